@@ -1,0 +1,94 @@
+#include "app/DUVO.h"
+
+#include "kit/ui/Dates.h"
+#include "kit/ui/Prompts.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+template <class Dlg>
+void RunDialog() {
+    Dlg dlg;
+    dlg.Run();
+}
+} // namespace
+
+DUVO::DUVO() {
+    kit::SetDateFormat(QStringLiteral("%3:02d/%2:02d/%1:4d"));
+    kit::SetDateScan(QStringLiteral("dmy"));
+    InitLayout();
+    Title(QStringLiteral("DUVO 1.0"));
+    menu.setParent(this);
+    menu.setObjectName(QStringLiteral("menu"));
+    menu.setAccessibleName(QStringLiteral("Main menu"));
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setMenuBar(&menu);
+    frame->addStretch();
+    kit::SetMenuBar(menu, [this](kit::Bar& bar) { MainMenu(bar); });
+    const QSize client(kit::Zx(320), kit::Zy(200));
+    const QSize whole(client.width(), client.height() + menu.sizeHint().height());
+    setMinimumSize(whole);
+    resize(whole);
+    InsertDefaultValues();
+}
+
+DUVO::~DUVO() = default;
+
+void DUVO::MainMenu(kit::Bar& bar) {
+    bar.Sub(QStringLiteral("File"), [this](kit::Bar& b) { FileMenu(b); });
+    bar.Sub(QStringLiteral("PCB"), [this](kit::Bar& b) { PcbMenu(b); });
+    bar.Sub(QStringLiteral("Options"), [this](kit::Bar& b) { OptionsMenu(b); });
+}
+
+void DUVO::FileMenu(kit::Bar& bar) {
+    bar.Add(QStringLiteral("Makers"), [this] { OpenMakers(); });
+    bar.Add(QStringLiteral("Games"), [this] { OpenGames(); });
+    bar.Add(QStringLiteral("Locations"), [this] { OpenLocations(); });
+    bar.Add(QStringLiteral("Origins"), [this] { OpenOrigins(); });
+    bar.Separator();
+    bar.Add(QStringLiteral("Exit"), [this] { ConfirmExit(); });
+}
+
+void DUVO::PcbMenu(kit::Bar& bar) {
+    bar.Add(QStringLiteral("PCB list"), [this] { OpenPcbList(); });
+}
+
+void DUVO::OptionsMenu(kit::Bar& bar) {
+    bar.Sub(QStringLiteral("Default values"), [this](kit::Bar& b) { DefaultValuesMenu(b); });
+}
+
+void DUVO::DefaultValuesMenu(kit::Bar& bar) {
+    bar.Add(QStringLiteral("PCB Faults"), [this] { OpenPcbFaults(); });
+    bar.Add(QStringLiteral("PCB States"), [this] { OpenPcbStates(); });
+    bar.Add(QStringLiteral("PCB Types"), [this] { OpenPcbTypes(); });
+}
+
+// The windows are built by their own subsystems; until one exists its handler does nothing.
+void DUVO::OpenMakers() {}
+void DUVO::OpenGames() {}
+void DUVO::OpenLocations() {}
+void DUVO::OpenOrigins() {}
+void DUVO::OpenPcbList() {}
+void DUVO::OpenPcbFaults() {}
+void DUVO::OpenPcbStates() {}
+void DUVO::OpenPcbTypes() {}
+
+void DUVO::ConfirmExit() {
+    if (kit::PromptOKCancel(QStringLiteral("Exit DUVO ?")))
+        Break(kit::IDOK);
+}
+
+bool DUVO::focusNextPrevChild(bool) {
+    // Tab does not move the focus in the main window.
+    return false;
+}
+
+void DUVO::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        event->ignore();
+        return;
+    }
+    TopWindow::keyPressEvent(event);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kit {
+class SqlSchema;
+class Session;
+} // namespace kit
+
+// The nine tables of DUVO.db, in the order they are created, with their indexed columns.
+void DeclareTables(kit::SqlSchema& schema);
+// Brings any file up to the schema: the upgrade script, then the attributes script, each
+// statement on its own, failures skipped; the last error is cleared afterwards.
+void UpgradeSchema(kit::Session& session);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+struct sqlite3;
+
+namespace kit {
+
+// One SQLite connection. Never throws: every failure is kept as the last error (text and statement)
+// until ClearError(). One session can be made the process-wide default, on which cursors run.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Opens read-write, creating the file when missing; a read-only file opens for reading.
+    bool Open(const QString& path);
+    // Opens an existing file for reading only, as SQLite does with a file it may not write.
+    bool OpenReadOnly(const QString& path);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    bool IsReadOnly() const;
+    sqlite3* Handle() const { return db_.get(); }
+
+    void SetBusyTimeout(int ms);
+    int64_t GetInsertedId() const;
+
+    // The last error stays until cleared, so that a caller can show it after a failed step.
+    bool WasError() const { return !lastError_.isEmpty(); }
+    QString GetLastError() const { return lastError_; }
+    QString GetErrorStatement() const { return errorStatement_; }
+    void ClearError();
+    void SetError(const QString& text, const QString& statement);
+
+    // Runs one statement with no result rows wanted.
+    bool Execute(const QString& sql);
+    bool Begin() { return Execute(QStringLiteral("BEGIN;")); }
+    bool Commit() { return Execute(QStringLiteral("COMMIT;")); }
+    bool Rollback() { return Execute(QStringLiteral("ROLLBACK;")); }
+
+    static Session* Default();
+    static void SetDefault(Session* session);
+
+private:
+    bool OpenWith(const QString& path, int flags);
+    struct Closer {
+        void operator()(sqlite3* db) const;
+    };
+    std::unique_ptr<sqlite3, Closer> db_;
+    QString lastError_;
+    QString errorStatement_;
+};
+
+// Rolls back unless committed; Commit() reports whether the commit went through.
+class Transaction {
+public:
+    explicit Transaction(Session& session);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool IsOpen() const { return open_; }
+    bool Commit();
+    void Rollback();
+
+private:
+    Session& session_;
+    bool open_ = false;
+};
+
+} // namespace kit

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "kit/sql/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace kit {
+
+class Session;
+
+// A statement text with its bound parameters, as the statement builders make them.
+struct SqlStatement {
+    QString text;
+    std::vector<Value> params;
+};
+
+// A cursor on a session (the default one unless named). Execute() prepares, binds and runs the
+// statement; Fetch() steps through the result rows. Failures go to the session's last error.
+// Values come back by the column's declared type: "date" gives a Date, "datetime" a DateTime.
+class Sql {
+public:
+    Sql();
+    explicit Sql(Session& session);
+    ~Sql();
+    Sql(const Sql&) = delete;
+    Sql& operator=(const Sql&) = delete;
+
+    bool Execute(const QString& sql, const std::vector<Value>& params = {});
+    bool Execute(const SqlStatement& statement) { return Execute(statement.text, statement.params); }
+    bool Fetch();
+
+    int GetColumns() const { return static_cast<int>(names_.size()); }
+    QString GetColumnName(int i) const;
+    Value operator[](int i) const;
+    const std::vector<Value>& GetRow() const { return row_; }
+
+    Session* GetSession() const { return session_; }
+
+private:
+    struct Finalizer {
+        void operator()(sqlite3_stmt* st) const;
+    };
+    enum class TypeHint { Plain, Date, DateTime };
+
+    void ReadRow();
+    bool Step();
+
+    Session* session_;
+    std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+    QString text_;
+    std::vector<QString> names_;
+    std::vector<TypeHint> hints_;
+    std::vector<Value> row_;
+    bool pending_ = false;
+};
+
+// "%i" replaced in order by the given integers, in decimal.
+QString SqlFormat(const char* format, std::initializer_list<long long> ints);
+// A text as a quoted SQL literal with its apostrophes doubled; null gives NULL.
+QString SqlQuote(const QString& text);
+// A value as an SQL literal: NULL, a decimal number or a quoted text.
+QString SqlLiteral(const Value& v);
+
+} // namespace kit

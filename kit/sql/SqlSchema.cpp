@@ -1,0 +1,82 @@
+#include "kit/sql/SqlSchema.h"
+
+#include "kit/sql/Session.h"
+
+namespace kit {
+
+void SqlSchema::Table(const SqlId& name) {
+    tables_.push_back({name.ToString(), {}});
+}
+
+void SqlSchema::Column(const QString& type, const SqlId& name) {
+    if (!tables_.empty())
+        tables_.back().columns.push_back({type, name.ToString(), {}, {}});
+}
+
+void SqlSchema::InlineAttribute(const QString& text) {
+    if (!tables_.empty() && !tables_.back().columns.empty())
+        tables_.back().columns.back().inlineAttr = text;
+}
+
+void SqlSchema::Attribute(const QString& create, const QString& drop) {
+    if (!tables_.empty() && !tables_.back().columns.empty())
+        tables_.back().columns.back().attributes.emplace_back(create, drop);
+}
+
+void SqlSchema::EndTable() {}
+
+QString SqlSchema::Expand(const QString& tmpl, const QString& table, const QString& column) {
+    QString x = table + QLatin1Char('$') + column;
+    if (x.size() > 63)
+        x = x.right(63);
+    QString out = tmpl;
+    out.replace(QStringLiteral("@x"), x);
+    out.replace(QStringLiteral("@t"), table);
+    out.replace(QStringLiteral("@c"), column);
+    return out;
+}
+
+QStringList SqlSchema::Upgrade() const {
+    QStringList script;
+    for (const TableDecl& t : tables_) {
+        if (t.columns.empty())
+            continue;
+        const ColumnDecl& first = t.columns.front();
+        QString def = first.name + QLatin1Char(' ') + first.type;
+        if (!first.inlineAttr.isEmpty())
+            def += QLatin1Char(' ') + first.inlineAttr;
+        script << QStringLiteral("create table %1 ( %2 )").arg(t.name, def);
+        for (size_t i = 1; i < t.columns.size(); ++i) {
+            const ColumnDecl& c = t.columns[i];
+            script << QStringLiteral("alter table %1 add %2 %3").arg(t.name, c.name, c.type);
+        }
+    }
+    return script;
+}
+
+QStringList SqlSchema::Attributes() const {
+    QStringList script;
+    for (const TableDecl& t : tables_)
+        for (const ColumnDecl& c : t.columns)
+            for (const auto& a : c.attributes)
+                script << Expand(a.first, t.name, c.name);
+    return script;
+}
+
+QStringList SqlSchema::DropAttributes() const {
+    QStringList script;
+    for (const TableDecl& t : tables_)
+        for (const ColumnDecl& c : t.columns)
+            for (const auto& a : c.attributes)
+                script << Expand(a.second, t.name, c.name);
+    return script;
+}
+
+void RunScript(Session& session, const QStringList& script) {
+    for (const QString& statement : script) {
+        session.ClearError();
+        session.Execute(statement);
+    }
+}
+
+} // namespace kit

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "kit/sql/SqlId.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kit {
+
+class Session;
+
+// Collects table declarations and yields the scripts that bring any file up to them:
+// the upgrade script creates each table with its first column, then adds every further column;
+// the attributes script expands each column's attribute template ("@t" table, "@c" column,
+// "@x" table$column cut to its last 63 characters).
+class SqlSchema {
+public:
+    void Table(const SqlId& name);
+    void Column(const QString& type, const SqlId& name);
+    void InlineAttribute(const QString& text);
+    void Attribute(const QString& create, const QString& drop);
+    void EndTable();
+
+    QStringList Upgrade() const;
+    QStringList Attributes() const;
+    QStringList DropAttributes() const;
+
+private:
+    struct ColumnDecl {
+        QString type;
+        QString name;
+        QString inlineAttr;
+        std::vector<std::pair<QString, QString>> attributes;
+    };
+    struct TableDecl {
+        QString name;
+        std::vector<ColumnDecl> columns;
+    };
+    static QString Expand(const QString& tmpl, const QString& table, const QString& column);
+    std::vector<TableDecl> tables_;
+};
+
+// Runs each statement on its own, clearing the last error before each; a failing statement is
+// skipped silently and the script goes on.
+void RunScript(Session& session, const QStringList& script);
+
+} // namespace kit

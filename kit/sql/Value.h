@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <variant>
+
+namespace kit {
+
+// A text drawn in its own colours; colours are 0xBBGGRR integers, -1 meaning "no colour".
+struct AttrText {
+    QString text;
+    int ink = -1;
+    int paper = -1;
+    bool operator==(const AttrText& o) const { return text == o.text && ink == o.ink && paper == o.paper; }
+};
+
+// One value with a real null. An empty text is null, so "" and NULL are one and the same.
+// Dates and date-times are kept apart from texts: a column declared "date" gives a Date.
+class Value {
+public:
+    enum class Kind { Null, Int, Double, Text, Date, DateTime, Attr };
+
+    Value() = default;
+    Value(int v) : data_(static_cast<int64_t>(v)) {}
+    Value(int64_t v) : data_(v) {}
+    Value(double v) : data_(v) {}
+    Value(const QString& s);
+    Value(const char* s) : Value(QString::fromUtf8(s)) {}
+    Value(const QDate& d);
+    Value(const QDateTime& dt);
+    Value(const AttrText& a) : data_(a) {}
+
+    Kind GetKind() const { return static_cast<Kind>(data_.index()); }
+    bool IsNull() const { return GetKind() == Kind::Null; }
+    bool IsNumber() const { return GetKind() == Kind::Int || GetKind() == Kind::Double; }
+
+    // Conversions never fail: a value that does not convert gives the stated fallback.
+    int64_t ToInt64(int64_t ifNull = 0) const;
+    int ToInt(int ifNull = 0) const { return static_cast<int>(ToInt64(ifNull)); }
+    double ToDouble() const;
+    QString ToText() const; // null gives ""; dates in storage form (yyyy-MM-dd, yyyy-MM-dd hh:mm:ss)
+    QDate ToDate() const;
+    QDateTime ToDateTime() const;
+    AttrText ToAttr() const;
+
+    bool operator==(const Value& o) const { return data_ == o.data_; }
+    bool operator!=(const Value& o) const { return !(*this == o); }
+
+private:
+    std::variant<std::monostate, int64_t, double, QString, QDate, QDateTime, AttrText> data_;
+};
+
+} // namespace kit

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QMenu;
+class QMenuBar;
+class QPoint;
+class QWidget;
+
+namespace kit {
+
+class Bar;
+using MenuBuilder = std::function<void(Bar&)>;
+
+// What a menu builder fills: a menu bar, a menu or a submenu. Builders run each time the menu
+// opens, so a menu always shows the state of the moment.
+class Bar {
+public:
+    explicit Bar(QMenu& menu) : menu_(&menu) {}
+    explicit Bar(QMenuBar& bar) : bar_(&bar) {}
+
+    Bar& Add(const QString& text, std::function<void()> action) { return Add(true, text, std::move(action)); }
+    Bar& Add(bool enabled, const QString& text, std::function<void()> action, const QKeySequence& key = {});
+    void Sub(const QString& text, MenuBuilder builder);
+    void Separator();
+
+private:
+    QMenu* menu_ = nullptr;
+    QMenuBar* bar_ = nullptr;
+};
+
+// Fills `bar`; each submenu is rebuilt whenever it opens.
+void SetMenuBar(QMenuBar& bar, const MenuBuilder& builder);
+// Shows the menu at `globalPos` and runs the chosen item once the menu has closed.
+void ExecuteContextMenu(const MenuBuilder& builder, const QPoint& globalPos);
+
+// The menu as the user would see it, built by the same builder: one text per item, "-" for a
+// separator, "[x] text" for a disabled item, "text >" for a submenu.
+QStringList MenuItems(const MenuBuilder& builder, const QStringList& path = {});
+// Chooses the item at `path` (submenu texts, then the item) as a click would; false when the
+// item is not there or disabled.
+bool ChooseMenuItem(const MenuBuilder& builder, const QStringList& path);
+
+// Runs the item of `builder` that carries `key` as its shortcut, if any and enabled.
+bool ChooseMenuKey(const MenuBuilder& builder, const QKeySequence& key);
+
+} // namespace kit

@@ -1,0 +1,10 @@
+#include "kit/ui/DocEdit.h"
+
+namespace kit {
+
+DocEdit::DocEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+} // namespace kit

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "kit/sql/DataCtrl.h"
+
+#include <QComboBox>
+#include <functional>
+#include <vector>
+
+namespace kit {
+
+// A list of (key, text) entries; its value is the chosen entry's key, or null. A key that names
+// no entry can still be its value: the field then shows empty and gives that key back.
+// Entries may carry their own colours (AttrText), shown in the list and in the closed field.
+class DropList : public QComboBox, public DataCtrl {
+    Q_OBJECT
+public:
+    explicit DropList(QWidget* parent = nullptr);
+
+    void Add(const Value& key, const Value& text);
+    void ClearList();
+    int GetCount() const { return count(); }
+    Value GetKey(int index) const;
+    int FindKey(const Value& key) const;
+
+    Value GetData() const override { return value_; }
+    void SetData(const Value& key) override;
+    // Called when the user chooses an entry.
+    std::function<void()> WhenAction;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Chosen(int index);
+    std::vector<Value> keys_;
+    Value value_;
+    bool setting_ = false;
+};
+
+} // namespace kit

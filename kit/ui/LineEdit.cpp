@@ -1,0 +1,10 @@
+#include "kit/ui/LineEdit.h"
+
+namespace kit {
+
+LineEdit::LineEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setTabChangesFocus(false);
+}
+
+} // namespace kit

@@ -1,0 +1,7 @@
+#include "kit/ui/Option.h"
+
+namespace kit {
+
+Option::Option(QWidget* parent) : QCheckBox(parent) {}
+
+} // namespace kit

@@ -1,0 +1,51 @@
+#include "kit/ui/Prompts.h"
+
+#include "kit/sql/Session.h"
+#include "kit/ui/Seam.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace kit {
+
+namespace {
+QString appTitle;
+}
+
+QString AppTitle() {
+    if (!appTitle.isEmpty())
+        return appTitle;
+    const QString exe = QCoreApplication::applicationFilePath();
+    return exe.isEmpty() ? QStringLiteral("DUVO") : QFileInfo(exe).completeBaseName();
+}
+
+void SetAppTitle(const QString& title) {
+    appTitle = title;
+}
+
+void PromptOK(const QString& text) {
+    Ui().Prompt({PromptKind::Information, AppTitle(), text, {QStringLiteral("OK")}, {}});
+}
+
+bool PromptYesNo(const QString& text) {
+    return Ui().Prompt({PromptKind::Question, AppTitle(), text, {QStringLiteral("&Yes"), QStringLiteral("&No")}, {}}) ==
+           0;
+}
+
+bool PromptOKCancel(const QString& text) {
+    return Ui().Prompt({PromptKind::Question, AppTitle(), text, {QStringLiteral("OK"), QStringLiteral("Cancel")}, {}}) ==
+           0;
+}
+
+void ShowDatabaseError(const QString& what, const QString& error, const QString& statement) {
+    QString details = error;
+    if (!statement.isEmpty())
+        details += QStringLiteral("\n\n") + statement;
+    Ui().Prompt({PromptKind::DatabaseError, QStringLiteral("Database error"), what, {QStringLiteral("OK")}, details});
+}
+
+void ShowDatabaseError(const QString& what, const Session& session) {
+    ShowDatabaseError(what, session.GetLastError(), session.GetErrorStatement());
+}
+
+} // namespace kit

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace kit {
+
+class Session;
+
+// Title of every box: the executable's name without its extension unless set.
+QString AppTitle();
+void SetAppTitle(const QString& title);
+
+void PromptOK(const QString& text);        // information, one "OK"
+bool PromptYesNo(const QString& text);     // question, "&Yes" / "&No"; true on Yes
+bool PromptOKCancel(const QString& text);  // question, "OK" / "Cancel"; true on OK
+// The "Database error" window: what failed, the database's message and the failing statement.
+void ShowDatabaseError(const QString& what, const QString& error, const QString& statement);
+void ShowDatabaseError(const QString& what, const Session& session);
+
+} // namespace kit

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kit {
+
+class TopWindow;
+
+enum class PromptKind { Information, Question, DatabaseError };
+
+struct PromptRequest {
+    PromptKind kind = PromptKind::Information;
+    QString title;
+    QString text;
+    QStringList buttons; // as shown, with "&" access marks
+    QString details;     // the database's message and statement, for the error window
+};
+
+// The one place every modal run and every message box passes through. The program's own seam
+// runs nested event loops and shows Qt message boxes; tests install a scripted one.
+class UiSeam {
+public:
+    virtual ~UiSeam() = default;
+    // Runs the window until it calls Break(); returns its code.
+    virtual int RunModal(TopWindow& window) = 0;
+    // Returns the index of the chosen button, or -1 when the box was closed.
+    virtual int Prompt(const PromptRequest& request) = 0;
+};
+
+UiSeam& Ui();
+// nullptr puts the program's own seam back.
+void SetUiSeam(UiSeam* seam);
+
+} // namespace kit

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "kit/ui/Seam.h"
+#include "kit/ui/TopWindow.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+// Replaces every modal run and message box for the life of the object. A test queues what it
+// expects, in the order it happens:
+//
+//     ScriptedUi ui;
+//     ui.OnWindow("Makers list", [&](kit::TopWindow& w) { ...; w.Break(999); });
+//     ui.Answer("Delete PCB ?", "Yes");
+//
+// A window script acts on the window's controls and ends it (clicking ok, pressing Enter,
+// Break()); the run returns the code the window ended with. An unexpected window or box fails
+// the test (and is cancelled); expectations left over at the end fail it too.
+class ScriptedUi : public kit::UiSeam {
+public:
+    using WindowScript = std::function<void(kit::TopWindow&)>;
+
+    ScriptedUi();
+    ~ScriptedUi() override;
+
+    void OnWindow(const QString& title, WindowScript script);
+    // Answers the box whose text is exactly `text` with the button labelled `button` ("&" ignored).
+    void Answer(const QString& text, const QString& button);
+    // Answers the next box whose text contains `fragment`.
+    void AnswerContaining(const QString& fragment, const QString& button);
+
+    // Everything shown so far: window titles as "window: title", boxes as their text.
+    const QStringList& Shown() const { return shown_; }
+    const QList<kit::PromptRequest>& Prompts() const { return prompts_; }
+    bool Pending() const { return !queue_.empty(); }
+
+    int RunModal(kit::TopWindow& window) override;
+    int Prompt(const kit::PromptRequest& request) override;
+
+private:
+    struct Expectation {
+        bool isWindow;
+        QString text;
+        bool contains;
+        QString button;
+        WindowScript script;
+    };
+    std::deque<Expectation> queue_;
+    QStringList shown_;
+    QList<kit::PromptRequest> prompts_;
+};

@@ -1,0 +1,57 @@
+#include "tests/support/TestDb.h"
+
+#include "app/DUVO.h"
+#include "app/Schema.h"
+#include "kit/sql/Sql.h"
+#include "kit/ui/Dates.h"
+
+#include <QFile>
+
+void TestDb::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    kit::SetDateFormat(QStringLiteral("%3:02d/%2:02d/%1:4d"));
+    kit::SetDateScan(QStringLiteral("dmy"));
+}
+
+void TestDb::TearDown() {
+    kit::Session::SetDefault(nullptr);
+    session.Close();
+}
+
+void TestDb::OpenDatabase(bool withDefaults) {
+    ASSERT_TRUE(session.Open(Path()));
+    kit::Session::SetDefault(&session);
+    UpgradeSchema(session);
+    if (withDefaults) {
+        DUVO mainWindow; // its construction inserts the default rows, as at every start
+    
+    }
+    session.ClearError();
+}
+
+bool TestDb::Exec(kit::Session& s, const QString& sql, const std::vector<kit::Value>& params) {
+    kit::Sql cursor(s);
+    return cursor.Execute(sql, params);
+}
+
+std::vector<std::vector<kit::Value>> TestDb::Rows(const QString& sql, const std::vector<kit::Value>& params) {
+    kit::Session reader;
+    EXPECT_TRUE(reader.Open(Path()));
+    kit::Sql cursor(reader);
+    EXPECT_TRUE(cursor.Execute(sql, params)) << reader.GetLastError().toStdString();
+    std::vector<std::vector<kit::Value>> rows;
+    while (cursor.Fetch())
+        rows.push_back(cursor.GetRow());
+    return rows;
+}
+
+kit::Value TestDb::Scalar(const QString& sql, const std::vector<kit::Value>& params) {
+    const auto rows = Rows(sql, params);
+    return rows.empty() || rows.front().empty() ? kit::Value() : rows.front().front();
+}
+
+void TestDb::ReopenReadOnly() {
+    session.Close();
+    ASSERT_TRUE(session.OpenReadOnly(Path()));
+    kit::Session::SetDefault(&session);
+}

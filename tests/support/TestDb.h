@@ -1,0 +1,32 @@
+#pragma once
+
+#include "kit/sql/Session.h"
+#include "kit/sql/Value.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+// A fresh DUVO.db in its own temporary folder, opened as the default session with the schema
+// and, when asked, the default rows; plain SQL helpers to check what a window stored.
+class TestDb : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens (or reopens) the file and brings it to the schema; defaults through the main window's code.
+    void OpenDatabase(bool withDefaults = true);
+    QString Path() const { return dir.filePath(QStringLiteral("DUVO.db")); }
+
+    // Runs a statement on a second, independent connection to the same file.
+    static bool Exec(kit::Session& s, const QString& sql, const std::vector<kit::Value>& params = {});
+    bool Exec(const QString& sql, const std::vector<kit::Value>& params = {}) { return Exec(session, sql, params); }
+    // Every row of a select, each as its values.
+    std::vector<std::vector<kit::Value>> Rows(const QString& sql, const std::vector<kit::Value>& params = {});
+    kit::Value Scalar(const QString& sql, const std::vector<kit::Value>& params = {});
+    // Makes the file read-only for the program: reopens it with a read-only connection.
+    void ReopenReadOnly();
+
+    QTemporaryDir dir;
+    kit::Session session;
+};

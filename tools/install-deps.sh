@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs the Debian packages DUVO builds, tests and runs with, when any is missing.
+set -euo pipefail
+packages=(g++ cmake qt6-base-dev libsqlite3-dev libgtest-dev libbenchmark-dev xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
