@@ -1,0 +1,59 @@
+#include "app/DUVO.h"
+#include "kit/ui/Bar.h"
+#include "kit/ui/Dates.h"
+#include "kit/ui/Prompts.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/TestDb.h"
+
+class MainWindowTest : public TestDb {
+protected:
+    void SetUp() override {
+        TestDb::SetUp();
+        OpenDatabase(false);
+    }
+};
+
+TEST_F(MainWindowTest, MenuTreeHasTheTextsInOrder) {
+    DUVO w;
+    const kit::MenuBuilder main = [&](kit::Bar& b) { w.MainMenu(b); };
+    EXPECT_EQ(kit::MenuItems(main), (QStringList{"File >", "PCB >", "Options >"}));
+    EXPECT_EQ(kit::MenuItems(main, {"File"}), (QStringList{"Makers", "Games", "Locations", "Origins", "-", "Exit"}));
+    EXPECT_EQ(kit::MenuItems(main, {"PCB"}), (QStringList{"PCB list"}));
+    EXPECT_EQ(kit::MenuItems(main, {"Options"}), (QStringList{"Default values >"}));
+    EXPECT_EQ(kit::MenuItems(main, {"Options", "Default values"}),
+              (QStringList{"PCB Faults", "PCB States", "PCB Types"}));
+    EXPECT_EQ(w.GetTitle(), "DUVO 1.0");
+    EXPECT_GE(w.minimumWidth(), kit::Zx(320));
+    EXPECT_GE(w.minimumHeight(), kit::Zy(200));
+}
+
+TEST_F(MainWindowTest, ExitAsksAndOnlyOkEndsTheLoop) {
+    DUVO w;
+    const kit::MenuBuilder main = [&](kit::Bar& b) { w.MainMenu(b); };
+    ScriptedUi ui;
+    ui.Answer("Exit DUVO ?", "Cancel");
+    ASSERT_TRUE(kit::ChooseMenuItem(main, {"File", "Exit"}));
+    EXPECT_FALSE(w.IsBroken());
+    ui.Answer("Exit DUVO ?", "OK");
+    ASSERT_TRUE(kit::ChooseMenuItem(main, {"File", "Exit"}));
+    EXPECT_TRUE(w.IsBroken());
+    EXPECT_EQ(w.GetExitCode(), kit::IDOK);
+    ASSERT_EQ(ui.Prompts().size(), 2);
+    EXPECT_EQ(ui.Prompts()[0].title, kit::AppTitle());
+    EXPECT_EQ(ui.Prompts()[0].buttons, (QStringList{"OK", "Cancel"}));
+}
+
+TEST_F(MainWindowTest, DatesAreShownAndReadDayFirst) {
+    DUVO w; // sets the process-wide format
+    EXPECT_EQ(kit::FormatDate(QDate(2011, 3, 5)), "05/03/2011");
+    QDate d;
+    ASSERT_TRUE(kit::ScanDate("05/03/2011", d));
+    EXPECT_EQ(d, QDate(2011, 3, 5));
+    for (const char* bad : {"31/02/2020", "00/01/2020", "5/3/11", "aa/bb/cccc", "05/13/2011", ""})
+        EXPECT_FALSE(kit::ScanDate(bad, d)) << bad;
+    QDateTime t;
+    ASSERT_TRUE(kit::ScanDateTime("05/03/2011 14:30:07", t));
+    EXPECT_EQ(t, QDateTime(QDate(2011, 3, 5), QTime(14, 30, 7)));
+    EXPECT_EQ(kit::FormatDateTime(t), "05/03/2011 14:30:07");
+    EXPECT_FALSE(kit::ScanDateTime("05/03/2011 25:00", t));
+}
