@@ -8,29 +8,36 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
-#include <memory>
 
 QString DatabasePath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DUVO.db"));
 }
 
 void GuiMain() {
+    // Logging out or shutting down ends the program as the close box does. The request waits
+    // until the main window's loop runs, so it is never lost during the start.
+    DUVO* running = nullptr;
+    InstallTermHandler([&running] {
+        if (running)
+            running->Break(kit::IDCANCEL);
+    });
     kit::Session session;
     if (!session.Open(DatabasePath())) {
         std::fputs("Can't create or open database file\n", stdout);
         std::fflush(stdout);
+        InstallTermHandler({});
         return;
     }
     kit::Session::SetDefault(&session);
     UpgradeSchema(session);
     session.ClearError();
     {
-        auto window = std::make_unique<DUVO>();
-        // Logging out or shutting down ends the program as the close box does.
-        InstallTermHandler([w = window.get()] { w->Break(kit::IDCANCEL); });
-        window->Run();
-        InstallTermHandler({});
+        DUVO window;
+        running = &window;
+        window.Run();
+        running = nullptr;
     }
+    InstallTermHandler({});
     kit::Session::SetDefault(nullptr);
     session.Close();
 }

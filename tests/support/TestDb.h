@@ -5,7 +5,13 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
+
+// Readable test failures for Qt texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 // A fresh DUVO.db in its own temporary folder, opened as the default session with the schema
 // and, when asked, the default rows; plain SQL helpers to check what a window stored.
