@@ -1,0 +1,99 @@
+#include "kit/sql/Session.h"
+#include "kit/sql/Sql.h"
+#include "kit/sql/SqlBuild.h"
+#include "app/Tables.h"
+#include "tests/support/TestDb.h"
+
+#include <QElapsedTimer>
+
+class SessionTest : public TestDb {
+protected:
+    void SetUp() override {
+        TestDb::SetUp();
+        OpenDatabase(false);
+    }
+};
+
+TEST_F(SessionTest, NullIsNullBothWays) {
+    EXPECT_TRUE(kit::Value("").IsNull());
+    EXPECT_TRUE(kit::Value(QString()).IsNull());
+    EXPECT_TRUE(kit::Value(QDate()).IsNull());
+    ASSERT_TRUE(Exec("insert into ORIGIN(NAME, ORIGIN, COMMENTARY) values(?, ?, ?)",
+                     {kit::Value(""), kit::Value(), kit::Value("x")}));
+    EXPECT_EQ(Scalar("select count(*) from ORIGIN where NAME is null and ORIGIN is null").ToInt(), 1);
+    EXPECT_TRUE(Scalar("select NAME from ORIGIN").IsNull());
+}
+
+TEST_F(SessionTest, TextsTravelExactlyAsBoundParameters) {
+    const QString nul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+    const std::vector<QString> texts = {"it's", "\"quoted\"", "100% _x_", "a\\b", "'); drop table PCB; --",
+                                        nul, QString::fromUtf8("\xF0\x9F\x91\xBE \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
+                                        QString(1 << 20, QChar('z'))};
+    for (const QString& t : texts) {
+        ASSERT_TRUE(Exec("delete from LOCATION"));
+        kit::Sql sql(session);
+        ASSERT_TRUE(sql.Execute(kit::InsertInto(LOCATION, {LABEL}, {kit::Value(t)})));
+        EXPECT_EQ(Scalar("select LABEL from LOCATION").ToText(), t) << t.left(40).toStdString();
+        EXPECT_EQ(Scalar("select count(*) from LOCATION where LABEL = ?", {kit::Value(t)}).ToInt(), 1);
+    }
+    EXPECT_EQ(Scalar("select count(*) from sqlite_master where name = 'PCB'").ToInt(), 1);
+    EXPECT_EQ(kit::SqlQuote("Doesn't"), "'Doesn''t'");
+    EXPECT_EQ(kit::SqlFormat("select count(*) from PCB_ACTION where PCB_ID =%i", {42}),
+              "select count(*) from PCB_ACTION where PCB_ID =42");
+}
+
+TEST_F(SessionTest, ErrorIsKeptUntilClearedWithItsStatement) {
+    kit::Sql sql(session);
+    EXPECT_FALSE(sql.Execute("select * from NO_SUCH_TABLE"));
+    EXPECT_TRUE(session.WasError());
+    EXPECT_TRUE(session.GetLastError().contains("NO_SUCH_TABLE"));
+    EXPECT_EQ(session.GetErrorStatement(), "select * from NO_SUCH_TABLE");
+    EXPECT_TRUE(sql.Execute("select 1"));
+    EXPECT_TRUE(session.WasError()); // a later success does not hide it
+    session.ClearError();
+    EXPECT_FALSE(session.WasError());
+}
+
+TEST_F(SessionTest, InsertedIdAndTransactionGuard) {
+    ASSERT_TRUE(Exec("insert into MAKER(ID, MAKER_NAME) values(7, 'Taito')"));
+    ASSERT_TRUE(Exec("insert into MAKER(MAKER_NAME) values('Irem')"));
+    EXPECT_EQ(session.GetInsertedId(), 8);
+    {
+        kit::Transaction t(session);
+        ASSERT_TRUE(t.IsOpen());
+        ASSERT_TRUE(Exec("delete from MAKER"));
+    } // not committed: rolled back
+    EXPECT_EQ(Scalar("select count(*) from MAKER").ToInt(), 2);
+    {
+        kit::Transaction t(session);
+        ASSERT_TRUE(Exec("delete from MAKER where ID = 7"));
+        EXPECT_TRUE(t.Commit());
+    }
+    EXPECT_EQ(Scalar("select count(*) from MAKER").ToInt(), 1);
+}
+
+TEST_F(SessionTest, LockedFileWaitsForTheBusyTimeoutThenFails) {
+    kit::Session other;
+    ASSERT_TRUE(other.Open(Path()));
+    ASSERT_TRUE(other.Begin());
+    ASSERT_TRUE(Exec(other, "insert into MAKER(MAKER_NAME) values('holder')"));
+    session.SetBusyTimeout(300);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(Exec("insert into MAKER(MAKER_NAME) values('waiting')"));
+    EXPECT_GE(clock.elapsed(), 250); // it waited instead of failing at once
+    EXPECT_TRUE(session.GetLastError().contains("locked"));
+    ASSERT_TRUE(other.Commit());
+    session.ClearError();
+    EXPECT_TRUE(Exec("insert into MAKER(MAKER_NAME) values('waiting')"));
+    EXPECT_EQ(Scalar("select count(*) from MAKER").ToInt(), 2);
+}
+
+TEST_F(SessionTest, ReadOnlyFileReadsButDoesNotWrite) {
+    ASSERT_TRUE(Exec("insert into MAKER(MAKER_NAME) values('Sega')"));
+    ReopenReadOnly();
+    EXPECT_TRUE(session.IsReadOnly());
+    EXPECT_EQ(Scalar("select MAKER_NAME from MAKER").ToText(), "Sega");
+    EXPECT_FALSE(Exec("insert into MAKER(MAKER_NAME) values('Namco')"));
+    EXPECT_TRUE(session.GetLastError().contains("readonly"));
+}
