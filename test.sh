@@ -30,3 +30,8 @@ cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# The sanitized run also fuzzes the parsers and decoders briefly over their committed corpus.
+if [ "$sanitize" = 1 ]; then
+  bash tools/fuzz.sh 15
+fi

@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, DatesAreShownAndReadDayFirst) {
     QDate d;
     ASSERT_TRUE(kit::ScanDate("05/03/2011", d));
     EXPECT_EQ(d, QDate(2011, 3, 5));
-    for (const char* bad : {"31/02/2020", "00/01/2020", "5/3/11", "aa/bb/cccc", "05/13/2011", ""})
+    for (const char* bad : {"31/02/2020", "00/01/2020", "5/3/11", "aa/bb/cccc", "05/13/2011", "02/08/0153", ""})
         EXPECT_FALSE(kit::ScanDate(bad, d)) << bad;
     QDateTime t;
     ASSERT_TRUE(kit::ScanDateTime("05/03/2011 14:30:07", t));

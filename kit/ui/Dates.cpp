@@ -88,7 +88,8 @@ bool ScanDate(const QString& text, QDate& out) {
         }
     }
     const QDate d(year, month, day);
-    if (!d.isValid() || year < 1)
+    // Four digits means a year from 1000 on: the shown form pads shorter years with spaces.
+    if (!d.isValid() || year < 1000)
         return false;
     out = d;
     return true;

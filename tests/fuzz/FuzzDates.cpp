@@ -1,0 +1,29 @@
+// Typed dates and date-times: never crash, and whatever is accepted shows and reads back the same.
+#include "kit/ui/Dates.h"
+
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool once = [] {
+        kit::SetDateFormat(QStringLiteral("%3:02d/%2:02d/%1:4d"));
+        kit::SetDateScan(QStringLiteral("dmy"));
+        return true;
+    }();
+    (void)once;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QDate d;
+    if (kit::ScanDate(text, d)) {
+        QDate again;
+        if (!d.isValid() || !kit::ScanDate(kit::FormatDate(d), again) || again != d)
+            std::abort();
+    }
+    QDateTime t;
+    if (kit::ScanDateTime(text, t)) {
+        QDateTime again;
+        if (!t.isValid() || !kit::ScanDateTime(kit::FormatDateTime(t), again) || again != t)
+            std::abort();
+    }
+    return 0;
+}
