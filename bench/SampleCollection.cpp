@@ -1,0 +1,167 @@
+#include "bench/SampleCollection.h"
+
+#include "app/Schema.h"
+#include "kit/sql/Session.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <random>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+// Bulk loading goes straight to prepared statements: the generator must make a million rows fast.
+class Insert {
+public:
+    Insert(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
+    ~Insert() { sqlite3_finalize(st_); }
+    Insert& Int(int i, long long v) {
+        sqlite3_bind_int64(st_, i, v);
+        return *this;
+    }
+    Insert& Text(int i, const QByteArray& v) {
+        sqlite3_bind_text(st_, i, v.constData(), v.size(), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Insert& Null(int i) {
+        sqlite3_bind_null(st_, i);
+        return *this;
+    }
+    bool Run() {
+        const int rc = sqlite3_step(st_);
+        sqlite3_reset(st_);
+        return rc == SQLITE_DONE;
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+};
+
+const char* const kMakers[] = {"Sega", "Konami", "Capcom", "Namco", "Taito", "Irem", "SNK", "Data East", "Atari",
+                               "Williams", "Midway", "Nichibutsu", "Toaplan", "Cave", "Psikyo", "Seibu Kaihatsu"};
+const char* const kWords[] = {"Dragon", "Star", "Force", "Fighter", "Shinobi", "Blaster", "Raiden", "Galaxy",
+                              "Turbo", "Knight", "Ninja", "Thunder", "Zero", "Metal", "Slug", "Storm", "Legend",
+                              "Wing", "Cobra", "Tiger", "Ghost", "Quest", "Rally", "Bomber"};
+const char* const kFaults[] = {"Other", "Controls", "Graphics", "Logical", "Doesn't boot", "Sound"};
+const char* const kNotes[] = {"Checked the power supply: 5.02 V at the edge connector.",
+                              "Replaced the 68000 CPU; it boots to the test screen now.",
+                              "Sprites flicker in the upper half; suspect a bad RAM at 7F.",
+                              "Cleaned the edge connector with isopropyl alcohol.",
+                              "Reflowed the cracked joints around the JAMMA connector.",
+                              "Sound amp gets hot: replaced the TDA1010.",
+                              "Recapped the board.", "Dumped the EPROMs and compared: IC23 is bad."};
+
+} // namespace
+
+bool MakeSampleCollection(const QString& path, const SampleSizes& n, unsigned seed) {
+    QFile::remove(path);
+    kit::Session session;
+    if (!session.Open(path))
+        return false;
+    UpgradeSchema(session);
+    sqlite3* db = session.Handle();
+    sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;", nullptr, nullptr, nullptr);
+    std::mt19937 rng(seed);
+    auto pick = [&](int count) { return static_cast<int>(rng() % static_cast<unsigned>(count)); };
+    bool ok = true;
+    {
+        Insert maker(db, "insert into MAKER(ID, MAKER_NAME) values(?, ?)");
+        for (int i = 1; i <= n.makers; ++i) {
+            const QByteArray name = i <= 16 ? QByteArray(kMakers[i - 1]) : "Maker " + QByteArray::number(i);
+            ok &= maker.Int(1, i).Text(2, name).Run();
+        }
+        Insert game(db, "insert into GAME(ID, MAKER_ID, GAME_NAME) values(?, ?, ?)");
+        for (int i = 1; i <= n.games; ++i) {
+            const QByteArray name = QByteArray(kWords[pick(24)]) + ' ' + kWords[pick(24)] + ' ' + QByteArray::number(i);
+            ok &= game.Int(1, i).Int(2, 1 + pick(n.makers)).Text(3, name).Run();
+        }
+        Insert type(db, "insert into PCB_TYPE(LABEL) values(?)");
+        for (const char* t : {"Original", "Bootleg", "Conversion"})
+            ok &= type.Text(1, t).Run();
+        Insert state(db, "insert into PCB_STATE(LABEL, INK, PAPER) values(?, ?, ?)");
+        const std::vector<std::tuple<const char*, int, int>> states = {
+            {"Fully working", 16777215, 32768},  {"Working with things to be done", 0, 65280},
+            {"Incomplete", 16777215, 16711808}, {"Work in progress", 0, 65535},
+            {"Difficulties", 16777215, 128},    {"Dead", 16777215, 0},
+            {"For parts", 0, 16711935},         {"Untested", 0, 12632256}};
+        for (const auto& [label, ink, paper] : states)
+            ok &= state.Text(1, label).Int(2, ink).Int(3, paper).Run();
+        Insert fault(db, "insert into PCB_FAULT(LABEL) values(?)");
+        for (int i = 0; i < n.faults; ++i)
+            ok &= fault.Text(1, i < 6 ? QByteArray(kFaults[i]) : "Fault " + QByteArray::number(i + 1)).Run();
+        Insert location(db, "insert into LOCATION(LABEL) values(?)");
+        for (int i = 1; i <= n.locations; ++i)
+            ok &= location.Text(1, "Shelf " + QByteArray::number(i)).Run();
+        Insert origin(db, "insert into ORIGIN(NAME, ORIGIN, COMMENTARY) values(?, ?, ?)");
+        for (int i = 1; i <= n.origins; ++i)
+            ok &= origin.Text(1, "Seller " + QByteArray::number(i)).Text(2, "Auction " + QByteArray::number(i))
+                      .Text(3, "Bought in lots").Run();
+    }
+    // Fault entries in label order, as the board editor writes them.
+    std::vector<int> faultOrder;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "select ID from PCB_FAULT order by LABEL", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            faultOrder.push_back(sqlite3_column_int(st, 0));
+        sqlite3_finalize(st);
+    }
+    Insert board(db, "insert into PCB(ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
+                     "ORIGIN_ID, LAST_TEST_DATE) values(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Insert entry(db, "insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) "
+                     "values(?, ?, ?, ?, ?, ?)");
+    const QDateTime start(QDate(2015, 1, 1), QTime(9, 0));
+    for (int b = 1; b <= n.boards && ok; ++b) {
+        QByteArray faults;
+        for (int id : faultOrder)
+            faults += QByteArray::number(id) + (pick(8) == 0 ? ":1;" : ":0;");
+        board.Int(1, b).Int(2, 1 + pick(n.games)).Int(3, 1 + pick(3)).Int(4, 1 + pick(8)).Text(5, faults);
+        board.Text(6, "T" + QByteArray::number(b)).Int(7, 1 + pick(n.locations)).Int(8, 1 + pick(n.origins));
+        board.Text(9, start.date().addDays(pick(3000)).toString("yyyy-MM-dd").toUtf8());
+        ok &= board.Run();
+        const int entries = pick(n.maxEntries + 1);
+        QDateTime when = start.addSecs(static_cast<qint64>(pick(2000)) * 86400);
+        for (int e = 1; e <= entries; ++e) {
+            const bool analysis = e == 1 || pick(4) == 0;
+            const int parent = analysis ? 0 : 1 + pick(e - 1);
+            when = when.addSecs(3600 + pick(86400));
+            entry.Int(1, b).Int(2, parent).Text(3, when.toString("yyyy-MM-dd hh:mm:ss").toUtf8());
+            entry.Text(4, kNotes[pick(8)]).Text(5, !analysis && pick(2) ? "1" : "0").Int(6, analysis ? 0 : 1);
+            ok &= entry.Run();
+        }
+    }
+    ok &= sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return ok;
+}
+
+long long AddHeavyBoard(const QString& path, int entries) {
+    kit::Session session;
+    if (!session.Open(path))
+        return 0;
+    sqlite3* db = session.Handle();
+    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+    QByteArray faults;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "select ID from PCB_FAULT order by LABEL", -1, &st, nullptr);
+        for (int i = 0; sqlite3_step(st) == SQLITE_ROW; ++i)
+            faults += QByteArray::number(sqlite3_column_int(st, 0)) + (i % 3 ? ":0;" : ":1;");
+        sqlite3_finalize(st);
+    }
+    Insert board(db, "insert into PCB(GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
+                     "ORIGIN_ID) values(1, 1, 4, ?, 'heavy', 1, 1)");
+    board.Text(1, faults).Run();
+    const long long id = sqlite3_last_insert_rowid(db);
+    Insert entry(db, "insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) "
+                     "values(?, ?, ?, ?, ?, ?)");
+    QDateTime when(QDate(2020, 1, 1), QTime(8, 0));
+    for (int e = 1; e <= entries; ++e) {
+        const bool analysis = e % 10 == 1;
+        when = when.addSecs(600);
+        entry.Int(1, id).Int(2, analysis ? 0 : e - 1).Text(3, when.toString("yyyy-MM-dd hh:mm:ss").toUtf8());
+        entry.Text(4, kNotes[e % 8]).Text(5, e % 3 ? "0" : "1").Int(6, analysis ? 0 : 1).Run();
+    }
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    return id;
+}
