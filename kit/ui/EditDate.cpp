@@ -21,10 +21,9 @@ bool EditDate::Accept() const {
 }
 
 QString EditDate::Error() const {
-    return QStringLiteral("\"%1\" is not a valid date.\nType the date as %2, for example %3.")
-        .arg(text(), FormatDate(QDate(2011, 3, 5)).replace(QStringLiteral("05"), QStringLiteral("DD"))
-                         .replace(QStringLiteral("03"), QStringLiteral("MM")).replace(QStringLiteral("2011"), QStringLiteral("YYYY")),
-             FormatDate(QDate(2011, 3, 5)));
+    // The example follows the process-wide format, so it shows the user what to type.
+    return QStringLiteral("\"%1\" is not a valid date.\nType a date such as %2 (5 March 2011).")
+        .arg(text(), FormatDate(QDate(2011, 3, 5)));
 }
 
 } // namespace kit
