@@ -5,6 +5,8 @@
 #include "kit/ui/LineEdit.h"
 #include "kit/ui/TopWindow.h"
 
+#include <QTextDocument>
+
 // The location editor: 400 x 56 layout units.
 template <class T> class WithLocationLayout : public T {
 public:
@@ -19,6 +21,9 @@ public:
         L_Label.setText(QStringLiteral("Location"));
         L_Label.setObjectName(QStringLiteral("L_Label"));
         LE_Label.setObjectName(QStringLiteral("LE_Label"));
+        // Shown one line high: a narrow margin keeps that line clear of the scroll bar, which
+        // then appears only when the label has more lines.
+        LE_Label.document()->setDocumentMargin(1);
         L_Label.Names(LE_Label);
         ok.setText(QStringLiteral("OK"));
         ok.setObjectName(QStringLiteral("ok"));

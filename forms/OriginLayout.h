@@ -6,6 +6,8 @@
 #include "kit/ui/LineEdit.h"
 #include "kit/ui/TopWindow.h"
 
+#include <QTextDocument>
+
 // The origin editor: 400 x 200 layout units.
 template <class T> class WithOriginLayout : public T {
 public:
@@ -24,6 +26,10 @@ public:
         Caption(L_Name, "L_Name", "Name", LE_Name, "LE_Name");
         Caption(L_Origin, "L_Origin", "Origin", LE_Origin, "LE_Origin");
         Caption(L_Comment, "L_Comment", "Comment", DE_Comment, "DE_Comment");
+        // Shown one line high: a narrow margin keeps that line clear of the scroll bar, which
+        // then appears only when the field has more lines.
+        LE_Name.document()->setDocumentMargin(1);
+        LE_Origin.document()->setDocumentMargin(1);
         ok.setText(QStringLiteral("OK"));
         ok.setObjectName(QStringLiteral("ok"));
         cancel.setText(QStringLiteral("Cancel"));
