@@ -10,8 +10,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class Dlg>
-void RunDialog() {
+template <class Dlg> void RunDialog() {
     Dlg dlg;
     dlg.Run();
 }

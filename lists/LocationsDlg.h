@@ -5,8 +5,8 @@
 #include "kit/ui/TopWindow.h"
 #include "lists/RecordList.h"
 
-// "Locations list": the locations in a read-only grid, created, edited and
-// removed through the context menu and the location editor.
+// "Locations list": the locations in a read-only grid, created, edited and removed through the
+// context menu and the location editor.
 class LocationsDlg : public WithLocationsLayout<kit::TopWindow> {
     Q_OBJECT
 public:

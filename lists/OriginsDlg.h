@@ -7,8 +7,8 @@
 
 class OriginDlg;
 
-// "Origins list": the origins in a read-only grid, created, edited and removed
-// through the context menu and the origin editor.
+// "Origins list": the origins in a read-only grid, created, edited and removed through the context
+// menu and the origin editor.
 class OriginsDlg : public WithOriginsLayout<kit::TopWindow> {
     Q_OBJECT
 public:

@@ -22,8 +22,7 @@ PcbStateDlg::PcbStateDlg() {
     TAB_pcbStateArray.WhenLeftDouble = [this] { StartLabelEdit(); };
     TAB_pcbStateArray.WhenAcceptEdit = [this] { return LabelEdited(); };
     TAB_pcbStateArray.WhenCancelEdit = [this] { LabelEditCancelled(); };
-    // Only what can be stored: no "Append", and "Edit" does what the double click
-    // does.
+    // Only what can be stored: no "Append", and "Edit" does what the double click does.
     TAB_pcbStateArray.WhenBar = [this](kit::Bar& bar) { StatesMenu(bar); };
     LoadStates();
 }

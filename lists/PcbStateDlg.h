@@ -5,17 +5,15 @@
 #include "kit/ui/EditString.h"
 #include "kit/ui/TopWindow.h"
 
-// "PCB State": every state with its label in its own colours and its two
-// colours, each change written to its row at once. The states come from the
-// default values: none is added or removed.
+// "PCB State": every state with its label in its own colours and its two colours, each change
+// written to its row at once. The states come from the default values: none is added or removed.
 class PcbStateDlg : public WithPcbStatesLayout<kit::TopWindow> {
     Q_OBJECT
 public:
     PcbStateDlg();
     ~PcbStateDlg() override;
 
-    // The colour chooser of a cell of "Background" (column 1) or "Text" (column
-    // 2).
+    // The colour chooser of a cell of "Background" (column 1) or "Text" (column 2).
     QWidget* CreateColorCell(int row, int column);
     void StartLabelEdit();
     bool LabelEdited();

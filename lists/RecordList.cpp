@@ -19,8 +19,7 @@ bool RecordList::Load(kit::SqlCtrls& binding, const kit::Value& key) const {
 void RecordList::Insert(const kit::SqlCtrls& binding) {
     const bool stored =
         Write(binding.InsertStatement(table_), QStringLiteral("The new %1 could not be stored."));
-    // After a failed insert the connection still holds the id of an earlier one:
-    // select nothing new.
+    // After a failed insert the connection still holds an earlier insert's id: select nothing by it.
     const kit::Value id = stored ? kit::Value(kit::Session::Default()->GetInsertedId()) : kit::Value();
     grid_.ReQueryKeepCursor();
     if (!id.IsNull())

@@ -28,8 +28,8 @@ protected:
         OpenDatabase(true); // the default states
         dlg = std::make_unique<PcbStateDlg>();
         dlg->show();
-        tester = std::make_unique<QAbstractItemModelTester>(Grid().model(),
-                                                            QAbstractItemModelTester::FailureReportingMode::Warning);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            Grid().model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     }
     void TearDown() override {
         tester.reset();
@@ -63,7 +63,8 @@ protected:
     Table State(int64_t id) { return Rows("select LABEL, INK, PAPER from PCB_STATE where ID = ?", {id}); }
     QColor PixelAt(int row, int column) {
         const QRect cell = Grid().visualRect(Grid().model()->index(row, column));
-        return Grid().viewport()->grab().toImage().pixelColor(cell.left() + 1, cell.center().y()); // clear of the text
+        return Grid().viewport()->grab().toImage().pixelColor(cell.left() + 1,
+                                                              cell.center().y()); // clear of the text
     }
 
     ScriptedUi ui;
@@ -87,11 +88,12 @@ TEST_F(PcbStatesTest, ShowsTheDefaultStatesInTheirColours) {
         EXPECT_EQ(Chooser(r, 1).GetColor(), s[3].ToInt());
         EXPECT_EQ(Chooser(r, 2).GetColor(), s[2].ToInt());
     }
-    EXPECT_EQ(Grid().Get(0, PcbStateDlg::COLORED_LABEL), kit::Value(kit::AttrText{"Fully working", 16777215, 32768}));
-    EXPECT_EQ(PixelAt(0, 0), Rgb(32768));   // the label on its own background
-    EXPECT_EQ(PixelAt(0, 1), Rgb(32768));   // the background chooser
+    EXPECT_EQ(Grid().Get(0, PcbStateDlg::COLORED_LABEL),
+              kit::Value(kit::AttrText{"Fully working", 16777215, 32768}));
+    EXPECT_EQ(PixelAt(0, 0), Rgb(32768));    // the label on its own background
+    EXPECT_EQ(PixelAt(0, 1), Rgb(32768));    // the background chooser
     EXPECT_EQ(PixelAt(0, 2), Rgb(16777215)); // the text chooser
-    EXPECT_EQ(PixelAt(3, 0), Rgb(65535));   // "Work in progress": yellow
+    EXPECT_EQ(PixelAt(3, 0), Rgb(65535));    // "Work in progress": yellow
     // The widths' proportions 189 : 80 : 82.
     const double w0 = Grid().columnWidth(0), w1 = Grid().columnWidth(1), w2 = Grid().columnWidth(2);
     EXPECT_NEAR(w0 / (w0 + w1 + w2), 189.0 / 351, 0.02);
@@ -109,7 +111,8 @@ TEST_F(PcbStatesTest, AColourChangeWritesTheWholeRow) {
               kit::Value(kit::AttrText{"Working with things to be done", 0, 10 + 20 * 256 + 30 * 65536}));
 
     PickColor(1, 2, QColor(255, 255, 255));
-    EXPECT_EQ(State(id.ToInt64()), (Table{{"Working with things to be done", 16777215, 10 + 20 * 256 + 30 * 65536}}));
+    EXPECT_EQ(State(id.ToInt64()),
+              (Table{{"Working with things to be done", 16777215, 10 + 20 * 256 + 30 * 65536}}));
     EXPECT_EQ(PixelAt(1, 0), QColor(10, 20, 30));
 }
 
@@ -140,7 +143,8 @@ TEST_F(PcbStatesTest, LabelEditStoresTheTextExactlyAndShowsItInItsColours) {
         QTest::keyClick(&LabelEdit(), Qt::Key_Return);
         EXPECT_FALSE(Grid().IsEdit());
         EXPECT_EQ(State(id.ToInt64()), (Table{{label, 16777215, 16711808}})) << label.left(30).toStdString();
-        EXPECT_EQ(Grid().Get(2, PcbStateDlg::COLORED_LABEL), kit::Value(kit::AttrText{label, 16777215, 16711808}));
+        EXPECT_EQ(Grid().Get(2, PcbStateDlg::COLORED_LABEL),
+                  kit::Value(kit::AttrText{label, 16777215, 16711808}));
     }
 }
 
@@ -154,7 +158,8 @@ TEST_F(PcbStatesTest, TheEditorGetsThePlainLabelAndACancelShowsTheColoursAgain) 
     QTest::keyClicks(&LabelEdit(), " galore");
     QTest::keyClick(&LabelEdit(), Qt::Key_Escape);
     EXPECT_FALSE(Grid().IsEdit());
-    EXPECT_EQ(Grid().Get(4, PcbStateDlg::COLORED_LABEL), kit::Value(kit::AttrText{"Difficulties", 16777215, 128}));
+    EXPECT_EQ(Grid().Get(4, PcbStateDlg::COLORED_LABEL),
+              kit::Value(kit::AttrText{"Difficulties", 16777215, 128}));
     EXPECT_EQ(Scalar("select LABEL from PCB_STATE where ID = ?", {Grid().Get(4, PcbStateDlg::KEY)}),
               kit::Value("Difficulties"));
 }
@@ -213,7 +218,8 @@ TEST_F(PcbStatesTest, CellDisplayFillsTheCellWithItsColourOrLeavesItAlone) {
 TEST_F(PcbStatesTest, OptionsDefaultValuesPcbStatesOpensTheWindow) {
     DUVO main;
     ui.OnWindow("PCB State", [](kit::TopWindow& w) { w.findChild<QAbstractButton*>("BTN_Close")->click(); });
-    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"Options", "Default values", "PCB States"}));
+    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); },
+                                    {"Options", "Default values", "PCB States"}));
 }
 
 } // namespace

@@ -115,7 +115,6 @@ bool ColorPusher::Choose() {
     if (chosen == color_)
         return false;
     SetColor(chosen);
-    emit Changed();
     if (WhenAction)
         WhenAction();
     return true;

@@ -27,10 +27,6 @@ public:
 
     std::function<void()> WhenAction;
 
-signals:
-    // Emitted on a change made by the user, just before WhenAction.
-    void Changed();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     QSize sizeHint() const override;
