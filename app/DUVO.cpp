@@ -2,13 +2,15 @@
 
 #include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
+#include "lists/LocationsDlg.h"
+#include "lists/OriginsDlg.h"
+#include "lists/PcbStateDlg.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
-template <class Dlg>
-void RunDialog() {
+template <class Dlg> void RunDialog() {
     Dlg dlg;
     dlg.Run();
 }
@@ -68,11 +70,17 @@ void DUVO::DefaultValuesMenu(kit::Bar& bar) {
 // The windows are built by their own subsystems; until one exists its handler does nothing.
 void DUVO::OpenMakers() {}
 void DUVO::OpenGames() {}
-void DUVO::OpenLocations() {}
-void DUVO::OpenOrigins() {}
+void DUVO::OpenLocations() {
+    RunDialog<LocationsDlg>();
+}
+void DUVO::OpenOrigins() {
+    RunDialog<OriginsDlg>();
+}
 void DUVO::OpenPcbList() {}
 void DUVO::OpenPcbFaults() {}
-void DUVO::OpenPcbStates() {}
+void DUVO::OpenPcbStates() {
+    RunDialog<PcbStateDlg>();
+}
 void DUVO::OpenPcbTypes() {}
 
 void DUVO::ConfirmExit() {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "kit/ui/Button.h"
+#include "kit/ui/SqlArray.h"
+#include "kit/ui/TopWindow.h"
+
+// The origins list: 512 x 300 layout units.
+template <class T> class WithOriginsLayout : public T {
+public:
+    kit::Button BTN_Close;
+    kit::SqlArray TAB_origins;
+
+    void InitLayout() {
+        this->SetLayoutSize(512, 300);
+        this->Title(QStringLiteral("Origins list"));
+        BTN_Close.setText(QStringLiteral("Close"));
+        BTN_Close.setObjectName(QStringLiteral("BTN_Close"));
+        TAB_origins.setObjectName(QStringLiteral("TAB_origins"));
+        TAB_origins.setAccessibleName(QStringLiteral("Origins"));
+        this->Place(TAB_origins, 4, 8, 436, 288, kit::HAnchor::Left, kit::VAnchor::Both);
+        this->Place(BTN_Close, 452, 8, 56, 15, kit::HAnchor::Left, kit::VAnchor::Both);
+    }
+};

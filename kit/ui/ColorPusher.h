@@ -1,0 +1,38 @@
+#pragma once
+
+#include "kit/sql/DataCtrl.h"
+
+#include <QAbstractButton>
+#include <functional>
+
+namespace kit {
+
+// A colour chooser that fills its rectangle with its colour. Its value is the colour as an
+// integer (red + 256 * green + 65536 * blue), -1 for no colour, which it draws as the words
+// "No colour" on the normal background; a null value counts as no colour. A click (or Space)
+// runs the "Colour" window, in which the user picks a colour or "No colour"; a change of the
+// value calls WhenAction.
+class ColorPusher : public QAbstractButton, public DataCtrl {
+    Q_OBJECT
+public:
+    explicit ColorPusher(QWidget* parent = nullptr);
+
+    int GetColor() const { return color_; }
+    void SetColor(int color);
+    Value GetData() const override { return Value(color_); }
+    void SetData(const Value& v) override;
+
+    // Runs the chooser; true when the user changed the colour (WhenAction has then been called).
+    bool Choose();
+
+    std::function<void()> WhenAction;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    QSize sizeHint() const override;
+
+private:
+    int color_ = -1;
+};
+
+} // namespace kit

@@ -1,0 +1,59 @@
+#include "lists/LocationsDlg.h"
+
+#include "app/Tables.h"
+#include "kit/ui/Prompts.h"
+#include "lists/LocationDlg.h"
+
+LocationsDlg::LocationsDlg() : records_(TAB_locations, LOCATION, QStringLiteral("location")) {
+    InitLayout();
+    Breaker(BTN_Close, 999);
+    TAB_locations.WhenBar = [this](kit::Bar& bar) { LocationsMenu(bar); };
+    SetUpGrid();
+    TAB_locations.WhenLeftDouble = [this] { EditLocation(); };
+    TAB_locations.Query();
+}
+
+LocationsDlg::~LocationsDlg() = default;
+
+void LocationsDlg::SetUpGrid() {
+    TAB_locations.SetTable(LOCATION);
+    TAB_locations.AddKey(ID);
+    TAB_locations.AddColumn(LABEL, QStringLiteral("Label"));
+}
+
+void LocationsDlg::LocationsMenu(kit::Bar& bar) {
+    bar.Add(QStringLiteral("Create"), [this] { CreateLocation(); });
+    bar.Add(QStringLiteral("Edit"), [this] { EditLocation(); });
+    bar.Add(QStringLiteral("Remove"), [this] { RemoveLocation(); });
+}
+
+void LocationsDlg::CreateLocation() {
+    LocationDlg dlg; // keeps its own title, "Location"
+    dlg.SetInitialFocus(dlg.LE_Label);
+    if (dlg.Run() != kit::IDOK)
+        return;
+    records_.Insert(dlg.binding);
+}
+
+void LocationsDlg::EditLocation() {
+    const kit::Value key = records_.SelectedKey();
+    if (key.IsNull())
+        return;
+    LocationDlg dlg;
+    dlg.Title(QStringLiteral("Edit location"));
+    dlg.SetInitialFocus(dlg.LE_Label);
+    if (!records_.Load(dlg.binding, key))
+        return;
+    if (dlg.Run() != kit::IDOK)
+        return;
+    records_.Update(dlg.binding, key);
+}
+
+void LocationsDlg::RemoveLocation() {
+    const kit::Value key = records_.SelectedKey();
+    if (key.IsNull())
+        return;
+    if (!kit::PromptYesNo(QStringLiteral("Delete location ?")))
+        return;
+    records_.Delete(key);
+}

@@ -1,0 +1,68 @@
+#include "lists/OriginsDlg.h"
+
+#include "app/Tables.h"
+#include "kit/ui/Prompts.h"
+#include "lists/OriginDlg.h"
+
+OriginsDlg::OriginsDlg() : records_(TAB_origins, ORIGIN, QStringLiteral("origin")) {
+    InitLayout();
+    Breaker(BTN_Close, 999);
+    TAB_origins.WhenBar = [this](kit::Bar& bar) { OriginsMenu(bar); };
+    SetUpGrid();
+    TAB_origins.WhenLeftDouble = [this] { EditOrigin(); };
+    TAB_origins.Query();
+}
+
+OriginsDlg::~OriginsDlg() = default;
+
+void OriginsDlg::SetUpGrid() {
+    TAB_origins.SetTable(ORIGIN);
+    TAB_origins.AddKey(ID);
+    TAB_origins.AddColumn(NAME, QStringLiteral("Name"));
+    TAB_origins.AddColumn(ORIGIN, QStringLiteral("Origin"));
+    TAB_origins.AddColumn(COMMENTARY, QStringLiteral("Comment"));
+}
+
+void OriginsDlg::OriginsMenu(kit::Bar& bar) {
+    bar.Add(QStringLiteral("Create"), [this] { CreateOrigin(); });
+    bar.Add(QStringLiteral("Edit"), [this] { EditOrigin(); });
+    bar.Add(QStringLiteral("Remove"), [this] { RemoveOrigin(); });
+}
+
+void OriginsDlg::TabMovesFocus(OriginDlg& dlg) {
+    dlg.LE_Name.ProcessTab(false);
+    dlg.LE_Origin.ProcessTab(false);
+    dlg.DE_Comment.ProcessTab(false);
+}
+
+void OriginsDlg::CreateOrigin() {
+    OriginDlg dlg;
+    dlg.Title(QStringLiteral("New origin"));
+    TabMovesFocus(dlg);
+    if (dlg.Run() != kit::IDOK)
+        return;
+    records_.Insert(dlg.binding);
+}
+
+void OriginsDlg::EditOrigin() {
+    const kit::Value key = records_.SelectedKey();
+    if (key.IsNull())
+        return;
+    OriginDlg dlg;
+    dlg.Title(QStringLiteral("Edit origin"));
+    TabMovesFocus(dlg);
+    if (!records_.Load(dlg.binding, key))
+        return;
+    if (dlg.Run() != kit::IDOK)
+        return;
+    records_.Update(dlg.binding, key);
+}
+
+void OriginsDlg::RemoveOrigin() {
+    const kit::Value key = records_.SelectedKey();
+    if (key.IsNull())
+        return;
+    if (!kit::PromptYesNo(QStringLiteral("Delete origin ?")))
+        return;
+    records_.Delete(key);
+}

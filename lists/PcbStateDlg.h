@@ -1,0 +1,34 @@
+#pragma once
+
+#include "forms/PcbStatesLayout.h"
+#include "kit/ui/Bar.h"
+#include "kit/ui/EditString.h"
+#include "kit/ui/TopWindow.h"
+
+// "PCB State": every state with its label in its own colours and its two colours, each change
+// written to its row at once. The states come from the default values: none is added or removed.
+class PcbStateDlg : public WithPcbStatesLayout<kit::TopWindow> {
+    Q_OBJECT
+public:
+    PcbStateDlg();
+    ~PcbStateDlg() override;
+
+    // The colour chooser of a cell of "Background" (column 1) or "Text" (column 2).
+    QWidget* CreateColorCell(int row, int column);
+    void StartLabelEdit();
+    bool LabelEdited();
+    void SaveStateRow(int row);
+    void StatesMenu(kit::Bar& bar);
+
+    // The values of a grid row.
+    enum { KEY, COLORED_LABEL, LABEL_TEXT, PAPER_COLOR, INK_COLOR };
+
+private:
+    void SetUpGrid();
+    void LoadStates();
+    void LabelEditCancelled();
+    void ShowLabelInColors(int row);
+
+    kit::EditString labelEdit;
+    int labelRow_ = -1; // the row whose label is being edited
+};

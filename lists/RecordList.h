@@ -1,0 +1,35 @@
+#pragma once
+
+#include "kit/sql/SqlCtrls.h"
+#include "kit/sql/SqlId.h"
+#include "kit/ui/SqlArray.h"
+
+#include <QString>
+
+// What the locations and origins lists share: a grid that only reads and shows one table, whose
+// rows the list writes itself through an editor's record binding, one statement at a time on the
+// default connection with no transaction of its own. A write that fails is reported with the
+// connection's error text, and the list reloads all the same, showing what is stored.
+class RecordList {
+public:
+    // `noun` names one row in the failure messages ("location").
+    RecordList(kit::SqlArray& grid, const kit::SqlId& table, const QString& noun);
+
+    // The key of the selected row; null when none is selected.
+    kit::Value SelectedKey() const;
+    // Reads the row with `key` into the binding's controls; false when the row is gone.
+    bool Load(kit::SqlCtrls& binding, const kit::Value& key) const;
+    // Inserts every bound column, reloads keeping the selection, then selects the new row.
+    void Insert(const kit::SqlCtrls& binding);
+    // Rewrites every bound column of the row with `key`, then reloads keeping the selection.
+    void Update(const kit::SqlCtrls& binding, const kit::Value& key);
+    // Deletes the row with `key`, then reloads; no row is selected afterwards.
+    void Delete(const kit::Value& key);
+
+private:
+    bool Write(const kit::SqlStatement& statement, const QString& failure) const;
+
+    kit::SqlArray& grid_;
+    kit::SqlId table_;
+    QString noun_;
+};

@@ -1,0 +1,110 @@
+#include "kit/ui/ColorPusher.h"
+#include "kit/ui/Colors.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QColorDialog>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QAbstractButton& ButtonOf(kit::TopWindow& w, const char* name) {
+    auto* b = w.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    EXPECT_NE(b, nullptr) << name;
+    return *b;
+}
+
+QColorDialog& PickerOf(kit::TopWindow& w) {
+    return *w.findChild<QColorDialog*>(QStringLiteral("colors"));
+}
+
+class ColorPusherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pusher.resize(80, 20);
+        pusher.SetColor(0x008000);
+        pusher.WhenAction = [this] { ++actions; };
+    }
+    QColor Shown() { return pusher.grab().toImage().pixelColor(40, 10); }
+
+    kit::ColorPusher pusher;
+    int actions = 0;
+};
+
+TEST_F(ColorPusherTest, ClickChoosesAColourAndTellsOnce) {
+    ScriptedUi ui;
+    ui.OnWindow("Colour", [](kit::TopWindow& w) {
+        EXPECT_EQ(PickerOf(w).currentColor(), QColor(0, 128, 0)); // opens on the current colour
+        PickerOf(w).setCurrentColor(QColor(1, 2, 3));
+        ButtonOf(w, "ok").click();
+    });
+    QTest::mouseClick(&pusher, Qt::LeftButton);
+    EXPECT_EQ(pusher.GetData(), kit::Value(1 + 2 * 256 + 3 * 65536));
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(Shown(), QColor(1, 2, 3));
+    EXPECT_EQ(pusher.text(), "#010203");
+}
+
+TEST_F(ColorPusherTest, NoColourIsMinusOneAndDrawnAsSuch) {
+    ScriptedUi ui;
+    ui.OnWindow("Colour", [](kit::TopWindow& w) { ButtonOf(w, "BTN_NoColor").click(); });
+    QTest::keyClick(&pusher, Qt::Key_Space);
+    EXPECT_EQ(pusher.GetData(), kit::Value(-1));
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(pusher.text(), "No colour");
+    EXPECT_NE(Shown(), QColor(0, 128, 0));
+
+    ui.OnWindow("Colour", [](kit::TopWindow& w) {
+        EXPECT_EQ(PickerOf(w).currentColor(), QColor(Qt::white));
+        ButtonOf(w, "BTN_NoColor").click(); // no colour again: no change
+    });
+    EXPECT_FALSE(pusher.Choose());
+    EXPECT_EQ(actions, 1);
+}
+
+TEST_F(ColorPusherTest, CancelEscapeCloseOrTheSameColourChangeNothing) {
+    const std::vector<std::function<void(kit::TopWindow&)>> endings = {
+        [](kit::TopWindow& w) { ButtonOf(w, "cancel").click(); },
+        // Escape typed inside the picker still ends the window, not just the picker.
+        [](kit::TopWindow& w) {
+            PickerOf(w).setCurrentColor(Qt::red);
+            QTest::keyClick(w.findChild<QSpinBox*>(), Qt::Key_Escape);
+            EXPECT_EQ(w.GetExitCode(), kit::IDCANCEL);
+            EXPECT_FALSE(PickerOf(w).isHidden());
+        },
+        [](kit::TopWindow& w) { w.close(); },
+        [](kit::TopWindow& w) { ButtonOf(w, "ok").click(); },
+    };
+    ScriptedUi ui;
+    for (const auto& end : endings) {
+        ui.OnWindow("Colour", end);
+        EXPECT_FALSE(pusher.Choose());
+    }
+    EXPECT_EQ(pusher.GetData(), kit::Value(0x008000));
+    EXPECT_EQ(actions, 0);
+}
+
+TEST_F(ColorPusherTest, EnterInsideThePickerConfirms) {
+    ScriptedUi ui;
+    ui.OnWindow("Colour", [](kit::TopWindow& w) {
+        PickerOf(w).setCurrentColor(Qt::blue);
+        QTest::keyClick(w.findChild<QSpinBox*>(), Qt::Key_Return);
+        EXPECT_EQ(w.GetExitCode(), kit::IDOK);
+    });
+    EXPECT_TRUE(pusher.Choose());
+    EXPECT_EQ(pusher.GetColor(), 0xFF0000);
+}
+
+TEST_F(ColorPusherTest, ValuesOutsideTheColourRangeAreNoColour) {
+    for (const kit::Value& v : {kit::Value(), kit::Value(-1), kit::Value(-5), kit::Value(0x1000000)}) {
+        pusher.SetData(v);
+        EXPECT_EQ(pusher.GetData(), kit::Value(-1));
+    }
+    pusher.SetData(0);
+    EXPECT_EQ(Shown(), QColor(Qt::black));
+    pusher.SetData(16777215);
+    EXPECT_EQ(Shown(), QColor(Qt::white));
+}
+
+} // namespace

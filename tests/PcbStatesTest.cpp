@@ -1,0 +1,225 @@
+#include "app/DUVO.h"
+#include "kit/ui/ArrayModel.h"
+#include "kit/ui/Bar.h"
+#include "kit/ui/ColorPusher.h"
+#include "lists/CellDisplay.h"
+#include "lists/PcbStateDlg.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/TestDb.h"
+
+#include <QAbstractItemModelTester>
+#include <QColorDialog>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+using Table = std::vector<std::vector<kit::Value>>;
+
+QColor Rgb(int color) {
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+class PcbStatesTest : public TestDb {
+protected:
+    void SetUp() override {
+        TestDb::SetUp();
+        OpenDatabase(true); // the default states
+        dlg = std::make_unique<PcbStateDlg>();
+        dlg->show();
+        tester = std::make_unique<QAbstractItemModelTester>(
+            Grid().model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    }
+    void TearDown() override {
+        tester.reset();
+        dlg.reset();
+        TestDb::TearDown();
+    }
+
+    kit::ArrayCtrl& Grid() { return dlg->TAB_pcbStateArray; }
+    kit::EditString& LabelEdit() { return *dlg->findChild<kit::EditString*>("labelEdit"); }
+    // The chooser of a row's "Background" (column 1) or "Text" (column 2) cell.
+    kit::ColorPusher& Chooser(int row, int column) {
+        const int index = column == 1 ? PcbStateDlg::PAPER_COLOR : PcbStateDlg::INK_COLOR;
+        return *dynamic_cast<kit::ColorPusher*>(Grid().Model().CtrlAt(row, index));
+    }
+    void DoubleClick(int row, int column) {
+        const QRect cell = Grid().visualRect(Grid().model()->index(row, column));
+        QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    // Picks a colour in the "Colour" window that a click on the chooser opens.
+    // An invalid colour picks "No colour"; `thenBox` is the box expected after the choice, if any.
+    void PickColor(int row, int column, const QColor& color, const QString& thenBox = {}) {
+        ui.OnWindow("Colour", [color](kit::TopWindow& w) {
+            if (color.isValid())
+                w.findChild<QColorDialog*>()->setCurrentColor(color);
+            w.findChild<QAbstractButton*>(color.isValid() ? "ok" : "BTN_NoColor")->click();
+        });
+        if (!thenBox.isEmpty())
+            ui.AnswerContaining(thenBox, "OK");
+        QTest::mouseClick(&Chooser(row, column), Qt::LeftButton);
+    }
+    Table State(int64_t id) { return Rows("select LABEL, INK, PAPER from PCB_STATE where ID = ?", {id}); }
+    QColor PixelAt(int row, int column) {
+        const QRect cell = Grid().visualRect(Grid().model()->index(row, column));
+        return Grid().viewport()->grab().toImage().pixelColor(cell.left() + 1,
+                                                              cell.center().y()); // clear of the text
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<PcbStateDlg> dlg;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(PcbStatesTest, ShowsTheDefaultStatesInTheirColours) {
+    EXPECT_EQ(dlg->GetTitle(), "PCB State");
+    ASSERT_EQ(Grid().GetCount(), 8);
+    ASSERT_EQ(Grid().GetColumnCount(), 3);
+    EXPECT_EQ(Grid().model()->headerData(0, Qt::Horizontal).toString(), "Label");
+    EXPECT_EQ(Grid().model()->headerData(1, Qt::Horizontal).toString(), "Background");
+    EXPECT_EQ(Grid().model()->headerData(2, Qt::Horizontal).toString(), "Text");
+    // In the order of their ids, which is the order the defaults were made in.
+    const Table stored = Rows("select ID, LABEL, INK, PAPER from PCB_STATE");
+    for (int r = 0; r < 8; ++r) {
+        const auto& s = stored[r];
+        const kit::AttrText colored{s[1].ToText(), s[2].ToInt(), s[3].ToInt()};
+        EXPECT_EQ(Grid().GetRow(r), (std::vector<kit::Value>{s[0], colored, s[1], s[3], s[2]}));
+        EXPECT_EQ(Chooser(r, 1).GetColor(), s[3].ToInt());
+        EXPECT_EQ(Chooser(r, 2).GetColor(), s[2].ToInt());
+    }
+    EXPECT_EQ(Grid().Get(0, PcbStateDlg::COLORED_LABEL),
+              kit::Value(kit::AttrText{"Fully working", 16777215, 32768}));
+    EXPECT_EQ(PixelAt(0, 0), Rgb(32768));    // the label on its own background
+    EXPECT_EQ(PixelAt(0, 1), Rgb(32768));    // the background chooser
+    EXPECT_EQ(PixelAt(0, 2), Rgb(16777215)); // the text chooser
+    EXPECT_EQ(PixelAt(3, 0), Rgb(65535));    // "Work in progress": yellow
+    // The widths' proportions 189 : 80 : 82.
+    const double w0 = Grid().columnWidth(0), w1 = Grid().columnWidth(1), w2 = Grid().columnWidth(2);
+    EXPECT_NEAR(w0 / (w0 + w1 + w2), 189.0 / 351, 0.02);
+    EXPECT_NEAR(w1 / (w0 + w1 + w2), 80.0 / 351, 0.02);
+}
+
+TEST_F(PcbStatesTest, AColourChangeWritesTheWholeRow) {
+    const kit::Value id = Grid().Get(1, PcbStateDlg::KEY);
+    // Stored differently behind the window's back: the whole row as shown is written.
+    ASSERT_TRUE(Exec("update PCB_STATE set LABEL = 'x', INK = 5, PAPER = 6 where ID = ?", {id}));
+    PickColor(1, 1, QColor(10, 20, 30));
+    EXPECT_EQ(State(id.ToInt64()),
+              (Table{{"Working with things to be done", 0, 10 + 20 * 256 + 30 * 65536}}));
+    EXPECT_EQ(Grid().Get(1, PcbStateDlg::COLORED_LABEL),
+              kit::Value(kit::AttrText{"Working with things to be done", 0, 10 + 20 * 256 + 30 * 65536}));
+
+    PickColor(1, 2, QColor(255, 255, 255));
+    EXPECT_EQ(State(id.ToInt64()),
+              (Table{{"Working with things to be done", 16777215, 10 + 20 * 256 + 30 * 65536}}));
+    EXPECT_EQ(PixelAt(1, 0), QColor(10, 20, 30));
+}
+
+TEST_F(PcbStatesTest, NoColourIsStoredAsMinusOneAndShownInNormalColours) {
+    const kit::Value id = Grid().Get(0, PcbStateDlg::KEY);
+    PickColor(0, 1, QColor());
+    PickColor(0, 2, QColor());
+    EXPECT_EQ(State(id.ToInt64()), (Table{{"Fully working", -1, -1}}));
+    EXPECT_EQ(Grid().Get(0, PcbStateDlg::COLORED_LABEL), kit::Value(kit::AttrText{"Fully working", -1, -1}));
+    Grid().KillCursor();
+    EXPECT_EQ(PixelAt(0, 0), Grid().palette().color(QPalette::Base));
+    // Opened again, the window shows no colour from the stored -1.
+    dlg = std::make_unique<PcbStateDlg>();
+    EXPECT_EQ(Chooser(0, 1).GetColor(), -1);
+    EXPECT_EQ(Chooser(0, 1).text(), "No colour");
+}
+
+TEST_F(PcbStatesTest, LabelEditStoresTheTextExactlyAndShowsItInItsColours) {
+    const QString megabyte = QString(1 << 20, QLatin1Char('L'));
+    const QStringList labels = {QStringLiteral("Bob's \"mostly\" working"), QStringLiteral("50% _ok_ --;"),
+                                QString::fromUtf8("動作 🕹️ עובד\tok"), megabyte, QString()};
+    const kit::Value id = Grid().Get(2, PcbStateDlg::KEY);
+    for (const QString& label : labels) {
+        DoubleClick(2, 0);
+        ASSERT_TRUE(Grid().IsEdit());
+        LabelEdit().selectAll();
+        LabelEdit().insert(label); // as typed or pasted
+        QTest::keyClick(&LabelEdit(), Qt::Key_Return);
+        EXPECT_FALSE(Grid().IsEdit());
+        EXPECT_EQ(State(id.ToInt64()), (Table{{label, 16777215, 16711808}})) << label.left(30).toStdString();
+        EXPECT_EQ(Grid().Get(2, PcbStateDlg::COLORED_LABEL),
+                  kit::Value(kit::AttrText{label, 16777215, 16711808}));
+    }
+}
+
+TEST_F(PcbStatesTest, TheEditorGetsThePlainLabelAndACancelShowsTheColoursAgain) {
+    QTest::keyClicks(&Grid(), ""); // the grid has the focus
+    Grid().SetCursor(4);
+    QTest::keyClick(&Grid(), Qt::Key_Return); // Enter on a row does what the double click does
+    ASSERT_TRUE(Grid().IsEdit());
+    EXPECT_EQ(LabelEdit().text(), "Difficulties");
+    EXPECT_EQ(Grid().Get(4, PcbStateDlg::COLORED_LABEL), kit::Value("Difficulties"));
+    QTest::keyClicks(&LabelEdit(), " galore");
+    QTest::keyClick(&LabelEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(Grid().IsEdit());
+    EXPECT_EQ(Grid().Get(4, PcbStateDlg::COLORED_LABEL),
+              kit::Value(kit::AttrText{"Difficulties", 16777215, 128}));
+    EXPECT_EQ(Scalar("select LABEL from PCB_STATE where ID = ?", {Grid().Get(4, PcbStateDlg::KEY)}),
+              kit::Value("Difficulties"));
+}
+
+TEST_F(PcbStatesTest, LeavingTheRowSavesTheEditedRow) {
+    DoubleClick(5, 0);
+    LabelEdit().setText("Very dead");
+    Grid().SetCursor(6);
+    EXPECT_FALSE(Grid().IsEdit());
+    EXPECT_EQ(Rows("select LABEL from PCB_STATE where ID in (?, ?) order by ID",
+                   {Grid().Get(5, PcbStateDlg::KEY), Grid().Get(6, PcbStateDlg::KEY)}),
+              (Table{{"Very dead"}, {"For parts"}}));
+}
+
+TEST_F(PcbStatesTest, TheMenuOffersOnlyTheEditThatTheDoubleClickDoes) {
+    EXPECT_EQ(Grid().MenuItems(), (QStringList{"[x] Edit row"}));
+    Grid().SetCursor(7);
+    EXPECT_EQ(Grid().MenuItems(), (QStringList{"Edit row"}));
+    ASSERT_TRUE(Grid().ChooseMenuItem("Edit row"));
+    ASSERT_TRUE(Grid().IsEdit());
+    EXPECT_EQ(LabelEdit().text(), "Untested");
+    QTest::keyClick(&Grid(), Qt::Key_Insert); // nothing appends a row
+    EXPECT_EQ(Grid().GetCount(), 8);
+}
+
+TEST_F(PcbStatesTest, FailedSavesAreReportedWithTheDatabaseError) {
+    ReopenReadOnly();
+    PickColor(0, 1, QColor(1, 1, 1), "The state could not be saved.");
+    ui.AnswerContaining("The state could not be saved.", "OK");
+    DoubleClick(0, 0);
+    LabelEdit().setText("Renamed");
+    QTest::keyClick(&LabelEdit(), Qt::Key_Return);
+    for (const kit::PromptRequest& p : ui.Prompts()) {
+        EXPECT_TRUE(p.text.contains("readonly")) << p.text.toStdString();
+    }
+    EXPECT_EQ(State(Grid().Get(0, PcbStateDlg::KEY).ToInt64()), (Table{{"Fully working", 16777215, 32768}}));
+}
+
+TEST_F(PcbStatesTest, CellDisplayFillsTheCellWithItsColourOrLeavesItAlone) {
+    const CellDisplay& display = CellDisplay::Instance();
+    EXPECT_EQ(&display, &CellDisplay::Instance());
+    for (const kit::Value& v : {kit::Value(), kit::Value(-1), kit::Value(0), kit::Value(0x3020FF)}) {
+        QImage image(10, 6, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter p(&image);
+        display.Paint(p, QRect(2, 1, 6, 4), v, Qt::blue, Qt::yellow, 0);
+        p.end();
+        const QColor expected = v.IsNull() || v.ToInt() == -1 ? QColor(Qt::magenta) : Rgb(v.ToInt());
+        EXPECT_EQ(image.pixelColor(2, 1), expected);
+        EXPECT_EQ(image.pixelColor(7, 4), expected);
+        EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::magenta)); // nothing outside the cell
+        EXPECT_EQ(image.pixelColor(8, 5), QColor(Qt::magenta));
+    }
+}
+
+TEST_F(PcbStatesTest, OptionsDefaultValuesPcbStatesOpensTheWindow) {
+    DUVO main;
+    ui.OnWindow("PCB State", [](kit::TopWindow& w) { w.findChild<QAbstractButton*>("BTN_Close")->click(); });
+    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); },
+                                    {"Options", "Default values", "PCB States"}));
+}
+
+} // namespace
