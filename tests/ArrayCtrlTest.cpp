@@ -19,11 +19,6 @@
 
 using kit::Value;
 
-// Readable failures for texts and lists of texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 // Shows numbers as words, so that an order by shown text differs from an order by value.
