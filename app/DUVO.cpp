@@ -2,6 +2,10 @@
 
 #include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
+#include "lists/GameDlg.h"
+#include "lists/MakerDlg.h"
+#include "lists/PcbFaultDlg.h"
+#include "lists/PcbTypeDlg.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -66,14 +70,14 @@ void DUVO::DefaultValuesMenu(kit::Bar& bar) {
 }
 
 // The windows are built by their own subsystems; until one exists its handler does nothing.
-void DUVO::OpenMakers() {}
-void DUVO::OpenGames() {}
+void DUVO::OpenMakers() { RunDialog<MakerDlg>(); }
+void DUVO::OpenGames() { RunDialog<GameDlg>(); }
 void DUVO::OpenLocations() {}
 void DUVO::OpenOrigins() {}
 void DUVO::OpenPcbList() {}
-void DUVO::OpenPcbFaults() {}
+void DUVO::OpenPcbFaults() { RunDialog<PcbFaultDlg>(); }
 void DUVO::OpenPcbStates() {}
-void DUVO::OpenPcbTypes() {}
+void DUVO::OpenPcbTypes() { RunDialog<PcbTypeDlg>(); }
 
 void DUVO::ConfirmExit() {
     if (kit::PromptOKCancel(QStringLiteral("Exit DUVO ?")))
