@@ -16,7 +16,9 @@ void LookupMAKERIDMAKER_NAME::SetClock(Clock clock) {
 }
 
 QDateTime LookupMAKERIDMAKER_NAME::Now() const {
-    return clock_ ? clock_() : QDateTime::currentDateTime();
+    // Every cell asks, so the clock must be cheap: UTC needs no time-zone lookup (the local clock
+    // reads the zone file each time), and the time passed is the same but across a DST change.
+    return clock_ ? clock_() : QDateTime::currentDateTimeUtc();
 }
 
 void LookupMAKERIDMAKER_NAME::ExpireCache() const {

@@ -22,7 +22,7 @@ public:
     // Null stays null; anything else is taken as an integer id.
     kit::Value Format(const kit::Value& v) const override;
 
-    // The local clock unless set (tests move time with their own); an empty clock restores it.
+    // The system clock unless set (tests move time with their own); an empty clock restores it.
     void SetClock(Clock clock);
 
 private:
