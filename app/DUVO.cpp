@@ -2,9 +2,13 @@
 
 #include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
+#include "lists/GameDlg.h"
 #include "lists/LocationsDlg.h"
+#include "lists/MakerDlg.h"
 #include "lists/OriginsDlg.h"
+#include "lists/PcbFaultDlg.h"
 #include "lists/PcbStateDlg.h"
+#include "lists/PcbTypeDlg.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -67,21 +71,15 @@ void DUVO::DefaultValuesMenu(kit::Bar& bar) {
     bar.Add(QStringLiteral("PCB Types"), [this] { OpenPcbTypes(); });
 }
 
-// The windows are built by their own subsystems; until one exists its handler does nothing.
-void DUVO::OpenMakers() {}
-void DUVO::OpenGames() {}
-void DUVO::OpenLocations() {
-    RunDialog<LocationsDlg>();
-}
-void DUVO::OpenOrigins() {
-    RunDialog<OriginsDlg>();
-}
+// Each handler runs one dialog; nothing passes between it and the main window.
+void DUVO::OpenMakers() { RunDialog<MakerDlg>(); }
+void DUVO::OpenGames() { RunDialog<GameDlg>(); }
+void DUVO::OpenLocations() { RunDialog<LocationsDlg>(); }
+void DUVO::OpenOrigins() { RunDialog<OriginsDlg>(); }
 void DUVO::OpenPcbList() {}
-void DUVO::OpenPcbFaults() {}
-void DUVO::OpenPcbStates() {
-    RunDialog<PcbStateDlg>();
-}
-void DUVO::OpenPcbTypes() {}
+void DUVO::OpenPcbFaults() { RunDialog<PcbFaultDlg>(); }
+void DUVO::OpenPcbStates() { RunDialog<PcbStateDlg>(); }
+void DUVO::OpenPcbTypes() { RunDialog<PcbTypeDlg>(); }
 
 void DUVO::ConfirmExit() {
     if (kit::PromptOKCancel(QStringLiteral("Exit DUVO ?")))

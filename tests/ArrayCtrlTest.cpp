@@ -11,6 +11,8 @@
 #include "tests/support/TestDb.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTest>
@@ -265,6 +267,15 @@ TEST_F(ArrayCtrlTest, MenuKeysEnterAndDoubleClick) {
     };
     int doubled = 0;
     grid.WhenLeftDouble = [&] { ++doubled; };
+    // Focus alone selects nothing; the first arrow key goes to the first row.
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&grid, &focus);
+    EXPECT_FALSE(grid.IsCursor());
+    QTest::keyClick(&grid, Qt::Key_Return); // no row: nothing
+    EXPECT_EQ(doubled, 0);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.GetCursor(), 0);
+    grid.KillCursor();
     EXPECT_EQ(grid.MenuItems(), (QStringList{"Open", "[x] Drop"}));
     EXPECT_FALSE(grid.ChooseMenuItem("Drop"));
     EXPECT_TRUE(grid.ChooseMenuItem("Open"));
@@ -377,6 +388,14 @@ TEST_F(SqlArrayTest, LoadsOrderedAndWritesEachChangeInItsOwnTransaction) {
     EXPECT_EQ(log, (QStringList{"BEGIN;", "update T set A = ? where ID = ?", "COMMIT;"}));
     EXPECT_EQ(Scalar("select A from T where ID = 2").ToText(), "apricot");
     EXPECT_EQ(Scalar("select count(*) from LOG").ToInt(), 0);
+    // A reload keeps the cursor on its row when asked to.
+    grid.SetCursor(1); // pear, which the reload puts last
+    ASSERT_TRUE(grid.ReQueryKeepCursor());
+    EXPECT_EQ(grid.GetCursor(), 2);
+    EXPECT_EQ(grid.Get(2, 1).ToText(), "pear");
+    ASSERT_TRUE(grid.Query());
+    EXPECT_FALSE(grid.IsCursor());
+    grid.SetCursor(0);
     // An edit that changes nothing writes nothing.
     log.clear();
     grid.StartEditRow();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "kit/ui/Convert.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <cstdint>
+#include <functional>
+
+// Shows a maker id as the maker's name. Names are kept in a process-wide cache that is emptied
+// when more than 600 seconds have passed since it was last emptied, so a renamed maker may show
+// its old name until then. An id with no maker shows empty and is asked for again next time.
+class LookupMAKERIDMAKER_NAME : public kit::Convert {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    ~LookupMAKERIDMAKER_NAME() override;
+
+    // The one instance: made on first use, kept until the process ends.
+    static LookupMAKERIDMAKER_NAME& Instance();
+
+    // Null stays null; anything else is taken as an integer id.
+    kit::Value Format(const kit::Value& v) const override;
+
+    // The system clock unless set (tests move time with their own); an empty clock restores it.
+    void SetClock(Clock clock);
+
+private:
+    LookupMAKERIDMAKER_NAME();
+    QDateTime Now() const;
+    void ExpireCache() const;
+
+    Clock clock_;
+    mutable QHash<int64_t, QString> makerNameCache;
+    mutable QDateTime cacheTime; // when the cache was last emptied; unset at first
+};

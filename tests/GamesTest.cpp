@@ -1,0 +1,223 @@
+#include "app/DUVO.h"
+#include "kit/ui/ArrayModel.h"
+#include "kit/ui/Bar.h"
+#include "lists/GameDlg.h"
+#include "lists/LookupMAKERIDMAKER_NAME.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/UserInput.h"
+
+#include <QHeaderView>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+const QString exists = "Entry can't be added as it already exists in the database.";
+const QString inUse = "Entry can't be deleted, at least one record is using it.";
+const QString removeQuestion = "Do you really want to delete the selected record ?";
+
+// The converter's cache outlives every dialog; each test moves its clock on by an hour, so the
+// cache of the test before is emptied at the first conversion. The clock stays in the past, so
+// that the real clock, put back afterwards, also empties it.
+QDateTime fakeNow = QDateTime::currentDateTime().addDays(-30);
+
+class GamesTest : public TestDb {
+protected:
+    void SetUp() override {
+        TestDb::SetUp();
+        OpenDatabase();
+        fakeNow = fakeNow.addSecs(3600);
+        LookupMAKERIDMAKER_NAME::Instance().SetClock([] { return fakeNow; });
+        // Ids in the opposite order of the names, so that sorting by name is not sorting by id.
+        ASSERT_TRUE(Exec("insert into MAKER(ID, MAKER_NAME) values(1, 'Beta'), (2, 'Alpha')"));
+    }
+    void TearDown() override {
+        LookupMAKERIDMAKER_NAME::Instance().SetClock({});
+        TestDb::TearDown();
+    }
+
+    void WithGames(const std::function<void(GameDlg&)>& script) {
+        ui.OnWindow("Games list", [&](kit::TopWindow& w) {
+            auto& dlg = dynamic_cast<GameDlg&>(w);
+            dlg.show();
+            script(dlg);
+            dlg.BTN_Close.click();
+            EXPECT_EQ(dlg.GetExitCode(), 999);
+        });
+        DUVO main;
+        ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Games"}));
+        EXPECT_FALSE(ui.Pending());
+    }
+
+    static void Add(GameDlg& d, const QString& maker, const QString& name) {
+        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Add"));
+        if (!maker.isEmpty())
+            ChooseEntry(d.makerList, maker);
+        TypeInto(d.gameNameEdit, name);
+        QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+    }
+    // "maker / game" for every row, as shown.
+    static QStringList Shown(GameDlg& d) {
+        QStringList out;
+        for (int r = 0; r < d.TAB_game.GetCount(); ++r)
+            out << d.TAB_game.GetShownText(r, 0) + " / " + d.TAB_game.GetShownText(r, 1);
+        return out;
+    }
+    QStringList Stored() {
+        QStringList out;
+        for (const auto& row : Rows("select MAKER_ID, GAME_NAME from GAME order by ID"))
+            out << row[0].ToText() + " / " + row[1].ToText();
+        return out;
+    }
+
+    ScriptedUi ui;
+};
+
+} // namespace
+
+TEST_F(GamesTest, APairIsStoredOnceAndTheMakerListIsEveryMakerByName) {
+    WithGames([&](GameDlg& d) {
+        ASSERT_EQ(d.makerList.GetCount(), 2);
+        EXPECT_EQ(d.makerList.itemText(0), "Alpha");
+        EXPECT_EQ(d.makerList.GetKey(0).ToInt(), 2);
+        EXPECT_EQ(d.TAB_game.MenuItems(), (QStringList{"Add", "Edit", "Remove"}));
+        EXPECT_EQ(d.TAB_game.Model().headerData(0, Qt::Horizontal).toString(), "Maker");
+        EXPECT_EQ(d.TAB_game.Model().headerData(1, Qt::Horizontal).toString(), "Game name");
+
+        Add(d, "Alpha", "Gamma");
+        Add(d, "Beta", "Gamma");
+        ui.Answer(exists, "OK");
+        Add(d, "Alpha", "Gamma");
+        Add(d, "Alpha", "GAMMA");
+        EXPECT_EQ(d.TAB_game.GetCount(), 3);
+
+        ui.Answer(exists, "OK"); // an unchanged game finds itself
+        ASSERT_TRUE(d.TAB_game.FindSetCursor("Gamma", 2));
+        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Edit"));
+        QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+
+        // No maker chosen: a null maker equals nothing, so the game is stored, its maker empty.
+        Add(d, "", "Orphan");
+        const int orphan = d.TAB_game.Find("Orphan", 2);
+        ASSERT_GE(orphan, 0);
+        EXPECT_EQ(d.TAB_game.GetShownText(orphan, 0), "");
+        EXPECT_FALSE(d.TAB_game.IsCursor());
+    });
+    EXPECT_EQ(Stored(), (QStringList{"2 / Gamma", "1 / Gamma", "2 / GAMMA", " / Orphan"}));
+}
+
+TEST_F(GamesTest, AChangedGameIsCheckedAndStoredUnderItsKey) {
+    ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(1, 'Gamma'), (2, 'Gamma')"));
+    WithGames([&](GameDlg& d) {
+        // Beta's Gamma moved to Alpha, where one exists: refused, the row shows its stored maker again.
+        ASSERT_TRUE(d.TAB_game.FindSetCursor(1, 1));
+        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Edit"));
+        ChooseEntry(d.makerList, "Alpha");
+        ui.Answer(exists, "OK");
+        QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+        EXPECT_EQ(Shown(d), (QStringList{"Beta / Gamma", "Alpha / Gamma"}));
+
+        ASSERT_TRUE(d.TAB_game.FindSetCursor(1, 1));
+        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Edit"));
+        TypeInto(d.gameNameEdit, "Delta's \"Deluxe\" 100%");
+        QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+    });
+    EXPECT_EQ(Stored(), (QStringList{"1 / Delta's \"Deluxe\" 100%", "2 / Gamma"}));
+}
+
+TEST_F(GamesTest, RemoveIsRefusedForAGameOnABoardAndAsksOtherwise) {
+    ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(1, 'Used'), (1, 'Free')"));
+    ASSERT_TRUE(Exec("insert into PCB(GAME_ID) values(1)"));
+    WithGames([&](GameDlg& d) {
+        EXPECT_TRUE(d.TAB_game.ChooseMenuItem("Remove")); // no row: nothing
+        ASSERT_TRUE(d.TAB_game.FindSetCursor("Used", 2));
+        ui.Answer(inUse, "OK");
+        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Remove"));
+        ASSERT_TRUE(d.TAB_game.FindSetCursor("Free", 2));
+        ui.Answer(removeQuestion, "Cancel");
+        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Remove"));
+        ui.Answer(removeQuestion, "OK");
+        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Remove"));
+        EXPECT_EQ(Shown(d), (QStringList{"Beta / Used"}));
+    });
+    EXPECT_EQ(Stored(), (QStringList{"1 / Used"}));
+}
+
+TEST_F(GamesTest, SortingByEitherHeadingSurvivesEveryReload) {
+    ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(2, 'Ant'), (1, 'Mid'), (2, 'Zed')"));
+    WithGames([&](GameDlg& d) {
+        QHeaderView& header = *d.TAB_game.horizontalHeader();
+        EXPECT_EQ(Shown(d), (QStringList{"Alpha / Ant", "Beta / Mid", "Alpha / Zed"}));
+        EXPECT_EQ(header.sortIndicatorSection(), 1);
+        EXPECT_EQ(header.sortIndicatorOrder(), Qt::AscendingOrder);
+
+        ClickHeader(header, 0); // by maker name (Alpha is id 2), equal makers keep their order
+        EXPECT_EQ(Shown(d), (QStringList{"Alpha / Ant", "Alpha / Zed", "Beta / Mid"}));
+        ClickHeader(header, 0);
+        EXPECT_EQ(Shown(d), (QStringList{"Beta / Mid", "Alpha / Ant", "Alpha / Zed"}));
+        EXPECT_EQ(header.sortIndicatorSection(), 0);
+        EXPECT_EQ(header.sortIndicatorOrder(), Qt::DescendingOrder);
+
+        Add(d, "Alpha", "Bee"); // the reload reads by game name, then sorts by maker, descending
+        EXPECT_EQ(Shown(d), (QStringList{"Beta / Mid", "Alpha / Ant", "Alpha / Bee", "Alpha / Zed"}));
+        ui.Answer(exists, "OK");
+        Add(d, "Alpha", "Ant");
+        EXPECT_EQ(Shown(d), (QStringList{"Beta / Mid", "Alpha / Ant", "Alpha / Bee", "Alpha / Zed"}));
+        ASSERT_TRUE(d.TAB_game.FindSetCursor("Zed", 2));
+        ui.Answer(removeQuestion, "OK");
+        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Remove"));
+        EXPECT_EQ(Shown(d), (QStringList{"Beta / Mid", "Alpha / Ant", "Alpha / Bee"}));
+
+        ClickHeader(header, 1);
+        EXPECT_EQ(Shown(d), (QStringList{"Alpha / Ant", "Alpha / Bee", "Beta / Mid"}));
+        ClickHeader(header, 1);
+        EXPECT_EQ(Shown(d), (QStringList{"Beta / Mid", "Alpha / Bee", "Alpha / Ant"}));
+        EXPECT_EQ(header.sortIndicatorOrder(), Qt::DescendingOrder);
+    });
+}
+
+TEST_F(GamesTest, MakerNamesAreCachedFor600SecondsAndAMissingMakerIsAskedAgain) {
+    LookupMAKERIDMAKER_NAME& lookup = LookupMAKERIDMAKER_NAME::Instance();
+    EXPECT_TRUE(lookup.Format(kit::Value()).IsNull());
+    EXPECT_EQ(lookup.Format(1).ToText(), "Beta");
+    const QDateTime emptied = fakeNow;
+    ASSERT_TRUE(Exec("update MAKER set MAKER_NAME = 'Renamed' where ID = 1"));
+    fakeNow = emptied.addSecs(600);
+    EXPECT_EQ(lookup.Format(1).ToText(), "Beta"); // not more than 600 seconds yet
+    fakeNow = emptied.addSecs(-5000);
+    EXPECT_EQ(lookup.Format(1).ToText(), "Beta"); // a clock going back keeps the cache
+    fakeNow = emptied.addSecs(601);
+    EXPECT_EQ(lookup.Format(1).ToText(), "Renamed");
+
+    EXPECT_EQ(lookup.Format(7).ToText(), "");
+    ASSERT_TRUE(Exec("insert into MAKER(ID, MAKER_NAME) values(7, 'Late')"));
+    EXPECT_EQ(lookup.Format(7).ToText(), "Late"); // nothing was cached for the missing maker
+}
+
+TEST_F(GamesTest, TheGamesListShowsACachedNameUntilTheCacheIsEmptied) {
+    ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(1, 'Gamma'), (9, 'Lost')"));
+    WithGames([&](GameDlg& d) { EXPECT_EQ(Shown(d), (QStringList{"Beta / Gamma", " / Lost"})); });
+    ASSERT_TRUE(Exec("update MAKER set MAKER_NAME = 'Renamed' where ID = 1"));
+    fakeNow = fakeNow.addSecs(300);
+    WithGames([&](GameDlg& d) { EXPECT_EQ(d.TAB_game.GetShownText(0, 0), "Beta"); });
+    fakeNow = fakeNow.addSecs(301);
+    WithGames([&](GameDlg& d) { EXPECT_EQ(d.TAB_game.GetShownText(0, 0), "Renamed"); });
+}
+
+TEST_F(GamesTest, ReadOnlyFileShowsTheDatabaseErrorAndTheListShowsWhatIsStored) {
+    ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(1, 'Gamma')"));
+    ReopenReadOnly();
+    WithGames([&](GameDlg& d) {
+        ui.Answer("Can't insert record.", "OK");
+        Add(d, "Alpha", "New");
+        EXPECT_EQ(Shown(d), (QStringList{"Beta / Gamma"}));
+        ASSERT_TRUE(d.TAB_game.FindSetCursor("Gamma", 2));
+        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Edit"));
+        TypeInto(d.gameNameEdit, "Omega");
+        ui.Answer("Can't update record.", "OK");
+        QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+        EXPECT_EQ(Shown(d), (QStringList{"Beta / Gamma"}));
+    });
+    EXPECT_EQ(Stored(), (QStringList{"1 / Gamma"}));
+}

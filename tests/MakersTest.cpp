@@ -1,0 +1,202 @@
+#include "app/DUVO.h"
+#include "kit/ui/ArrayModel.h"
+#include "kit/ui/Bar.h"
+#include "lists/MakerDlg.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/UserInput.h"
+
+#include <QTest>
+#include <functional>
+
+namespace {
+
+const QString exists = "Entry can't be added as it already exists in the database.";
+const QString inUse = "Entry can't be deleted, at least one record is using it.";
+const QString removeQuestion = "Do you really want to delete the selected record ?";
+
+class MakersTest : public TestDb {
+protected:
+    void SetUp() override {
+        TestDb::SetUp();
+        OpenDatabase();
+    }
+
+    // Opens File, Makers from the main window and runs `script` in it, then closes it.
+    void WithMakers(const std::function<void(MakerDlg&)>& script) {
+        ui.OnWindow("Makers list", [&](kit::TopWindow& w) {
+            auto& dlg = dynamic_cast<MakerDlg&>(w);
+            dlg.show();
+            script(dlg);
+            dlg.BTN_Close.click();
+            EXPECT_EQ(dlg.GetExitCode(), 999);
+        });
+        DUVO main;
+        ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Makers"}));
+        EXPECT_FALSE(ui.Pending());
+    }
+
+    static void Add(MakerDlg& d, const QString& name) {
+        ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Add"));
+        TypeInto(d.makerNameEdit, name);
+        QTest::keyClick(&d.makerNameEdit, Qt::Key_Return);
+    }
+    static void Rename(MakerDlg& d, const QString& from, const QString& to) {
+        ASSERT_TRUE(d.TAB_maker.FindSetCursor(from, 1));
+        ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Edit"));
+        ASSERT_EQ(d.makerNameEdit.text(), from);
+        TypeInto(d.makerNameEdit, to);
+        QTest::keyClick(&d.makerNameEdit, Qt::Key_Return);
+    }
+    static QStringList Shown(MakerDlg& d) {
+        QStringList out;
+        for (int r = 0; r < d.TAB_maker.GetCount(); ++r)
+            out << d.TAB_maker.GetShownText(r, 0);
+        return out;
+    }
+    QStringList Stored() {
+        QStringList out;
+        for (const auto& row : Rows("select MAKER_NAME from MAKER order by MAKER_NAME"))
+            out << row[0].ToText();
+        return out;
+    }
+
+    ScriptedUi ui;
+};
+
+} // namespace
+
+TEST_F(MakersTest, AddRenameAndExactCaseSensitiveRefusals) {
+    WithMakers([&](MakerDlg& d) {
+        EXPECT_EQ(d.TAB_maker.GetCount(), 0);
+        EXPECT_EQ(d.TAB_maker.MenuItems(), (QStringList{"Add", "Edit", "Remove"}));
+        EXPECT_EQ(d.TAB_maker.Model().headerData(0, Qt::Horizontal).toString(), "NAME");
+        Add(d, "Beta");
+        Add(d, "Alpha");
+        EXPECT_EQ(Shown(d), (QStringList{"Alpha", "Beta"})); // ordered again after each add
+        EXPECT_FALSE(d.TAB_maker.IsCursor());
+
+        ui.Answer(exists, "OK");
+        Add(d, "Alpha");
+        EXPECT_EQ(Shown(d), (QStringList{"Alpha", "Beta"})); // the new row went unwritten
+        Add(d, "ALPHA");
+
+        ui.Answer(exists, "OK"); // its own unchanged name counts too
+        Rename(d, "Alpha", "Alpha");
+        ui.Answer(exists, "OK");
+        Rename(d, "Alpha", "Beta");
+        EXPECT_EQ(Shown(d), (QStringList{"ALPHA", "Alpha", "Beta"}));
+        Rename(d, "Alpha", "Gamma");
+        EXPECT_EQ(Shown(d), (QStringList{"ALPHA", "Beta", "Gamma"}));
+        EXPECT_FALSE(d.TAB_maker.IsCursor());
+        EXPECT_FALSE(d.TAB_maker.IsEdit());
+    });
+    EXPECT_EQ(Stored(), (QStringList{"ALPHA", "Beta", "Gamma"}));
+    EXPECT_EQ(Scalar("select ID from MAKER where MAKER_NAME = 'Gamma'").ToInt(), 2); // renamed, same row
+}
+
+TEST_F(MakersTest, EmptyNamesAreStoredAsNullAsOftenAsWanted) {
+    WithMakers([&](MakerDlg& d) {
+        Add(d, "");
+        Add(d, "");
+        EXPECT_EQ(d.TAB_maker.GetCount(), 2);
+    });
+    EXPECT_EQ(Scalar("select count(*) from MAKER where MAKER_NAME is null").ToInt(), 2);
+}
+
+TEST_F(MakersTest, EscapeDropsANewRowAndEditAndRemoveNeedARow) {
+    WithMakers([&](MakerDlg& d) {
+        EXPECT_TRUE(d.TAB_maker.ChooseMenuItem("Edit"));
+        EXPECT_TRUE(d.TAB_maker.ChooseMenuItem("Remove")); // nothing asked, nothing done
+        EXPECT_FALSE(d.TAB_maker.IsEdit());
+        ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Add"));
+        TypeInto(d.makerNameEdit, "Never");
+        QTest::keyClick(&d.makerNameEdit, Qt::Key_Escape);
+        EXPECT_EQ(d.TAB_maker.GetCount(), 0);
+        EXPECT_FALSE(d.IsBroken()); // Escape ended the edit, not the window
+    });
+    EXPECT_EQ(Scalar("select count(*) from MAKER").ToInt(), 0);
+}
+
+TEST_F(MakersTest, RemoveIsRefusedForAMakerInUseAndAsksOtherwise) {
+    ASSERT_TRUE(Exec("insert into MAKER(MAKER_NAME) values('Used'), ('Free')"));
+    ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(1, 'Game')"));
+    WithMakers([&](MakerDlg& d) {
+        ASSERT_TRUE(d.TAB_maker.FindSetCursor("Used", 1));
+        ui.Answer(inUse, "OK");
+        ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Remove"));
+        ASSERT_TRUE(d.TAB_maker.FindSetCursor("Free", 1));
+        ui.Answer(removeQuestion, "Cancel");
+        ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Remove"));
+        EXPECT_EQ(d.TAB_maker.GetCount(), 2);
+        ui.Answer(removeQuestion, "OK");
+        ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Remove"));
+        EXPECT_EQ(Shown(d), (QStringList{"Used"}));
+    });
+    EXPECT_EQ(Stored(), (QStringList{"Used"}));
+    EXPECT_EQ(ui.Prompts()[1].buttons, (QStringList{"OK", "Cancel"}));
+}
+
+TEST_F(MakersTest, HostileNamesAreStoredShownAndComparedExactly) {
+    // "axb" and "1000" come first: a pattern match instead of equality would refuse "a_b" and "100%".
+    const QStringList names = {
+        "axb",
+        "a_b",
+        "1000",
+        "100%",
+        "O'Brien",
+        "Say \"hi\"",
+        "back\\slash",
+        "x' or '1'='1",
+        "'); drop table MAKER; --",
+        "🎮 Arcade 🕹️",
+        "שלום עולם",
+        "مرحبا",
+        "  spaced  ",
+        QString(3000, 'L'),
+    };
+    WithMakers([&](MakerDlg& d) {
+        for (const QString& n : names)
+            Add(d, n);
+        ASSERT_EQ(d.TAB_maker.GetCount(), names.size());
+        for (const QString& n : names)
+            EXPECT_GE(d.TAB_maker.Find(n, 1), 0) << n.left(40).toStdString();
+        for (const QString& n : {QString("O'Brien"), QString("a_b"), QString("'); drop table MAKER; --"),
+                                 QString("🎮 Arcade 🕹️")}) {
+            ui.Answer(exists, "OK");
+            Add(d, n);
+        }
+        EXPECT_EQ(d.TAB_maker.GetCount(), names.size());
+    });
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return a.toUtf8() < b.toUtf8(); // the database's binary order
+    });
+    EXPECT_EQ(Stored(), expected);
+}
+
+TEST_F(MakersTest, ReadOnlyFileShowsTheDatabaseErrorAndTheListShowsWhatIsStored) {
+    ASSERT_TRUE(Exec("insert into MAKER(MAKER_NAME) values('Alpha'), ('Beta')"));
+    ReopenReadOnly();
+    WithMakers([&](MakerDlg& d) {
+        ui.Answer("Can't insert record.", "OK");
+        Add(d, "Gamma");
+        EXPECT_EQ(Shown(d), (QStringList{"Alpha", "Beta"}));
+        ui.Answer("Can't update record.", "OK");
+        Rename(d, "Alpha", "Omega");
+        EXPECT_EQ(Shown(d), (QStringList{"Alpha", "Beta"}));
+        ASSERT_TRUE(d.TAB_maker.FindSetCursor("Beta", 1));
+        ui.Answer(removeQuestion, "OK");
+        ui.Answer("Can't delete record.", "OK");
+        ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Remove"));
+        EXPECT_EQ(Shown(d), (QStringList{"Alpha", "Beta"}));
+    });
+    EXPECT_EQ(Stored(), (QStringList{"Alpha", "Beta"}));
+    for (const kit::PromptRequest& p : ui.Prompts()) {
+        if (p.kind != kit::PromptKind::DatabaseError)
+            continue;
+        EXPECT_EQ(p.title, "Database error");
+        EXPECT_TRUE(p.details.contains("readonly")) << p.details.toStdString();
+        EXPECT_TRUE(p.details.contains("MAKER")) << p.details.toStdString(); // the failing statement
+    }
+}
