@@ -35,8 +35,10 @@ void GameDlg::FillMakerList() {
     // Read once per dialog: a maker added meanwhile is offered the next time the list opens.
     kit::Sql sql;
     sql.Execute(QStringLiteral("select * from MAKER order by MAKER_NAME"));
+    std::vector<std::pair<kit::Value, kit::Value>> entries;
     while (sql.Fetch())
-        makerList.Add(sql[0], sql[1]);
+        entries.emplace_back(sql[0], sql[1]);
+    makerList.AddList(entries);
 }
 
 void GameDlg::SetUpGrid() {

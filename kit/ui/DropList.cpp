@@ -6,6 +6,15 @@
 
 namespace kit {
 
+namespace {
+// Keys read from the database may come back as integers or texts of the same number.
+bool SameKey(const Value& a, const Value& b) {
+    if (a.IsNull() || b.IsNull())
+        return false;
+    return a == b || (a.IsNumber() && b.IsNumber() && a.ToInt64() == b.ToInt64());
+}
+} // namespace
+
 DropList::DropList(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -23,8 +32,32 @@ void DropList::Add(const Value& key, const Value& text) {
     if (IsColor(a.paper))
         setItemData(i, ToQColor(a.paper), Qt::BackgroundRole);
     keys_.push_back(key);
-    if (currentIndex() != FindKey(value_))
-        setCurrentIndex(FindKey(value_));
+    // A value set before its entry was added shows once the entry arrives.
+    if (currentIndex() < 0 && SameKey(key, value_))
+        setCurrentIndex(i);
+    else if (currentIndex() >= 0 && value_.IsNull())
+        setCurrentIndex(-1);
+    setting_ = false;
+}
+
+void DropList::AddList(const std::vector<std::pair<Value, Value>>& entries) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(entries.size()));
+    for (const auto& e : entries)
+        texts << e.second.ToAttr().text;
+    setting_ = true;
+    const int first = count();
+    addItems(texts);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const AttrText a = entries[i].second.ToAttr();
+        const int row = first + static_cast<int>(i);
+        if (IsColor(a.ink))
+            setItemData(row, ToQColor(a.ink), Qt::ForegroundRole);
+        if (IsColor(a.paper))
+            setItemData(row, ToQColor(a.paper), Qt::BackgroundRole);
+        keys_.push_back(entries[i].first);
+    }
+    setCurrentIndex(FindKey(value_));
     setting_ = false;
 }
 
@@ -40,10 +73,8 @@ Value DropList::GetKey(int index) const {
 }
 
 int DropList::FindKey(const Value& key) const {
-    if (key.IsNull())
-        return -1;
     for (size_t i = 0; i < keys_.size(); ++i)
-        if (keys_[i] == key || (keys_[i].IsNumber() && key.IsNumber() && keys_[i].ToInt64() == key.ToInt64()))
+        if (SameKey(keys_[i], key))
             return static_cast<int>(i);
     return -1;
 }

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -17,6 +18,8 @@ public:
     explicit DropList(QWidget* parent = nullptr);
 
     void Add(const Value& key, const Value& text);
+    // Many entries at once, much faster than one by one for long lists.
+    void AddList(const std::vector<std::pair<Value, Value>>& entries);
     void ClearList();
     int GetCount() const { return count(); }
     Value GetKey(int index) const;
