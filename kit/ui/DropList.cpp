@@ -33,9 +33,11 @@ void DropList::Add(const Value& key, const Value& text) {
         setItemData(i, ToQColor(a.paper), Qt::BackgroundRole);
     keys_.push_back(key);
     // A value set before its entry was added shows once the entry arrives.
-    if (currentIndex() < 0 && SameKey(key, value_))
+    // (the combo box itself would choose the first entry added).
+    const int current = currentIndex();
+    if (SameKey(key, value_))
         setCurrentIndex(i);
-    else if (currentIndex() >= 0 && value_.IsNull())
+    else if (current >= 0 && !SameKey(keys_[static_cast<size_t>(current)], value_))
         setCurrentIndex(-1);
     setting_ = false;
 }
