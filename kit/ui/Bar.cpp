@@ -107,12 +107,9 @@ void ExecuteContextMenu(const MenuBuilder& builder, const QPoint& globalPos) {
     builder(bar);
     if (menu.isEmpty())
         return;
-    QAction* chosen = menu.exec(globalPos);
-    auto* a = dynamic_cast<BarAction*>(chosen);
-    if (!a || !a->isEnabled() || !a->run)
-        return;
-    auto fn = a->run;
-    fn();
+    // The chosen item runs through its triggered signal, once the menu has gone; running it here
+    // as well would run it twice.
+    menu.exec(globalPos);
 }
 
 QStringList MenuItems(const MenuBuilder& builder, const QStringList& path) {

@@ -1,0 +1,449 @@
+#include "kit/ui/ArrayCtrl.h"
+#include "kit/sql/Session.h"
+#include "kit/sql/Sql.h"
+#include "kit/ui/ArrayModel.h"
+#include "kit/ui/Convert.h"
+#include "kit/ui/Display.h"
+#include "kit/ui/DropList.h"
+#include "kit/ui/EditString.h"
+#include "kit/ui/SqlArray.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/TestDb.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using kit::Value;
+
+// Readable failures for texts and lists of texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// Shows numbers as words, so that an order by shown text differs from an order by value.
+class Words : public kit::Convert {
+public:
+    Value Format(const Value& v) const override {
+        static const char* words[] = {"zero", "one", "two", "three", "four", "five"};
+        const int n = v.ToInt(-1);
+        return v.IsNull() || n < 0 || n > 5 ? Value() : Value(words[n]);
+    }
+};
+
+// Records what it was asked to paint.
+class Recorder : public kit::Display {
+public:
+    void Paint(QPainter&, const QRect&, const Value& v, QColor, QColor, int) const override {
+        painted.push_back(v.ToText());
+    }
+    mutable QStringList painted;
+};
+
+// A value control that is not a QLineEdit, for the per-row controls.
+class IntBox : public QWidget, public kit::DataCtrl {
+public:
+    Value GetData() const override { return value; }
+    void SetData(const Value& v) override { value = v; }
+    Value value;
+};
+
+class ArrayCtrlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        key = grid.AddKey();
+        grid.AddColumn("Name", 2).Edit(nameEdit);
+        grid.AddColumn("Number", 1).SetConvert(words);
+        grid.resize(400, 300);
+        grid.show();
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    void AddNames(std::initializer_list<const char*> names) {
+        int id = grid.GetCount() + 1;
+        for (const char* n : names)
+            grid.Add({id++, n});
+    }
+    QStringList Column(int visible) const {
+        QStringList out;
+        for (int r = 0; r < grid.GetCount(); ++r)
+            out << grid.GetShownText(r, visible);
+        return out;
+    }
+
+    Words words;
+    kit::EditString nameEdit;
+    kit::ArrayCtrl grid;
+    int key = -1;
+};
+
+} // namespace
+
+TEST_F(ArrayCtrlTest, ModelStaysConsistentThroughEveryChange) {
+    QAbstractItemModelTester tester(&grid.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    AddNames({"b", "a", "c"});
+    std::vector<std::vector<Value>> bulk;
+    for (int i = 0; i < 50; ++i)
+        bulk.push_back({100 + i, QString("n%1").arg(i), i % 6});
+    grid.AddRows(std::move(bulk));
+    grid.Insert(1, {7, "inserted"});
+    grid.Set(0, 1, "renamed");
+    grid.SetCursor(3);
+    grid.Sort(0, false);
+    grid.Sort(1, true);
+    grid.Remove(0);
+    ASSERT_EQ(grid.GetCount(), 53);
+    grid.Clear();
+    EXPECT_EQ(grid.GetCount(), 0);
+    EXPECT_FALSE(grid.IsCursor());
+}
+
+TEST_F(ArrayCtrlTest, CellsAnswerTextColoursAndAccessibleText) {
+    grid.Add({1, Value(kit::AttrText{"Working", 0xFFFFFF, 0x008000}), 3});
+    grid.Add({2, Value(kit::AttrText{"Plain", -1, -1}), Value()});
+    const kit::ArrayModel& m = grid.Model();
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::AccessibleTextRole).toString(), "Number");
+    EXPECT_EQ(m.data(m.index(0, 0)).toString(), "Working");
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::AccessibleTextRole).toString(), "Working");
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 255, 255));
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 128, 0));
+    // -1 leaves the grid's own colours.
+    EXPECT_FALSE(m.data(m.index(1, 0), Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(m.data(m.index(1, 0), Qt::BackgroundRole).isValid());
+    // A converted column shows the converted text, but keeps the value.
+    EXPECT_EQ(grid.GetShownText(0, 1), "three");
+    EXPECT_EQ(grid.Get(0, 2).ToInt(), 3);
+    EXPECT_EQ(grid.GetShownText(1, 1), "");
+}
+
+TEST_F(ArrayCtrlTest, SortsByShownTextInLanguageOrderStablyWithTheMark) {
+    // Values 1..5 shown as words: by text five, four, one, three, two.
+    for (int i = 1; i <= 5; ++i)
+        grid.Add({i, QString("r%1").arg(i), i});
+    grid.ToggleSort(1);
+    EXPECT_EQ(Column(1), (QStringList{"five", "four", "one", "three", "two"}));
+    EXPECT_EQ(grid.horizontalHeader()->sortIndicatorSection(), 1);
+    EXPECT_EQ(grid.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_TRUE(grid.horizontalHeader()->isSortIndicatorShown());
+    grid.ToggleSort(1);
+    EXPECT_EQ(Column(1), (QStringList{"two", "three", "one", "four", "five"}));
+    EXPECT_TRUE(grid.IsSortDescending());
+
+    // Language order, not code points; equal texts keep the order they had.
+    grid.Clear();
+    int id = 1;
+    for (const char* n : {"b", "Z", "é", "a", "e", "b", "A"})
+        grid.Add({id++, n});
+    grid.Sort(0, false);
+    EXPECT_EQ(Column(0), (QStringList{"a", "A", "b", "b", "e", "é", "Z"}));
+    EXPECT_EQ(grid.Get(2, key).ToInt(), 1); // the first "b" stays first
+    EXPECT_EQ(grid.Get(3, key).ToInt(), 6);
+    grid.Sort(0, true);
+    EXPECT_EQ(grid.Get(3, key).ToInt(), 1); // and still first among equals when descending
+}
+
+TEST_F(ArrayCtrlTest, HeaderClickRunsTheHandlerAndTheMarkFollowsTheOrderOnly) {
+    AddNames({"b", "a"});
+    int clicked = -1;
+    grid.WhenHeaderClick = [&](int c) { clicked = c; };
+    bool nameClicked = false;
+    grid.ColumnAt(0).WhenHeaderClick = [&] {
+        nameClicked = true;
+        grid.ToggleSort(0);
+    };
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint name(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, name);
+    EXPECT_TRUE(nameClicked);
+    EXPECT_EQ(clicked, 0);
+    EXPECT_EQ(Column(0), (QStringList{"a", "b"}));
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    // A column without a sort handler does not move the mark.
+    const QPoint number(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, number);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+TEST_F(ArrayCtrlTest, EnterAcceptsEscapeCancelsAndANewRowGoesOnCancel) {
+    AddNames({"Alpha"});
+    int accepted = 0;
+    int cancelled = 0;
+    grid.WhenAcceptEdit = [&] {
+        ++accepted;
+        return true;
+    };
+    grid.WhenCancelEdit = [&] { ++cancelled; };
+    grid.SetCursor(0);
+    ASSERT_TRUE(grid.StartEdit());
+    EXPECT_TRUE(nameEdit.isVisible());
+    EXPECT_EQ(nameEdit.text(), "Alpha");
+    EXPECT_EQ(nameEdit.geometry(), grid.visualRect(grid.Model().index(0, 0)));
+    nameEdit.selectAll();
+    QTest::keyClicks(&nameEdit, "Beta");
+    QTest::keyClick(&nameEdit, Qt::Key_Return);
+    EXPECT_FALSE(grid.IsEdit());
+    EXPECT_FALSE(nameEdit.isVisible());
+    EXPECT_EQ(grid.Get(0, 1).ToText(), "Beta");
+    EXPECT_EQ(accepted, 1);
+
+    ASSERT_TRUE(grid.StartEdit(0));
+    nameEdit.selectAll();
+    QTest::keyClicks(&nameEdit, "Gamma");
+    QTest::keyClick(&nameEdit, Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsEdit());
+    EXPECT_EQ(grid.Get(0, 1).ToText(), "Beta");
+    EXPECT_EQ(cancelled, 1);
+
+    ASSERT_TRUE(grid.DoAppend());
+    EXPECT_TRUE(grid.IsEditingNewRow());
+    EXPECT_EQ(grid.GetCount(), 2);
+    EXPECT_EQ(grid.GetCursor(), 1);
+    QTest::keyClicks(&nameEdit, "Delta");
+    QTest::keyClick(&nameEdit, Qt::Key_Escape);
+    EXPECT_EQ(grid.GetCount(), 1);
+    EXPECT_EQ(accepted, 1);
+}
+
+TEST_F(ArrayCtrlTest, MovingToAnotherRowAcceptsARefusedEditStays) {
+    AddNames({"Alpha", "Beta"});
+    bool refuse = true;
+    grid.WhenAcceptEdit = [&] { return !refuse; };
+    ASSERT_TRUE(grid.StartEdit(0));
+    nameEdit.setText("Changed");
+    grid.SetCursor(1);
+    EXPECT_TRUE(grid.IsEdit());
+    EXPECT_EQ(grid.GetEditRow(), 0);
+    EXPECT_EQ(grid.GetCursor(), 0);
+    refuse = false;
+    const QRect second = grid.visualRect(grid.Model().index(1, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_FALSE(grid.IsEdit());
+    EXPECT_EQ(grid.GetCursor(), 1);
+    EXPECT_EQ(grid.Get(0, 1).ToText(), "Changed");
+}
+
+TEST_F(ArrayCtrlTest, AnEditorThatKeepsEnterDecidesItself) {
+    AddNames({"Alpha"});
+    int entered = 0;
+    nameEdit.WhenEnter = [&] { ++entered; };
+    ASSERT_TRUE(grid.StartEdit(0));
+    QTest::keyClick(&nameEdit, Qt::Key_Return);
+    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(grid.IsEdit());
+    EXPECT_TRUE(grid.AcceptEdit());
+}
+
+TEST_F(ArrayCtrlTest, DropListEditorGivesTheKeyAndTheColumnShowsItsText) {
+    kit::DropList list;
+    kit::ArrayCtrl g;
+    g.AddKey();
+    g.AddColumn("Number").SetConvert(words).Edit(list);
+    list.Add(2, "two");
+    list.Add(4, "four");
+    g.Add({1, 2});
+    ASSERT_TRUE(g.StartEdit(0));
+    EXPECT_EQ(list.currentText(), "two");
+    list.setCurrentIndex(1);
+    emit list.activated(1);
+    ASSERT_TRUE(g.AcceptEdit());
+    EXPECT_EQ(g.Get(0, 1).ToInt(), 4);
+    EXPECT_EQ(g.GetShownText(0, 0), "four");
+}
+
+TEST_F(ArrayCtrlTest, MenuKeysEnterAndDoubleClick) {
+    AddNames({"Alpha", "Beta"});
+    QStringList ran;
+    grid.WhenBar = [&](kit::Bar& bar) {
+        bar.Add("Open", [&] { ran << "open"; });
+        bar.Add(
+            grid.IsCursor(), "Drop", [&] { ran << "drop"; }, QKeySequence(Qt::Key_Delete));
+    };
+    int doubled = 0;
+    grid.WhenLeftDouble = [&] { ++doubled; };
+    EXPECT_EQ(grid.MenuItems(), (QStringList{"Open", "[x] Drop"}));
+    EXPECT_FALSE(grid.ChooseMenuItem("Drop"));
+    EXPECT_TRUE(grid.ChooseMenuItem("Open"));
+    QTest::keyClick(&grid, Qt::Key_Delete); // disabled without a row
+    grid.SetCursor(1);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(ran, (QStringList{"open", "drop"}));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(doubled, 1);
+    const QRect first = grid.visualRect(grid.Model().index(0, 0));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(doubled, 2);
+    EXPECT_EQ(grid.GetCursor(), 0);
+}
+
+TEST_F(ArrayCtrlTest, PerRowControlsHoldTheCellValueAndCellsPaintThroughTheirDisplay) {
+    kit::ArrayCtrl g;
+    g.AddKey();
+    std::vector<IntBox*> boxes;
+    g.AddColumn("Colour").Margin(0).Ctrls([&](int) {
+        boxes.push_back(new IntBox);
+        return boxes.back();
+    });
+    Recorder recorder;
+    g.Add({1, 255});
+    g.Add({2, 65280});
+    g.SetDisplay(1, 0, recorder);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1]->value.ToInt(), 65280);
+    boxes[1]->value = 7; // the user changed the control
+    EXPECT_EQ(g.Get(1, 1).ToInt(), 7);
+    g.Set(0, 1, 9);
+    EXPECT_EQ(boxes[0]->value.ToInt(), 9);
+    g.resize(200, 100);
+    g.grab();
+    EXPECT_EQ(recorder.painted, (QStringList{"7"}));
+    EXPECT_EQ(boxes[0]->parentWidget(), g.viewport());
+}
+
+// ---- the grid bound to a table ----
+
+namespace {
+
+// The statements the grid runs, without those of triggers.
+int Trace(unsigned, void* log, void*, void* sql) {
+    const QString text = QString::fromUtf8(static_cast<const char*>(sql));
+    if (!text.startsWith("--"))
+        static_cast<QStringList*>(log)->append(text);
+    return 0;
+}
+
+class SqlArrayTest : public TestDb {
+protected:
+    void SetUp() override {
+        TestDb::SetUp();
+        ASSERT_TRUE(session.Open(Path()));
+        kit::Session::SetDefault(&session);
+        ASSERT_TRUE(Exec("create table T(ID integer primary key, A text, B integer)"));
+        ASSERT_TRUE(Exec("create table LOG(WHAT text)"));
+        ASSERT_TRUE(Exec("create trigger T_B after update of B on T begin insert into LOG values('B'); end"));
+        ASSERT_TRUE(Exec("insert into T(A, B) values('pear', 1), ('apple', 2)"));
+        grid.SetTable(T);
+        grid.AddKey(ID);
+        grid.AddColumn(A, "A").Edit(aEdit);
+        grid.AddColumn(B, "B");
+        grid.SetOrderBy(A);
+        grid.Appending();
+        grid.Removing();
+        grid.resize(300, 200);
+        grid.show();
+        sqlite3_trace_v2(session.Handle(), SQLITE_TRACE_STMT, Trace, &log);
+    }
+    void TearDown() override {
+        sqlite3_trace_v2(session.Handle(), 0, nullptr, nullptr);
+        TestDb::TearDown();
+    }
+
+    const kit::SqlId T{"T"}, ID{"ID"}, A{"A"}, B{"B"};
+    kit::EditString aEdit;
+    kit::SqlArray grid;
+    QStringList log;
+};
+
+} // namespace
+
+TEST_F(SqlArrayTest, LoadsOrderedAndWritesEachChangeInItsOwnTransaction) {
+    ASSERT_TRUE(grid.Query());
+    ASSERT_EQ(grid.GetCount(), 2);
+    EXPECT_EQ(grid.GetShownText(0, 0), "apple");
+    EXPECT_EQ(grid.Get(0, 0).ToInt(), 2);
+    EXPECT_EQ(grid.MenuItems(), (QStringList{"Insert record", "[x] Edit record", "[x] Delete record"}));
+
+    log.clear();
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    ASSERT_TRUE(grid.IsEditingNewRow());
+    QTest::keyClicks(&aEdit, "it's \"x\"");
+    QTest::keyClick(&aEdit, Qt::Key_Return);
+    EXPECT_FALSE(grid.IsEdit());
+    EXPECT_EQ(log, (QStringList{"BEGIN;", "insert into T(A,B) values(?,?)", "COMMIT;"}));
+    const Value id = Scalar("select ID from T where A = ?", {"it's \"x\""});
+    ASSERT_FALSE(id.IsNull());
+    EXPECT_EQ(grid.Get(2, 0).ToInt64(), id.ToInt64()); // the new ID is read back into the row
+
+    // Only what changed is written: B is not touched, so its trigger does not fire.
+    log.clear();
+    grid.SetCursor(0);
+    ASSERT_TRUE(grid.ChooseMenuItem("Edit record"));
+    aEdit.setText("apricot");
+    ASSERT_TRUE(grid.ConfirmEdit());
+    EXPECT_EQ(log, (QStringList{"BEGIN;", "update T set A = ? where ID = ?", "COMMIT;"}));
+    EXPECT_EQ(Scalar("select A from T where ID = 2").ToText(), "apricot");
+    EXPECT_EQ(Scalar("select count(*) from LOG").ToInt(), 0);
+    // An edit that changes nothing writes nothing.
+    log.clear();
+    grid.StartEditRow();
+    ASSERT_TRUE(grid.ConfirmEdit());
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(SqlArrayTest, RemovalAsksAndOnlyOkDeletes) {
+    ASSERT_TRUE(grid.Query());
+    ScriptedUi ui;
+    grid.SetCursor(0);
+    ui.Answer("Do you really want to delete the selected record ?", "Cancel");
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(Scalar("select count(*) from T").ToInt(), 2);
+    EXPECT_EQ(grid.GetCount(), 2);
+    ui.Answer("Do you really want to delete the selected record ?", "OK");
+    log.clear();
+    ASSERT_TRUE(grid.ChooseMenuItem("Delete record"));
+    EXPECT_EQ(log, (QStringList{"BEGIN;", "delete from T where ID = ?", "COMMIT;"}));
+    EXPECT_EQ(Scalar("select count(*) from T where A = 'apple'").ToInt(), 0);
+    ASSERT_EQ(grid.GetCount(), 1);
+    EXPECT_EQ(grid.GetShownText(0, 0), "pear");
+    EXPECT_EQ(ui.Prompts()[0].buttons, (QStringList{"OK", "Cancel"}));
+}
+
+TEST_F(SqlArrayTest, FailedWriteRollsBackShowsTheErrorAndTheReloadShowsWhatIsStored) {
+    ASSERT_TRUE(
+        Exec("create trigger T_NO before insert on T begin select raise(abort, 'no more rows'); end"));
+    ASSERT_TRUE(grid.Query());
+    ScriptedUi ui;
+    ui.Answer("Can't insert record.", "OK");
+    grid.StartInsert();
+    aEdit.setText("kiwi");
+    log.clear();
+    EXPECT_FALSE(grid.ConfirmEdit());
+    EXPECT_EQ(log, (QStringList{"BEGIN;", "insert into T(A,B) values(?,?)", "ROLLBACK;"}));
+    ASSERT_EQ(ui.Prompts().size(), 1);
+    EXPECT_EQ(ui.Prompts()[0].title, "Database error");
+    EXPECT_TRUE(ui.Prompts()[0].details.contains("no more rows"));
+    EXPECT_TRUE(ui.Prompts()[0].details.contains("insert into T(A,B) values(?,?)"));
+    // The typed row is still open for the user; a reload does not try it a second time.
+    EXPECT_TRUE(grid.IsEdit());
+    ASSERT_TRUE(grid.Query());
+    EXPECT_EQ(grid.GetCount(), 2);
+    EXPECT_EQ(Scalar("select count(*) from T").ToInt(), 2);
+}
+
+TEST_F(SqlArrayTest, ReadOnlyFileGivesTheErrorForEveryWrite) {
+    ReopenReadOnly();
+    ASSERT_TRUE(grid.Query());
+    ScriptedUi ui;
+    grid.SetCursor(0);
+    grid.StartEditRow();
+    aEdit.setText("changed");
+    ui.Answer("Can't update record.", "OK");
+    EXPECT_FALSE(grid.ConfirmEdit());
+    grid.CancelRowEdit();
+    EXPECT_EQ(grid.GetShownText(0, 0), "apple");
+    ui.Answer("Do you really want to delete the selected record ?", "OK");
+    ui.Answer("Can't delete record.", "OK");
+    grid.DoRemove();
+    EXPECT_EQ(grid.GetCount(), 2);
+    EXPECT_EQ(Scalar("select count(*) from T").ToInt(), 2);
+    EXPECT_TRUE(ui.Prompts().back().details.contains("readonly"));
+}
