@@ -1,5 +1,6 @@
 #include "app/DUVO.h"
 
+#include "boards/PcbsDlg.h"
 #include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
 
@@ -70,7 +71,9 @@ void DUVO::OpenMakers() {}
 void DUVO::OpenGames() {}
 void DUVO::OpenLocations() {}
 void DUVO::OpenOrigins() {}
-void DUVO::OpenPcbList() {}
+void DUVO::OpenPcbList() {
+    RunDialog<PcbsDlg>();
+}
 void DUVO::OpenPcbFaults() {}
 void DUVO::OpenPcbStates() {}
 void DUVO::OpenPcbTypes() {}

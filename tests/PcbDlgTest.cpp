@@ -220,7 +220,7 @@ TEST_F(PcbDlgTest, EveryFaultBoxIsReachableWithManyFaults) {
     boxes.ensureWidgetVisible(&last);
     const QRect shown(last.mapTo(boxes.viewport(), QPoint(0, 0)), last.size());
     EXPECT_TRUE(boxes.viewport()->rect().contains(shown));
-    QTest::mouseClick(&last, Qt::LeftButton);
+    QTest::mouseClick(&last, Qt::LeftButton, {}, QPoint(8, last.height() / 2)); // on the box itself
     EXPECT_TRUE(last.isChecked());
 }
 
