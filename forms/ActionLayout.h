@@ -44,7 +44,7 @@ public:
         // window gives the room to the comment; the short fields keep their size.
         this->Place(L_Date, 8, 4, 196, 28, HAnchor::Left, VAnchor::Top);
         this->Place(L_Comment, 8, 36, 484, 148, HAnchor::Both, VAnchor::Both);
-        this->Place(E_Time, 80, 8, 124, 20);
+        this->Place(E_Time, 80, 8, 138, 20); // room for the seconds with any font
         this->Place(O_Finished, 224, 8, 100, 20);
         this->Place(ok, 364, 4, 56, 23, HAnchor::Right);
         this->Place(cancel, 428, 4, 56, 23, HAnchor::Right);

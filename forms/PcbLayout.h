@@ -71,16 +71,17 @@ public:
         this->Place(L_State, 164, 40, 248, 28);
         this->Place(L_Location, 8, 72, 280, 28);
         this->Place(L_Origin, 8, 104, 280, 28);
-        this->Place(L_Tag, 8, 136, 140, 28);
-        this->Place(L_TestedLast, 152, 136, 136, 28);
-        this->Place(L_Faults, 304, 72, 172, 132);
+        // The tag gives a little of its width to the date, which must show all of "05/03/2011".
+        this->Place(L_Tag, 8, 136, 132, 28);
+        this->Place(L_TestedLast, 148, 136, 160, 28);
+        this->Place(L_Faults, 312, 72, 164, 132);
         this->Place(DL_Game, 52, 12, 356, 19);
         this->Place(DL_Type, 52, 44, 104, 19);
         this->Place(DL_State, 204, 44, 204, 19);
         this->Place(DL_Location, 64, 76, 220, 19);
         this->Place(DL_Origin, 64, 108, 220, 19);
-        this->Place(ES_Tag, 64, 140, 80, 19);
-        this->Place(D_LastTestDate, 220, 140, 64, 19);
+        this->Place(ES_Tag, 64, 140, 76, 19);
+        this->Place(D_LastTestDate, 224, 140, 84, 19);
         this->Place(E_PcbId, 108, 176, 64, 19);
         this->Place(ES_Faults, 176, 176, 100, 19);
         this->Place(TC_AnalysisAction, 20, 212, 452, 220, HAnchor::Both, VAnchor::Both);
