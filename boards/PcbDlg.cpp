@@ -108,7 +108,9 @@ bool PcbDlg::PrepareExisting(int64_t id) {
         return false;
     LoadFaultOptions();
     LoadActionTree(id);
-    if (CountEntries(id) == 0)
+    // The tree has just read every entry of the board: that is the count, without a second pass
+    // over the whole log table.
+    if (log.Count() == 0)
         TC_AnalysisAction.NoRoot();
     return true;
 }
@@ -178,8 +180,9 @@ int64_t PcbDlg::BoardId() const {
 RepairLog PcbDlg::ReadLog(int64_t pcbId) {
     std::vector<RepairLog::Entry> entries;
     kit::Sql sql;
-    sql.Execute(kit::SqlFormat("select ID,PARENT_ID from PCB_ACTION where PCB_ID = %i order by ACTION_DATE, ID",
-                               {pcbId}));
+    // The same order as the tree's statement below.
+    sql.Execute(kit::SqlFormat(
+        "select ID,PARENT_ID from PCB_ACTION where PCB_ID = %i order by +ACTION_DATE, ID", {pcbId}));
     while (sql.Fetch())
         entries.push_back({sql[0].ToInt64(), sql[1].ToInt64()});
     return RepairLog(std::move(entries));
@@ -195,13 +198,16 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     std::vector<RepairLog::Entry> entries;
     std::vector<Shown> shown;
     kit::Sql sql;
-    // Entries of one date come in the order they were made, so that the numbering is stable.
+    // Entries of one date come in the order they were made, so that the numbering is stable. The
+    // "+" keeps SQLite from walking the date index across every board's log: reading the table
+    // and sorting this board's rows is many times faster in a large collection.
     sql.Execute(kit::SqlFormat(
-        "select ID,PARENT_ID,COMMENTARY,FINISHED from PCB_ACTION where PCB_ID = %i order by ACTION_DATE, ID", {pcbId}));
+        "select ID,PARENT_ID,COMMENTARY,FINISHED from PCB_ACTION where PCB_ID = %i order by +ACTION_DATE, ID",
+        {pcbId}));
     while (sql.Fetch()) {
         const int64_t parent = sql[1].ToInt64();
         entries.push_back({sql[0].ToInt64(), parent});
-        const QIcon image = parent == 0                        ? MyImages::analysis()
+        const QIcon image = parent == 0                             ? MyImages::analysis()
                             : sql[3].ToText() == QLatin1String("0") ? MyImages::action()
                                                                     : MyImages::actionDone();
         shown.push_back({NodeCaption(sql[2].ToText()), image});
@@ -313,7 +319,8 @@ bool PcbDlg::WriteLog(int64_t pcbId, const std::function<bool()>& write, int64_t
     if (newParentId != 0)
         parentOfNew[db.GetInsertedId()] = newParentId;
     for (const auto& [id, parent] : RepairLog::Renumber(before, ReadLog(pcbId), parentOfNew)) {
-        if (!kit::Sql().Execute(QStringLiteral("update PCB_ACTION set PARENT_ID = ? where ID = ?"), {parent, id})) {
+        if (!kit::Sql().Execute(QStringLiteral("update PCB_ACTION set PARENT_ID = ? where ID = ?"),
+                                {parent, id})) {
             transaction.Rollback();
             TellFailure();
             return false;

@@ -11,4 +11,5 @@
 // colours), since the list is the only way to reach a board.
 // stateFilter 0 means every state; each ticked fault must be stored as ticked, as a whole entry.
 // Columns: ID, MAKER_NAME, GAME_NAME, INK, PAPER, type LABEL, TAG, location LABEL.
-kit::SqlStatement PcbListStatement(int64_t stateFilter, const std::vector<int64_t>& tickedFaults, bool ascending);
+kit::SqlStatement PcbListStatement(int64_t stateFilter, const std::vector<int64_t>& tickedFaults,
+                                   bool ascending);

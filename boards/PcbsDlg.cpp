@@ -44,7 +44,9 @@ void PcbsDlg::SetupGrid() {
     TAB_pcbs.AddKey();
     int column = 0;
     for (const char* title : {"Game", "Type", "Tag", "Location"}) {
-        TAB_pcbs.AddColumn(QString::fromLatin1(title)).WhenHeaderClick = [this, column] { SortByColumn(column); };
+        TAB_pcbs.AddColumn(QString::fromLatin1(title)).WhenHeaderClick = [this, column] {
+            SortByColumn(column);
+        };
         ++column;
     }
     TAB_pcbs.WhenLeftDouble = [this] { EditPcb(0); };
@@ -83,7 +85,8 @@ void PcbsDlg::LoadPcbList(bool asc) {
     // The rows go to the grid in one step: no per-row work but reading the values.
     std::vector<std::vector<kit::Value>> rows;
     while (sql.Fetch()) {
-        const kit::AttrText game{GameText(sql[1].ToText(), sql[2].ToText()), sql[3].ToInt(-1), sql[4].ToInt(-1)};
+        const kit::AttrText game{GameText(sql[1].ToText(), sql[2].ToText()), sql[3].ToInt(-1),
+                                 sql[4].ToInt(-1)};
         rows.push_back({sql[0], game, sql[5], sql[6], sql[7]});
     }
     TAB_pcbs.AddRows(std::move(rows));
@@ -166,7 +169,8 @@ void PcbsDlg::RemovePcb() {
     kit::Sql sql;
     const bool done = transaction.IsOpen() &&
                       sql.Execute(QStringLiteral("delete from PCB_ACTION where PCB_ID = ?"), {id}) &&
-                      sql.Execute(QStringLiteral("delete from PCB where ID = ?"), {id}) && transaction.Commit();
+                      sql.Execute(QStringLiteral("delete from PCB where ID = ?"), {id}) &&
+                      transaction.Commit();
     if (!done) {
         transaction.Rollback();
         kit::PromptOK(db.GetLastError());

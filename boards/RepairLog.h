@@ -41,8 +41,9 @@ public:
     // `before`. `parentOfNew` names the parent ID of entries that are new in `after`. Entries
     // stored with 0 stay as they are; an action that hung under the root keeps hanging there by
     // naming itself. Only values that change are given.
-    static std::vector<std::pair<int64_t, int64_t>> Renumber(const RepairLog& before, const RepairLog& after,
-                                                             const std::map<int64_t, int64_t>& parentOfNew = {});
+    static std::vector<std::pair<int64_t, int64_t>>
+    Renumber(const RepairLog& before, const RepairLog& after,
+             const std::map<int64_t, int64_t>& parentOfNew = {});
 
 private:
     void LinkParents();

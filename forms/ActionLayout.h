@@ -9,8 +9,7 @@
 #include "kit/ui/TopWindow.h"
 
 // The entry editor's form: 492 x 188 layout units.
-template <class T>
-class WithActionLayout : public T {
+template <class T> class WithActionLayout : public T {
 public:
     kit::Label L_Date;
     kit::EditTime E_Time;
@@ -57,8 +56,7 @@ public:
     }
 
 private:
-    template <class W>
-    static void Name(W& w, const char* name, const char* caption) {
+    template <class W> static void Name(W& w, const char* name, const char* caption) {
         w.setObjectName(name);
         w.setText(caption);
         w.setAccessibleName(caption);

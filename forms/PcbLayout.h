@@ -11,8 +11,7 @@
 #include "kit/ui/TreeCtrl.h"
 
 // The board editor's form: 480 x 456 layout units.
-template <class T>
-class WithPcbLayout : public T {
+template <class T> class WithPcbLayout : public T {
 public:
     kit::Label L_Game;
     kit::DropList DL_Game;
@@ -97,8 +96,7 @@ public:
     }
 
 private:
-    template <class W>
-    static void Caption(W& w, const char* name, const char* caption) {
+    template <class W> static void Caption(W& w, const char* name, const char* caption) {
         w.setObjectName(name);
         w.setText(caption);
         w.setAccessibleName(caption);

@@ -8,8 +8,7 @@
 #include "kit/ui/TopWindow.h"
 
 // The PCB list's form: 816 x 368 layout units.
-template <class T>
-class WithPcbsLayout : public T {
+template <class T> class WithPcbsLayout : public T {
 public:
     kit::Button BTN_Close;
     kit::ArrayCtrl TAB_pcbs;

@@ -31,9 +31,10 @@ protected:
         ASSERT_TRUE(sql.Execute(st)) << session.GetLastError().toStdString();
     }
     std::vector<kit::Value> Stored(int64_t id) {
-        const auto rows = Rows("select PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE, typeof(FINISHED)"
-                               " from PCB_ACTION where ID = ?",
-                               {id});
+        const auto rows =
+            Rows("select PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE, typeof(FINISHED)"
+                 " from PCB_ACTION where ID = ?",
+                 {id});
         return rows.empty() ? std::vector<kit::Value>{} : rows.front();
     }
 };
@@ -86,16 +87,15 @@ TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesAllSixColumns) {
         int parentWritten;
     } cases[] = {
         {0, 5, "0", "Analysis", false, 0}, // an analysis always hangs from the root
-        {1, 2, "1", "Action", true, 2},
-        {1, 2, "0", "Action", false, 2},
-        {1, 2, "yes", "Action", false, 2},
-        {1, 2, nullptr, "Action", false, 2},
+        {1, 2, "1", "Action", true, 2},    {1, 2, "0", "Action", false, 2},
+        {1, 2, "yes", "Action", false, 2}, {1, 2, nullptr, "Action", false, 2},
         {3, 1, "1", "Action", true, 1}, // any kind but 0 is an action
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(Exec("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE)"
-                         " values(9, ?, '2011-03-05 14:30:00', 'old', ?, ?)",
-                         {c.parent, c.finished ? kit::Value(c.finished) : kit::Value(), c.type}));
+        ASSERT_TRUE(
+            Exec("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE)"
+                 " values(9, ?, '2011-03-05 14:30:00', 'old', ?, ?)",
+                 {c.parent, c.finished ? kit::Value(c.finished) : kit::Value(), c.type}));
         const int64_t id = session.GetInsertedId();
         ActionDlg dlg(id);
         ASSERT_TRUE(dlg.IsFound());
@@ -125,7 +125,8 @@ TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesAllSixColumns) {
 }
 
 TEST_F(ActionDlgTest, InvalidOrEmptyDateIsRefusedAndTheDialogStaysOpen) {
-    for (const char* bad : {"31/02/2020 10:00", "00/01/2020", "5/3/11", "lundi", "05/03/2011 25:00", "", "   "}) {
+    for (const char* bad :
+         {"31/02/2020 10:00", "00/01/2020", "5/3/11", "lundi", "05/03/2011 25:00", "", "   "}) {
         ActionDlg dlg(1, ActionDlg::Analysis, 0);
         ScriptedUi ui;
         ui.OnWindow("Analysis", [&](kit::TopWindow&) {
@@ -135,7 +136,8 @@ TEST_F(ActionDlgTest, InvalidOrEmptyDateIsRefusedAndTheDialogStaysOpen) {
             dlg.E_Time.setText("05/03/2011");
             dlg.ok.click();
         });
-        ui.AnswerContaining(QString(bad).trimmed().isEmpty() ? "can't be empty" : "is not a valid date", "OK");
+        ui.AnswerContaining(QString(bad).trimmed().isEmpty() ? "can't be empty" : "is not a valid date",
+                            "OK");
         ASSERT_EQ(dlg.Run(), kit::IDOK) << bad;
         EXPECT_EQ(dlg.E_Time.GetData().ToText(), "2011-03-05 00:00:00");
     }

@@ -35,14 +35,17 @@ void ExpectTidy(QWidget& window) {
         if (!e->isVisible() || e->text().isEmpty())
             continue;
         EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()) + 8, e->width())
-                << window.windowTitle().toStdString() << ": " << e->objectName().toStdString() << " cuts its text";
+            << window.windowTitle().toStdString() << ": " << e->objectName().toStdString()
+            << " cuts its text";
     }
     for (QLabel* l : window.findChildren<QLabel*>()) {
         QWidget* buddy = l->buddy();
         if (!l->isVisible() || !buddy || buddy->x() <= l->x())
             continue;
-        EXPECT_LE(l->x() + l->contentsMargins().left() + l->fontMetrics().horizontalAdvance(l->text()) + 2, buddy->x())
-            << window.windowTitle().toStdString() << ": " << l->objectName().toStdString() << " runs under its field";
+        EXPECT_LE(l->x() + l->contentsMargins().left() + l->fontMetrics().horizontalAdvance(l->text()) + 2,
+                  buddy->x())
+            << window.windowTitle().toStdString() << ": " << l->objectName().toStdString()
+            << " runs under its field";
     }
 }
 

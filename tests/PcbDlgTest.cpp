@@ -1,6 +1,6 @@
+#include "boards/PcbDlg.h"
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
-#include "boards/PcbDlg.h"
 #include "forms/MyImages.h"
 #include "kit/ui/Colors.h"
 #include "tests/support/BoardsFixture.h"
@@ -40,14 +40,16 @@ protected:
             dlg.StoreExisting(id);
         return true;
     }
-    QString StoredFaults(int64_t id) { return Scalar("select PCB_FAULT_OPTION from PCB where ID = ?", {id}).ToText(); }
+    QString StoredFaults(int64_t id) {
+        return Scalar("select PCB_FAULT_OPTION from PCB where ID = ?", {id}).ToText();
+    }
 };
 
 TEST_F(PcbDlgTest, ChoiceListsComeFromTheirTables) {
     PcbDlg dlg;
     EXPECT_EQ(dlg.GetTitle(), "Pcb");
-    EXPECT_EQ(Entries(dlg.DL_Game),
-              (QStringList{"Capcom - Ghosts'n Goblins", "Capcom - Strider", "Konami - Gradius", "Sega - Out Run"}));
+    EXPECT_EQ(Entries(dlg.DL_Game), (QStringList{"Capcom - Ghosts'n Goblins", "Capcom - Strider",
+                                                 "Konami - Gradius", "Sega - Out Run"}));
     EXPECT_EQ(Entries(dlg.DL_Type), (QStringList{"Original", "Bootleg", "Conversion"}));
     EXPECT_EQ(Entries(dlg.DL_Location), (QStringList{"Shelf 2", "Attic"}));
     QStringList origins = Entries(dlg.DL_Origin); // in the order the statement returns them
@@ -69,7 +71,8 @@ TEST_F(PcbDlgTest, NewBoardStoresEveryFieldAndEveryFaultInLabelOrder) {
     EXPECT_FALSE(dlg.TC_AnalysisAction.isEnabled());
     EXPECT_TRUE(dlg.TC_AnalysisAction.IsNoRoot());
     EXPECT_EQ(dlg.InitialFocus(), &dlg.DL_Game);
-    EXPECT_EQ(BoxLabels(dlg), (QStringList{"Controls", "Doesn't boot", "Graphics", "Logical", "Other", "Sound"}));
+    EXPECT_EQ(BoxLabels(dlg),
+              (QStringList{"Controls", "Doesn't boot", "Graphics", "Logical", "Other", "Sound"}));
 
     const QString tag = "O'Brien \"#2\" 50%_;:1; \u05e9\u05dc\u05d5\u05dd \U0001F47E";
     ScriptedUi ui;
@@ -88,9 +91,10 @@ TEST_F(PcbDlgTest, NewBoardStoresEveryFieldAndEveryFaultInLabelOrder) {
     ASSERT_EQ(dlg.Run(), kit::IDOK);
     const int64_t id = dlg.StoreNew();
     ASSERT_GT(id, 0);
-    const auto row = Rows("select GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, LOCATION_ID, ORIGIN_ID, TAG, LAST_TEST_DATE,"
-                          " typeof(LAST_TEST_DATE), PCB_FAULT_OPTION from PCB where ID = ?",
-                          {id});
+    const auto row =
+        Rows("select GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, LOCATION_ID, ORIGIN_ID, TAG, LAST_TEST_DATE,"
+             " typeof(LAST_TEST_DATE), PCB_FAULT_OPTION from PCB where ID = ?",
+             {id});
     ASSERT_EQ(row.size(), 1u);
     EXPECT_EQ(row[0][0], kit::Value(gradius));
     EXPECT_EQ(row[0][1], kit::Value(Type("Bootleg")));
@@ -137,7 +141,8 @@ TEST_F(PcbDlgTest, InvalidTestDateIsRefusedAndNothingIsWritten) {
         });
         ui.AnswerContaining("is not a valid date", "OK");
         EXPECT_EQ(dlg.Run(), kit::IDCANCEL) << bad;
-        EXPECT_NE(ui.Prompts().back().text.indexOf("DD/MM/YYYY"), -1) << ui.Prompts().back().text.toStdString();
+        EXPECT_NE(ui.Prompts().back().text.indexOf("DD/MM/YYYY"), -1)
+            << ui.Prompts().back().text.toStdString();
     }
     EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(0));
 }
@@ -158,7 +163,8 @@ TEST_F(PcbDlgTest, ExistingBoardOpensAsStoredAndKeepsKeysThatNameNoEntry) {
         EXPECT_EQ(dlg.DL_Origin.currentText(), "Swap meet");
         EXPECT_EQ(dlg.D_LastTestDate.text(), "05/03/2011");
         EXPECT_EQ(dlg.ES_Tag.text(), "tag");
-        EXPECT_EQ(BoxLabels(dlg), (QStringList{"Controls", "Cracked", "Doesn't boot", "Graphics*", "Logical", "Sound"}));
+        EXPECT_EQ(BoxLabels(dlg),
+                  (QStringList{"Controls", "Cracked", "Doesn't boot", "Graphics*", "Logical", "Sound"}));
         dlg.ok.click();
     }));
     // The removed location's key is stored again; the new fault gets its entry, the removed one loses it.
@@ -186,11 +192,11 @@ TEST_F(PcbDlgTest, MalformedStoredFaultsTickWhatTheReaderSays) {
         QString stored;
         QStringList ticked;
     } cases[] = {
-        {QString("%1:1;%2:1").arg(g).arg(s), {"Graphics*"}},         // no final ";"
-        {QString("%1;%2:1;").arg(g).arg(s), {"Sound*"}},             // an entry without ":"
+        {QString("%1:1;%2:1").arg(g).arg(s), {"Graphics*"}},            // no final ";"
+        {QString("%1;%2:1;").arg(g).arg(s), {"Sound*"}},                // an entry without ":"
         {QString("%1:1;%1:0;%2:0;%2:1;").arg(g).arg(s), {"Graphics*"}}, // the first entry decides
-        {QString("x:y;%1:yes;%2:7;").arg(g).arg(s), {"Sound*"}},    // letters read as nothing
-        {QString(), {}},                                              // NULL
+        {QString("x:y;%1:yes;%2:7;").arg(g).arg(s), {"Sound*"}},        // letters read as nothing
+        {QString(), {}},                                                // NULL
         {QString(";;:;::1;%1").arg(g), {}},
     };
     for (const auto& c : cases) {
@@ -207,7 +213,8 @@ TEST_F(PcbDlgTest, MalformedStoredFaultsTickWhatTheReaderSays) {
 
 TEST_F(PcbDlgTest, EveryFaultBoxIsReachableWithManyFaults) {
     for (int i = 0; i < 40; ++i)
-        ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values(?)", {QString("Zz fault %1").arg(i, 2, 10, QChar('0'))}));
+        ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values(?)",
+                         {QString("Zz fault %1").arg(i, 2, 10, QChar('0'))}));
     PcbDlg dlg;
     dlg.PrepareNew();
     dlg.show();
@@ -288,7 +295,8 @@ protected:
         };
     }
     std::vector<std::vector<kit::Value>> Stored() {
-        return Rows("select COMMENTARY, PARENT_ID from PCB_ACTION where PCB_ID = ? order by ACTION_DATE, ID", {pcb});
+        return Rows("select COMMENTARY, PARENT_ID from PCB_ACTION where PCB_ID = ? order by ACTION_DATE, ID",
+                    {pcb});
     }
     int64_t pcb = 0;
 };
@@ -313,13 +321,17 @@ TEST_F(RepairTreeTest, TreeShowsAnalysesActionsAndTheirStateAllOpen) {
     EXPECT_EQ(dlg.CountEntries(pcb + 7), 0);
 
     // The menu: only "Add analysis" without an entry; "Remove" only on an entry without children.
-    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(), (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove"}));
+    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(),
+              (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove"}));
     dlg.TC_AnalysisAction.SetCursor(0);
-    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(), (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove"}));
+    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(),
+              (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove"}));
     dlg.TC_AnalysisAction.SetCursor(NodeOf(dlg, "No sound"));
-    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(), (QStringList{"Add analysis", "Link an action", "Edit", "[x] Remove"}));
+    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(),
+              (QStringList{"Add analysis", "Link an action", "Edit", "[x] Remove"}));
     dlg.TC_AnalysisAction.SetCursor(NodeOf(dlg, "Checked caps"));
-    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(), (QStringList{"Add analysis", "Link an action", "Edit", "Remove"}));
+    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(),
+              (QStringList{"Add analysis", "Link an action", "Edit", "Remove"}));
 }
 
 TEST_F(RepairTreeTest, BoardWithoutEntriesStartsWithoutRootAndOffersAddAnalysis) {
@@ -327,7 +339,8 @@ TEST_F(RepairTreeTest, BoardWithoutEntriesStartsWithoutRootAndOffersAddAnalysis)
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     EXPECT_TRUE(dlg.TC_AnalysisAction.IsNoRoot());
     EXPECT_TRUE(dlg.TC_AnalysisAction.isEnabled());
-    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(), (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove"}));
+    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(),
+              (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove"}));
     ScriptedUi ui;
     ui.OnWindow("Analysis", Type("", "First look"));
     ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Add analysis"));
@@ -394,7 +407,8 @@ TEST_F(RepairTreeTest, ShiftedNumbersAreRewrittenSoEveryActionKeepsItsParent) {
     // An analysis dated before everything.
     ui.OnWindow("Analysis", Type("01/01/2011 08:00", "Z"));
     ASSERT_TRUE(Menu(dlg, "", "Add analysis"));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction), (QStringList{"Analysis & Actions", "-Z [A]", "-A [A]", "-B [A]", "--B1 [a]"}));
+    EXPECT_EQ(Shape(dlg.TC_AnalysisAction),
+              (QStringList{"Analysis & Actions", "-Z [A]", "-A [A]", "-B [A]", "--B1 [a]"}));
 
     // An action dated before its own parent.
     ui.OnWindow("Action", Type("02/01/2011 08:00", "B0"));
@@ -407,12 +421,14 @@ TEST_F(RepairTreeTest, ShiftedNumbersAreRewrittenSoEveryActionKeepsItsParent) {
     ASSERT_TRUE(Menu(dlg, "Z", "Remove"));
     ui.Answer("Delete entry ?", "Yes");
     ASSERT_TRUE(Menu(dlg, "A", "Remove"));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction), (QStringList{"Analysis & Actions", "-B [A]", "--B0 [a]", "--B1 [a]"}));
+    EXPECT_EQ(Shape(dlg.TC_AnalysisAction),
+              (QStringList{"Analysis & Actions", "-B [A]", "--B0 [a]", "--B1 [a]"}));
 
     // Re-dating the parent after its actions.
     ui.OnWindow("Analysis", Type("01/01/2012 08:00", "B"));
     ASSERT_TRUE(Menu(dlg, "B", "Edit"));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction), (QStringList{"Analysis & Actions", "-B [A]", "--B0 [a]", "--B1 [a]"}));
+    EXPECT_EQ(Shape(dlg.TC_AnalysisAction),
+              (QStringList{"Analysis & Actions", "-B [A]", "--B0 [a]", "--B1 [a]"}));
     // Stored: B0 and B1 name B by its new place, the last.
     EXPECT_EQ(Stored(), (std::vector<std::vector<kit::Value>>{{"B0", 3}, {"B1", 3}, {"B", 0}}));
 
@@ -431,9 +447,9 @@ TEST_F(RepairTreeTest, UntidyStoredLogsLoseNoEntry) {
     AddEntry(pcb, 6, "2011-03-10 10:00:00", "itself");
     PcbDlg dlg;
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction),
-              (QStringList{"Analysis & Actions", "-names no entry [a]", "-later parent [A]",
-                           "--child of a later entry [a]", "-loop one [a]", "--loop two [a]", "-itself [a]"}));
+    EXPECT_EQ(Shape(dlg.TC_AnalysisAction), (QStringList{"Analysis & Actions", "-names no entry [a]",
+                                                         "-later parent [A]", "--child of a later entry [a]",
+                                                         "-loop one [a]", "--loop two [a]", "-itself [a]"}));
 }
 
 TEST_F(RepairTreeTest, EqualDatesAreOrderedByTheirId) {

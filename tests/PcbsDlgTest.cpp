@@ -1,8 +1,8 @@
+#include "boards/PcbsDlg.h"
 #include "app/DUVO.h"
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
-#include "boards/PcbsDlg.h"
 #include "forms/MyImages.h"
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Colors.h"
@@ -54,7 +54,8 @@ protected:
         strider1 = AddBoard(strider, Type("Original"), State("Fully working"), shelf, "S1",
                             Faults({{"Sound", true}, {"Graphics", true}}));
         gradius1 = AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "G1", Faults({{"Sound", true}}));
-        outrun1 = AddBoard(outrun, Type("Conversion"), State("Dead"), shelf, "O1", Faults({{"Graphics", true}}));
+        outrun1 =
+            AddBoard(outrun, Type("Conversion"), State("Dead"), shelf, "O1", Faults({{"Graphics", true}}));
     }
     // A stored fault text ticking the named faults among all the defaults, in label order.
     QString Faults(const std::vector<std::pair<QString, bool>>& ticks) {
@@ -193,15 +194,17 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
     ASSERT_TRUE(kit::ChooseMenuItem(menu, {"PCB", "PCB list"}));
     EXPECT_FALSE(ui.Pending());
 
-    const auto board = Rows("select GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, LOCATION_ID, ORIGIN_ID, TAG, LAST_TEST_DATE,"
-                            " PCB_FAULT_OPTION from PCB");
+    const auto board =
+        Rows("select GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, LOCATION_ID, ORIGIN_ID, TAG, LAST_TEST_DATE,"
+             " PCB_FAULT_OPTION from PCB");
     ASSERT_EQ(board.size(), 1u);
-    EXPECT_EQ(board[0], (std::vector<kit::Value>{strider, Type("Original"), State("Work in progress"), attic, fair,
-                                                 "#12 'B-board'", QDate(2011, 3, 5),
+    EXPECT_EQ(board[0], (std::vector<kit::Value>{strider, Type("Original"), State("Work in progress"), attic,
+                                                 fair, "#12 'B-board'", QDate(2011, 3, 5),
                                                  Faults({{"Graphics", true}, {"Sound", true}})}));
-    EXPECT_EQ(Rows("select PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE from PCB_ACTION"),
-              (std::vector<std::vector<kit::Value>>{
-                  {id, 0, QDateTime(QDate(2011, 3, 6), QTime(20, 15)), "Sprites garbled, no sound", "0", 0}}));
+    EXPECT_EQ(
+        Rows("select PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE from PCB_ACTION"),
+        (std::vector<std::vector<kit::Value>>{
+            {id, 0, QDateTime(QDate(2011, 3, 6), QTime(20, 15)), "Sprites garbled, no sound", "0", 0}}));
 }
 
 TEST_F(PcbsDlgTest, CreateWithoutAnalysisOrCancelled) {
@@ -230,7 +233,8 @@ TEST_F(PcbsDlgTest, FiltersByStateAndFaults) {
     AddBoard(strider, Type("Original"), State("Dead"), shelf, "old", {}); // saved before any fault
     PcbsDlg dlg;
     QAbstractItemModelTester tester(dlg.TAB_pcbs.model());
-    EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Capcom - Strider", "Konami - Gradius", "Sega - Out Run"}));
+    EXPECT_EQ(Games(dlg.TAB_pcbs),
+              (QStringList{"Capcom - Strider", "Capcom - Strider", "Konami - Gradius", "Sega - Out Run"}));
 
     Choose(dlg.DL_State, "Dead");
     EXPECT_EQ(dlg.StateFilter(), State("Dead"));
@@ -274,10 +278,10 @@ TEST_F(PcbsDlgTest, BoardsMissingAnythingAreListedWithEmptyCells) {
     AddBoard(orphan, Type("Original"), 77, 55, "gone", Faults({{"Sound", true}}));
     ASSERT_TRUE(Exec("delete from LOCATION where ID = ?", {attic}));
     PcbsDlg dlg;
-    EXPECT_EQ(Lines(dlg.TAB_pcbs), (QStringList{" |  | bare | ", "Orphan game | Original | gone | ",
-                                                "Capcom - Strider | Original | S1 | Shelf 2",
-                                                "Konami - Gradius | Bootleg | G1 | ",
-                                                "Sega - Out Run | Conversion | O1 | Shelf 2"}));
+    EXPECT_EQ(Lines(dlg.TAB_pcbs),
+              (QStringList{" |  | bare | ", "Orphan game | Original | gone | ",
+                           "Capcom - Strider | Original | S1 | Shelf 2", "Konami - Gradius | Bootleg | G1 | ",
+                           "Sega - Out Run | Conversion | O1 | Shelf 2"}));
     // No state: the grid's own colours.
     EXPECT_FALSE(dlg.TAB_pcbs.model()->data(dlg.TAB_pcbs.model()->index(1, 0), Qt::BackgroundRole).isValid());
     // The filters still apply.
@@ -369,14 +373,16 @@ TEST_F(PcbsDlgTest, EditAndRemoveBoards) {
     EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Sega - Out Run"}));
     EXPECT_EQ(dlg.TAB_pcbs.GetCursor(), -1);
     EXPECT_EQ(Scalar("select count(*) from PCB where ID = ?", {gradius1}), kit::Value(0));
-    EXPECT_EQ(Rows("select COMMENTARY from PCB_ACTION"), (std::vector<std::vector<kit::Value>>{{"other board"}}));
+    EXPECT_EQ(Rows("select COMMENTARY from PCB_ACTION"),
+              (std::vector<std::vector<kit::Value>>{{"other board"}}));
 }
 
 // A removal that fails half-way keeps both the board and its log, and says why.
 TEST_F(PcbsDlgTest, RemovingABoardIsAllOrNothing) {
     AddCollection();
     AddEntry(outrun1, 0, "2011-03-05 10:00:00", "log");
-    ASSERT_TRUE(Exec("create trigger keep_boards before delete on PCB begin select raise(abort, 'boards are kept'); end"));
+    ASSERT_TRUE(Exec(
+        "create trigger keep_boards before delete on PCB begin select raise(abort, 'boards are kept'); end"));
     PcbsDlg dlg;
     dlg.TAB_pcbs.FindSetCursor(outrun1);
     ScriptedUi ui;
@@ -416,7 +422,8 @@ TEST_F(PcbsDlgTest, FailedBoardWritesAreShown) {
 
 TEST_F(PcbsDlgTest, EveryFaultFilterIsReachableWithManyFaults) {
     for (int i = 0; i < 36; ++i)
-        ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values(?)", {QString("Zz %1").arg(i, 2, 10, QChar('0'))}));
+        ASSERT_TRUE(
+            Exec("insert into PCB_FAULT(LABEL) values(?)", {QString("Zz %1").arg(i, 2, 10, QChar('0'))}));
     AddCollection();
     PcbsDlg dlg;
     dlg.show();
@@ -425,7 +432,8 @@ TEST_F(PcbsDlgTest, EveryFaultFilterIsReachableWithManyFaults) {
     EXPECT_TRUE(dlg.rect().contains(QRect(boxes.mapTo(&dlg, QPoint(0, 0)), boxes.size())));
     kit::Option& last = boxes.BoxAt(41);
     boxes.ensureWidgetVisible(&last);
-    EXPECT_TRUE(boxes.viewport()->rect().contains(QRect(last.mapTo(boxes.viewport(), QPoint(0, 0)), last.size())));
+    EXPECT_TRUE(
+        boxes.viewport()->rect().contains(QRect(last.mapTo(boxes.viewport(), QPoint(0, 0)), last.size())));
     QTest::mouseClick(&last, Qt::LeftButton, {}, QPoint(8, last.height() / 2)); // on the box itself
     EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 0); // no board has that fault ticked
 }

@@ -1,5 +1,5 @@
-#include "boards/FaultOptions.h"
 #include "boards/RepairLog.h"
+#include "boards/FaultOptions.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -15,17 +15,19 @@ TEST(FaultOptions, ReadsStoredTextsTidyOrNot) {
         int64_t id;
         bool ticked;
     } cases[] = {
-        {"2:0;3:0;6:1;", 6, true},  {"2:0;3:0;6:1;", 3, false}, {"2:0;3:0;6:1;", 4, false},
-        {"2:0;3:0;6:1", 6, false},  // text after the last ";" is never read
-        {"3:1;3:0;", 3, true},      {"3:0;3:1;", 3, false}, // the first entry decides
-        {"3;3:1;", 3, true},        // an entry without ":" matches nothing
-        {"a:1;3:1;", 3, true},      {"x:1;", 0, false},     {":1;", 0, false},
-        {"3:x;", 3, false},         {"3:;", 3, false},      {"3:2;", 3, true},   {"3:1:1;", 3, false},
-        {"13:1;", 3, false},        {"3:1;", 13, false},    {" 3:1;", 3, false}, {"-1:1;", -1, true},
-        {"", 3, false},             {";;;", 3, false},      {"3:1;;", 3, true},
+        {"2:0;3:0;6:1;", 6, true}, {"2:0;3:0;6:1;", 3, false}, {"2:0;3:0;6:1;", 4, false},
+        {"2:0;3:0;6:1", 6, false},                         // text after the last ";" is never read
+        {"3:1;3:0;", 3, true},     {"3:0;3:1;", 3, false}, // the first entry decides
+        {"3;3:1;", 3, true},                               // an entry without ":" matches nothing
+        {"a:1;3:1;", 3, true},     {"x:1;", 0, false},         {":1;", 0, false},
+        {"3:x;", 3, false},        {"3:;", 3, false},          {"3:2;", 3, true},
+        {"3:1:1;", 3, false},      {"13:1;", 3, false},        {"3:1;", 13, false},
+        {" 3:1;", 3, false},       {"-1:1;", -1, true},        {"", 3, false},
+        {";;;", 3, false},         {"3:1;;", 3, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FaultOptions::IsTicked(QString::fromUtf8(c.stored), c.id), c.ticked) << c.stored << " id " << c.id;
+        EXPECT_EQ(FaultOptions::IsTicked(QString::fromUtf8(c.stored), c.id), c.ticked)
+            << c.stored << " id " << c.id;
 }
 
 namespace {
@@ -88,10 +90,15 @@ TEST(RepairLog, RenumberKeepsEveryParentWhenNumbersShift) {
         {"an entry removed", {{10, 0}, {11, 0}, {12, 2}}, {{11, 0}, {12, 2}}, {}, {{12, 1}}},
         {"a parent re-dated last", {{10, 0}, {11, 0}, {12, 1}}, {{11, 0}, {12, 1}, {10, 0}}, {}, {{12, 3}}},
         {"nothing shifts", {{10, 0}, {11, 1}}, {{10, 0}, {11, 1}, {12, 2}}, {{12, 11}}, {}},
-        {"an action under the root keeps naming itself", {{10, 7}, {11, 0}}, {{11, 0}, {10, 7}}, {}, {{10, 2}}},
+        {"an action under the root keeps naming itself",
+         {{10, 7}, {11, 0}},
+         {{11, 0}, {10, 7}},
+         {},
+         {{10, 2}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RepairLog::Renumber(RepairLog(c.before), RepairLog(c.after), c.parentOfNew), c.changes) << c.what;
+        EXPECT_EQ(RepairLog::Renumber(RepairLog(c.before), RepairLog(c.after), c.parentOfNew), c.changes)
+            << c.what;
 }
 
 // Random logs, random moves of one entry to another place (as a re-dating does) and removals of
@@ -124,6 +131,7 @@ TEST(RepairLog, RenumberIsSoundOnRandomLogs) {
                     e.parent = parent;
         after = RepairLog(changed);
         for (const auto& e : changed)
-            ASSERT_EQ(after.ParentIdOf(e.id), before.ParentIdOf(e.id)) << "round " << round << " entry " << e.id;
+            ASSERT_EQ(after.ParentIdOf(e.id), before.ParentIdOf(e.id))
+                << "round " << round << " entry " << e.id;
     }
 }

@@ -57,7 +57,7 @@ TEST(TreeCtrl, OpenDeepExpandsEveryLevelAndNoRootShowsTheChildrenAtTheTop) {
     EXPECT_EQ(model->rowCount(t.tree.rootIndex()), 1); // the root itself
     t.tree.NoRoot();
     EXPECT_EQ(model->rowCount(t.tree.rootIndex()), 2); // a and b
-    t.tree.Clear(); // the setting outlives a clear
+    t.tree.Clear();                                    // the setting outlives a clear
     EXPECT_TRUE(t.tree.IsNoRoot());
     EXPECT_EQ(model->rowCount(t.tree.rootIndex()), 0);
     t.tree.NoRoot(false);

@@ -22,7 +22,8 @@ QImage Canvas(int size) {
 }
 
 QImage Finish(const QImage& big, int size) {
-    return big.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
+    return big.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 void Begin(QPainter& p, QImage& img) {
@@ -180,7 +181,8 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         QImage image;
-    } images[] = {{"Icon", Icon()}, {"analysis", Analysis()}, {"action", Action()}, {"actionDone", ActionDone()}};
+    } images[] = {
+        {"Icon", Icon()}, {"analysis", Analysis()}, {"action", Action()}, {"actionDone", ActionDone()}};
     for (const auto& i : images) {
         const QString path = QDir(dir).filePath(QString::fromLatin1(i.name) + QStringLiteral(".png"));
         if (!i.image.save(path, "PNG")) {

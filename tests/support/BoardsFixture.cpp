@@ -46,8 +46,8 @@ kit::Value KeyOrNull(int64_t key) {
 }
 } // namespace
 
-int64_t BoardsFixture::AddBoard(int64_t game, int64_t type, int64_t state, int64_t location, const QString& tag,
-                                const QString& faults) {
+int64_t BoardsFixture::AddBoard(int64_t game, int64_t type, int64_t state, int64_t location,
+                                const QString& tag, const QString& faults) {
     EXPECT_TRUE(Exec("insert into PCB(GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, LOCATION_ID, TAG, PCB_FAULT_OPTION)"
                      " values(?, ?, ?, ?, ?, ?)",
                      {KeyOrNull(game), KeyOrNull(type), KeyOrNull(state), KeyOrNull(location), tag, faults}))
@@ -57,9 +57,10 @@ int64_t BoardsFixture::AddBoard(int64_t game, int64_t type, int64_t state, int64
 
 int64_t BoardsFixture::AddEntry(int64_t pcb, int64_t parent, const QString& date, const QString& comment,
                                 const QString& finished, int type) {
-    EXPECT_TRUE(Exec("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE)"
-                     " values(?, ?, ?, ?, ?, ?)",
-                     {pcb, parent, date, comment, finished, type >= 0 ? type : (parent == 0 ? 0 : 1)}))
+    EXPECT_TRUE(
+        Exec("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE)"
+             " values(?, ?, ?, ?, ?, ?)",
+             {pcb, parent, date, comment, finished, type >= 0 ? type : (parent == 0 ? 0 : 1)}))
         << session.GetLastError().toStdString();
     return session.GetInsertedId();
 }
