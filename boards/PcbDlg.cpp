@@ -49,7 +49,6 @@ PcbDlg::~PcbDlg() = default;
 
 void PcbDlg::CtrlLayout() {
     InitLayout();
-    setWindowIcon(MyImages::Icon());
     Acceptor(ok);
     Rejector(cancel);
     SetDefaultButton(ok);
