@@ -27,9 +27,7 @@ ActionDlg::~ActionDlg() = default;
 
 void ActionDlg::CtrlLayout() {
     InitLayout();
-    Acceptor(ok);
-    Rejector(cancel);
-    SetDefaultButton(ok);
+    OkCancel(ok, cancel);
     E_Time.SetNotNull(true);
 }
 
