@@ -94,15 +94,24 @@ void Raw(benchmark::State& state, const std::vector<kit::SqlStatement>& statemen
             RawFetch(c.session.Handle(), st);
 }
 
-// Times `op` with the window's pending work (layout, paint) done, as the user sees it.
+// Times `op` with the window's pending work (layout, paint) done, as the user sees it; the
+// operation itself and the drawing that follows are also reported apart (op_ms, paint_ms).
 template <class Op>
 void Timed(benchmark::State& state, Op op) {
+    double opTotal = 0, paintTotal = 0;
     for (auto _ : state) {
         const auto t = Clock::now();
         op();
+        const double done = Since(t);
         QApplication::processEvents();
-        state.SetIterationTime(Since(t));
+        const double all = Since(t);
+        state.SetIterationTime(all);
+        opTotal += done;
+        paintTotal += all - done;
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["op_ms"] = opTotal / n * 1e3;
+    state.counters["paint_ms"] = paintTotal / n * 1e3;
 }
 
 // --- Start: the program's own steps up to the main window shown.
@@ -326,8 +335,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
                 times[r.benchmark_name()] = r.GetAdjustedRealTime();
+                const auto op = r.counters.find("op_ms");
+                if (op != r.counters.end())
+                    opTimes[r.benchmark_name()] = op->second.value;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     double Time(const std::string& name) const {
@@ -340,10 +353,16 @@ public:
             return;
         std::printf("  %-44s %7.2fx", what.c_str(), a / b);
         if (goal > 0)
-            std::printf("   goal <= %.0fx: %s", goal, a / b <= goal ? "met" : "MISSED");
+            std::printf("   goal <= %.0fx: %-6s", goal, a / b <= goal ? "met" : "MISSED");
+        // The same operation without the drawing that follows it (a cost that does not grow with
+        // the collection); the benchmark's times are in milliseconds like op_ms.
+        const auto o = opTimes.find(op);
+        if (o != opTimes.end())
+            std::printf("   without drawing %.2fx", o->second / b);
         std::printf("\n");
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> opTimes;
 };
 
 } // namespace
