@@ -96,10 +96,12 @@ void Raw(benchmark::State& state, const std::vector<kit::SqlStatement>& statemen
 
 // Times `op` with the window's pending work (layout, paint) done, as the user sees it; the
 // operation itself and the drawing that follows are also reported apart (op_ms, paint_ms).
-template <class Op>
-void Timed(benchmark::State& state, Op op) {
+// `before` runs untimed ahead of each `op`.
+template <class Op, class Before = void (*)()>
+void Timed(benchmark::State& state, Op op, Before before = [] {}) {
     double opTotal = 0, paintTotal = 0;
     for (auto _ : state) {
+        before();
         const auto t = Clock::now();
         op();
         const double done = Since(t);
@@ -145,11 +147,17 @@ void BM_Start(benchmark::State& state) {
 void BM_ListOpen(benchmark::State& state) {
     Boards(state);
     std::unique_ptr<PcbsDlg> dlg;
-    Timed(state, [&] {
-        dlg = std::make_unique<PcbsDlg>();
-        dlg->show();
-    });
-    state.counters["rows"] = dlg->TAB_pcbs.GetCount();
+    int rows = 0;
+    // Closing the previous window is not part of opening this one.
+    Timed(
+        state,
+        [&] {
+            dlg = std::make_unique<PcbsDlg>();
+            dlg->show();
+            rows = dlg->TAB_pcbs.GetCount();
+        },
+        [&] { dlg.reset(); });
+    state.counters["rows"] = rows;
 }
 void BM_ListOpen_Raw(benchmark::State& state) {
     Raw(state, {PcbListStatement(0, {}, true)});
@@ -357,8 +365,9 @@ public:
         // The same operation without the drawing that follows it (a cost that does not grow with
         // the collection); the benchmark's times are in milliseconds like op_ms.
         const auto o = opTimes.find(op);
+        const auto r = opTimes.find(ref);
         if (o != opTimes.end())
-            std::printf("   without drawing %.2fx", o->second / b);
+            std::printf("   without drawing %.2fx", o->second / (r != opTimes.end() ? r->second : b));
         std::printf("\n");
     }
     std::map<std::string, double> times;
