@@ -1,5 +1,6 @@
 #include "app/DUVO.h"
 
+#include "boards/PcbsDlg.h"
 #include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
 #include "lists/GameDlg.h"
@@ -76,7 +77,7 @@ void DUVO::OpenMakers() { RunDialog<MakerDlg>(); }
 void DUVO::OpenGames() { RunDialog<GameDlg>(); }
 void DUVO::OpenLocations() { RunDialog<LocationsDlg>(); }
 void DUVO::OpenOrigins() { RunDialog<OriginsDlg>(); }
-void DUVO::OpenPcbList() {}
+void DUVO::OpenPcbList() { RunDialog<PcbsDlg>(); }
 void DUVO::OpenPcbFaults() { RunDialog<PcbFaultDlg>(); }
 void DUVO::OpenPcbStates() { RunDialog<PcbStateDlg>(); }
 void DUVO::OpenPcbTypes() { RunDialog<PcbTypeDlg>(); }

@@ -1,0 +1,83 @@
+#include "boards/ActionDlg.h"
+
+#include "app/Tables.h"
+#include "forms/MyImages.h"
+#include "kit/sql/Session.h"
+
+#include <QDateTime>
+
+ActionDlg::ActionDlg(int64_t pcbId, int kind, int64_t parentNumber) {
+    CtrlLayout();
+    HideKeys();
+    BuildForm(kind != Analysis);
+    SetNewEntry(pcbId, kind, parentNumber);
+    BuildBinding();
+    SetInitialFocus(DE_Comment);
+}
+
+ActionDlg::ActionDlg(int64_t entryId) {
+    CtrlLayout();
+    HideKeys();
+    BuildBinding();
+    found = ReadEntry(entryId);
+    BuildForm(found && E_ActionType.GetData().ToInt64() != Analysis);
+    SetInitialFocus(DE_Comment);
+}
+
+ActionDlg::~ActionDlg() = default;
+
+void ActionDlg::CtrlLayout() {
+    InitLayout();
+    setWindowIcon(MyImages::Icon());
+    Acceptor(ok);
+    Rejector(cancel);
+    SetDefaultButton(ok);
+    E_Time.SetNotNull(true);
+}
+
+void ActionDlg::HideKeys() {
+    E_ActionType.hide();
+    E_PcbId.hide();
+    E_ParentId.hide();
+}
+
+void ActionDlg::BuildForm(bool action) {
+    isAction = action;
+    Title(action ? QStringLiteral("Action") : QStringLiteral("Analysis"));
+    O_Finished.setVisible(action);
+    // An analysis hangs from the root, whatever was stored for it.
+    if (!action)
+        E_ParentId.SetData(0);
+}
+
+void ActionDlg::SetNewEntry(int64_t pcbId, int kind, int64_t parentNumber) {
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    E_Time.SetData(now);
+    E_PcbId.SetData(pcbId);
+    E_ActionType.SetData(kind);
+    if (kind == Action)
+        E_ParentId.SetData(parentNumber);
+}
+
+void ActionDlg::BuildBinding() {
+    binding.Add(PCB_ID, E_PcbId);
+    binding.Add(PARENT_ID, E_ParentId);
+    binding.Add(ACTION_DATE, E_Time);
+    binding.Add(COMMENTARY, DE_Comment);
+    binding.Add(FINISHED, O_Finished);
+    binding.Add(ACTION_TYPE, E_ActionType);
+}
+
+bool ActionDlg::ReadEntry(int64_t entryId) {
+    kit::Session* session = kit::Session::Default();
+    return session && binding.Load(*session, PCB_ACTION, ID, entryId);
+}
+
+kit::SqlStatement ActionDlg::InsertStatement() const {
+    return binding.InsertStatement(PCB_ACTION);
+}
+
+kit::SqlStatement ActionDlg::UpdateStatement(int64_t entryId) const {
+    return binding.UpdateStatement(PCB_ACTION, ID, entryId);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "forms/ActionLayout.h"
+#include "kit/sql/Sql.h"
+#include "kit/sql/SqlCtrls.h"
+
+#include <cstdint>
+
+// One entry of a board's repair log, an analysis or an action. The dialog only reads; its opener
+// writes the entry through the statements below after OK.
+class ActionDlg : public WithActionLayout<kit::TopWindow> {
+    Q_OBJECT
+public:
+    enum Kind { Analysis = 0, Action = 1 };
+
+    // A new entry of the board, dated now; `parentNumber` is kept for an action only.
+    ActionDlg(int64_t pcbId, int kind, int64_t parentNumber);
+    // The stored entry `entryId`; IsFound() tells whether it could be read.
+    explicit ActionDlg(int64_t entryId);
+    ~ActionDlg() override;
+
+    bool IsFound() const { return found; }
+    bool IsAction() const { return isAction; }
+    // The six bound columns of PCB_ACTION, in binding order.
+    kit::SqlStatement InsertStatement() const;
+    kit::SqlStatement UpdateStatement(int64_t entryId) const;
+
+private:
+    void CtrlLayout();
+    void HideKeys();
+    void BuildForm(bool action);
+    void SetNewEntry(int64_t pcbId, int kind, int64_t parentNumber);
+    void BuildBinding();
+    bool ReadEntry(int64_t entryId);
+
+    kit::SqlCtrls binding;
+    bool found = true;
+    bool isAction = false;
+};

@@ -1,0 +1,50 @@
+#include "boards/FaultBoxes.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+FaultBoxes::FaultBoxes(QGroupBox& frame) : QScrollArea(&frame), column_(new QWidget) {
+    setObjectName(QStringLiteral("faultBoxes"));
+    setAccessibleName(frame.title());
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setBackgroundRole(QPalette::Window);
+    auto* column = new QVBoxLayout(column_);
+    column->setContentsMargins(4, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch();
+    setWidget(column_);
+    column_->setAutoFillBackground(false);
+    auto* inside = new QVBoxLayout(&frame);
+    inside->setContentsMargins(2, 0, 2, 2);
+    inside->addWidget(this);
+}
+
+FaultBoxes::~FaultBoxes() = default;
+
+int FaultBoxes::Step() {
+    return QFontMetrics(QApplication::font()).height() + 4;
+}
+
+kit::Option& FaultBoxes::Add(int64_t id, const QString& label) {
+    auto* box = new kit::Option(column_);
+    box->setText(label);
+    box->setAccessibleName(label);
+    box->setObjectName(QStringLiteral("fault%1").arg(id));
+    box->setToolTip(label);
+    box->setFixedHeight(Step());
+    auto* column = static_cast<QVBoxLayout*>(column_->layout());
+    column->insertWidget(column->count() - 1, box); // above the stretch
+    boxes_.emplace_back(id, box);
+    return *box;
+}
+
+kit::Option* FaultBoxes::Find(int64_t id) const {
+    for (const auto& [key, box] : boxes_)
+        if (key == id)
+            return box;
+    return nullptr;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "boards/RepairLog.h"
+#include "forms/PcbLayout.h"
+#include "kit/sql/Sql.h"
+#include "kit/sql/SqlCtrls.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+class ActionDlg;
+class FaultBoxes;
+
+// One board: its choice lists, tag, test date and faults, and its repair log as a tree whose
+// menu writes to the database at once. The board's own row is read and written by the opener,
+// through the steps below, in the order the PCB list takes them.
+class PcbDlg : public WithPcbLayout<kit::TopWindow> {
+    Q_OBJECT
+public:
+    PcbDlg();
+    ~PcbDlg() override;
+
+    // The opener's steps for a new board: an empty, disabled tree, title and focus, the boxes.
+    void PrepareNew();
+    // The opener's steps for a stored board; false (nothing shown) when its row can't be read.
+    bool PrepareExisting(int64_t id);
+    // After OK: encodes the boxes and inserts the row; the new ID, or 0 after telling the user
+    // why the insert failed.
+    int64_t StoreNew();
+    // After OK: encodes the boxes and updates row `id`; false after telling the user why not.
+    bool StoreExisting(int64_t id);
+
+    // The record binding of PCB, nine columns.
+    bool Load(int64_t id);
+    kit::SqlStatement InsertStatement() const;
+    kit::SqlStatement UpdateStatement(int64_t id) const;
+
+    void LoadFaultOptions();
+    void StoreFaultOptions();
+    bool IsFaultTicked(int64_t faultId) const;
+    FaultBoxes& Faults() const { return *faults; }
+
+    // The repair log.
+    void LoadActionTree(int64_t pcbId);
+    int CountEntries(int64_t pcbId) const;
+    void ActionTreeMenu(kit::Bar& bar);
+    void AddAnalysis(int64_t pcbId);
+    void LinkAction(int64_t pcbId);
+    void EditEntry();
+    void RemoveEntry();
+    // The log as last shown; its entry behind tree node `node`, or -1 for the root.
+    const RepairLog& Log() const { return log; }
+    int EntryOfNode(int node) const;
+
+private:
+    void CtrlLayout();
+    void HideKeys();
+    void FillChoiceLists();
+    void BuildBinding();
+    int64_t BoardId() const;
+
+    void StoreNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId);
+    // Runs `write` and the PARENT_ID rewrites it makes necessary in one transaction; tells the
+    // user the connection's error when any of it fails, in which case nothing is kept.
+    bool WriteLog(int64_t pcbId, const std::function<bool()>& write, int64_t newParentId = 0);
+    static RepairLog ReadLog(int64_t pcbId);
+
+    kit::SqlCtrls binding;
+    FaultBoxes* faults;
+    RepairLog log;
+    std::vector<int> nodeEntry; // tree node -> log entry index; -1 for the root
+    bool canLink = false;
+    bool canEdit = false;
+    bool canRemove = false;
+};

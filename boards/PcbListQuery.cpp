@@ -1,0 +1,28 @@
+#include "boards/PcbListQuery.h"
+
+#include "boards/FaultOptions.h"
+
+kit::SqlStatement PcbListStatement(int64_t stateFilter, const std::vector<int64_t>& tickedFaults,
+                                   bool ascending) {
+    kit::SqlStatement st;
+    st.text = QStringLiteral("select PCB.ID, MAKER.MAKER_NAME, GAME.GAME_NAME, PCB_STATE.INK, "
+                             "PCB_STATE.PAPER, PCB_TYPE.LABEL, TAG, LOCATION.LABEL "
+                             "from PCB "
+                             "left join GAME on pcb.game_id = game.id "
+                             "left join MAKER on game.maker_id = maker.id "
+                             "left join PCB_TYPE on pcb.pcb_type_id = pcb_type.id "
+                             "left join PCB_STATE on pcb.pcb_state_id = pcb_state.id "
+                             "left join LOCATION on pcb.location_id = location.id "
+                             "where 1 ");
+    if (stateFilter != 0)
+        st.text += kit::SqlFormat("and pcb.pcb_state_id = %i ", {stateFilter});
+    // Each stored entry is "id:tick;"; a leading ";" makes the first entry as findable as the
+    // others, so that fault 1 matches ";1:1;" and never "11:1;".
+    for (int64_t id : tickedFaults) {
+        st.text += QStringLiteral("and ';' || pcb.pcb_fault_option like ? ");
+        st.params.emplace_back(FaultOptions::TickedPattern(id));
+    }
+    st.text += ascending ? QStringLiteral("order by MAKER_NAME asc,GAME_NAME asc")
+                         : QStringLiteral("order by MAKER_NAME desc,GAME_NAME desc");
+    return st;
+}

@@ -1,0 +1,179 @@
+#include "boards/PcbsDlg.h"
+
+#include "boards/FaultBoxes.h"
+#include "boards/PcbDlg.h"
+#include "boards/PcbListQuery.h"
+#include "forms/MyImages.h"
+#include "kit/sql/Session.h"
+#include "kit/sql/Sql.h"
+#include "kit/ui/Prompts.h"
+
+namespace {
+
+// "Maker - Game"; whatever is missing stays out, so a board without a game shows an empty cell.
+QString GameText(const QString& maker, const QString& game) {
+    if (maker.isEmpty() || game.isEmpty())
+        return maker + game;
+    return maker + QStringLiteral(" - ") + game;
+}
+
+} // namespace
+
+PcbsDlg::PcbsDlg() {
+    CtrlLayout();
+    TAB_pcbs.WhenBar = [this](kit::Bar& bar) { PcbListMenu(bar); };
+    SetupGrid();
+    LoadStateFilter();
+    LoadFaultFilters();
+    ascending = true;
+    LoadPcbList(true);
+}
+
+PcbsDlg::~PcbsDlg() = default;
+
+void PcbsDlg::CtrlLayout() {
+    InitLayout();
+    Title(QStringLiteral("Pcbs list"));
+    setWindowIcon(MyImages::Icon());
+    Rejector(BTN_Close);
+    SetInitialFocus(TAB_pcbs);
+    faultOptions = new FaultBoxes(L_Faults);
+}
+
+void PcbsDlg::SetupGrid() {
+    TAB_pcbs.AddKey();
+    int column = 0;
+    for (const char* title : {"Game", "Type", "Tag", "Location"}) {
+        TAB_pcbs.AddColumn(QString::fromLatin1(title)).WhenHeaderClick = [this, column] {
+            SortByColumn(column);
+        };
+        ++column;
+    }
+    TAB_pcbs.WhenLeftDouble = [this] { EditPcb(0); };
+    TAB_pcbs.ColumnWidths(QStringLiteral("346 82 81 82"));
+    TAB_pcbs.SetRowName(QStringLiteral("PCB"));
+}
+
+void PcbsDlg::LoadStateFilter() {
+    stateFilter = 0;
+    DL_State.Add(0, QStringLiteral("All"));
+    kit::Sql sql;
+    sql.Execute(QStringLiteral("select ID,LABEL,PAPER,INK from PCB_STATE"));
+    while (sql.Fetch())
+        DL_State.Add(sql[0], kit::AttrText{sql[1].ToText(), sql[3].ToInt(-1), sql[2].ToInt(-1)});
+    DL_State.WhenAction = [this] { ApplyFilters(); };
+    DL_State.SetData(0);
+}
+
+void PcbsDlg::LoadFaultFilters() {
+    kit::Sql sql;
+    sql.Execute(QStringLiteral("select ID,LABEL from PCB_FAULT order by LABEL"));
+    while (sql.Fetch()) {
+        kit::Option& box = faultOptions->Add(sql[0].ToInt64(), sql[1].ToText());
+        connect(&box, &QCheckBox::toggled, this, [this] { ApplyFilters(); });
+    }
+}
+
+void PcbsDlg::LoadPcbList(bool asc) {
+    TAB_pcbs.Clear();
+    std::vector<int64_t> ticked;
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        if (faultOptions->BoxAt(i).isChecked())
+            ticked.push_back(faultOptions->IdAt(i));
+    kit::Sql sql;
+    sql.Execute(PcbListStatement(stateFilter, ticked, asc));
+    // The rows go to the grid in one step: no per-row work but reading the values.
+    std::vector<std::vector<kit::Value>> rows;
+    while (sql.Fetch()) {
+        const kit::AttrText game{GameText(sql[1].ToText(), sql[2].ToText()), sql[3].ToInt(-1),
+                                 sql[4].ToInt(-1)};
+        rows.push_back({sql[0], game, sql[5], sql[6], sql[7]});
+    }
+    TAB_pcbs.AddRows(std::move(rows));
+    gridSorted = false;
+    TAB_pcbs.SetSortMark(0, !asc);
+}
+
+void PcbsDlg::ApplyFilters() {
+    stateFilter = DL_State.GetData().ToInt64();
+    LoadPcbList(ascending);
+}
+
+void PcbsDlg::SortByColumn(int column) {
+    if (column == 0) {
+        // The statement gives the maker/game order; sorting the rows first would only be undone.
+        ascending = !ascending;
+        LoadPcbList(ascending);
+        return;
+    }
+    if (gridSorted)
+        TAB_pcbs.ToggleSort(column);
+    else
+        TAB_pcbs.Sort(column, false); // after a load the rows are not in this column's order yet
+    gridSorted = true;
+}
+
+void PcbsDlg::PcbListMenu(kit::Bar& bar) {
+    bar.Add(true, QStringLiteral("Create"), [this] { NewPcb(); });
+    bar.Add(true, QStringLiteral("Edit"), [this] { EditPcb(0); });
+    bar.Add(true, QStringLiteral("Remove"), [this] { RemovePcb(); });
+}
+
+void PcbsDlg::NewPcb() {
+    int64_t id = 0;
+    {
+        PcbDlg dlg;
+        dlg.PrepareNew();
+        if (dlg.Run() != kit::IDOK)
+            return;
+        id = dlg.StoreNew();
+        if (id == 0)
+            return;
+        if (kit::PromptYesNo(QStringLiteral("Do you want to create an initial analysis ?"))) {
+            dlg.AddAnalysis(id);
+            EditBoard(id);
+        }
+    }
+    LoadPcbList(true);
+    TAB_pcbs.FindSetCursor(id);
+}
+
+bool PcbsDlg::EditBoard(int64_t id) {
+    PcbDlg dlg;
+    if (!dlg.PrepareExisting(id) || dlg.Run() != kit::IDOK)
+        return false;
+    dlg.StoreExisting(id);
+    return true;
+}
+
+void PcbsDlg::EditPcb(int64_t id) {
+    if (id == 0) {
+        if (!TAB_pcbs.IsCursor())
+            return;
+        id = TAB_pcbs.GetKey().ToInt64();
+    }
+    if (EditBoard(id))
+        LoadPcbList(true);
+}
+
+void PcbsDlg::RemovePcb() {
+    if (!TAB_pcbs.IsCursor())
+        return;
+    const int64_t id = TAB_pcbs.GetKey().ToInt64();
+    if (!kit::PromptYesNo(QStringLiteral("Delete PCB ?")))
+        return;
+    kit::Session& db = *kit::Session::Default();
+    db.ClearError();
+    // The board and its whole repair log go together or not at all.
+    kit::Transaction transaction(db);
+    kit::Sql sql;
+    const bool done = transaction.IsOpen() &&
+                      sql.Execute(QStringLiteral("delete from PCB_ACTION where PCB_ID = ?"), {id}) &&
+                      sql.Execute(QStringLiteral("delete from PCB where ID = ?"), {id}) &&
+                      transaction.Commit();
+    if (!done) {
+        transaction.Rollback();
+        kit::PromptOK(db.GetLastError());
+    }
+    LoadPcbList(true);
+}

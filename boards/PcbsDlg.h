@@ -1,0 +1,41 @@
+#pragma once
+
+#include "forms/PcbsLayout.h"
+
+#include <cstdint>
+
+class FaultBoxes;
+
+// "Pcbs list": every board, filtered by a state and by faults, sorted by maker and game; the
+// only way to create, change and remove boards.
+class PcbsDlg : public WithPcbsLayout<kit::TopWindow> {
+    Q_OBJECT
+public:
+    PcbsDlg();
+    ~PcbsDlg() override;
+
+    void LoadPcbList(bool asc);
+    void ApplyFilters();
+    void SortByColumn(int column);
+    void PcbListMenu(kit::Bar& bar);
+    void NewPcb();
+    void EditPcb(int64_t id);
+    void RemovePcb();
+    void LoadFaultFilters();
+
+    bool IsAscending() const { return ascending; }
+    int64_t StateFilter() const { return stateFilter; }
+    FaultBoxes& Faults() const { return *faultOptions; }
+
+private:
+    void CtrlLayout();
+    void SetupGrid();
+    void LoadStateFilter();
+    // Runs the editor on board `id`; true when it was confirmed and stored.
+    bool EditBoard(int64_t id);
+
+    bool ascending = true;
+    int64_t stateFilter = 0;
+    FaultBoxes* faultOptions; // with the fault ids, in box order
+    bool gridSorted = false;  // rows are in the grid's own order, not the maker/game order
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "kit/ui/ArrayCtrl.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/DropList.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/LabelBox.h"
+#include "kit/ui/TopWindow.h"
+
+// The PCB list's form: 816 x 368 layout units.
+template <class T> class WithPcbsLayout : public T {
+public:
+    kit::Button BTN_Close;
+    kit::ArrayCtrl TAB_pcbs;
+    kit::LabelBox L_Filters;
+    kit::Label L_State;
+    kit::DropList DL_State;
+    kit::LabelBox L_Faults;
+
+    void InitLayout() {
+        using kit::HAnchor;
+        using kit::VAnchor;
+        this->SetLayoutSize(816, 368);
+        BTN_Close.setObjectName("BTN_Close");
+        BTN_Close.setText("Close");
+        TAB_pcbs.setObjectName("TAB_pcbs");
+        TAB_pcbs.setAccessibleName("Pcbs");
+        L_Filters.setObjectName("L_Filters");
+        L_Filters.setTitle("Filters");
+        L_State.setObjectName("L_State");
+        L_State.setText("State");
+        DL_State.setObjectName("DL_State");
+        L_Faults.setObjectName("L_Faults");
+        L_Faults.setTitle("Fault(s)");
+        // Frames and captions first, so that what they enclose lies above them. The list and
+        // the frames grow with the window's height; the button and the state filter keep theirs.
+        this->Place(L_Filters, 584, 44, 228, 184, HAnchor::Left, VAnchor::Both);
+        this->Place(L_State, 592, 60, 216, 28, HAnchor::Left, VAnchor::Both);
+        this->Place(L_Faults, 588, 96, 136, 128, HAnchor::Left, VAnchor::Both);
+        this->Place(BTN_Close, 752, 8, 56, 15);
+        this->Place(TAB_pcbs, 4, 8, 572, 356, HAnchor::Left, VAnchor::Both);
+        this->Place(DL_State, 632, 64, 172, 19);
+        L_State.Names(DL_State);
+    }
+};

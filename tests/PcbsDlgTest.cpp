@@ -1,0 +1,439 @@
+#include "boards/PcbsDlg.h"
+#include "app/DUVO.h"
+#include "boards/ActionDlg.h"
+#include "boards/FaultBoxes.h"
+#include "boards/PcbDlg.h"
+#include "forms/MyImages.h"
+#include "kit/ui/ArrayModel.h"
+#include "kit/ui/Colors.h"
+#include "tests/support/BoardsFixture.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+// The grid as the user reads it: one "Game | Type | Tag | Location" line per row.
+QStringList Lines(const kit::ArrayCtrl& grid) {
+    QStringList out;
+    for (int r = 0; r < grid.GetCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            cells << grid.GetShownText(r, c);
+        out << cells.join(" | ");
+    }
+    return out;
+}
+
+QStringList Games(const kit::ArrayCtrl& grid) {
+    QStringList out;
+    for (int r = 0; r < grid.GetCount(); ++r)
+        out << grid.GetShownText(r, 0);
+    return out;
+}
+
+QColor CellColor(const kit::ArrayCtrl& grid, int row, Qt::ItemDataRole role) {
+    return grid.model()->data(grid.model()->index(row, 0), role).value<QBrush>().color();
+}
+
+void ClickHeader(kit::ArrayCtrl& grid, int column) {
+    QHeaderView* h = grid.horizontalHeader();
+    const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class PcbsDlgTest : public BoardsFixture {
+protected:
+    // Three boards to filter and sort.
+    void AddCollection() {
+        strider1 = AddBoard(strider, Type("Original"), State("Fully working"), shelf, "S1",
+                            Faults({{"Sound", true}, {"Graphics", true}}));
+        gradius1 = AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "G1", Faults({{"Sound", true}}));
+        outrun1 =
+            AddBoard(outrun, Type("Conversion"), State("Dead"), shelf, "O1", Faults({{"Graphics", true}}));
+    }
+    // A stored fault text ticking the named faults among all the defaults, in label order.
+    QString Faults(const std::vector<std::pair<QString, bool>>& ticks) {
+        QString out;
+        for (const char* label : {"Controls", "Doesn't boot", "Graphics", "Logical", "Other", "Sound"}) {
+            bool ticked = false;
+            for (const auto& [name, on] : ticks)
+                ticked |= name == label && on;
+            out += QString("%1:%2;").arg(Fault(label)).arg(ticked ? 1 : 0);
+        }
+        return out;
+    }
+    static void Tick(PcbsDlg& dlg, int64_t faultId) {
+        kit::Option* box = dlg.Faults().Find(faultId);
+        ASSERT_NE(box, nullptr);
+        box->click();
+    }
+    int64_t strider1 = 0, gradius1 = 0, outrun1 = 0;
+};
+
+TEST_F(PcbsDlgTest, EmptyDatabaseGivesAnEmptyListAndTheFilters) {
+    ASSERT_TRUE(Exec("delete from PCB_STATE"));
+    ASSERT_TRUE(Exec("delete from PCB_FAULT"));
+    PcbsDlg dlg;
+    EXPECT_EQ(dlg.GetTitle(), "Pcbs list");
+    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 0);
+    EXPECT_EQ(dlg.DL_State.count(), 1);
+    EXPECT_EQ(dlg.DL_State.currentText(), "All");
+    EXPECT_EQ(dlg.Faults().GetCount(), 0);
+    EXPECT_EQ(dlg.TAB_pcbs.MenuItems(), (QStringList{"Create", "Edit", "Remove"}));
+    QStringList titles;
+    for (int c = 0; c < dlg.TAB_pcbs.GetColumnCount(); ++c)
+        titles << dlg.TAB_pcbs.ColumnAt(c).GetTitle();
+    EXPECT_EQ(titles, (QStringList{"Game", "Type", "Tag", "Location"}));
+    // Edit and Remove without a current row do nothing.
+    ScriptedUi ui;
+    EXPECT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Edit"));
+    EXPECT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
+    ui.OnWindow("Pcbs list", [&](kit::TopWindow&) { dlg.BTN_Close.click(); });
+    dlg.Run();
+}
+
+// The way a collector works: from the main menu, a new board with everything filled in, its
+// first analysis, an action that gets finished, then the list's filters and sorting.
+TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
+    DUVO main;
+    const kit::MenuBuilder menu = [&](kit::Bar& b) { main.MainMenu(b); };
+    ScriptedUi ui;
+    PcbsDlg* list = nullptr;
+    int64_t id = 0;
+
+    ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
+        list = &static_cast<PcbsDlg&>(w);
+        QAbstractItemModelTester tester(list->TAB_pcbs.model());
+        EXPECT_EQ(list->TAB_pcbs.GetCount(), 0);
+        EXPECT_EQ(list->DL_State.count(), 9);
+        EXPECT_EQ(list->Faults().GetCount(), 6);
+
+        ui.OnWindow("New PCB", [&](kit::TopWindow& w) {
+            auto& dlg = static_cast<PcbDlg&>(w);
+            Choose(dlg.DL_Game, "Capcom - Strider");
+            Choose(dlg.DL_Type, "Original");
+            Choose(dlg.DL_State, "Work in progress");
+            Choose(dlg.DL_Location, "Attic");
+            Choose(dlg.DL_Origin, "Swap meet");
+            QTest::keyClicks(&dlg.ES_Tag, "#12 'B-board'");
+            QTest::keyClicks(&dlg.D_LastTestDate, "05/03/2011");
+            dlg.Faults().Find(Fault("Graphics"))->click();
+            dlg.Faults().Find(Fault("Sound"))->click();
+            dlg.ok.click();
+        });
+        ui.Answer("Do you want to create an initial analysis ?", "Yes");
+        ui.OnWindow("Analysis", [&](kit::TopWindow& w) {
+            auto& entry = static_cast<ActionDlg&>(w);
+            QTest::keyClicks(&entry.DE_Comment, "Sprites garbled, no sound");
+            entry.E_Time.setText("06/03/2011 20:15");
+            entry.ok.click();
+        });
+        ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+            auto& dlg = static_cast<PcbDlg&>(w);
+            kit::TreeCtrl& tree = dlg.TC_AnalysisAction;
+            EXPECT_FALSE(tree.IsNoRoot());
+            ASSERT_EQ(tree.GetNodeCount(), 2);
+            EXPECT_EQ(tree.GetText(1), "Sprites garbled, no sound");
+            EXPECT_EQ(dlg.ES_Tag.text(), "#12 'B-board'");
+            EXPECT_TRUE(dlg.Faults().Find(Fault("Sound"))->isChecked());
+
+            ui.OnWindow("Action", [&](kit::TopWindow& w) {
+                auto& entry = static_cast<ActionDlg&>(w);
+                entry.E_Time.setText("07/03/2011 10:00");
+                QTest::keyClicks(&entry.DE_Comment, "Reseat the sound amp");
+                entry.ok.click();
+            });
+            tree.SetCursor(1);
+            ASSERT_TRUE(tree.ChooseMenuItem("Link an action"));
+            ASSERT_EQ(tree.GetNodeCount(), 3);
+            EXPECT_EQ(tree.GetParent(2), 1);
+            EXPECT_EQ(tree.GetImage(2).cacheKey(), MyImages::action().cacheKey());
+
+            ui.OnWindow("Action", [&](kit::TopWindow& w) {
+                auto& entry = static_cast<ActionDlg&>(w);
+                entry.O_Finished.click();
+                entry.ok.click();
+            });
+            tree.SetCursor(2);
+            ASSERT_TRUE(tree.ChooseMenuItem("Edit"));
+            EXPECT_EQ(tree.GetImage(2).cacheKey(), MyImages::actionDone().cacheKey());
+
+            ui.OnWindow("Action", [&](kit::TopWindow& w) {
+                auto& entry = static_cast<ActionDlg&>(w);
+                entry.DE_Comment.selectAll();
+                QTest::keyClicks(&entry.DE_Comment, "Replaced the amp");
+                entry.ok.click();
+            });
+            tree.SetCursor(2);
+            ASSERT_TRUE(tree.ChooseMenuItem("Edit"));
+            EXPECT_EQ(tree.GetText(2), "Replaced the amp");
+
+            ui.Answer("Delete entry ?", "Yes");
+            tree.SetCursor(2);
+            ASSERT_TRUE(tree.ChooseMenuItem("Remove"));
+            EXPECT_EQ(tree.GetNodeCount(), 2);
+            dlg.ok.click();
+        });
+        ASSERT_TRUE(list->TAB_pcbs.ChooseMenuItem("Create"));
+
+        // Back in the list: the new board is the current row, in its state's colours.
+        ASSERT_EQ(list->TAB_pcbs.GetCount(), 1);
+        id = list->TAB_pcbs.GetKey().ToInt64();
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(Lines(list->TAB_pcbs), QStringList{"Capcom - Strider | Original | #12 'B-board' | Attic"});
+        EXPECT_EQ(CellColor(list->TAB_pcbs, 0, Qt::BackgroundRole), kit::ToQColor(65535)); // yellow
+        EXPECT_EQ(CellColor(list->TAB_pcbs, 0, Qt::ForegroundRole), kit::ToQColor(0));
+        list->BTN_Close.click();
+    });
+    ASSERT_TRUE(kit::ChooseMenuItem(menu, {"PCB", "PCB list"}));
+    EXPECT_FALSE(ui.Pending());
+
+    const auto board =
+        Rows("select GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, LOCATION_ID, ORIGIN_ID, TAG, LAST_TEST_DATE,"
+             " PCB_FAULT_OPTION from PCB");
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0], (std::vector<kit::Value>{strider, Type("Original"), State("Work in progress"), attic,
+                                                 fair, "#12 'B-board'", QDate(2011, 3, 5),
+                                                 Faults({{"Graphics", true}, {"Sound", true}})}));
+    EXPECT_EQ(
+        Rows("select PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE from PCB_ACTION"),
+        (std::vector<std::vector<kit::Value>>{
+            {id, 0, QDateTime(QDate(2011, 3, 6), QTime(20, 15)), "Sprites garbled, no sound", "0", 0}}));
+}
+
+TEST_F(PcbsDlgTest, CreateWithoutAnalysisOrCancelled) {
+    PcbsDlg dlg;
+    ScriptedUi ui;
+    ui.OnWindow("New PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).cancel.click(); });
+    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Create"));
+    EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(0));
+
+    AddCollection();
+    ui.OnWindow("New PCB", [](kit::TopWindow& w) {
+        auto& pcb = static_cast<PcbDlg&>(w);
+        Choose(pcb.DL_Game, "Konami - Gradius");
+        pcb.ok.click();
+    });
+    ui.Answer("Do you want to create an initial analysis ?", "No");
+    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Create"));
+    const int64_t id = Scalar("select max(ID) from PCB").ToInt64();
+    EXPECT_EQ(dlg.TAB_pcbs.GetKey().ToInt64(), id);
+    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 4);
+    EXPECT_EQ(Scalar("select count(*) from PCB_ACTION"), kit::Value(0));
+}
+
+TEST_F(PcbsDlgTest, FiltersByStateAndFaults) {
+    AddCollection();
+    AddBoard(strider, Type("Original"), State("Dead"), shelf, "old", {}); // saved before any fault
+    PcbsDlg dlg;
+    QAbstractItemModelTester tester(dlg.TAB_pcbs.model());
+    EXPECT_EQ(Games(dlg.TAB_pcbs),
+              (QStringList{"Capcom - Strider", "Capcom - Strider", "Konami - Gradius", "Sega - Out Run"}));
+
+    Choose(dlg.DL_State, "Dead");
+    EXPECT_EQ(dlg.StateFilter(), State("Dead"));
+    EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Konami - Gradius", "Sega - Out Run"}));
+    Tick(dlg, Fault("Graphics"));
+    EXPECT_EQ(Games(dlg.TAB_pcbs), QStringList{"Sega - Out Run"});
+    Choose(dlg.DL_State, "All");
+    EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Sega - Out Run"}));
+    Tick(dlg, Fault("Sound")); // both must be ticked
+    EXPECT_EQ(Lines(dlg.TAB_pcbs), QStringList{"Capcom - Strider | Original | S1 | Shelf 2"});
+    Tick(dlg, Fault("Graphics"));
+    Tick(dlg, Fault("Sound"));
+    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 4);
+}
+
+// The filter matches whole entries: fault 1 is not fault 11 or 21, wherever the entry stands.
+TEST_F(PcbsDlgTest, FaultFilterMatchesWholeEntriesOnly) {
+    while (Scalar("select max(ID) from PCB_FAULT").ToInt64() < 21)
+        ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values('more')"));
+    const int64_t first = AddBoard(strider, 0, 0, 0, "first", "1:1;11:0;");
+    const int64_t later = AddBoard(strider, 0, 0, 0, "later", "21:0;1:1;");
+    AddBoard(strider, 0, 0, 0, "eleven", "1:0;11:1;");
+    AddBoard(strider, 0, 0, 0, "twenty-one", "21:1;");
+    AddBoard(strider, 0, 0, 0, "tag only", "1:0;"); // its tag can't fool the filter
+    ASSERT_TRUE(Exec("update PCB set TAG = '%;1:1;%' where TAG = 'tag only'"));
+    PcbsDlg dlg;
+    Tick(dlg, 1);
+    std::vector<int64_t> keys;
+    for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
+        keys.push_back(dlg.TAB_pcbs.Get(r, 0).ToInt64());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<int64_t>{first, later}));
+}
+
+// The list is the only way to a board, so a board that lacks anything is still listed.
+TEST_F(PcbsDlgTest, BoardsMissingAnythingAreListedWithEmptyCells) {
+    AddCollection();
+    ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(99, 'Orphan game')"));
+    const int64_t orphan = session.GetInsertedId();
+    AddBoard(0, 0, 0, 0, "bare");
+    AddBoard(orphan, Type("Original"), 77, 55, "gone", Faults({{"Sound", true}}));
+    ASSERT_TRUE(Exec("delete from LOCATION where ID = ?", {attic}));
+    PcbsDlg dlg;
+    EXPECT_EQ(Lines(dlg.TAB_pcbs),
+              (QStringList{" |  | bare | ", "Orphan game | Original | gone | ",
+                           "Capcom - Strider | Original | S1 | Shelf 2", "Konami - Gradius | Bootleg | G1 | ",
+                           "Sega - Out Run | Conversion | O1 | Shelf 2"}));
+    // No state: the grid's own colours.
+    EXPECT_FALSE(dlg.TAB_pcbs.model()->data(dlg.TAB_pcbs.model()->index(1, 0), Qt::BackgroundRole).isValid());
+    // The filters still apply.
+    Tick(dlg, Fault("Sound"));
+    EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Orphan game", "Capcom - Strider", "Konami - Gradius"}));
+    Choose(dlg.DL_State, "Dead");
+    EXPECT_EQ(Games(dlg.TAB_pcbs), QStringList{"Konami - Gradius"});
+}
+
+TEST_F(PcbsDlgTest, GameHeaderReversesTheStoredDirectionOtherHeadersSortOnScreen) {
+    AddCollection();
+    PcbsDlg dlg;
+    dlg.show();
+    const QStringList up{"Capcom - Strider", "Konami - Gradius", "Sega - Out Run"};
+    const QStringList down{"Sega - Out Run", "Konami - Gradius", "Capcom - Strider"};
+    ClickHeader(dlg.TAB_pcbs, 0);
+    EXPECT_EQ(Games(dlg.TAB_pcbs), down);
+    EXPECT_FALSE(dlg.IsAscending());
+    EXPECT_EQ(dlg.TAB_pcbs.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    Tick(dlg, Fault("Logical")); // a filter change keeps the stored direction
+    Tick(dlg, Fault("Logical"));
+    EXPECT_EQ(Games(dlg.TAB_pcbs), down);
+    ClickHeader(dlg.TAB_pcbs, 0);
+    EXPECT_EQ(Games(dlg.TAB_pcbs), up);
+
+    ClickHeader(dlg.TAB_pcbs, 2); // Tag: S1, G1, O1 -> G1, O1, S1
+    EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Konami - Gradius", "Sega - Out Run", "Capcom - Strider"}));
+    ClickHeader(dlg.TAB_pcbs, 2);
+    EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Sega - Out Run", "Konami - Gradius"}));
+    Choose(dlg.DL_State, "All"); // the next load brings the maker/game order back
+    EXPECT_EQ(Games(dlg.TAB_pcbs), up);
+    ClickHeader(dlg.TAB_pcbs, 2);
+    EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Konami - Gradius", "Sega - Out Run", "Capcom - Strider"}));
+
+    // Loads after a board operation are ascending but leave the stored direction alone.
+    ClickHeader(dlg.TAB_pcbs, 0);
+    EXPECT_EQ(Games(dlg.TAB_pcbs), down);
+    ScriptedUi ui;
+    ui.Answer("Delete PCB ?", "Yes");
+    dlg.TAB_pcbs.SetCursor(0); // Out Run
+    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
+    EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Konami - Gradius"}));
+    ClickHeader(dlg.TAB_pcbs, 0); // reverses the stored (descending) direction
+    EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Konami - Gradius"}));
+    EXPECT_TRUE(dlg.IsAscending());
+}
+
+TEST_F(PcbsDlgTest, EditAndRemoveBoards) {
+    AddCollection();
+    AddEntry(gradius1, 0, "2011-03-05 10:00:00", "a");
+    AddEntry(gradius1, 1, "2011-03-06 10:00:00", "b");
+    AddEntry(strider1, 0, "2011-03-06 10:00:00", "other board");
+    PcbsDlg dlg;
+    ScriptedUi ui;
+
+    // Double click on Gradius, change its tag.
+    dlg.show();
+    dlg.TAB_pcbs.SetCursor(1);
+    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+        auto& pcb = static_cast<PcbDlg&>(w);
+        EXPECT_EQ(pcb.TC_AnalysisAction.GetNodeCount(), 3);
+        pcb.ES_Tag.setText("G1 fixed");
+        pcb.ok.click();
+    });
+    const QRect cell = dlg.TAB_pcbs.visualRect(dlg.TAB_pcbs.model()->index(1, 0));
+    QTest::mouseDClick(dlg.TAB_pcbs.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(Scalar("select TAG from PCB where ID = ?", {gradius1}), kit::Value("G1 fixed"));
+    EXPECT_EQ(dlg.TAB_pcbs.GetShownText(1, 2), "G1 fixed");
+    EXPECT_EQ(dlg.TAB_pcbs.GetCursor(), -1);
+
+    // Cancel leaves the board as it was.
+    dlg.TAB_pcbs.SetCursor(1);
+    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+        auto& pcb = static_cast<PcbDlg&>(w);
+        pcb.ES_Tag.setText("never");
+        pcb.cancel.click();
+    });
+    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Edit"));
+    EXPECT_EQ(Scalar("select TAG from PCB where ID = ?", {gradius1}), kit::Value("G1 fixed"));
+
+    // Remove: No keeps it, Yes takes the board and its whole log.
+    dlg.TAB_pcbs.SetCursor(1);
+    ui.Answer("Delete PCB ?", "No");
+    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
+    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 3);
+    dlg.TAB_pcbs.SetCursor(1);
+    ui.Answer("Delete PCB ?", "Yes");
+    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
+    EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Sega - Out Run"}));
+    EXPECT_EQ(dlg.TAB_pcbs.GetCursor(), -1);
+    EXPECT_EQ(Scalar("select count(*) from PCB where ID = ?", {gradius1}), kit::Value(0));
+    EXPECT_EQ(Rows("select COMMENTARY from PCB_ACTION"),
+              (std::vector<std::vector<kit::Value>>{{"other board"}}));
+}
+
+// A removal that fails half-way keeps both the board and its log, and says why.
+TEST_F(PcbsDlgTest, RemovingABoardIsAllOrNothing) {
+    AddCollection();
+    AddEntry(outrun1, 0, "2011-03-05 10:00:00", "log");
+    ASSERT_TRUE(Exec(
+        "create trigger keep_boards before delete on PCB begin select raise(abort, 'boards are kept'); end"));
+    PcbsDlg dlg;
+    dlg.TAB_pcbs.FindSetCursor(outrun1);
+    ScriptedUi ui;
+    ui.Answer("Delete PCB ?", "Yes");
+    ui.AnswerContaining("boards are kept", "OK");
+    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
+    EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(3));
+    EXPECT_EQ(Scalar("select count(*) from PCB_ACTION"), kit::Value(1));
+    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 3);
+}
+
+TEST_F(PcbsDlgTest, FailedBoardWritesAreShown) {
+    AddCollection();
+    ReopenReadOnly();
+    PcbsDlg dlg;
+    ScriptedUi ui;
+    dlg.TAB_pcbs.SetCursor(0);
+    ui.Answer("Delete PCB ?", "Yes");
+    ui.AnswerContaining("readonly", "OK");
+    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
+
+    ui.OnWindow("New PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).ok.click(); });
+    ui.AnswerContaining("readonly", "OK");
+    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Create"));
+
+    dlg.TAB_pcbs.SetCursor(0);
+    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+        auto& pcb = static_cast<PcbDlg&>(w);
+        pcb.ES_Tag.setText("changed");
+        pcb.ok.click();
+    });
+    ui.AnswerContaining("readonly", "OK");
+    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Edit"));
+    EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(3));
+    EXPECT_EQ(Scalar("select count(*) from PCB where TAG = 'changed'"), kit::Value(0));
+}
+
+TEST_F(PcbsDlgTest, EveryFaultFilterIsReachableWithManyFaults) {
+    for (int i = 0; i < 36; ++i)
+        ASSERT_TRUE(
+            Exec("insert into PCB_FAULT(LABEL) values(?)", {QString("Zz %1").arg(i, 2, 10, QChar('0'))}));
+    AddCollection();
+    PcbsDlg dlg;
+    dlg.show();
+    FaultBoxes& boxes = dlg.Faults();
+    ASSERT_EQ(boxes.GetCount(), 42);
+    EXPECT_TRUE(dlg.rect().contains(QRect(boxes.mapTo(&dlg, QPoint(0, 0)), boxes.size())));
+    kit::Option& last = boxes.BoxAt(41);
+    boxes.ensureWidgetVisible(&last);
+    EXPECT_TRUE(
+        boxes.viewport()->rect().contains(QRect(last.mapTo(boxes.viewport(), QPoint(0, 0)), last.size())));
+    QTest::mouseClick(&last, Qt::LeftButton, {}, QPoint(8, last.height() / 2)); // on the box itself
+    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 0); // no board has that fault ticked
+}
