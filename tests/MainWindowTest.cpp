@@ -46,6 +46,7 @@ TEST_F(MainWindowTest, ExitAsksAndOnlyOkEndsTheLoop) {
 TEST_F(MainWindowTest, DatesAreShownAndReadDayFirst) {
     DUVO w; // sets the process-wide format
     EXPECT_EQ(kit::FormatDate(QDate(2011, 3, 5)), "05/03/2011");
+    EXPECT_EQ(kit::DatePattern(), "DD/MM/YYYY");
     QDate d;
     ASSERT_TRUE(kit::ScanDate("05/03/2011", d));
     EXPECT_EQ(d, QDate(2011, 3, 5));

@@ -34,6 +34,15 @@ QString DateScanOrder() {
     return scanOrder;
 }
 
+QString DatePattern() {
+    static const QRegularExpression field(QStringLiteral("%([123])(?::[0-9]*d)?"));
+    QString out = dateFormat;
+    out.replace(field, QStringLiteral("<\\1>"));
+    return out.replace(QStringLiteral("<1>"), QStringLiteral("YYYY"))
+        .replace(QStringLiteral("<2>"), QStringLiteral("MM"))
+        .replace(QStringLiteral("<3>"), QStringLiteral("DD"));
+}
+
 QString FormatDate(const QDate& d) {
     if (!d.isValid())
         return {};

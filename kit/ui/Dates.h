@@ -13,6 +13,8 @@ void SetDateScan(const QString& order);
 QString DateFormatText();
 QString DateScanOrder();
 
+// The format as a user reads it: "DD/MM/YYYY" for the day-first format.
+QString DatePattern();
 QString FormatDate(const QDate& d);         // "" for an invalid date
 QString FormatDateTime(const QDateTime& t); // the date, a space, hh:mm:ss
 // Reads a date typed in the reading order: day and month of one or two digits, a four-digit year,
