@@ -6,10 +6,6 @@
 #include <QStringList>
 #include <ostream>
 
-// Readable failure messages for Qt and kit types.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
 }
