@@ -1,0 +1,68 @@
+// Every window on a file that may only be read, and on a file another program holds locked.
+#include "app/DUVO.h"
+#include "kit/sql/Session.h"
+#include "tests/support/WriteAttempts.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+class ReadOnlyLockedTest : public CollectionFixture {
+protected:
+    // The reports of one attempt, all of them naming the database's reason.
+    static void ExpectOneReport(const RecordingUi& ui, const WriteAttempt& a, const QString& reason) {
+        ASSERT_EQ(ui.Reports().size(), 1) << a.name;
+        const QString text = ReportText(ui.Reports().front());
+        EXPECT_TRUE(text.contains(reason)) << a.name << ": " << text.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(ReadOnlyLockedTest, ReadOnlyFileEveryWindowShowsItsDataAndEveryWriteReportsItsFailure) {
+    ReopenReadOnly();
+    const QByteArray before = FileBytes();
+    DUVO main;
+    RecordingUi ui;
+    for (const WindowView& view : Views())
+        EXPECT_EQ(Shown(view, main, ui), Expected(view)) << view.name;
+    EXPECT_TRUE(ui.Reports().isEmpty());
+    for (const WriteAttempt& a : Attempts()) {
+        ui.Reset();
+        ASSERT_TRUE(Run(a, main, ui)) << a.name << " could not be attempted";
+        ExpectOneReport(ui, a, "readonly");
+        EXPECT_FALSE(IsStored(a)) << a.name;
+    }
+    EXPECT_TRUE(FileBytes() == before) << "the read-only file was changed";
+}
+
+// Another program holds a write transaction: each write waits for the busy timeout, then says
+// that the file is locked; once the lock is gone, the same write goes through.
+TEST_F(ReadOnlyLockedTest, LockedFileEveryWriteWaitsThenFailsAndSucceedsOnceReleased) {
+    constexpr int Timeout = 100;
+    session.SetBusyTimeout(Timeout);
+    kit::Session holder;
+    ASSERT_TRUE(holder.Open(Path()));
+    DUVO main;
+    RecordingUi ui;
+    for (const WriteAttempt& a : Attempts()) {
+        ASSERT_TRUE(holder.Begin());
+        ASSERT_TRUE(Exec(holder, "insert into LOCATION(LABEL) values('held')"));
+        ui.Reset();
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(Run(a, main, ui)) << a.name << " could not be attempted";
+        EXPECT_GE(clock.elapsed(), Timeout - 10) << a.name << " failed without waiting";
+        ExpectOneReport(ui, a, "locked");
+        EXPECT_FALSE(IsStored(a)) << a.name;
+
+        ASSERT_TRUE(holder.Rollback());
+        session.ClearError();
+        ui.Reset();
+        ASSERT_TRUE(Run(a, main, ui)) << a.name;
+        EXPECT_TRUE(ui.Reports().isEmpty())
+            << a.name << ": " << ReportText(ui.Reports().value(0)).toStdString();
+        EXPECT_TRUE(IsStored(a)) << a.name << " did not go through once the lock was gone";
+    }
+    EXPECT_EQ(Scalar("select count(*) from LOCATION where LABEL = 'held'"), kit::Value(0));
+}
