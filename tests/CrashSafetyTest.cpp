@@ -52,8 +52,8 @@ int AnnounceWrites(unsigned type, void*, void* statement, void*) {
     return 0;
 }
 
-// PCB list, Create: a board with its initial analysis, an action linked to it in the editor
-// that opens next, and that editor confirmed with a test date.
+// PCB list, Create: a board with its initial analysis, an action linked to it and an earlier
+// analysis added in the editor that opens next, and that editor confirmed with a test date.
 void CreateBoard(const kit::MenuBuilder& menu, long serial) {
     const QString n = QString::number(serial);
     ScriptedUi ui;
@@ -92,6 +92,18 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
             ASSERT_EQ(pcb.TC_AnalysisAction.GetNodeCount(), 3);
             if (!::testing::Test::HasFailure())
                 Report("action", serial);
+            // An analysis dated before the others moves them down the log: the action's stored
+            // parent number is rewritten in the same transaction.
+            ui.OnWindow("Analysis", [&](kit::TopWindow& w) {
+                auto& entry = static_cast<ActionDlg&>(w);
+                entry.E_Time.setText("01/01/2000 10:00");
+                QTest::keyClicks(&entry.DE_Comment, "E" + n);
+                entry.ok.click();
+            });
+            ASSERT_TRUE(pcb.TC_AnalysisAction.ChooseMenuItem("Add analysis"));
+            ASSERT_EQ(pcb.TC_AnalysisAction.GetNodeCount(), 4);
+            if (!::testing::Test::HasFailure())
+                Report("earlier", serial);
             pcb.D_LastTestDate.setText("05/03/2011");
             pcb.ok.click();
         });
@@ -162,7 +174,7 @@ TEST(CrashSafetyChild, DISABLED_WritesUntilKilled) {
 
 namespace {
 
-// What the child reported done, by kind ("board", "analysis", "action", "edit", "maker").
+// What the child reported done, by kind ("board", "analysis", "action", "earlier", "edit", "maker").
 using Reports = std::map<std::string, std::set<long>>;
 
 class CrashSafetyTest : public BoardsFixture {
@@ -276,6 +288,10 @@ protected:
             EXPECT_EQ(l.pcb, board(s));
             EXPECT_EQ(l.parent, entryOf[QStringLiteral("A%1").arg(s)].position) << "action " << s;
         }
+        for (long s : done.count("earlier") ? done.at("earlier") : std::set<long>{}) {
+            ASSERT_EQ(entryOf.count(QStringLiteral("E%1").arg(s)), 1u) << "earlier analysis " << s;
+            EXPECT_EQ(entryOf[QStringLiteral("E%1").arg(s)].pcb, board(s));
+        }
         for (long s : done.count("edit") ? done.at("edit") : std::set<long>{})
             EXPECT_EQ(tested[board(s)], QDate(2011, 3, 5)) << "edit of board " << s;
         // Every action still hangs under an entry of its own board.
@@ -309,9 +325,9 @@ TEST_F(CrashSafetyTest, KilledAtRandomMomentsTheFileStaysWholeWithEveryReportedW
                               : std::random_device{}();
     SCOPED_TRACE("DUVO_CRASH_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
-    // One round of the child announces 11 write statements; a kill falls anywhere in its first
+    // One round of the child announces 15 write statements; a kill falls anywhere in its first
     // three rounds, the start included.
-    std::uniform_int_distribution<int> killAfter(0, 33);
+    std::uniform_int_distribution<int> killAfter(0, 45);
     Reports done;
     constexpr int Kills = 30;
     constexpr long SerialsPerChild = 10000;
