@@ -1,6 +1,8 @@
 // Times the PCB list and the board editor on generated collections of 10,000 and 100,000 boards,
 // each list operation beside the raw SQLite fetch of the very statement it runs (prepare, step
-// every row, read every column): "x_raw" is the operation's time over the fetch's.
+// every row, read every column): "x_raw" is the operation's time (the statement, the rows into the
+// grid) over the fetch's; "paint_ms" is the paint of the window that follows, which costs the
+// same for any number of rows.
 #include "app/DUVO.h"
 #include "app/Schema.h"
 #include "boards/FaultBoxes.h"
@@ -137,7 +139,7 @@ Collection& CollectionOf(int boards) {
     auto& c = made[boards];
     if (!c) {
         c = std::make_unique<Collection>();
-            fprintf(stderr, "%s\n", qPrintable(c->dir.path()));
+        fprintf(stderr, "%s\n", qPrintable(c->dir.path()));
         c->session.Open(c->dir.filePath("DUVO.db"));
         kit::Session::SetDefault(&c->session);
         UpgradeSchema(c->session);
@@ -195,45 +197,55 @@ double RawSeconds(sqlite3* db, const kit::SqlStatement& st) {
     return times[2];
 }
 
-// Runs `op` per iteration, the window's pending paint included, and reports its time beside
-// the raw fetch of `statement`.
+void Report(benchmark::State& state, Collection& c, const kit::SqlStatement& statement, double total,
+            double paint) {
+    const double raw = RawSeconds(c.session.Handle(), statement);
+    state.counters["raw_ms"] = raw * 1e3;
+    state.counters["x_raw"] = total / state.iterations() / raw;
+    state.counters["paint_ms"] = paint / state.iterations() * 1e3;
+}
+
+// Runs `op` per iteration, then lets the window paint; reports the operation's time beside the
+// raw fetch of `statement`, and the paint apart.
 template <class Op>
 void Measure(benchmark::State& state, Collection& c, QWidget& window, const kit::SqlStatement& statement,
              Op op) {
     window.show();
     QApplication::processEvents();
     double total = 0;
+    double paint = 0;
     for (auto _ : state) {
         const auto t = std::chrono::steady_clock::now();
         op();
-        QApplication::processEvents();
         const double s = Seconds(t);
+        const auto p = std::chrono::steady_clock::now();
+        QApplication::processEvents();
+        paint += Seconds(p);
         total += s;
         state.SetIterationTime(s);
     }
-    const double raw = RawSeconds(c.session.Handle(), statement);
-    state.counters["raw_ms"] = raw * 1e3;
-    state.counters["x_raw"] = total / state.iterations() / raw;
+    Report(state, c, statement, total, paint);
 }
 
 void ListOpen(benchmark::State& state) {
     Collection& c = CollectionOf(static_cast<int>(state.range(0)));
     std::unique_ptr<PcbsDlg> dlg;
     double total = 0;
+    double paint = 0;
     for (auto _ : state) {
         dlg.reset();
         const auto t = std::chrono::steady_clock::now();
         dlg = std::make_unique<PcbsDlg>();
+        const double s = Seconds(t);
+        const auto p = std::chrono::steady_clock::now();
         dlg->show();
         QApplication::processEvents();
-        const double s = Seconds(t);
+        paint += Seconds(p);
         total += s;
         state.SetIterationTime(s);
     }
     state.counters["rows"] = dlg->TAB_pcbs.GetCount();
-    const double raw = RawSeconds(c.session.Handle(), PcbListStatement(0, {}, true));
-    state.counters["raw_ms"] = raw * 1e3;
-    state.counters["x_raw"] = total / state.iterations() / raw;
+    Report(state, c, PcbListStatement(0, {}, true), total, paint);
 }
 
 void StateFilter(benchmark::State& state) {
@@ -248,26 +260,28 @@ void FaultTick(benchmark::State& state) {
     Collection& c = CollectionOf(static_cast<int>(state.range(0)));
     PcbsDlg dlg;
     kit::Option* box = dlg.Faults().Find(c.soundFault);
-    // Each iteration is one tick: the box goes on (a load with the filter); it goes off untimed.
     dlg.show();
     QApplication::processEvents();
+    // Each iteration is one tick: the box goes on (a load with the filter); it goes off untimed.
     double total = 0;
+    double paint = 0;
     for (auto _ : state) {
         const auto t = std::chrono::steady_clock::now();
         box->setChecked(true);
-        QApplication::processEvents();
         const double s = Seconds(t);
+        const auto p = std::chrono::steady_clock::now();
+        QApplication::processEvents();
+        paint += Seconds(p);
         total += s;
         state.SetIterationTime(s);
         state.PauseTiming();
         box->setChecked(false);
+        QApplication::processEvents();
         state.ResumeTiming();
     }
     box->setChecked(true);
     state.counters["rows"] = dlg.TAB_pcbs.GetCount();
-    const double raw = RawSeconds(c.session.Handle(), PcbListStatement(0, {c.soundFault}, true));
-    state.counters["raw_ms"] = raw * 1e3;
-    state.counters["x_raw"] = total / state.iterations() / raw;
+    Report(state, c, PcbListStatement(0, {c.soundFault}, true), total, paint);
 }
 
 void GameHeader(benchmark::State& state) {
@@ -286,7 +300,7 @@ void PcbEditor(benchmark::State& state) {
         PcbDlg dlg;
         dlg.PrepareExisting(c.bigBoard);
         dlg.show();
-        QApplication::processEvents();
+        QApplication::processEvents(); // an editor is open once it shows
         nodes = dlg.TC_AnalysisAction.GetNodeCount();
         state.SetIterationTime(Seconds(t));
     }

@@ -8,6 +8,8 @@
 #include "kit/sql/Session.h"
 #include "kit/ui/Prompts.h"
 
+#include <limits>
+
 namespace {
 
 kit::Session& Db() {
@@ -52,6 +54,10 @@ void PcbDlg::CtrlLayout() {
     Rejector(cancel);
     SetDefaultButton(ok);
     faults = new FaultBoxes(L_Faults);
+    // A line edit keeps 32767 characters unless told otherwise: a longer stored tag or fault
+    // text would come back cut, and OK would store it cut.
+    ES_Tag.setMaxLength(std::numeric_limits<int>::max());
+    ES_Faults.setMaxLength(std::numeric_limits<int>::max());
 }
 
 void PcbDlg::HideKeys() {

@@ -81,7 +81,7 @@ protected:
             const int64_t game = session.GetInsertedId();
             for (int copy = 0; copy < 2; ++copy)
                 AddBoard(game, copy ? Type("Bootleg") : Type("Original"), State(m[2]), copy ? shelf : attic,
-                         QString("%1-%2").arg(m[1]).left(3).toUpper() + QString::number(copy + 1),
+                         QString(m[1]).left(3).toUpper() + QString::number(copy + 1),
                          QString("%1:%2;%3:1;").arg(Fault("Sound")).arg(copy).arg(Fault("Graphics")));
         }
         board = AddBoard(strider, Type("Original"), State("Work in progress"), attic, "STR-A",

@@ -503,3 +503,20 @@ TEST_F(RepairTreeTest, LongAndOddCommentsAreStoredExactlyAndShownOnOneLine) {
     EXPECT_EQ(Stored()[1][0], kit::Value(odd));
     EXPECT_EQ(Stored()[0][0], kit::Value(huge));
 }
+
+// A field holds at most what Qt allows by default unless told otherwise; a stored text must come
+// back whole, or OK would write it back cut.
+TEST_F(PcbDlgTest, LongTagAndLongFaultTextComeBackWhole) {
+    const QString tag = QString(1 << 20, QChar('t')) + "\u00e9;:1;'\"";
+    QString faults;
+    for (int i = 0; i < 9000; ++i)
+        faults += QString("%1:0;").arg(100000 + i);
+    faults += QString("%1:1;").arg(Fault("Sound"));
+    const int64_t id = AddBoard(strider, 0, 0, 0, tag, faults);
+    ASSERT_TRUE(RunExisting(id, [&](PcbDlg& dlg) {
+        EXPECT_TRUE(dlg.Faults().Find(Fault("Sound"))->isChecked());
+        dlg.ok.click();
+    }));
+    EXPECT_EQ(Scalar("select TAG from PCB where ID = ?", {id}), kit::Value(tag));
+    EXPECT_TRUE(StoredFaults(id).contains(QString("%1:1;").arg(Fault("Sound"))));
+}

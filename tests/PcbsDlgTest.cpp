@@ -437,3 +437,34 @@ TEST_F(PcbsDlgTest, EveryFaultFilterIsReachableWithManyFaults) {
     QTest::mouseClick(&last, Qt::LeftButton, {}, QPoint(8, last.height() / 2)); // on the box itself
     EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 0); // no board has that fault ticked
 }
+
+TEST_F(PcbsDlgTest, HostileTagsAreShownExactlyAndLeaveTheFilterAlone) {
+    const QStringList tags{"O'Brien",
+                           "\"quoted\"",
+                           "100%",
+                           "a_b",
+                           ";:1;",
+                           "line\nbreak",
+                           "\u05e9\u05dc\u05d5\u05dd",
+                           "\U0001F47E",
+                           QString(1 << 20, QChar('x'))};
+    for (const QString& tag : tags)
+        AddBoard(strider, Type("Original"), State("Dead"), shelf, tag, Faults({}));
+    const int64_t ticked = AddBoard(gradius, 0, 0, 0, "ticked", Faults({{"Sound", true}}));
+    PcbsDlg dlg;
+    dlg.show();
+    QApplication::processEvents(); // paints the cells, the long one included
+    QStringList shown;
+    for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
+        shown << dlg.TAB_pcbs.GetShownText(r, 2);
+    for (const QString& tag : tags)
+        EXPECT_TRUE(shown.contains(tag)) << tag.left(20).toStdString();
+    // The long tag is whole in the row, but the painter gets only what a cell can show.
+    const int longRow = static_cast<int>(shown.indexOf(tags.back()));
+    const QAbstractItemModel* model = dlg.TAB_pcbs.model();
+    EXPECT_LE(model->data(model->index(longRow, 2), Qt::DisplayRole).toString().size(), 1000);
+    Tick(dlg, Fault("Sound"));
+    ASSERT_EQ(dlg.TAB_pcbs.GetCount(), 1);
+    EXPECT_EQ(dlg.TAB_pcbs.GetKey(), kit::Value());
+    EXPECT_EQ(dlg.TAB_pcbs.Get(0, 0), kit::Value(ticked));
+}

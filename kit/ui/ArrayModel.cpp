@@ -30,7 +30,13 @@ QVariant ArrayModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     const int column = index.column();
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+        // A cell shows one line: handing a huge text to the painter only makes every repaint
+        // crawl while it elides. The value itself stays whole (GetShownText, sorting, readers).
+        constexpr int Shown = 1000;
+        const QString text = ShownText(row, column);
+        return text.size() > Shown ? QVariant(text.left(Shown)) : QVariant(text);
+    }
     case Qt::AccessibleTextRole:
         return ShownText(row, column);
     case Qt::ForegroundRole:
