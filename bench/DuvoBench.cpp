@@ -1,19 +1,120 @@
 // DUVO's promises measured side by side: every operation beside its reference in the same run,
 // over sample collections of 1,000, 10,000 and 100,000 boards, with a table of ratios at the end.
+//   DuvoBench [benchmark flags]      DuvoBench --peak-rss FILE  (internal: one list opening)
 #include "app/DUVO.h"
 #include "app/Schema.h"
 #include "bench/BenchData.h"
+#include "bench/SampleCollection.h"
+#include "boards/FaultBoxes.h"
+#include "boards/PcbDlg.h"
+#include "boards/PcbListQuery.h"
+#include "boards/PcbsDlg.h"
 #include "kit/sql/Session.h"
+#include "kit/sql/Sql.h"
+#include "kit/ui/Option.h"
+#include "lists/GameDlg.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
-// Opens a file as the program's start does: the connection, the schema scripts, the main window.
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// One open collection per size, the program's default connection while it is measured.
+struct Collection {
+    kit::Session session;
+    int64_t deadState = 0;
+    int64_t faultA = 0, faultB = 0;
+};
+
+Collection& Open(const QString& path) {
+    static std::map<QString, std::unique_ptr<Collection>> open;
+    auto& c = open[path];
+    if (!c) {
+        c = std::make_unique<Collection>();
+        c->session.Open(path);
+        kit::Sql sql(c->session);
+        sql.Execute(QStringLiteral("select ID from PCB_STATE where LABEL = 'Dead'"));
+        c->deadState = sql.Fetch() ? sql[0].ToInt64() : 0;
+        sql.Execute(QStringLiteral("select ID from PCB_FAULT where LABEL in ('Graphics', 'Sound') order by LABEL"));
+        c->faultA = sql.Fetch() ? sql[0].ToInt64() : 0;
+        c->faultB = sql.Fetch() ? sql[0].ToInt64() : 0;
+    }
+    kit::Session::SetDefault(&c->session);
+    return *c;
+}
+
+Collection& Boards(const benchmark::State& state) {
+    return Open(SampleDatabase(static_cast<int>(state.range(0))));
+}
+
+// The reference: prepare, bind, step every row and read every column, as the database gives them.
+void RawFetch(sqlite3* db, const kit::SqlStatement& st) {
+    const QByteArray text = st.text.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, text.constData(), text.size(), &s, nullptr);
+    for (size_t i = 0; i < st.params.size(); ++i) {
+        const QByteArray p = st.params[i].ToText().toUtf8();
+        if (st.params[i].GetKind() == kit::Value::Kind::Int)
+            sqlite3_bind_int64(s, static_cast<int>(i) + 1, st.params[i].ToInt64());
+        else
+            sqlite3_bind_text(s, static_cast<int>(i) + 1, p.constData(), p.size(), SQLITE_TRANSIENT);
+    }
+    const int n = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        for (int c = 0; c < n; ++c) {
+            if (sqlite3_column_type(s, c) == SQLITE_INTEGER)
+                benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+        }
+    sqlite3_finalize(s);
+}
+
+void Raw(benchmark::State& state, const std::vector<kit::SqlStatement>& statements) {
+    Collection& c = Boards(state);
+    for (auto _ : state)
+        for (const auto& st : statements)
+            RawFetch(c.session.Handle(), st);
+}
+
+// Times `op` with the window's pending work (layout, paint) done, as the user sees it; the
+// operation itself and the drawing that follows are also reported apart (op_ms, paint_ms).
+template <class Op>
+void Timed(benchmark::State& state, Op op) {
+    double opTotal = 0, paintTotal = 0;
+    for (auto _ : state) {
+        const auto t = Clock::now();
+        op();
+        const double done = Since(t);
+        QApplication::processEvents();
+        const double all = Since(t);
+        state.SetIterationTime(all);
+        opTotal += done;
+        paintTotal += all - done;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["op_ms"] = opTotal / n * 1e3;
+    state.counters["paint_ms"] = paintTotal / n * 1e3;
+}
+
+// --- Start: the program's own steps up to the main window shown.
 void StartOn(const QString& path) {
     kit::Session session;
     session.Open(path);
@@ -24,7 +125,6 @@ void StartOn(const QString& path) {
         DUVO w;
         w.show();
         QCoreApplication::processEvents();
-        w.hide();
     }
     kit::Session::SetDefault(nullptr);
 }
@@ -41,25 +141,228 @@ void BM_Start(benchmark::State& state) {
         StartOn(path);
 }
 
-BENCHMARK(BM_StartEmpty)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Start)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// --- "Pcbs list".
+void BM_ListOpen(benchmark::State& state) {
+    Boards(state);
+    std::unique_ptr<PcbsDlg> dlg;
+    Timed(state, [&] {
+        dlg = std::make_unique<PcbsDlg>();
+        dlg->show();
+    });
+    state.counters["rows"] = dlg->TAB_pcbs.GetCount();
+}
+void BM_ListOpen_Raw(benchmark::State& state) {
+    Raw(state, {PcbListStatement(0, {}, true)});
+}
 
-// Keeps every result so that the ratios can be printed once all have run.
+void BM_StateFilter(benchmark::State& state) {
+    Collection& c = Boards(state);
+    PcbsDlg dlg;
+    dlg.show();
+    dlg.DL_State.SetData(kit::Value(c.deadState));
+    Timed(state, [&] { dlg.ApplyFilters(); });
+    state.counters["rows"] = dlg.TAB_pcbs.GetCount();
+}
+void BM_StateFilter_Raw(benchmark::State& state) {
+    Raw(state, {PcbListStatement(Boards(state).deadState, {}, true)});
+}
+
+// Two ticks, one after the other: two reloads, the second with both faults.
+void BM_TwoFaults(benchmark::State& state) {
+    Collection& c = Boards(state);
+    PcbsDlg dlg;
+    dlg.show();
+    kit::Option* a = dlg.Faults().Find(c.faultA);
+    kit::Option* b = dlg.Faults().Find(c.faultB);
+    for (auto _ : state) {
+        state.PauseTiming();
+        b->setChecked(false);
+        a->setChecked(false);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        const auto t = Clock::now();
+        a->setChecked(true);
+        b->setChecked(true);
+        QApplication::processEvents();
+        state.SetIterationTime(Since(t));
+    }
+    state.counters["rows"] = dlg.TAB_pcbs.GetCount();
+}
+void BM_TwoFaults_Raw(benchmark::State& state) {
+    Collection& c = Boards(state);
+    Raw(state, {PcbListStatement(0, {c.faultA}, true), PcbListStatement(0, {c.faultA, c.faultB}, true)});
+}
+
+void BM_GameHeader(benchmark::State& state) {
+    Boards(state);
+    PcbsDlg dlg;
+    dlg.show();
+    Timed(state, [&] { dlg.SortByColumn(0); });
+}
+void BM_GameHeader_Raw(benchmark::State& state) {
+    Raw(state, {PcbListStatement(0, {}, false)});
+}
+
+// --- The board editor on a board with 1,000 log entries and 50 faults, in the 100,000 collection.
+QString HeavyDatabase(int64_t& board) {
+    const QString path = QDir(QFileInfo(SampleDatabase(100000)).path()).filePath(QStringLiteral("heavy-v1.db"));
+    static int64_t id = 0;
+    if (!QFile::exists(path)) {
+        QFile::copy(SampleDatabase(100000), path + QStringLiteral(".part"));
+        kit::Session s;
+        s.Open(path + QStringLiteral(".part"));
+        for (int i = 31; i <= 50; ++i)
+            kit::Sql(s).Execute(QStringLiteral("insert into PCB_FAULT(LABEL) values(?)"),
+                                {kit::Value(QStringLiteral("Fault %1").arg(i))});
+        s.Close();
+        AddHeavyBoard(path + QStringLiteral(".part"), 1000);
+        QFile::rename(path + QStringLiteral(".part"), path);
+    }
+    if (!id) {
+        kit::Session s;
+        s.Open(path);
+        kit::Sql sql(s);
+        sql.Execute(QStringLiteral("select ID from PCB where TAG = 'heavy'"));
+        id = sql.Fetch() ? sql[0].ToInt64() : 0;
+    }
+    board = id;
+    return path;
+}
+
+void BM_PcbEditor(benchmark::State& state) {
+    int64_t board = 0;
+    Open(HeavyDatabase(board));
+    int nodes = 0, faults = 0;
+    Timed(state, [&] {
+        PcbDlg dlg;
+        dlg.PrepareExisting(board);
+        dlg.show();
+        QApplication::processEvents();
+        nodes = dlg.TC_AnalysisAction.GetNodeCount();
+        faults = dlg.Faults().GetCount();
+    });
+    state.counters["entries"] = nodes - 1;
+    state.counters["faults"] = faults;
+}
+
+// --- "Games list" with 20,000 games of 500 makers.
+QString GamesDatabase() {
+    const QString path = QDir(QFileInfo(EmptyDatabase()).path()).filePath(QStringLiteral("games-v1.db"));
+    if (!QFile::exists(path)) {
+        SampleSizes sizes;
+        sizes.boards = 0;
+        sizes.games = 20000;
+        MakeSampleCollection(path, sizes);
+    }
+    return path;
+}
+
+void BM_GamesOpen(benchmark::State& state) {
+    Open(GamesDatabase());
+    Timed(state, [&] {
+        GameDlg dlg;
+        dlg.show();
+        QApplication::processEvents();
+    });
+}
+void BM_GamesOpen_Raw(benchmark::State& state) {
+    Collection& c = Open(GamesDatabase());
+    for (auto _ : state) {
+        RawFetch(c.session.Handle(), {QStringLiteral("select * from MAKER order by MAKER_NAME"), {}});
+        RawFetch(c.session.Handle(), {QStringLiteral("select ID, MAKER_ID, GAME_NAME from GAME order by GAME_NAME"), {}});
+    }
+}
+void BM_GamesByMaker(benchmark::State& state) {
+    Open(GamesDatabase());
+    GameDlg dlg;
+    dlg.show();
+    Timed(state, [&] { dlg.SortByColumn(0); });
+}
+void BM_GamesByMaker_Raw(benchmark::State& state) {
+    Collection& c = Open(GamesDatabase());
+    for (auto _ : state)
+        RawFetch(c.session.Handle(), {QStringLiteral("select GAME.ID, MAKER_NAME, GAME_NAME from GAME left join MAKER "
+                                                     "on MAKER.ID = GAME.MAKER_ID order by MAKER_NAME"),
+                                      {}});
+}
+
+constexpr auto ms = benchmark::kMillisecond;
+BENCHMARK(BM_StartEmpty)->Unit(ms);
+BENCHMARK(BM_Start)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(ms);
+#define SIZES Arg(1000)->Arg(10000)->Arg(100000)
+BENCHMARK(BM_ListOpen)->SIZES->UseManualTime()->Unit(ms);
+BENCHMARK(BM_ListOpen_Raw)->SIZES->Unit(ms);
+BENCHMARK(BM_StateFilter)->SIZES->UseManualTime()->Unit(ms);
+BENCHMARK(BM_StateFilter_Raw)->SIZES->Unit(ms);
+BENCHMARK(BM_TwoFaults)->SIZES->UseManualTime()->Unit(ms);
+BENCHMARK(BM_TwoFaults_Raw)->SIZES->Unit(ms);
+BENCHMARK(BM_GameHeader)->SIZES->UseManualTime()->Unit(ms);
+BENCHMARK(BM_GameHeader_Raw)->SIZES->Unit(ms);
+BENCHMARK(BM_PcbEditor)->UseManualTime()->Unit(ms);
+BENCHMARK(BM_GamesOpen)->UseManualTime()->Unit(ms);
+BENCHMARK(BM_GamesOpen_Raw)->Unit(ms);
+BENCHMARK(BM_GamesByMaker)->UseManualTime()->Unit(ms);
+BENCHMARK(BM_GamesByMaker_Raw)->Unit(ms);
+
+// Peak memory of a process that opens "Pcbs list" on `path` and nothing else.
+long PeakKiB(const QString& path) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-rss"), path});
+    if (!p.waitForFinished(600000))
+        return -1;
+    return p.readAllStandardOutput().trimmed().toLong();
+}
+
+int PeakChild(const char* path) {
+    kit::Session s;
+    s.Open(QString::fromLocal8Bit(path));
+    kit::Session::SetDefault(&s);
+    UpgradeSchema(s);
+    {
+        DUVO w;
+        PcbsDlg dlg;
+        dlg.show();
+        QApplication::processEvents();
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        std::printf("%ld\n", u.ru_maxrss);
+    }
+    kit::Session::SetDefault(nullptr);
+    return 0;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
                 times[r.benchmark_name()] = r.GetAdjustedRealTime();
+                const auto op = r.counters.find("op_ms");
+                if (op != r.counters.end())
+                    opTimes[r.benchmark_name()] = op->second.value;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    void Ratio(const std::string& what, const std::string& op, const std::string& ref) const {
-        const auto a = times.find(op), b = times.find(ref);
-        if (a == times.end() || b == times.end() || b->second <= 0)
+    double Time(const std::string& name) const {
+        const auto it = times.find(name);
+        return it == times.end() ? -1 : it->second;
+    }
+    void Ratio(const std::string& what, const std::string& op, const std::string& ref, double goal = 0) const {
+        const double a = Time(op), b = Time(ref);
+        if (a < 0 || b <= 0)
             return;
-        std::printf("  %-46s %8.2fx   (%s / %s)\n", what.c_str(), a->second / b->second, op.c_str(), ref.c_str());
+        std::printf("  %-44s %7.2fx", what.c_str(), a / b);
+        if (goal > 0)
+            std::printf("   goal <= %.0fx: %-6s", goal, a / b <= goal ? "met" : "MISSED");
+        // The same operation without the drawing that follows it (a cost that does not grow with
+        // the collection); the benchmark's times are in milliseconds like op_ms.
+        const auto o = opTimes.find(op);
+        if (o != opTimes.end())
+            std::printf("   without drawing %.2fx", o->second / b);
+        std::printf("\n");
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> opTimes;
 };
 
 } // namespace
@@ -67,14 +370,41 @@ public:
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--peak-rss") == 0)
+        return PeakChild(argv[2]);
     benchmark::Initialize(&argc, argv);
+    StartOn(EmptyDatabase()); // the first window of a process pays for fonts and styles: not the file's doing
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (each operation over its reference, measured in this run):\n");
-    for (const char* n : {"1000", "10000", "100000"})
-        reporter.Ratio(std::string("start with ") + n + " boards / empty database",
-                       std::string("BM_Start/") + n, "BM_StartEmpty");
-    reporter.Ratio("start: 100,000 / 10,000 boards", "BM_Start/100000", "BM_Start/10000");
+    kit::Session::SetDefault(nullptr);
+
+    std::printf("\nRatios, each operation over its reference in this run:\n");
+    const char* sizes[] = {"1000", "10000", "100000"};
+    for (const char* n : sizes)
+        reporter.Ratio(std::string("start, ") + n + " boards / empty file", std::string("BM_Start/") + n,
+                       "BM_StartEmpty", 2);
+    for (const char* op : {"ListOpen", "StateFilter", "TwoFaults", "GameHeader"})
+        for (const char* n : sizes)
+            reporter.Ratio(std::string(op) + ", " + n + " boards / raw fetch",
+                           std::string("BM_") + op + "/" + n + "/manual_time", std::string("BM_") + op + "_Raw/" + n,
+                           2);
+    std::printf("Growth from 10,000 to 100,000 boards (10x the boards; linear is about 10x):\n");
+    for (const char* op : {"ListOpen", "StateFilter", "TwoFaults", "GameHeader"})
+        reporter.Ratio(op, std::string("BM_") + op + "/100000/manual_time",
+                       std::string("BM_") + op + "/10000/manual_time");
+    reporter.Ratio("start", "BM_Start/100000", "BM_Start/10000");
+    reporter.Ratio("Games list open / raw fetch", "BM_GamesOpen/manual_time", "BM_GamesOpen_Raw");
+    reporter.Ratio("Games sorted by maker / database's sorted join", "BM_GamesByMaker/manual_time",
+                   "BM_GamesByMaker_Raw");
+    const double editor = reporter.Time("BM_PcbEditor/manual_time");
+    if (editor >= 0)
+        std::printf("  %-44s %7.1f ms\n", "board editor, 1,000 entries and 50 faults", editor);
+    if (!std::getenv("DUVO_BENCH_NO_MEMORY")) {
+        const long empty = PeakKiB(EmptyDatabase());
+        const long full = PeakKiB(SampleDatabase(100000));
+        std::printf("Peak memory with \"Pcbs list\" open: %.1f MiB on 100,000 boards, %.1f MiB on an empty file\n",
+                    full / 1024.0, empty / 1024.0);
+    }
     benchmark::Shutdown();
     return 0;
 }

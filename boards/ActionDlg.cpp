@@ -1,7 +1,6 @@
 #include "boards/ActionDlg.h"
 
 #include "app/Tables.h"
-#include "forms/MyImages.h"
 #include "kit/sql/Session.h"
 
 #include <QDateTime>
@@ -28,10 +27,7 @@ ActionDlg::~ActionDlg() = default;
 
 void ActionDlg::CtrlLayout() {
     InitLayout();
-    setWindowIcon(MyImages::Icon());
-    Acceptor(ok);
-    Rejector(cancel);
-    SetDefaultButton(ok);
+    OkCancel(ok, cancel);
     E_Time.SetNotNull(true);
 }
 

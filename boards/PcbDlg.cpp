@@ -49,10 +49,7 @@ PcbDlg::~PcbDlg() = default;
 
 void PcbDlg::CtrlLayout() {
     InitLayout();
-    setWindowIcon(MyImages::Icon());
-    Acceptor(ok);
-    Rejector(cancel);
-    SetDefaultButton(ok);
+    OkCancel(ok, cancel);
     faults = new FaultBoxes(L_Faults);
     // A line edit keeps 32767 characters unless told otherwise: a longer stored tag or fault
     // text would come back cut, and OK would store it cut.

@@ -3,7 +3,6 @@
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
-#include "forms/MyImages.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
@@ -34,7 +33,6 @@ PcbsDlg::~PcbsDlg() = default;
 void PcbsDlg::CtrlLayout() {
     InitLayout();
     Title(QStringLiteral("Pcbs list"));
-    setWindowIcon(MyImages::Icon());
     Rejector(BTN_Close);
     SetInitialFocus(TAB_pcbs);
     faultOptions = new FaultBoxes(L_Faults);

@@ -4,9 +4,7 @@
 
 LocationDlg::LocationDlg() {
     InitLayout();
-    Acceptor(ok);
-    SetDefaultButton(ok);
-    Rejector(cancel);
+    OkCancel(ok, cancel);
     binding.Add(LABEL, LE_Label);
 }
 

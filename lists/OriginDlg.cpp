@@ -4,9 +4,7 @@
 
 OriginDlg::OriginDlg() {
     InitLayout();
-    Acceptor(ok);
-    SetDefaultButton(ok);
-    Rejector(cancel);
+    OkCancel(ok, cancel);
     binding.Add(NAME, LE_Name);
     binding.Add(ORIGIN, LE_Origin);
     binding.Add(COMMENTARY, DE_Comment);

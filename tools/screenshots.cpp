@@ -1,12 +1,26 @@
-// Renders DUVO's windows offscreen into PNG files, over a sample collection made in a
+// Renders every window of DUVO offscreen into PNG files, over a small sample collection made in a
 // temporary folder:  screenshots [output folder, default docs/screenshots]
 #include "app/DUVO.h"
 #include "app/Schema.h"
+#include "boards/FaultBoxes.h"
+#include "boards/PcbDlg.h"
+#include "boards/PcbsDlg.h"
 #include "kit/sql/Session.h"
+#include "kit/sql/Sql.h"
 #include "kit/ui/Bar.h"
+#include "kit/ui/ColorPusher.h"
+#include "kit/ui/Seam.h"
+#include "lists/GameDlg.h"
+#include "lists/LocationsDlg.h"
+#include "lists/MakerDlg.h"
+#include "lists/OriginsDlg.h"
+#include "lists/PcbFaultDlg.h"
+#include "lists/PcbStateDlg.h"
+#include "lists/PcbTypeDlg.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMap>
 #include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -40,38 +54,158 @@ void Save(const QImage& image, const QString& name) {
         std::printf("%s\n", qPrintable(path));
 }
 
-// The main window with one of its menus open below its title in the bar.
-void MainWindowWithMenu(DUVO& w, const QStringList& path, const QString& name) {
+void Snap(QWidget& w, const QString& name) {
     w.show();
-    const QImage window = w.grab().toImage();
+    QApplication::processEvents();
+    Save(Framed(w.grab().toImage(), w.windowTitle()), name);
+}
+
+// Windows that other windows open are caught as they run, pictured, and cancelled.
+class SnapshotSeam : public kit::UiSeam {
+public:
+    QMap<QString, QString> names; // window title -> picture name
+    int RunModal(kit::TopWindow& w) override {
+        const QString name = names.value(w.GetTitle());
+        if (!name.isEmpty())
+            Snap(w, name);
+        w.hide();
+        return kit::IDCANCEL;
+    }
+    int Prompt(const kit::PromptRequest&) override { return -1; }
+};
+
+QImage MenuImage(const kit::MenuBuilder& builder) {
     QMenu menu;
     kit::Bar bar(menu);
-    const kit::MenuBuilder main = [&](kit::Bar& b) { w.MainMenu(b); };
-    // Fill the menu the way opening it does.
-    if (path.first() == QLatin1String("File"))
-        w.FileMenu(bar);
-    else if (path.first() == QLatin1String("PCB"))
-        w.PcbMenu(bar);
-    else
-        w.OptionsMenu(bar);
+    builder(bar);
     menu.adjustSize();
-    const QImage popup = menu.grab().toImage();
+    return menu.grab().toImage();
+}
+
+// The main window with one of its menus (and optionally a submenu) open.
+void MainWindowWithMenu(DUVO& w, const QString& top, const kit::MenuBuilder& builder, const QString& name,
+                        const kit::MenuBuilder& sub = {}) {
+    w.show();
+    QApplication::processEvents();
+    const QImage window = w.grab().toImage();
+    const QImage popup = MenuImage(builder);
+    const QImage subPopup = sub ? MenuImage(sub) : QImage();
     int x = 0;
     for (QAction* a : w.Menu().actions()) {
-        if (a->text() == path.first())
+        if (a->text() == top)
             break;
         x = w.Menu().actionGeometry(a).right() + 1;
     }
     const int y = w.Menu().height();
-    QImage out(std::max(window.width(), x + popup.width() + 8), std::max(window.height(), y + popup.height() + 8),
-               QImage::Format_ARGB32);
-    out.fill(Qt::white);
+    const int subX = x + popup.width() - 4;
+    const int width = std::max(window.width(), (sub ? subX + subPopup.width() : x + popup.width()) + 8);
+    QImage out(width, std::max(window.height(), y + popup.height() + 8), QImage::Format_ARGB32);
+    out.fill(QColor(240, 240, 240));
     QPainter p(&out);
     p.drawImage(0, 0, window);
     p.fillRect(x + 4, y + 4, popup.width(), popup.height(), QColor(0, 0, 0, 60));
     p.drawImage(x, y, popup);
+    if (sub) {
+        p.fillRect(subX + 4, y + 8, subPopup.width(), subPopup.height(), QColor(0, 0, 0, 60));
+        p.drawImage(subX, y + 4, subPopup);
+    }
     p.end();
     Save(Framed(out, w.GetTitle()), name);
+}
+
+void Exec(const char* sql) {
+    kit::Sql cursor;
+    if (!cursor.Execute(QString::fromUtf8(sql)))
+        std::fprintf(stderr, "sample: %s\n", sql);
+}
+
+// A small collection of the kind a collector keeps.
+void FillSample() {
+    Exec("insert into MAKER(ID, MAKER_NAME) values (1,'Capcom'),(2,'Irem'),(3,'Konami'),(4,'Namco'),(5,'Sega'),"
+         "(6,'SNK'),(7,'Taito'),(8,'Data East')");
+    Exec("insert into GAME(ID, MAKER_ID, GAME_NAME) values (1,1,'Street Fighter II'),(2,1,'Final Fight'),"
+         "(3,2,'R-Type'),(4,3,'Gradius'),(5,3,'Salamander'),(6,4,'Galaga'),(7,4,'Pac-Man'),(8,5,'Out Run'),"
+         "(9,5,'Shinobi'),(10,6,'Metal Slug'),(11,7,'Bubble Bobble'),(12,7,'Arkanoid'),(13,8,'Karnov'),"
+         "(14,5,'Space Harrier')");
+    Exec("insert into LOCATION(ID, LABEL) values (1,'Shelf A'),(2,'Shelf B'),(3,'Workbench'),(4,'Loft box 3')");
+    Exec("insert into ORIGIN(ID, NAME, ORIGIN, COMMENTARY) values "
+         "(1,'Marc','Flea market','Came with its loom and a spare ROM set.'),"
+         "(2,'Arcade-Exchange','Online auction','Shipped well packed; seller''s notes in the box.'),"
+         "(3,'Old operator','Warehouse clearance','Twelve boards bought as a lot, most untested.')");
+    Exec("insert into PCB(ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, ORIGIN_ID, "
+         "LAST_TEST_DATE) values "
+         "(1,1,1,1,'2:0;5:0;3:0;4:0;1:0;6:0;','CPS1-01',1,1,'2024-11-02'),"
+         "(2,2,2,2,'2:0;5:0;3:0;4:0;1:0;6:1;','FF-b',1,2,'2024-06-20'),"
+         "(3,3,1,4,'2:0;5:0;3:1;4:0;1:0;6:0;','M72',3,3,'2025-01-15'),"
+         "(4,4,1,5,'2:0;5:1;3:0;4:1;1:0;6:0;','GX400',3,3,'2024-12-01'),"
+         "(5,6,3,6,'2:0;5:1;3:0;4:0;1:0;6:0;','GAL-c',4,3,'2023-09-09'),"
+         "(6,8,1,1,'2:0;5:0;3:0;4:0;1:0;6:0;','OR-twin',2,1,'2025-02-10'),"
+         "(7,9,2,7,'2:0;5:0;3:1;4:0;1:1;6:0;','SHI-p',4,2,NULL),"
+         "(8,10,1,3,'2:1;5:0;3:0;4:0;1:0;6:0;','MVS-1',2,2,'2024-08-30'),"
+         "(9,11,1,8,'2:0;5:0;3:0;4:0;1:0;6:0;','BB-88',2,3,NULL),"
+         "(10,13,1,4,'2:0;5:0;3:1;4:0;1:0;6:1;','KRN',3,3,'2025-03-01')");
+    Exec("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) values "
+         "(4,0,'2024-11-20 19:05:00','No picture, sound works. Checked the 5 V line: 4.6 V at the edge.','0',0),"
+         "(4,1,'2024-11-21 20:10:00','Adjusted the power supply to 5.05 V at the board.','1',1),"
+         "(4,1,'2024-11-22 18:30:00','Reflowed the cracked joints around the JAMMA connector.','1',1),"
+         "(4,0,'2024-11-28 21:00:00','Picture now, but sprites flicker in the upper half.','0',0),"
+         "(4,4,'2024-11-29 20:15:00','Suspect the sprite RAM at 7F: piggy-backed a good chip.','1',1),"
+         "(4,5,'2024-12-01 17:40:00','Order a replacement 2016 RAM and socket it.','0',1)");
+}
+
+void Lists() {
+    { MakerDlg d; Snap(d, "makers"); }
+    {
+        GameDlg d;
+        d.SortByColumn(0);
+        Snap(d, "games");
+    }
+    { PcbTypeDlg d; Snap(d, "pcb-types"); }
+    { PcbFaultDlg d; Snap(d, "pcb-faults"); }
+    {
+        LocationsDlg d;
+        d.TAB_locations.SetCursor(2);
+        Snap(d, "locations");
+        d.EditLocation();
+    }
+    {
+        OriginsDlg d;
+        d.TAB_origins.SetCursor(0);
+        Snap(d, "origins");
+        d.EditOrigin();
+    }
+    { PcbStateDlg d; Snap(d, "pcb-states"); }
+    {
+        kit::ColorPusher pusher;
+        pusher.SetData(kit::Value(32768));
+        pusher.Choose();
+    }
+}
+
+void Boards() {
+    {
+        PcbsDlg d;
+        d.TAB_pcbs.SetCursor(3);
+        Snap(d, "pcbs-list");
+        if (kit::Option* box = d.Faults().Find(3)) // Graphics
+            box->setChecked(true);
+        Snap(d, "pcbs-list-filtered");
+    }
+    {
+        PcbDlg d;
+        d.Title(QStringLiteral("Edit PCB"));
+        d.PrepareExisting(4);
+        Snap(d, "pcb-editor");
+        d.TC_AnalysisAction.SetCursor(6);
+        d.EditEntry();
+        d.TC_AnalysisAction.SetCursor(1);
+        d.EditEntry();
+    }
+    {
+        PcbDlg d;
+        d.PrepareNew();
+        Snap(d, "pcb-new");
+    }
 }
 
 } // namespace
@@ -87,11 +221,25 @@ int main(int argc, char** argv) {
         return 1;
     kit::Session::SetDefault(&session);
     UpgradeSchema(session);
+    SnapshotSeam seam;
+    seam.names = {{QStringLiteral("Edit location"), QStringLiteral("location-editor")},
+                  {QStringLiteral("Edit origin"), QStringLiteral("origin-editor")},
+                  {QStringLiteral("Colour"), QStringLiteral("colour-chooser")},
+                  {QStringLiteral("Action"), QStringLiteral("action-editor")},
+                  {QStringLiteral("Analysis"), QStringLiteral("analysis-editor")}};
+    kit::SetUiSeam(&seam);
     {
-        DUVO w;
-        MainWindowWithMenu(w, {QStringLiteral("File")}, QStringLiteral("main-file-menu"));
-        MainWindowWithMenu(w, {QStringLiteral("Options")}, QStringLiteral("main-options-menu"));
+        DUVO w; // sets the date format and stores the default rows
+        FillSample();
+        MainWindowWithMenu(w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); },
+                           QStringLiteral("main-file-menu"));
+        MainWindowWithMenu(w, QStringLiteral("Options"), [&](kit::Bar& b) { w.OptionsMenu(b); },
+                           QStringLiteral("main-options-menu"), [&](kit::Bar& b) { w.DefaultValuesMenu(b); });
+        w.hide();
+        Lists();
+        Boards();
     }
+    kit::SetUiSeam(nullptr);
     kit::Session::SetDefault(nullptr);
     return 0;
 }

@@ -91,6 +91,12 @@ void TopWindow::Rejector(QAbstractButton& button, int code) {
     connect(&button, &QAbstractButton::clicked, this, [this, code] { Break(code); });
 }
 
+void TopWindow::OkCancel(QAbstractButton& ok, QAbstractButton& cancel) {
+    Acceptor(ok);
+    Rejector(cancel);
+    SetDefaultButton(ok);
+}
+
 void TopWindow::Breaker(QAbstractButton& button, int code) {
     connect(&button, &QAbstractButton::clicked, this, [this, code] { Break(code); });
 }

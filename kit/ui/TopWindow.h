@@ -43,6 +43,8 @@ public:
     void Rejector(QAbstractButton& button, int code = IDCANCEL);
     void Breaker(QAbstractButton& button, int code);
     void SetDefaultButton(QAbstractButton& button) { defaultButton_ = &button; }
+    // The usual pair of an editor: `ok` accepts and is the default button, `cancel` (and Escape) rejects.
+    void OkCancel(QAbstractButton& ok, QAbstractButton& cancel);
     QAbstractButton* DefaultButton() const { return defaultButton_; }
     void SetCloseCode(int code) { closeCode_ = code; }
     // The control that gets the keyboard focus when the window shows.
