@@ -313,6 +313,10 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
     int64_t board = 0;
     InWindow({"PCB", "PCB list"}, "Pcbs list", [&](kit::TopWindow& w) {
         auto& list = dynamic_cast<PcbsDlg&>(w);
+        // The filters show the state and the fault too.
+        EXPECT_GE(list.DL_State.findText(s), 0);
+        ASSERT_NE(list.Faults().Find(label["PCB_FAULT"]), nullptr);
+        EXPECT_TRUE(Same(Drawn(*list.Faults().Find(label["PCB_FAULT"])), s));
         ui.OnWindow("New PCB", [&](kit::TopWindow& e) {
             auto& pcb = dynamic_cast<PcbDlg&>(e);
             Choose(pcb.DL_Game, game);
