@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 FaultBoxes::FaultBoxes(QGroupBox& frame) : QScrollArea(&frame), column_(new QWidget) {
@@ -31,10 +32,11 @@ int FaultBoxes::Step() {
 
 kit::Option& FaultBoxes::Add(int64_t id, const QString& label) {
     auto* box = new kit::Option(column_);
-    box->setText(label);
+    // The caption and the tip show the label as typed: an "&" in it is no access key.
+    box->setText(QString(label).replace(QLatin1Char('&'), QLatin1String("&&")));
     box->setAccessibleName(label);
     box->setObjectName(QStringLiteral("fault%1").arg(id));
-    box->setToolTip(label);
+    box->setToolTip(Qt::convertFromPlainText(label)); // never read as markup
     box->setFixedHeight(Step());
     auto* column = static_cast<QVBoxLayout*>(column_->layout());
     column->insertWidget(column->count() - 1, box); // above the stretch

@@ -307,7 +307,9 @@ void PcbDlg::RemoveEntry() {
 bool PcbDlg::WriteLog(int64_t pcbId, const std::function<bool()>& write, int64_t newParentId) {
     kit::Session& db = Db();
     db.ClearError();
-    kit::Transaction transaction(db);
+    // The log is read before it is written: with the write lock taken first, a lock held by
+    // another program is waited for instead of failing at once.
+    kit::Transaction transaction(db, kit::Transaction::Lock::Immediate);
     if (!transaction.IsOpen()) {
         TellFailure();
         return false;

@@ -86,8 +86,8 @@ void Session::SetDefault(Session* session) {
     defaultSession = session;
 }
 
-Transaction::Transaction(Session& session) : session_(session) {
-    open_ = session_.Begin();
+Transaction::Transaction(Session& session, Lock lock) : session_(session) {
+    open_ = lock == Lock::Immediate ? session_.BeginImmediate() : session_.Begin();
 }
 
 Transaction::~Transaction() {

@@ -39,6 +39,9 @@ public:
     // Runs one statement with no result rows wanted.
     bool Execute(const QString& sql);
     bool Begin() { return Execute(QStringLiteral("BEGIN;")); }
+    // Takes the write lock at once. A transaction that reads before it writes needs this to wait
+    // for another program's lock: SQLite never waits to turn a read into a write.
+    bool BeginImmediate() { return Execute(QStringLiteral("BEGIN IMMEDIATE;")); }
     bool Commit() { return Execute(QStringLiteral("COMMIT;")); }
     bool Rollback() { return Execute(QStringLiteral("ROLLBACK;")); }
 
@@ -58,7 +61,8 @@ private:
 // Rolls back unless committed; Commit() reports whether the commit went through.
 class Transaction {
 public:
-    explicit Transaction(Session& session);
+    enum class Lock { Deferred, Immediate };
+    explicit Transaction(Session& session, Lock lock = Lock::Deferred);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -1,0 +1,560 @@
+#include "tests/support/WriteAttempts.h"
+
+#include "app/DUVO.h"
+#include "boards/ActionDlg.h"
+#include "boards/PcbDlg.h"
+#include "boards/PcbsDlg.h"
+#include "kit/ui/ArrayModel.h"
+#include "kit/ui/Bar.h"
+#include "kit/ui/ColorPusher.h"
+#include "kit/ui/EditString.h"
+#include "kit/ui/SqlArray.h"
+#include "lists/GameDlg.h"
+#include "lists/LocationDlg.h"
+#include "lists/LocationsDlg.h"
+#include "lists/MakerDlg.h"
+#include "lists/OriginDlg.h"
+#include "lists/OriginsDlg.h"
+#include "lists/PcbStateDlg.h"
+#include "tests/support/UserInput.h"
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QFile>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+// ---- RecordingUi
+
+namespace {
+QString Plain(QString s) {
+    return s.remove(QLatin1Char('&'));
+}
+} // namespace
+
+RecordingUi::RecordingUi() {
+    kit::SetUiSeam(this);
+}
+
+RecordingUi::~RecordingUi() {
+    kit::SetUiSeam(nullptr);
+}
+
+void RecordingUi::OnWindow(const QString& title, WindowScript script) {
+    windows_.emplace_back(title, std::move(script));
+}
+
+void RecordingUi::Answer(const QString& question, const QString& button) {
+    answers_.emplace_back(question, button);
+}
+
+void RecordingUi::Reset() {
+    windows_.clear();
+    answers_.clear();
+    reports_.clear();
+    questions_.clear();
+}
+
+int RecordingUi::RunModal(kit::TopWindow& window) {
+    const QString title = window.GetTitle();
+    const auto it =
+        std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.first == title; });
+    if (it == windows_.end()) {
+        ADD_FAILURE() << "unexpected window " << title.toStdString();
+        return kit::IDCANCEL;
+    }
+    const WindowScript script = std::move(it->second);
+    windows_.erase(it);
+    script(window);
+    if (!window.IsBroken()) {
+        ADD_FAILURE() << "window " << title.toStdString() << " was left running by its script";
+        return kit::IDCANCEL;
+    }
+    return window.GetExitCode();
+}
+
+int RecordingUi::Prompt(const kit::PromptRequest& request) {
+    if (request.kind != kit::PromptKind::Question) {
+        reports_ << request;
+        return 0;
+    }
+    questions_ << request.text;
+    const auto it = std::find_if(answers_.begin(), answers_.end(),
+                                 [&](const auto& a) { return a.first == request.text; });
+    if (it == answers_.end()) {
+        ADD_FAILURE() << "unexpected question " << request.text.toStdString();
+        return -1;
+    }
+    const QString button = it->second;
+    answers_.erase(it);
+    for (int i = 0; i < request.buttons.size(); ++i)
+        if (Plain(request.buttons[i]) == Plain(button))
+            return i;
+    ADD_FAILURE() << "question " << request.text.toStdString() << " has no button " << button.toStdString();
+    return -1;
+}
+
+QString ReportText(const kit::PromptRequest& report) {
+    return report.text + QLatin1Char('\n') + report.details;
+}
+
+// ---- the collection
+
+void CollectionFixture::SetUp() {
+    BoardsFixture::SetUp();
+    ASSERT_TRUE(Exec("insert into MAKER(MAKER_NAME) values('Unused')"));
+    keep = AddBoard(strider, Type("Original"), State("Fully working"), shelf, "Keep");
+    editMe = AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "Edit me");
+    doomed = AddBoard(outrun, Type("Conversion"), State("Dead"), shelf, "Doomed");
+    AddEntry(keep, 0, "2011-03-05 10:00:00", "First look");
+    AddEntry(keep, 1, "2011-03-06 10:00:00", "Reflow");
+    AddEntry(keep, 0, "2011-03-07 10:00:00", "Leaf note");
+    AddEntry(doomed, 0, "2011-03-05 10:00:00", "Doomed log");
+    session.ClearError();
+}
+
+QByteArray CollectionFixture::FileBytes() const {
+    QFile f(Path());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool CollectionFixture::IsStored(const WriteAttempt& attempt) {
+    kit::Session reader;
+    if (!reader.OpenReadOnly(Path()))
+        return false;
+    kit::Sql sql(reader);
+    return sql.Execute(attempt.stored) && sql.Fetch() && sql[0].ToInt64() == 1;
+}
+
+namespace {
+
+void Close(kit::TopWindow& w) {
+    auto* close = w.findChild<QAbstractButton*>(QStringLiteral("BTN_Close"));
+    ASSERT_NE(close, nullptr) << w.GetTitle().toStdString();
+    close->click();
+}
+
+template <class Dlg> Dlg& As(kit::TopWindow& w) {
+    return dynamic_cast<Dlg&>(w);
+}
+
+// Enter in a grid's name editor; an edit whose write failed stays open, and Escape gives it up.
+void EnterThenGiveUp(kit::ArrayCtrl& grid, QWidget& edit) {
+    QTest::keyClick(&edit, Qt::Key_Return);
+    if (grid.IsEdit())
+        QTest::keyClick(&edit, Qt::Key_Escape);
+}
+
+// Selects the row whose value `index` is `text`; false when no such row is shown.
+bool Select(kit::ArrayCtrl& grid, const QString& text, int index) {
+    return grid.FindSetCursor(kit::Value(text), index);
+}
+
+int NodeOf(const kit::TreeCtrl& tree, const QString& caption) {
+    for (int n = 1; n < tree.GetNodeCount(); ++n)
+        if (tree.GetText(n) == caption)
+            return n;
+    return -1;
+}
+
+// A write through the repair log of board "Keep": the PCB list's "Edit", the tree's menu on the
+// node `caption` (the root for an empty caption), then the board editor cancelled.
+WriteAttempt LogAttempt(const std::string& name, const QString& caption, const QString& item,
+                        const std::function<void(RecordingUi&)>& queue, const QString& stored) {
+    WriteAttempt a;
+    a.name = name;
+    a.menu = {"PCB", "PCB list"};
+    a.window = "Pcbs list";
+    a.stored = stored;
+    a.act = [=](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+        auto& list = As<PcbsDlg>(w);
+        if (!Select(list.TAB_pcbs, "Keep", 3))
+            return;
+        ui.OnWindow("Edit PCB", [&, caption, item, queue](kit::TopWindow& w) {
+            auto& pcb = As<PcbDlg>(w);
+            const int node = caption.isEmpty() ? 0 : NodeOf(pcb.TC_AnalysisAction, caption);
+            if (node >= 0) {
+                pcb.TC_AnalysisAction.SetCursor(node);
+                queue(ui);
+                attempted = pcb.TC_AnalysisAction.ChooseMenuItem(item);
+            }
+            pcb.cancel.click();
+        });
+        EXPECT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+    };
+    return a;
+}
+
+std::function<void(RecordingUi&)> TypeEntry(const QString& title, const QString& comment) {
+    return [=](RecordingUi& ui) {
+        ui.OnWindow(title, [comment](kit::TopWindow& w) {
+            auto& entry = As<ActionDlg>(w);
+            entry.DE_Comment.selectAll();
+            QTest::keyClicks(&entry.DE_Comment, comment);
+            entry.ok.click();
+        });
+    };
+}
+
+// The three writes of a grid of bare labels (PCB types, PCB faults), through its own menu.
+std::vector<WriteAttempt> LabelAttempts(const char* window, const QStringList& menu, const char* grid,
+                                        const char* table, const QString& rename, const QString& remove) {
+    auto in = [=](kit::TopWindow& w) -> kit::SqlArray& { return *w.findChild<kit::SqlArray*>(grid); };
+    auto edit = [](kit::TopWindow& w) -> kit::EditString& {
+        return *w.findChild<kit::EditString*>(QStringLiteral("labelEdit"));
+    };
+    const std::string name = window;
+    const QString t = QString::fromLatin1(table);
+    return {
+        {name + ": insert", menu, window,
+         [=](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+             ASSERT_TRUE(in(w).ChooseMenuItem("Insert record"));
+             TypeInto(edit(w), "New label");
+             attempted = true;
+             EnterThenGiveUp(in(w), edit(w));
+         },
+         "select count(*) from " + t + " where LABEL = 'New label'"},
+        {name + ": rename", menu, window,
+         [=](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+             if (!Select(in(w), rename, 1))
+                 return;
+             ASSERT_TRUE(in(w).ChooseMenuItem("Edit record"));
+             TypeInto(edit(w), rename + " 2");
+             attempted = true;
+             EnterThenGiveUp(in(w), edit(w));
+         },
+         "select count(*) from " + t + " where LABEL = '" + rename + " 2'"},
+        {name + ": delete", menu, window,
+         [=](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+             if (!Select(in(w), remove, 1))
+                 return;
+             ui.Answer("Do you really want to delete the selected record ?", "OK");
+             attempted = in(w).ChooseMenuItem("Delete record");
+         },
+         "select count(*) = 0 from " + t + " where LABEL = '" + remove + "'"},
+    };
+}
+
+// A state's row in the states window, by its label.
+int StateRow(PcbStateDlg& dlg, const QString& label) {
+    kit::ArrayCtrl& grid = dlg.TAB_pcbStateArray;
+    for (int r = 0; r < grid.GetCount(); ++r)
+        if (grid.Get(r, PcbStateDlg::LABEL_TEXT).ToText() == label)
+            return r;
+    return -1;
+}
+
+// Picks red 1, green 2, blue 3 for the "Dead" state's background or text colour.
+WriteAttempt ColourAttempt(const std::string& name, int index, const char* column) {
+    return {
+        name,
+        {"Options", "Default values", "PCB States"},
+        "PCB State",
+        [=](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+            auto& dlg = As<PcbStateDlg>(w);
+            const int row = StateRow(dlg, "Dead");
+            if (row < 0)
+                return;
+            ui.OnWindow("Colour", [](kit::TopWindow& w) {
+                w.findChild<QColorDialog*>()->setCurrentColor(QColor(1, 2, 3));
+                w.findChild<QAbstractButton*>(QStringLiteral("ok"))->click();
+            });
+            auto* chooser = dynamic_cast<kit::ColorPusher*>(dlg.TAB_pcbStateArray.Model().CtrlAt(row, index));
+            ASSERT_NE(chooser, nullptr);
+            QTest::mouseClick(chooser, Qt::LeftButton);
+            attempted = true;
+        },
+        QStringLiteral("select count(*) from PCB_STATE where LABEL = 'Dead' and %1 = 197121").arg(column)};
+}
+
+} // namespace
+
+std::vector<WriteAttempt> CollectionFixture::Attempts() {
+    const QStringList makers{"File", "Makers"}, games{"File", "Games"}, locations{"File", "Locations"},
+        origins{"File", "Origins"}, boards{"PCB", "PCB list"};
+    std::vector<WriteAttempt> all = {
+        {"Makers: add", makers, "Makers list",
+         [](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+             auto& d = As<MakerDlg>(w);
+             ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Add"));
+             TypeInto(d.makerNameEdit, "New maker");
+             attempted = true;
+             QTest::keyClick(&d.makerNameEdit, Qt::Key_Return);
+         },
+         "select count(*) from MAKER where MAKER_NAME = 'New maker'"},
+        {"Makers: rename", makers, "Makers list",
+         [](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+             auto& d = As<MakerDlg>(w);
+             if (!Select(d.TAB_maker, "Atari", 1))
+                 return;
+             ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Edit"));
+             TypeInto(d.makerNameEdit, "Atari Games");
+             attempted = true;
+             QTest::keyClick(&d.makerNameEdit, Qt::Key_Return);
+         },
+         "select count(*) from MAKER where MAKER_NAME = 'Atari Games'"},
+        {"Makers: remove", makers, "Makers list",
+         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+             auto& d = As<MakerDlg>(w);
+             if (!Select(d.TAB_maker, "Unused", 1))
+                 return;
+             ui.Answer("Do you really want to delete the selected record ?", "OK");
+             attempted = d.TAB_maker.ChooseMenuItem("Remove");
+         },
+         "select count(*) = 0 from MAKER where MAKER_NAME = 'Unused'"},
+        {"Games: add", games, "Games list",
+         [](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+             auto& d = As<GameDlg>(w);
+             ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Add"));
+             if (d.makerList.findText("Konami") >= 0)
+                 ChooseEntry(d.makerList, "Konami");
+             TypeInto(d.gameNameEdit, "New game");
+             attempted = true;
+             QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+         },
+         "select count(*) from GAME where GAME_NAME = 'New game'"},
+        {"Games: change", games, "Games list",
+         [](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+             auto& d = As<GameDlg>(w);
+             if (!Select(d.TAB_game, "Gradius", 2))
+                 return;
+             ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Edit"));
+             TypeInto(d.gameNameEdit, "Gradius II");
+             attempted = true;
+             QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+         },
+         "select count(*) from GAME where GAME_NAME = 'Gradius II'"},
+        {"Games: remove", games, "Games list",
+         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+             auto& d = As<GameDlg>(w);
+             if (!Select(d.TAB_game, "Ghosts'n Goblins", 2))
+                 return;
+             ui.Answer("Do you really want to delete the selected record ?", "OK");
+             attempted = d.TAB_game.ChooseMenuItem("Remove");
+         },
+         "select count(*) = 0 from GAME where GAME_NAME = 'Ghosts''n Goblins'"},
+        {"Locations: create", locations, "Locations list",
+         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+             ui.OnWindow("Location", [&](kit::TopWindow& e) {
+                 As<LocationDlg>(e).LE_Label.insertPlainText("New shelf");
+                 attempted = true;
+                 As<LocationDlg>(e).ok.click();
+             });
+             EXPECT_TRUE(As<LocationsDlg>(w).TAB_locations.ChooseMenuItem("Create"));
+         },
+         "select count(*) from LOCATION where LABEL = 'New shelf'"},
+        {"Locations: edit", locations, "Locations list",
+         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+             auto& d = As<LocationsDlg>(w);
+             if (!Select(d.TAB_locations, "Shelf 2", 1))
+                 return;
+             ui.OnWindow("Edit location", [&](kit::TopWindow& e) {
+                 As<LocationDlg>(e).LE_Label.selectAll();
+                 As<LocationDlg>(e).LE_Label.insertPlainText("Shelf 3");
+                 attempted = true;
+                 As<LocationDlg>(e).ok.click();
+             });
+             EXPECT_TRUE(d.TAB_locations.ChooseMenuItem("Edit"));
+         },
+         "select count(*) from LOCATION where LABEL = 'Shelf 3'"},
+        {"Locations: remove", locations, "Locations list",
+         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+             auto& d = As<LocationsDlg>(w);
+             if (!Select(d.TAB_locations, "Attic", 1))
+                 return;
+             ui.Answer("Delete location ?", "Yes");
+             attempted = d.TAB_locations.ChooseMenuItem("Remove");
+         },
+         "select count(*) = 0 from LOCATION where LABEL = 'Attic'"},
+        {"Origins: create", origins, "Origins list",
+         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+             ui.OnWindow("New origin", [&](kit::TopWindow& e) {
+                 As<OriginDlg>(e).LE_Name.insertPlainText("Carol");
+                 As<OriginDlg>(e).LE_Origin.insertPlainText("Auction");
+                 As<OriginDlg>(e).DE_Comment.insertPlainText("Boxed");
+                 attempted = true;
+                 As<OriginDlg>(e).ok.click();
+             });
+             EXPECT_TRUE(As<OriginsDlg>(w).TAB_origins.ChooseMenuItem("Create"));
+         },
+         "select count(*) from ORIGIN where NAME = 'Carol' and ORIGIN = 'Auction' and COMMENTARY = 'Boxed'"},
+        {"Origins: edit", origins, "Origins list",
+         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+             auto& d = As<OriginsDlg>(w);
+             if (!Select(d.TAB_origins, "Fair", 1))
+                 return;
+             ui.OnWindow("Edit origin", [&](kit::TopWindow& e) {
+                 As<OriginDlg>(e).LE_Name.selectAll();
+                 As<OriginDlg>(e).LE_Name.insertPlainText("Fair 2");
+                 attempted = true;
+                 As<OriginDlg>(e).ok.click();
+             });
+             EXPECT_TRUE(d.TAB_origins.ChooseMenuItem("Edit"));
+         },
+         "select count(*) from ORIGIN where NAME = 'Fair 2'"},
+        {"Origins: remove", origins, "Origins list",
+         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+             auto& d = As<OriginsDlg>(w);
+             if (!Select(d.TAB_origins, "Bob", 1))
+                 return;
+             ui.Answer("Delete origin ?", "Yes");
+             attempted = d.TAB_origins.ChooseMenuItem("Remove");
+         },
+         "select count(*) = 0 from ORIGIN where NAME = 'Bob'"},
+    };
+    for (auto& a : LabelAttempts("PCB Type", {"Options", "Default values", "PCB Types"}, "TAB_pcbType",
+                                 "PCB_TYPE", "Conversion", "Bootleg"))
+        all.push_back(std::move(a));
+    for (auto& a : LabelAttempts("PCB Fault", {"Options", "Default values", "PCB Faults"}, "TAB_pcbFault",
+                                 "PCB_FAULT", "Other", "Logical"))
+        all.push_back(std::move(a));
+    all.push_back({"PCB State: label",
+                   {"Options", "Default values", "PCB States"},
+                   "PCB State",
+                   [](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+                       auto& d = As<PcbStateDlg>(w);
+                       const int row = StateRow(d, "Untested");
+                       if (row < 0)
+                           return;
+                       d.TAB_pcbStateArray.SetCursor(row);
+                       ASSERT_TRUE(d.TAB_pcbStateArray.ChooseMenuItem("Edit row"));
+                       auto& edit = *d.findChild<kit::EditString*>(QStringLiteral("labelEdit"));
+                       TypeInto(edit, "Not tested yet");
+                       attempted = true;
+                       QTest::keyClick(&edit, Qt::Key_Return);
+                   },
+                   "select count(*) from PCB_STATE where LABEL = 'Not tested yet'"});
+    all.push_back(ColourAttempt("PCB State: background", PcbStateDlg::PAPER_COLOR, "PAPER"));
+    all.push_back(ColourAttempt("PCB State: text colour", PcbStateDlg::INK_COLOR, "INK"));
+    all.push_back({"PCB list: create", boards, "Pcbs list",
+                   [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+                       ui.OnWindow("New PCB", [&](kit::TopWindow& e) {
+                           auto& pcb = As<PcbDlg>(e);
+                           if (pcb.DL_Game.findText("Capcom - Strider") >= 0)
+                               ChooseEntry(pcb.DL_Game, "Capcom - Strider");
+                           TypeInto(pcb.ES_Tag, "New board");
+                           attempted = true;
+                           pcb.ok.click();
+                       });
+                       ui.Answer("Do you want to create an initial analysis ?", "No");
+                       EXPECT_TRUE(As<PcbsDlg>(w).TAB_pcbs.ChooseMenuItem("Create"));
+                   },
+                   "select count(*) from PCB where TAG = 'New board'"});
+    all.push_back({"PCB list: edit", boards, "Pcbs list",
+                   [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+                       auto& list = As<PcbsDlg>(w);
+                       if (!Select(list.TAB_pcbs, "Edit me", 3))
+                           return;
+                       ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
+                           TypeInto(As<PcbDlg>(e).ES_Tag, "Edited");
+                           attempted = true;
+                           As<PcbDlg>(e).ok.click();
+                       });
+                       EXPECT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+                   },
+                   "select count(*) from PCB where TAG = 'Edited'"});
+    all.push_back({"PCB list: remove", boards, "Pcbs list",
+                   [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+                       auto& list = As<PcbsDlg>(w);
+                       if (!Select(list.TAB_pcbs, "Doomed", 3))
+                           return;
+                       ui.Answer("Delete PCB ?", "Yes");
+                       attempted = list.TAB_pcbs.ChooseMenuItem("Remove");
+                   },
+                   "select count(*) = 0 from PCB where TAG = 'Doomed'"});
+    all.push_back(
+        LogAttempt("Repair log: add analysis", "", "Add analysis", TypeEntry("Analysis", "New analysis"),
+                   "select count(*) from PCB_ACTION where COMMENTARY = 'New analysis' and PARENT_ID = 0"));
+    all.push_back(LogAttempt(
+        "Repair log: link an action", "First look", "Link an action", TypeEntry("Action", "New action"),
+        "select count(*) from PCB_ACTION where COMMENTARY = 'New action' and PARENT_ID = 1"));
+    all.push_back(LogAttempt("Repair log: edit", "Leaf note", "Edit", TypeEntry("Analysis", "Edited note"),
+                             "select count(*) from PCB_ACTION where COMMENTARY = 'Edited note'"));
+    all.push_back(LogAttempt(
+        "Repair log: remove", "Reflow", "Remove", [](RecordingUi& ui) { ui.Answer("Delete entry ?", "Yes"); },
+        "select count(*) = 0 from PCB_ACTION where COMMENTARY = 'Reflow'"));
+    return all;
+}
+
+std::vector<WindowView> CollectionFixture::Views() {
+    return {
+        {"Makers", {"File", "Makers"}, "Makers list", "TAB_maker", {0}, "select MAKER_NAME from MAKER"},
+        {"Games",
+         {"File", "Games"},
+         "Games list",
+         "TAB_game",
+         {0, 1},
+         "select coalesce(MAKER_NAME, '') || ' | ' || GAME_NAME from GAME left join MAKER on MAKER.ID = "
+         "MAKER_ID"},
+        {"Locations",
+         {"File", "Locations"},
+         "Locations list",
+         "TAB_locations",
+         {0},
+         "select LABEL from LOCATION"},
+        {"Origins",
+         {"File", "Origins"},
+         "Origins list",
+         "TAB_origins",
+         {0, 1, 2},
+         "select NAME || ' | ' || ORIGIN || ' | ' || coalesce(COMMENTARY, '') from ORIGIN"},
+        {"PCB list", {"PCB", "PCB list"}, "Pcbs list", "TAB_pcbs", {2}, "select TAG from PCB"},
+        {"PCB Faults",
+         {"Options", "Default values", "PCB Faults"},
+         "PCB Fault",
+         "TAB_pcbFault",
+         {0},
+         "select LABEL from PCB_FAULT"},
+        {"PCB States",
+         {"Options", "Default values", "PCB States"},
+         "PCB State",
+         "TAB_pcbStateArray",
+         {0},
+         "select LABEL from PCB_STATE"},
+        {"PCB Types",
+         {"Options", "Default values", "PCB Types"},
+         "PCB Type",
+         "TAB_pcbType",
+         {0},
+         "select LABEL from PCB_TYPE"},
+    };
+}
+
+bool CollectionFixture::Run(const WriteAttempt& attempt, DUVO& main, RecordingUi& ui) {
+    bool attempted = false;
+    ui.OnWindow(attempt.window, [&](kit::TopWindow& w) {
+        w.show();
+        attempt.act(w, ui, attempted);
+        Close(w);
+    });
+    EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, attempt.menu)) << attempt.name;
+    return attempted;
+}
+
+QStringList CollectionFixture::Shown(const WindowView& view, DUVO& main, RecordingUi& ui) {
+    QStringList shown;
+    ui.OnWindow(view.window, [&](kit::TopWindow& w) {
+        w.show();
+        auto* grid = w.findChild<kit::ArrayCtrl*>(view.grid);
+        EXPECT_NE(grid, nullptr) << view.name;
+        for (int r = 0; grid && r < grid->GetCount(); ++r) {
+            QStringList cells;
+            for (int c : view.columns)
+                cells << grid->GetShownText(r, c);
+            shown << cells.join(QStringLiteral(" | "));
+        }
+        Close(w);
+    });
+    EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, view.menu)) << view.name;
+    shown.sort();
+    return shown;
+}
+
+QStringList CollectionFixture::Expected(const WindowView& view) {
+    QStringList out;
+    for (const auto& row : Rows(view.expected))
+        out << row[0].ToText();
+    out.sort();
+    return out;
+}
