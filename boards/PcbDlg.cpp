@@ -8,7 +8,6 @@
 #include "kit/sql/Session.h"
 #include "kit/ui/Prompts.h"
 
-#include <limits>
 
 namespace {
 
@@ -31,8 +30,8 @@ QString NodeCaption(const QString& commentary) {
     return line;
 }
 
-void TellFailure() {
-    kit::PromptOK(Db().GetLastError());
+void TellFailure(const QString& what) {
+    kit::PromptFailure(what, Db());
 }
 
 } // namespace
@@ -51,10 +50,6 @@ void PcbDlg::CtrlLayout() {
     InitLayout();
     OkCancel(ok, cancel);
     faults = new FaultBoxes(L_Faults);
-    // A line edit keeps 32767 characters unless told otherwise: a longer stored tag or fault
-    // text would come back cut, and OK would store it cut.
-    ES_Tag.setMaxLength(std::numeric_limits<int>::max());
-    ES_Faults.setMaxLength(std::numeric_limits<int>::max());
 }
 
 void PcbDlg::HideKeys() {
@@ -122,7 +117,7 @@ int64_t PcbDlg::StoreNew() {
     StoreFaultOptions();
     kit::Sql sql;
     if (!sql.Execute(InsertStatement())) {
-        TellFailure();
+        TellFailure(QStringLiteral("The new board could not be stored."));
         return 0;
     }
     return Db().GetInsertedId();
@@ -132,7 +127,7 @@ bool PcbDlg::StoreExisting(int64_t id) {
     StoreFaultOptions();
     kit::Sql sql;
     if (!sql.Execute(UpdateStatement(id))) {
-        TellFailure();
+        TellFailure(QStringLiteral("The board could not be changed."));
         return false;
     }
     return true;
@@ -310,30 +305,23 @@ bool PcbDlg::WriteLog(int64_t pcbId, const std::function<bool()>& write, int64_t
     // The log is read before it is written: with the write lock taken first, a lock held by
     // another program is waited for instead of failing at once.
     kit::Transaction transaction(db, kit::Transaction::Lock::Immediate);
-    if (!transaction.IsOpen()) {
-        TellFailure();
-        return false;
-    }
-    const RepairLog before = ReadLog(pcbId);
-    if (!write()) {
+    const auto fail = [&transaction] {
         transaction.Rollback();
-        TellFailure();
+        TellFailure(QStringLiteral("The repair log could not be changed."));
         return false;
-    }
+    };
+    if (!transaction.IsOpen())
+        return fail();
+    const RepairLog before = ReadLog(pcbId);
+    if (!write())
+        return fail();
     std::map<int64_t, int64_t> parentOfNew;
     if (newParentId != 0)
         parentOfNew[db.GetInsertedId()] = newParentId;
     for (const auto& [id, parent] : RepairLog::Renumber(before, ReadLog(pcbId), parentOfNew)) {
         if (!kit::Sql().Execute(QStringLiteral("update PCB_ACTION set PARENT_ID = ? where ID = ?"),
-                                {parent, id})) {
-            transaction.Rollback();
-            TellFailure();
-            return false;
-        }
+                                {parent, id}))
+            return fail();
     }
-    if (!transaction.Commit()) {
-        TellFailure();
-        return false;
-    }
-    return true;
+    return transaction.Commit() || fail();
 }

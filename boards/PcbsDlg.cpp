@@ -171,7 +171,7 @@ void PcbsDlg::RemovePcb() {
                       transaction.Commit();
     if (!done) {
         transaction.Rollback();
-        kit::PromptOK(db.GetLastError());
+        kit::PromptFailure(QStringLiteral("The board could not be deleted."), db);
     }
     LoadPcbList(true);
 }

@@ -6,7 +6,6 @@
 #include "kit/ui/Prompts.h"
 #include "lists/CellDisplay.h"
 
-#include <climits>
 
 namespace {
 int ColorOf(const kit::Value& v) {
@@ -33,7 +32,6 @@ void PcbStateDlg::SetUpGrid() {
     kit::ArrayCtrl& grid = TAB_pcbStateArray;
     labelEdit.setObjectName(QStringLiteral("labelEdit"));
     labelEdit.setAccessibleName(QStringLiteral("Label"));
-    labelEdit.setMaxLength(INT_MAX); // a long label is kept whole, not cut at the field's default
     grid.AddKey();
     grid.AddColumn(QStringLiteral("Label")).Edit(labelEdit);
     grid.AddIndex();
@@ -112,6 +110,5 @@ void PcbStateDlg::SaveStateRow(int row) {
     if (!sql.Execute(QStringLiteral("update PCB_STATE set LABEL = ?, INK = ?, "
                                     "PAPER = ? where ID = ?"),
                      {label, ink, paper, key}))
-        kit::PromptOK(QStringLiteral("The state could not be saved.\n\n") +
-                      kit::Session::Default()->GetLastError());
+        kit::PromptFailure(QStringLiteral("The state could not be saved."), *kit::Session::Default());
 }

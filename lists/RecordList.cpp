@@ -41,6 +41,6 @@ bool RecordList::Write(const kit::SqlStatement& statement, const QString& failur
     kit::Sql sql;
     if (sql.Execute(statement))
         return true;
-    kit::PromptOK(failure.arg(noun_) + QStringLiteral("\n\n") + kit::Session::Default()->GetLastError());
+    kit::PromptFailure(failure.arg(noun_), *kit::Session::Default());
     return false;
 }

@@ -37,6 +37,10 @@ bool PromptOKCancel(const QString& text) {
            0;
 }
 
+void PromptFailure(const QString& what, const Session& session) {
+    PromptOK(what + QStringLiteral("\n\n") + session.GetLastError());
+}
+
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement) {
     QString details = error;
     if (!statement.isEmpty())
