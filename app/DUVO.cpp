@@ -73,14 +73,30 @@ void DUVO::DefaultValuesMenu(kit::Bar& bar) {
 }
 
 // Each handler runs one dialog; nothing passes between it and the main window.
-void DUVO::OpenMakers() { RunDialog<MakerDlg>(); }
-void DUVO::OpenGames() { RunDialog<GameDlg>(); }
-void DUVO::OpenLocations() { RunDialog<LocationsDlg>(); }
-void DUVO::OpenOrigins() { RunDialog<OriginsDlg>(); }
-void DUVO::OpenPcbList() { RunDialog<PcbsDlg>(); }
-void DUVO::OpenPcbFaults() { RunDialog<PcbFaultDlg>(); }
-void DUVO::OpenPcbStates() { RunDialog<PcbStateDlg>(); }
-void DUVO::OpenPcbTypes() { RunDialog<PcbTypeDlg>(); }
+void DUVO::OpenMakers() {
+    RunDialog<MakerDlg>();
+}
+void DUVO::OpenGames() {
+    RunDialog<GameDlg>();
+}
+void DUVO::OpenLocations() {
+    RunDialog<LocationsDlg>();
+}
+void DUVO::OpenOrigins() {
+    RunDialog<OriginsDlg>();
+}
+void DUVO::OpenPcbList() {
+    RunDialog<PcbsDlg>();
+}
+void DUVO::OpenPcbFaults() {
+    RunDialog<PcbFaultDlg>();
+}
+void DUVO::OpenPcbStates() {
+    RunDialog<PcbStateDlg>();
+}
+void DUVO::OpenPcbTypes() {
+    RunDialog<PcbTypeDlg>();
+}
 
 void DUVO::ConfirmExit() {
     if (kit::PromptOKCancel(QStringLiteral("Exit DUVO ?")))

@@ -11,8 +11,7 @@ bool IsEmptyTable(const char* select) {
     return sql.Execute(QString::fromLatin1(select)) && !sql.Fetch();
 }
 
-template <class Record>
-void Insert(Record& record) {
+template <class Record> void Insert(Record& record) {
     kit::Sql sql;
     sql.Execute(kit::InsertStatement(record));
 }
@@ -35,7 +34,7 @@ void DUVO::InsertDefaultValues() {
     }
     if (IsEmptyTable("select * from PCB_STATE;")) {
         static const StateDefault states[] = {
-            {"Fully working", 16777215, 32768},  {"Working with things to be done", 0, 65280},
+            {"Fully working", 16777215, 32768}, {"Working with things to be done", 0, 65280},
             {"Incomplete", 16777215, 16711808}, {"Work in progress", 0, 65535},
             {"Difficulties", 16777215, 128},    {"Dead", 16777215, 0},
             {"For parts", 0, 16711935},         {"Untested", 0, 12632256},

@@ -12,14 +12,16 @@ struct ColumnDecl {
     bool indexed;
 };
 
-void DeclareTable(kit::SqlSchema& schema, const kit::SqlId& table, std::initializer_list<ColumnDecl> columns) {
+void DeclareTable(kit::SqlSchema& schema, const kit::SqlId& table,
+                  std::initializer_list<ColumnDecl> columns) {
     schema.Table(table);
     schema.Column(QStringLiteral("integer"), ID);
     schema.InlineAttribute(QStringLiteral("primary key"));
     for (const ColumnDecl& c : columns) {
         schema.Column(QString::fromLatin1(c.type), c.name);
         if (c.indexed)
-            schema.Attribute(QStringLiteral("create index IDX_@x on @t(@c);"), QStringLiteral("drop index IDX_@x;"));
+            schema.Attribute(QStringLiteral("create index IDX_@x on @t(@c);"),
+                             QStringLiteral("drop index IDX_@x;"));
     }
     schema.EndTable();
 }
@@ -30,7 +32,8 @@ void DeclareTables(kit::SqlSchema& schema) {
     DeclareTable(schema, MAKER, {{"text", MAKER_NAME, true}});
     DeclareTable(schema, GAME, {{"integer", MAKER_ID, false}, {"text", GAME_NAME, true}});
     DeclareTable(schema, PCB_TYPE, {{"text", LABEL, true}});
-    DeclareTable(schema, PCB_STATE, {{"text", LABEL, true}, {"integer", INK, false}, {"integer", PAPER, false}});
+    DeclareTable(schema, PCB_STATE,
+                 {{"text", LABEL, true}, {"integer", INK, false}, {"integer", PAPER, false}});
     DeclareTable(schema, PCB_FAULT, {{"text", LABEL, true}});
     DeclareTable(schema, PCB,
                  {{"integer", GAME_ID, false},

@@ -52,7 +52,8 @@ Collection& Open(const QString& path) {
         kit::Sql sql(c->session);
         sql.Execute(QStringLiteral("select ID from PCB_STATE where LABEL = 'Dead'"));
         c->deadState = sql.Fetch() ? sql[0].ToInt64() : 0;
-        sql.Execute(QStringLiteral("select ID from PCB_FAULT where LABEL in ('Graphics', 'Sound') order by LABEL"));
+        sql.Execute(
+            QStringLiteral("select ID from PCB_FAULT where LABEL in ('Graphics', 'Sound') order by LABEL"));
         c->faultA = sql.Fetch() ? sql[0].ToInt64() : 0;
         c->faultB = sql.Fetch() ? sql[0].ToInt64() : 0;
     }
@@ -98,7 +99,8 @@ void Raw(benchmark::State& state, const std::vector<kit::SqlStatement>& statemen
 // operation itself and the drawing that follows are also reported apart (op_ms, paint_ms).
 // `before` runs untimed ahead of each `op`.
 template <class Op, class Before = void (*)()>
-void Timed(benchmark::State& state, Op op, Before before = [] {}) {
+void Timed(
+    benchmark::State& state, Op op, Before before = [] {}) {
     double opTotal = 0, paintTotal = 0;
     for (auto _ : state) {
         before();
@@ -213,7 +215,8 @@ void BM_GameHeader_Raw(benchmark::State& state) {
 
 // --- The board editor on a board with 1,000 log entries and 50 faults, in the 100,000 collection.
 QString HeavyDatabase(int64_t& board) {
-    const QString path = QDir(QFileInfo(SampleDatabase(100000)).path()).filePath(QStringLiteral("heavy-v1.db"));
+    const QString path =
+        QDir(QFileInfo(SampleDatabase(100000)).path()).filePath(QStringLiteral("heavy-v1.db"));
     static int64_t id = 0;
     if (!QFile::exists(path)) {
         QFile::copy(SampleDatabase(100000), path + QStringLiteral(".part"));
@@ -277,7 +280,8 @@ void BM_GamesOpen_Raw(benchmark::State& state) {
     Collection& c = Open(GamesDatabase());
     for (auto _ : state) {
         RawFetch(c.session.Handle(), {QStringLiteral("select * from MAKER order by MAKER_NAME"), {}});
-        RawFetch(c.session.Handle(), {QStringLiteral("select ID, MAKER_ID, GAME_NAME from GAME order by GAME_NAME"), {}});
+        RawFetch(c.session.Handle(),
+                 {QStringLiteral("select ID, MAKER_ID, GAME_NAME from GAME order by GAME_NAME"), {}});
     }
 }
 void BM_GamesByMaker(benchmark::State& state) {
@@ -289,9 +293,10 @@ void BM_GamesByMaker(benchmark::State& state) {
 void BM_GamesByMaker_Raw(benchmark::State& state) {
     Collection& c = Open(GamesDatabase());
     for (auto _ : state)
-        RawFetch(c.session.Handle(), {QStringLiteral("select GAME.ID, MAKER_NAME, GAME_NAME from GAME left join MAKER "
-                                                     "on MAKER.ID = GAME.MAKER_ID order by MAKER_NAME"),
-                                      {}});
+        RawFetch(c.session.Handle(),
+                 {QStringLiteral("select GAME.ID, MAKER_NAME, GAME_NAME from GAME left join MAKER "
+                                 "on MAKER.ID = GAME.MAKER_ID order by MAKER_NAME"),
+                  {}});
 }
 
 constexpr auto ms = benchmark::kMillisecond;
@@ -355,7 +360,8 @@ public:
         const auto it = times.find(name);
         return it == times.end() ? -1 : it->second;
     }
-    void Ratio(const std::string& what, const std::string& op, const std::string& ref, double goal = 0) const {
+    void Ratio(const std::string& what, const std::string& op, const std::string& ref,
+               double goal = 0) const {
         const double a = Time(op), b = Time(ref);
         if (a < 0 || b <= 0)
             return;
@@ -395,8 +401,8 @@ int main(int argc, char** argv) {
     for (const char* op : {"ListOpen", "StateFilter", "TwoFaults", "GameHeader"})
         for (const char* n : sizes)
             reporter.Ratio(std::string(op) + ", " + n + " boards / raw fetch",
-                           std::string("BM_") + op + "/" + n + "/manual_time", std::string("BM_") + op + "_Raw/" + n,
-                           2);
+                           std::string("BM_") + op + "/" + n + "/manual_time",
+                           std::string("BM_") + op + "_Raw/" + n, 2);
     std::printf("Growth from 10,000 to 100,000 boards (10x the boards; linear is about 10x):\n");
     for (const char* op : {"ListOpen", "StateFilter", "TwoFaults", "GameHeader"})
         reporter.Ratio(op, std::string("BM_") + op + "/100000/manual_time",
@@ -411,8 +417,9 @@ int main(int argc, char** argv) {
     if (!std::getenv("DUVO_BENCH_NO_MEMORY")) {
         const long empty = PeakKiB(EmptyDatabase());
         const long full = PeakKiB(SampleDatabase(100000));
-        std::printf("Peak memory with \"Pcbs list\" open: %.1f MiB on 100,000 boards, %.1f MiB on an empty file\n",
-                    full / 1024.0, empty / 1024.0);
+        std::printf(
+            "Peak memory with \"Pcbs list\" open: %.1f MiB on 100,000 boards, %.1f MiB on an empty file\n",
+            full / 1024.0, empty / 1024.0);
     }
     benchmark::Shutdown();
     return 0;

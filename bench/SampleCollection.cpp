@@ -38,11 +38,13 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
-const char* const kMakers[] = {"Sega", "Konami", "Capcom", "Namco", "Taito", "Irem", "SNK", "Data East", "Atari",
-                               "Williams", "Midway", "Nichibutsu", "Toaplan", "Cave", "Psikyo", "Seibu Kaihatsu"};
-const char* const kWords[] = {"Dragon", "Star", "Force", "Fighter", "Shinobi", "Blaster", "Raiden", "Galaxy",
-                              "Turbo", "Knight", "Ninja", "Thunder", "Zero", "Metal", "Slug", "Storm", "Legend",
-                              "Wing", "Cobra", "Tiger", "Ghost", "Quest", "Rally", "Bomber"};
+const char* const kMakers[] = {"Sega",    "Konami",    "Capcom", "Namco",         "Taito",  "Irem",
+                               "SNK",     "Data East", "Atari",  "Williams",      "Midway", "Nichibutsu",
+                               "Toaplan", "Cave",      "Psikyo", "Seibu Kaihatsu"};
+const char* const kWords[] = {"Dragon", "Star",   "Force", "Fighter", "Shinobi", "Blaster",
+                              "Raiden", "Galaxy", "Turbo", "Knight",  "Ninja",   "Thunder",
+                              "Zero",   "Metal",  "Slug",  "Storm",   "Legend",  "Wing",
+                              "Cobra",  "Tiger",  "Ghost", "Quest",   "Rally",   "Bomber"};
 const char* const kFaults[] = {"Other", "Controls", "Graphics", "Logical", "Doesn't boot", "Sound"};
 const char* const kNotes[] = {"Checked the power supply: 5.02 V at the edge connector.",
                               "Replaced the 68000 CPU; it boots to the test screen now.",
@@ -50,7 +52,8 @@ const char* const kNotes[] = {"Checked the power supply: 5.02 V at the edge conn
                               "Cleaned the edge connector with isopropyl alcohol.",
                               "Reflowed the cracked joints around the JAMMA connector.",
                               "Sound amp gets hot: replaced the TDA1010.",
-                              "Recapped the board.", "Dumped the EPROMs and compared: IC23 is bad."};
+                              "Recapped the board.",
+                              "Dumped the EPROMs and compared: IC23 is bad."};
 
 } // namespace
 
@@ -73,7 +76,8 @@ bool MakeSampleCollection(const QString& path, const SampleSizes& n, unsigned se
         }
         Insert game(db, "insert into GAME(ID, MAKER_ID, GAME_NAME) values(?, ?, ?)");
         for (int i = 1; i <= n.games; ++i) {
-            const QByteArray name = QByteArray(kWords[pick(24)]) + ' ' + kWords[pick(24)] + ' ' + QByteArray::number(i);
+            const QByteArray name =
+                QByteArray(kWords[pick(24)]) + ' ' + kWords[pick(24)] + ' ' + QByteArray::number(i);
             ok &= game.Int(1, i).Int(2, 1 + pick(n.makers)).Text(3, name).Run();
         }
         Insert type(db, "insert into PCB_TYPE(LABEL) values(?)");
@@ -81,7 +85,7 @@ bool MakeSampleCollection(const QString& path, const SampleSizes& n, unsigned se
             ok &= type.Text(1, t).Run();
         Insert state(db, "insert into PCB_STATE(LABEL, INK, PAPER) values(?, ?, ?)");
         const std::vector<std::tuple<const char*, int, int>> states = {
-            {"Fully working", 16777215, 32768},  {"Working with things to be done", 0, 65280},
+            {"Fully working", 16777215, 32768}, {"Working with things to be done", 0, 65280},
             {"Incomplete", 16777215, 16711808}, {"Work in progress", 0, 65535},
             {"Difficulties", 16777215, 128},    {"Dead", 16777215, 0},
             {"For parts", 0, 16711935},         {"Untested", 0, 12632256}};
@@ -95,8 +99,10 @@ bool MakeSampleCollection(const QString& path, const SampleSizes& n, unsigned se
             ok &= location.Text(1, "Shelf " + QByteArray::number(i)).Run();
         Insert origin(db, "insert into ORIGIN(NAME, ORIGIN, COMMENTARY) values(?, ?, ?)");
         for (int i = 1; i <= n.origins; ++i)
-            ok &= origin.Text(1, "Seller " + QByteArray::number(i)).Text(2, "Auction " + QByteArray::number(i))
-                      .Text(3, "Bought in lots").Run();
+            ok &= origin.Text(1, "Seller " + QByteArray::number(i))
+                      .Text(2, "Auction " + QByteArray::number(i))
+                      .Text(3, "Bought in lots")
+                      .Run();
     }
     // Fault entries in label order, as the board editor writes them.
     std::vector<int> faultOrder;
@@ -107,10 +113,12 @@ bool MakeSampleCollection(const QString& path, const SampleSizes& n, unsigned se
             faultOrder.push_back(sqlite3_column_int(st, 0));
         sqlite3_finalize(st);
     }
-    Insert board(db, "insert into PCB(ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
-                     "ORIGIN_ID, LAST_TEST_DATE) values(?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Insert entry(db, "insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) "
-                     "values(?, ?, ?, ?, ?, ?)");
+    Insert board(
+        db, "insert into PCB(ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
+            "ORIGIN_ID, LAST_TEST_DATE) values(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Insert entry(db,
+                 "insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) "
+                 "values(?, ?, ?, ?, ?, ?)");
     const QDateTime start(QDate(2015, 1, 1), QTime(9, 0));
     for (int b = 1; b <= n.boards && ok; ++b) {
         QByteArray faults;
@@ -149,12 +157,14 @@ long long AddHeavyBoard(const QString& path, int entries) {
             faults += QByteArray::number(sqlite3_column_int(st, 0)) + (i % 3 ? ":0;" : ":1;");
         sqlite3_finalize(st);
     }
-    Insert board(db, "insert into PCB(GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
-                     "ORIGIN_ID) values(1, 1, 4, ?, 'heavy', 1, 1)");
+    Insert board(db,
+                 "insert into PCB(GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
+                 "ORIGIN_ID) values(1, 1, 4, ?, 'heavy', 1, 1)");
     board.Text(1, faults).Run();
     const long long id = sqlite3_last_insert_rowid(db);
-    Insert entry(db, "insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) "
-                     "values(?, ?, ?, ?, ?, ?)");
+    Insert entry(db,
+                 "insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) "
+                 "values(?, ?, ?, ?, ?, ?)");
     QDateTime when(QDate(2020, 1, 1), QTime(8, 0));
     for (int e = 1; e <= entries; ++e) {
         const bool analysis = e % 10 == 1;

@@ -8,7 +8,6 @@
 #include "kit/sql/Session.h"
 #include "kit/ui/Prompts.h"
 
-
 namespace {
 
 kit::Session& Db() {

@@ -6,7 +6,6 @@
 #include "kit/ui/Prompts.h"
 #include "lists/CellDisplay.h"
 
-
 namespace {
 int ColorOf(const kit::Value& v) {
     return v.IsNull() ? -1 : v.ToInt(-1);

@@ -17,7 +17,8 @@ TEST_F(MainWindowTest, MenuTreeHasTheTextsInOrder) {
     DUVO w;
     const kit::MenuBuilder main = [&](kit::Bar& b) { w.MainMenu(b); };
     EXPECT_EQ(kit::MenuItems(main), (QStringList{"File >", "PCB >", "Options >"}));
-    EXPECT_EQ(kit::MenuItems(main, {"File"}), (QStringList{"Makers", "Games", "Locations", "Origins", "-", "Exit"}));
+    EXPECT_EQ(kit::MenuItems(main, {"File"}),
+              (QStringList{"Makers", "Games", "Locations", "Origins", "-", "Exit"}));
     EXPECT_EQ(kit::MenuItems(main, {"PCB"}), (QStringList{"PCB list"}));
     EXPECT_EQ(kit::MenuItems(main, {"Options"}), (QStringList{"Default values >"}));
     EXPECT_EQ(kit::MenuItems(main, {"Options", "Default values"}),
@@ -50,7 +51,8 @@ TEST_F(MainWindowTest, DatesAreShownAndReadDayFirst) {
     QDate d;
     ASSERT_TRUE(kit::ScanDate("05/03/2011", d));
     EXPECT_EQ(d, QDate(2011, 3, 5));
-    for (const char* bad : {"31/02/2020", "00/01/2020", "5/3/11", "aa/bb/cccc", "05/13/2011", "02/08/0153", ""})
+    for (const char* bad :
+         {"31/02/2020", "00/01/2020", "5/3/11", "aa/bb/cccc", "05/13/2011", "02/08/0153", ""})
         EXPECT_FALSE(kit::ScanDate(bad, d)) << bad;
     QDateTime t;
     ASSERT_TRUE(kit::ScanDateTime("05/03/2011 14:30:07", t));

@@ -1,6 +1,6 @@
+#include "app/Schema.h"
 #include "app/DUVO.h"
 #include "app/Records.h"
-#include "app/Schema.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlSchema.h"
 #include "tests/support/TestDb.h"
@@ -13,15 +13,18 @@ class SchemaTest : public TestDb {
 protected:
     QStringList Columns(const QString& table) {
         QStringList out;
-        for (const auto& r : Rows(QStringLiteral("select name, type from pragma_table_info('%1')").arg(table)))
-            out << r[0].ToText() + QLatin1Char(' ') + r[1].ToText().toLower(); // the pragma capitalises known types
+        for (const auto& r :
+             Rows(QStringLiteral("select name, type from pragma_table_info('%1')").arg(table)))
+            out << r[0].ToText() + QLatin1Char(' ') +
+                       r[1].ToText().toLower(); // the pragma capitalises known types
         return out;
     }
     QStringList Names(const char* type) {
         QStringList out;
-        for (const auto& r : Rows(QStringLiteral("select name from sqlite_master where type = ? and name not like "
-                                                 "'sqlite_%' order by rowid"),
-                                  {kit::Value(type)}))
+        for (const auto& r :
+             Rows(QStringLiteral("select name from sqlite_master where type = ? and name not like "
+                                 "'sqlite_%' order by rowid"),
+                  {kit::Value(type)}))
             out << r[0].ToText();
         return out;
     }
@@ -52,23 +55,27 @@ TEST_F(SchemaTest, ScriptsAreTheThirtyFiveAndFourteenStatements) {
 
 TEST_F(SchemaTest, NewFileGetsExactlyTheNineTablesAndFourteenIndexes) {
     OpenDatabase(false);
-    EXPECT_EQ(Names("table"), (QStringList{"MAKER", "GAME", "PCB_TYPE", "PCB_STATE", "PCB_FAULT", "PCB", "PCB_ACTION",
-                                           "LOCATION", "ORIGIN"}));
-    EXPECT_EQ(Columns("PCB"), (QStringList{"ID integer", "GAME_ID integer", "PCB_TYPE_ID integer",
-                                          "PCB_STATE_ID integer", "PCB_FAULT_OPTION text", "TAG text",
-                                          "LOCATION_ID integer", "ORIGIN_ID integer", "LAST_TEST_DATE date"}));
-    EXPECT_EQ(Columns("PCB_ACTION"), (QStringList{"ID integer", "PCB_ID integer", "PARENT_ID integer",
-                                                 "ACTION_DATE datetime", "COMMENTARY text", "FINISHED text",
-                                                 "ACTION_TYPE integer"}));
-    EXPECT_EQ(Columns("PCB_STATE"), (QStringList{"ID integer", "LABEL text", "INK integer", "PAPER integer"}));
+    EXPECT_EQ(Names("table"), (QStringList{"MAKER", "GAME", "PCB_TYPE", "PCB_STATE", "PCB_FAULT", "PCB",
+                                           "PCB_ACTION", "LOCATION", "ORIGIN"}));
+    EXPECT_EQ(Columns("PCB"),
+              (QStringList{"ID integer", "GAME_ID integer", "PCB_TYPE_ID integer", "PCB_STATE_ID integer",
+                           "PCB_FAULT_OPTION text", "TAG text", "LOCATION_ID integer", "ORIGIN_ID integer",
+                           "LAST_TEST_DATE date"}));
+    EXPECT_EQ(Columns("PCB_ACTION"),
+              (QStringList{"ID integer", "PCB_ID integer", "PARENT_ID integer", "ACTION_DATE datetime",
+                           "COMMENTARY text", "FINISHED text", "ACTION_TYPE integer"}));
+    EXPECT_EQ(Columns("PCB_STATE"),
+              (QStringList{"ID integer", "LABEL text", "INK integer", "PAPER integer"}));
     EXPECT_EQ(Columns("ORIGIN"), (QStringList{"ID integer", "NAME text", "ORIGIN text", "COMMENTARY text"}));
     EXPECT_EQ(Columns("GAME"), (QStringList{"ID integer", "MAKER_ID integer", "GAME_NAME text"}));
-    EXPECT_EQ(Names("index"),
-              (QStringList{"IDX_MAKER$MAKER_NAME", "IDX_GAME$GAME_NAME", "IDX_PCB_TYPE$LABEL", "IDX_PCB_STATE$LABEL",
-                           "IDX_PCB_FAULT$LABEL", "IDX_PCB$TAG", "IDX_PCB$LAST_TEST_DATE",
-                           "IDX_PCB_ACTION$ACTION_DATE", "IDX_PCB_ACTION$COMMENTARY", "IDX_PCB_ACTION$ACTION_TYPE",
-                           "IDX_LOCATION$LABEL", "IDX_ORIGIN$NAME", "IDX_ORIGIN$ORIGIN", "IDX_ORIGIN$COMMENTARY"}));
-    EXPECT_EQ(Scalar("select count(*) from pragma_table_info('PCB') where pk = 1 and name = 'ID'").ToInt(), 1);
+    EXPECT_EQ(
+        Names("index"),
+        (QStringList{"IDX_MAKER$MAKER_NAME", "IDX_GAME$GAME_NAME", "IDX_PCB_TYPE$LABEL",
+                     "IDX_PCB_STATE$LABEL", "IDX_PCB_FAULT$LABEL", "IDX_PCB$TAG", "IDX_PCB$LAST_TEST_DATE",
+                     "IDX_PCB_ACTION$ACTION_DATE", "IDX_PCB_ACTION$COMMENTARY", "IDX_PCB_ACTION$ACTION_TYPE",
+                     "IDX_LOCATION$LABEL", "IDX_ORIGIN$NAME", "IDX_ORIGIN$ORIGIN", "IDX_ORIGIN$COMMENTARY"}));
+    EXPECT_EQ(Scalar("select count(*) from pragma_table_info('PCB') where pk = 1 and name = 'ID'").ToInt(),
+              1);
 }
 
 TEST_F(SchemaTest, SecondStartChangesNothing) {
@@ -86,15 +93,17 @@ TEST_F(SchemaTest, PartialFileGainsExactlyWhatIsMissing) {
     {
         kit::Session old;
         ASSERT_TRUE(old.Open(Path()));
-        ASSERT_TRUE(Exec(old, "create table PCB (ID integer primary key, GAME_ID integer, TAG text, EXTRA text)"));
+        ASSERT_TRUE(
+            Exec(old, "create table PCB (ID integer primary key, GAME_ID integer, TAG text, EXTRA text)"));
         ASSERT_TRUE(Exec(old, "insert into PCB(ID, GAME_ID, TAG, EXTRA) values(7, 3, 'it''s mine', 'kept')"));
         ASSERT_TRUE(Exec(old, "create table MAKER (ID integer primary key, MAKER_NAME varchar(20))"));
         ASSERT_TRUE(Exec(old, "insert into MAKER values(1, 'Konami')"));
     }
     OpenDatabase(false);
-    EXPECT_EQ(Columns("PCB"), (QStringList{"ID integer", "GAME_ID integer", "TAG text", "EXTRA text",
-                                          "PCB_TYPE_ID integer", "PCB_STATE_ID integer", "PCB_FAULT_OPTION text",
-                                          "LOCATION_ID integer", "ORIGIN_ID integer", "LAST_TEST_DATE date"}));
+    EXPECT_EQ(Columns("PCB"),
+              (QStringList{"ID integer", "GAME_ID integer", "TAG text", "EXTRA text", "PCB_TYPE_ID integer",
+                           "PCB_STATE_ID integer", "PCB_FAULT_OPTION text", "LOCATION_ID integer",
+                           "ORIGIN_ID integer", "LAST_TEST_DATE date"}));
     EXPECT_EQ(Columns("MAKER"), (QStringList{"ID integer", "MAKER_NAME varchar(20)"}));
     const Table pcb = Rows("select ID, GAME_ID, TAG, EXTRA, LAST_TEST_DATE from PCB");
     ASSERT_EQ(pcb.size(), 1u);
@@ -130,7 +139,7 @@ TEST_F(SchemaTest, DefaultRowsWithTheirIdsAndColours) {
     EXPECT_EQ(types[2][1].ToText(), "Conversion");
     const Table states = Rows("select ID, LABEL, INK, PAPER from PCB_STATE order by ID");
     const std::vector<std::tuple<const char*, int, int>> expected = {
-        {"Fully working", 16777215, 32768},  {"Working with things to be done", 0, 65280},
+        {"Fully working", 16777215, 32768}, {"Working with things to be done", 0, 65280},
         {"Incomplete", 16777215, 16711808}, {"Work in progress", 0, 65535},
         {"Difficulties", 16777215, 128},    {"Dead", 16777215, 0},
         {"For parts", 0, 16711935},         {"Untested", 0, 12632256}};
@@ -166,7 +175,8 @@ TEST_F(SchemaTest, RecordInsertListsEveryFieldWithQuotedTexts) {
     EXPECT_EQ(kit::InsertStatement(fault), "insert into PCB_FAULT(ID,LABEL) values(NULL,'Doesn''t boot')");
     S_PCB_STATE state;
     state.INK_ = kit::Value(0);
-    EXPECT_EQ(kit::InsertStatement(state), "insert into PCB_STATE(ID,LABEL,INK,PAPER) values(NULL,NULL,0,NULL)");
+    EXPECT_EQ(kit::InsertStatement(state),
+              "insert into PCB_STATE(ID,LABEL,INK,PAPER) values(NULL,NULL,0,NULL)");
 }
 
 // A file that is not a database, or a damaged one, is never written to.
@@ -180,7 +190,8 @@ TEST_F(SchemaTest, ForeignAndDamagedFilesStayByteForByte) {
         DeclareTables(schema);
         kit::RunScript(good, schema.Upgrade());
         for (int i = 0; i < 300; ++i)
-            Exec(good, "insert into PCB_ACTION(COMMENTARY) values(?)", {kit::Value(QString(200, QChar('x' + i % 3)))});
+            Exec(good, "insert into PCB_ACTION(COMMENTARY) values(?)",
+                 {kit::Value(QString(200, QChar('x' + i % 3)))});
         good.Close();
         QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

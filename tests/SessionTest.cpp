@@ -1,7 +1,7 @@
 #include "kit/sql/Session.h"
+#include "app/Tables.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlBuild.h"
-#include "app/Tables.h"
 #include "tests/support/TestDb.h"
 
 #include <QElapsedTimer>
@@ -26,9 +26,15 @@ TEST_F(SessionTest, NullIsNullBothWays) {
 
 TEST_F(SessionTest, TextsTravelExactlyAsBoundParameters) {
     const QString nul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
-    const std::vector<QString> texts = {"it's", "\"quoted\"", "100% _x_", "a\\b", "'); drop table PCB; --",
-                                        nul, QString::fromUtf8("\xF0\x9F\x91\xBE \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
-                                        QString(1 << 20, QChar('z'))};
+    const std::vector<QString> texts = {
+        "it's",
+        "\"quoted\"",
+        "100% _x_",
+        "a\\b",
+        "'); drop table PCB; --",
+        nul,
+        QString::fromUtf8("\xF0\x9F\x91\xBE \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
+        QString(1 << 20, QChar('z'))};
     for (const QString& t : texts) {
         ASSERT_TRUE(Exec("delete from LOCATION"));
         kit::Sql sql(session);

@@ -42,7 +42,8 @@ QImage Framed(const QImage& client, const QString& title) {
     f.setBold(true);
     p.setFont(f);
     p.drawText(QRect(8, 0, out.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, title);
-    p.drawText(QRect(8, 0, out.width() - 16, bar), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("\u2715"));
+    p.drawText(QRect(8, 0, out.width() - 16, bar), Qt::AlignVCenter | Qt::AlignRight,
+               QStringLiteral("\u2715"));
     return out;
 }
 
@@ -121,18 +122,21 @@ void Exec(const char* sql) {
 
 // A small collection of the kind a collector keeps.
 void FillSample() {
-    Exec("insert into MAKER(ID, MAKER_NAME) values (1,'Capcom'),(2,'Irem'),(3,'Konami'),(4,'Namco'),(5,'Sega'),"
+    Exec("insert into MAKER(ID, MAKER_NAME) values "
+         "(1,'Capcom'),(2,'Irem'),(3,'Konami'),(4,'Namco'),(5,'Sega'),"
          "(6,'SNK'),(7,'Taito'),(8,'Data East')");
     Exec("insert into GAME(ID, MAKER_ID, GAME_NAME) values (1,1,'Street Fighter II'),(2,1,'Final Fight'),"
          "(3,2,'R-Type'),(4,3,'Gradius'),(5,3,'Salamander'),(6,4,'Galaga'),(7,4,'Pac-Man'),(8,5,'Out Run'),"
          "(9,5,'Shinobi'),(10,6,'Metal Slug'),(11,7,'Bubble Bobble'),(12,7,'Arkanoid'),(13,8,'Karnov'),"
          "(14,5,'Space Harrier')");
-    Exec("insert into LOCATION(ID, LABEL) values (1,'Shelf A'),(2,'Shelf B'),(3,'Workbench'),(4,'Loft box 3')");
+    Exec("insert into LOCATION(ID, LABEL) values (1,'Shelf A'),(2,'Shelf B'),(3,'Workbench'),(4,'Loft box "
+         "3')");
     Exec("insert into ORIGIN(ID, NAME, ORIGIN, COMMENTARY) values "
          "(1,'Marc','Flea market','Came with its loom and a spare ROM set.'),"
          "(2,'Arcade-Exchange','Online auction','Shipped well packed; seller''s notes in the box.'),"
          "(3,'Old operator','Warehouse clearance','Twelve boards bought as a lot, most untested.')");
-    Exec("insert into PCB(ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, ORIGIN_ID, "
+    Exec("insert into PCB(ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
+         "ORIGIN_ID, "
          "LAST_TEST_DATE) values "
          "(1,1,1,1,'2:0;5:0;3:0;4:0;1:0;6:0;','CPS1-01',1,1,'2024-11-02'),"
          "(2,2,2,2,'2:0;5:0;3:0;4:0;1:0;6:1;','FF-b',1,2,'2024-06-20'),"
@@ -145,7 +149,8 @@ void FillSample() {
          "(9,11,1,8,'2:0;5:0;3:0;4:0;1:0;6:0;','BB-88',2,3,NULL),"
          "(10,13,1,4,'2:0;5:0;3:1;4:0;1:0;6:1;','KRN',3,3,'2025-03-01')");
     Exec("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) values "
-         "(4,0,'2024-11-20 19:05:00','No picture, sound works. Checked the 5 V line: 4.6 V at the edge.','0',0),"
+         "(4,0,'2024-11-20 19:05:00','No picture, sound works. Checked the 5 V line: 4.6 V at the "
+         "edge.','0',0),"
          "(4,1,'2024-11-21 20:10:00','Adjusted the power supply to 5.05 V at the board.','1',1),"
          "(4,1,'2024-11-22 18:30:00','Reflowed the cracked joints around the JAMMA connector.','1',1),"
          "(4,0,'2024-11-28 21:00:00','Picture now, but sprites flicker in the upper half.','0',0),"
@@ -154,14 +159,23 @@ void FillSample() {
 }
 
 void Lists() {
-    { MakerDlg d; Snap(d, "makers"); }
+    {
+        MakerDlg d;
+        Snap(d, "makers");
+    }
     {
         GameDlg d;
         d.SortByColumn(0);
         Snap(d, "games");
     }
-    { PcbTypeDlg d; Snap(d, "pcb-types"); }
-    { PcbFaultDlg d; Snap(d, "pcb-faults"); }
+    {
+        PcbTypeDlg d;
+        Snap(d, "pcb-types");
+    }
+    {
+        PcbFaultDlg d;
+        Snap(d, "pcb-faults");
+    }
     {
         LocationsDlg d;
         d.TAB_locations.SetCursor(2);
@@ -174,7 +188,10 @@ void Lists() {
         Snap(d, "origins");
         d.EditOrigin();
     }
-    { PcbStateDlg d; Snap(d, "pcb-states"); }
+    {
+        PcbStateDlg d;
+        Snap(d, "pcb-states");
+    }
     {
         kit::ColorPusher pusher;
         pusher.SetData(kit::Value(32768));
@@ -231,10 +248,11 @@ int main(int argc, char** argv) {
     {
         DUVO w; // sets the date format and stores the default rows
         FillSample();
-        MainWindowWithMenu(w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); },
-                           QStringLiteral("main-file-menu"));
-        MainWindowWithMenu(w, QStringLiteral("Options"), [&](kit::Bar& b) { w.OptionsMenu(b); },
-                           QStringLiteral("main-options-menu"), [&](kit::Bar& b) { w.DefaultValuesMenu(b); });
+        MainWindowWithMenu(
+            w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); }, QStringLiteral("main-file-menu"));
+        MainWindowWithMenu(
+            w, QStringLiteral("Options"), [&](kit::Bar& b) { w.OptionsMenu(b); },
+            QStringLiteral("main-options-menu"), [&](kit::Bar& b) { w.DefaultValuesMenu(b); });
         w.hide();
         Lists();
         Boards();

@@ -31,8 +31,7 @@ private:
 };
 
 // "record.FieldList(op)" for any record type that offers it.
-template <class Record>
-QString InsertStatement(Record& record) {
+template <class Record> QString InsertStatement(Record& record) {
     InsertFieldOperator op;
     record.FieldList(op);
     return op.Statement();

@@ -68,7 +68,7 @@ bool Sql::Execute(const QString& sql, const std::vector<Value>& params) {
         names_.push_back(QString::fromUtf8(sqlite3_column_name(raw, i)));
         const char* decl = sqlite3_column_decltype(raw, i);
         const QByteArray type = QByteArray(decl ? decl : "").trimmed().toLower();
-        hints_.push_back(type == "date" ? TypeHint::Date
+        hints_.push_back(type == "date"       ? TypeHint::Date
                          : type == "datetime" ? TypeHint::DateTime
                                               : TypeHint::Plain);
     }
@@ -148,7 +148,8 @@ QString SqlFormat(const char* format, std::initializer_list<long long> ints) {
     QString out;
     auto it = ints.begin();
     for (int i = 0; i < f.size(); ++i) {
-        if (f[i] == QLatin1Char('%') && i + 1 < f.size() && f[i + 1] == QLatin1Char('i') && it != ints.end()) {
+        if (f[i] == QLatin1Char('%') && i + 1 < f.size() && f[i + 1] == QLatin1Char('i') &&
+            it != ints.end()) {
             out += QString::number(*it++);
             ++i;
         } else {

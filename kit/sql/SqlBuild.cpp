@@ -15,20 +15,23 @@ QString Names(const std::vector<SqlId>& columns) {
 
 SqlStatement SelectWhere(const std::vector<SqlId>& columns, const SqlId& table, const SqlId& keyColumn,
                          const Value& key) {
-    return {QStringLiteral("select %1 from %2 where %3 = ?").arg(Names(columns), table.ToString(), keyColumn.ToString()),
+    return {QStringLiteral("select %1 from %2 where %3 = ?")
+                .arg(Names(columns), table.ToString(), keyColumn.ToString()),
             {key}};
 }
 
-SqlStatement InsertInto(const SqlId& table, const std::vector<SqlId>& columns, const std::vector<Value>& values) {
+SqlStatement InsertInto(const SqlId& table, const std::vector<SqlId>& columns,
+                        const std::vector<Value>& values) {
     QStringList marks;
     for (size_t i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    return {QStringLiteral("insert into %1(%2) values(%3)").arg(table.ToString(), Names(columns), marks.join(',')),
+    return {QStringLiteral("insert into %1(%2) values(%3)")
+                .arg(table.ToString(), Names(columns), marks.join(',')),
             values};
 }
 
-SqlStatement UpdateWhere(const SqlId& table, const std::vector<SqlId>& columns, const std::vector<Value>& values,
-                         const SqlId& keyColumn, const Value& key) {
+SqlStatement UpdateWhere(const SqlId& table, const std::vector<SqlId>& columns,
+                         const std::vector<Value>& values, const SqlId& keyColumn, const Value& key) {
     QStringList sets;
     for (const SqlId& c : columns)
         sets << c.ToString() + QStringLiteral(" = ?");

@@ -18,7 +18,8 @@ public:
 
 class SubMenu : public QMenu {
 public:
-    SubMenu(const QString& title, QWidget* parent, MenuBuilder fn) : QMenu(title, parent), build(std::move(fn)) {
+    SubMenu(const QString& title, QWidget* parent, MenuBuilder fn)
+        : QMenu(title, parent), build(std::move(fn)) {
         connect(this, &QMenu::aboutToShow, this, &SubMenu::Rebuild);
     }
     void Rebuild() {

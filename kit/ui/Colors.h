@@ -5,7 +5,9 @@
 namespace kit {
 
 // Colours are stored as red + 256 * green + 65536 * blue; -1 means "no colour".
-inline bool IsColor(int value) { return value >= 0 && value <= 0xFFFFFF; }
+inline bool IsColor(int value) {
+    return value >= 0 && value <= 0xFFFFFF;
+}
 inline QColor ToQColor(int value) {
     return IsColor(value) ? QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF) : QColor();
 }

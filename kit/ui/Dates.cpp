@@ -105,7 +105,8 @@ bool ScanDate(const QString& text, QDate& out) {
 }
 
 bool ScanDateTime(const QString& text, QDateTime& out) {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\S+)(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\S+)(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return false;

@@ -16,7 +16,8 @@ public:
     virtual ~Display() = default;
     virtual void PaintBackground(QPainter& p, const QRect& r, const Value& v, QColor ink, QColor paper,
                                  int style) const;
-    virtual void Paint(QPainter& p, const QRect& r, const Value& v, QColor ink, QColor paper, int style) const;
+    virtual void Paint(QPainter& p, const QRect& r, const Value& v, QColor ink, QColor paper,
+                       int style) const;
     virtual QSize GetStdSize(const Value& v) const;
 };
 

@@ -110,7 +110,8 @@ void DropList::paintEvent(QPaintEvent* event) {
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
     painter.drawComplexControl(QStyle::CC_ComboBox, opt);
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
     if (paper.isValid())
         painter.fillRect(field, paper.value<QColor>());
     if (ink.isValid())

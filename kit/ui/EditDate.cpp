@@ -22,7 +22,8 @@ bool EditDate::Accept() const {
 
 QString EditDate::Error() const {
     // The example follows the process-wide format, so it shows the user what to type.
-    return QStringLiteral("\"%1\" is not a valid date.\nType the date as %2, for example %3 for 5 March 2011.")
+    return QStringLiteral(
+               "\"%1\" is not a valid date.\nType the date as %2, for example %3 for 5 March 2011.")
         .arg(text(), DatePattern(), FormatDate(QDate(2011, 3, 5)));
 }
 

@@ -23,8 +23,9 @@ bool EditTime::Accept() const {
 }
 
 QString EditTime::Error() const {
-    const QString how = QStringLiteral("Type them as %1 hh:mm:ss, for example %2.")
-                            .arg(DatePattern(), FormatDateTime(QDateTime(QDate(2011, 3, 5), QTime(14, 30, 0))));
+    const QString how =
+        QStringLiteral("Type them as %1 hh:mm:ss, for example %2.")
+            .arg(DatePattern(), FormatDateTime(QDateTime(QDate(2011, 3, 5), QTime(14, 30, 0))));
     if (text().trimmed().isEmpty())
         return QStringLiteral("The date and time can't be empty.\n") + how;
     return QStringLiteral("\"%1\" is not a valid date and time.\n").arg(text()) + how;

@@ -28,13 +28,19 @@ void PromptOK(const QString& text) {
 }
 
 bool PromptYesNo(const QString& text) {
-    return Ui().Prompt({PromptKind::Question, AppTitle(), text, {QStringLiteral("&Yes"), QStringLiteral("&No")}, {}}) ==
-           0;
+    return Ui().Prompt({PromptKind::Question,
+                        AppTitle(),
+                        text,
+                        {QStringLiteral("&Yes"), QStringLiteral("&No")},
+                        {}}) == 0;
 }
 
 bool PromptOKCancel(const QString& text) {
-    return Ui().Prompt({PromptKind::Question, AppTitle(), text, {QStringLiteral("OK"), QStringLiteral("Cancel")}, {}}) ==
-           0;
+    return Ui().Prompt({PromptKind::Question,
+                        AppTitle(),
+                        text,
+                        {QStringLiteral("OK"), QStringLiteral("Cancel")},
+                        {}}) == 0;
 }
 
 void PromptFailure(const QString& what, const Session& session) {
@@ -45,7 +51,8 @@ void ShowDatabaseError(const QString& what, const QString& error, const QString&
     QString details = error;
     if (!statement.isEmpty())
         details += QStringLiteral("\n\n") + statement;
-    Ui().Prompt({PromptKind::DatabaseError, QStringLiteral("Database error"), what, {QStringLiteral("OK")}, details});
+    Ui().Prompt(
+        {PromptKind::DatabaseError, QStringLiteral("Database error"), what, {QStringLiteral("OK")}, details});
 }
 
 void ShowDatabaseError(const QString& what, const Session& session) {

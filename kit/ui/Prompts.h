@@ -10,9 +10,9 @@ class Session;
 QString AppTitle();
 void SetAppTitle(const QString& title);
 
-void PromptOK(const QString& text);        // information, one "OK"
-bool PromptYesNo(const QString& text);     // question, "&Yes" / "&No"; true on Yes
-bool PromptOKCancel(const QString& text);  // question, "OK" / "Cancel"; true on OK
+void PromptOK(const QString& text);       // information, one "OK"
+bool PromptYesNo(const QString& text);    // question, "&Yes" / "&No"; true on Yes
+bool PromptOKCancel(const QString& text); // question, "OK" / "Cancel"; true on OK
 // An information box saying what failed, then the connection's error text.
 void PromptFailure(const QString& what, const Session& session);
 // The "Database error" window: what failed, the database's message and the failing statement.

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     // First byte picks the id asked about; the rest is the stored text.
     const int64_t asked = static_cast<int8_t>(data[0]);
-    const QString stored = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const QString stored =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     (void)FaultOptions::IsTicked(stored, asked);
     (void)FaultOptions::TickedPattern(asked);
 

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* s = new kit::Session;
         s->Open(QStringLiteral(":memory:"));
         UpgradeSchema(*s);
-        kit::Sql(*s).Execute(QStringLiteral("insert into PCB(ID, PCB_FAULT_OPTION) values(1, '1:1;11:1;21:0;')"));
+        kit::Sql(*s).Execute(
+            QStringLiteral("insert into PCB(ID, PCB_FAULT_OPTION) values(1, '1:1;11:1;21:0;')"));
         return s;
     }();
     if (size < 9)

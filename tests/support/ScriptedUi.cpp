@@ -36,7 +36,8 @@ int ScriptedUi::RunModal(kit::TopWindow& window) {
     shown_ << QStringLiteral("window: ") + title;
     if (queue_.empty() || !queue_.front().isWindow || queue_.front().text != title) {
         ADD_FAILURE() << "unexpected window " << title.toStdString()
-                      << (queue_.empty() ? std::string() : " while expecting " + queue_.front().text.toStdString());
+                      << (queue_.empty() ? std::string()
+                                         : " while expecting " + queue_.front().text.toStdString());
         return kit::IDCANCEL;
     }
     Expectation e = std::move(queue_.front());
@@ -57,8 +58,10 @@ int ScriptedUi::Prompt(const kit::PromptRequest& request) {
         return !e.isWindow && (e.contains ? request.text.contains(e.text) : request.text == e.text);
     };
     if (queue_.empty() || !matches(queue_.front())) {
-        ADD_FAILURE() << "unexpected box \"" << request.text.toStdString() << "\" " << request.details.toStdString()
-                      << (queue_.empty() ? std::string() : " while expecting " + queue_.front().text.toStdString());
+        ADD_FAILURE() << "unexpected box \"" << request.text.toStdString() << "\" "
+                      << request.details.toStdString()
+                      << (queue_.empty() ? std::string()
+                                         : " while expecting " + queue_.front().text.toStdString());
         return -1;
     }
     const Expectation e = queue_.front();

@@ -24,7 +24,6 @@ void TestDb::OpenDatabase(bool withDefaults) {
     UpgradeSchema(session);
     if (withDefaults) {
         DUVO mainWindow; // its construction inserts the default rows, as at every start
-    
     }
     session.ClearError();
 }

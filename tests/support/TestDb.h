@@ -26,7 +26,9 @@ protected:
 
     // Runs a statement on a second, independent connection to the same file.
     static bool Exec(kit::Session& s, const QString& sql, const std::vector<kit::Value>& params = {});
-    bool Exec(const QString& sql, const std::vector<kit::Value>& params = {}) { return Exec(session, sql, params); }
+    bool Exec(const QString& sql, const std::vector<kit::Value>& params = {}) {
+        return Exec(session, sql, params);
+    }
     // Every row of a select, each as its values.
     std::vector<std::vector<kit::Value>> Rows(const QString& sql, const std::vector<kit::Value>& params = {});
     kit::Value Scalar(const QString& sql, const std::vector<kit::Value>& params = {});
