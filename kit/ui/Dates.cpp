@@ -8,13 +8,12 @@ namespace {
 QString dateFormat = QStringLiteral("%2:02d/%3:02d/%1:4d");
 QString scanOrder = QStringLiteral("mdy");
 
-QString Field(int value, const QString& spec) {
-    // spec is like "02d" or "4d": a leading 0 pads with zeros to the width.
-    QString s = spec;
+QString Field(int value, const QString& format) {
+    // format is like "02d" or "4d": a width, padded with zeros when it starts with 0.
+    QString s = format;
     s.chop(s.endsWith(QLatin1Char('d')) ? 1 : 0);
     const QChar pad = s.startsWith(QLatin1Char('0')) ? QLatin1Char('0') : QLatin1Char(' ');
-    const int width = s.toInt();
-    return QStringLiteral("%1").arg(value, width, 10, pad);
+    return QStringLiteral("%1").arg(value, s.toInt(), 10, pad);
 }
 } // namespace
 
