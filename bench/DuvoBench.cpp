@@ -326,6 +326,19 @@ long PeakKiB(const QString& path) {
     return p.readAllStandardOutput().trimmed().toLong();
 }
 
+// The high-water mark of this process alone. getrusage's maximum would carry the benchmark
+// process's own peak across the fork and exec that started this one.
+long PeakOfThisProcessKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
 int PeakChild(const char* path) {
     kit::Session s;
     s.Open(QString::fromLocal8Bit(path));
@@ -336,9 +349,7 @@ int PeakChild(const char* path) {
         PcbsDlg dlg;
         dlg.show();
         QApplication::processEvents();
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        std::printf("%ld\n", u.ru_maxrss);
+        std::printf("%ld\n", PeakOfThisProcessKiB());
     }
     kit::Session::SetDefault(nullptr);
     return 0;
