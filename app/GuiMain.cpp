@@ -14,13 +14,10 @@ QString DatabasePath() {
 }
 
 void GuiMain() {
-    // Logging out or shutting down ends the program as the close box does. The request waits
-    // until the main window's loop runs, so it is never lost during the start.
-    DUVO* running = nullptr;
-    InstallTermHandler([&running] {
-        if (running)
-            running->Break(kit::IDCANCEL);
-    });
+    // Logging out or shutting down ends the program as the close box does, with every dialog
+    // that is open closed as if cancelled. The request waits until a loop runs, so it is never
+    // lost during the start.
+    InstallTermHandler([] { kit::TopWindow::EndAll(); });
     kit::Session session;
     if (!session.Open(DatabasePath())) {
         std::fputs("Can't create or open database file\n", stdout);
@@ -33,9 +30,7 @@ void GuiMain() {
     session.ClearError();
     {
         DUVO window;
-        running = &window;
         window.Run();
-        running = nullptr;
     }
     InstallTermHandler({});
     kit::Session::SetDefault(nullptr);

@@ -15,6 +15,8 @@ public:
     int RunModal(TopWindow& window) override { return window.RunEventLoop(); }
 
     int Prompt(const PromptRequest& request) override {
+        if (TopWindow::IsEnding())
+            return -1;
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(request.title);
         box.setText(request.text);

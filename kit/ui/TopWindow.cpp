@@ -10,12 +10,17 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace kit {
 
 namespace {
+std::vector<TopWindow*> running; // innermost last
+bool ending = false;
+
 // The forms were drawn for a font whose character cell is 13 pixels high.
 double Scale() {
     const QFontMetrics fm(QApplication::font());
@@ -45,8 +50,13 @@ int TopWindow::Run() {
 }
 
 int TopWindow::RunEventLoop() {
-    if (broken_)
+    if (ending && !broken_)
+        Break(closeCode_);
+    if (broken_) {
+        if (running.empty())
+            ending = false;
         return exitCode_;
+    }
     QPointer<QWidget> focusBefore = QApplication::focusWidget();
     setWindowModality(Qt::ApplicationModal);
     show();
@@ -54,12 +64,32 @@ int TopWindow::RunEventLoop() {
     activateWindow();
     QEventLoop loop;
     loop_ = &loop;
+    running.push_back(this);
     const int code = broken_ ? exitCode_ : loop.exec(QEventLoop::DialogExec);
+    running.erase(std::remove(running.begin(), running.end(), this), running.end());
+    if (running.empty())
+        ending = false;
     loop_ = nullptr;
     hide();
     if (focusBefore)
         focusBefore->activateWindow();
     return code;
+}
+
+void TopWindow::EndAll() {
+    ending = true;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            box->reject();
+    const std::vector<TopWindow*> open = running;
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        (*it)->Break((*it)->closeCode_);
+}
+
+bool TopWindow::IsEnding() {
+    return ending;
 }
 
 void TopWindow::Break(int code) {

@@ -1,0 +1,34 @@
+// The program's own modal loops (no scripted seam): ending everything while dialogs are open.
+#include "kit/ui/TopWindow.h"
+#include "kit/ui/Prompts.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+// As when the system asks the program to end while a dialog runs over the main window and the
+// dialog's caller would go on to open another window and ask a question: every loop ends, what
+// would open next ends at once, the question counts as closed, and the outermost loop returns.
+TEST(TopWindowTest, EndAllUnwindsNestedLoopsAndWhatTheyWouldOpenNext) {
+    kit::TopWindow main, dialog, next;
+    main.Title("main");
+    dialog.Title("dialog");
+    next.Title("next");
+    int dialogCode = 0, nextCode = 0;
+    bool answer = true;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [] { kit::TopWindow::EndAll(); });
+        dialogCode = dialog.Run();
+        nextCode = next.Run();
+        answer = kit::PromptYesNo("Do you want to create an initial analysis ?");
+    });
+    const int mainCode = main.Run();
+    EXPECT_EQ(mainCode, kit::IDCANCEL);
+    EXPECT_EQ(dialogCode, kit::IDCANCEL);
+    EXPECT_EQ(nextCode, kit::IDCANCEL);
+    EXPECT_FALSE(answer);
+    EXPECT_FALSE(kit::TopWindow::IsEnding()); // over once the outermost loop has returned
+
+    // Afterwards windows run as usual again.
+    QTimer::singleShot(0, [&] { next.Break(kit::IDOK); });
+    EXPECT_EQ(next.Run(), kit::IDOK);
+}
