@@ -1,5 +1,7 @@
 #include "tests/support/BoardsFixture.h"
 
+#include "tests/support/UserInput.h"
+
 #include "kit/sql/Session.h"
 
 #include <QInputMethodEvent>
@@ -66,10 +68,7 @@ int64_t BoardsFixture::AddEntry(int64_t pcb, int64_t parent, const QString& date
 }
 
 void BoardsFixture::Choose(kit::DropList& list, const QString& text) {
-    const int i = list.findText(text);
-    ASSERT_GE(i, 0) << "no entry " << text.toStdString();
-    list.setCurrentIndex(i);
-    emit list.activated(i);
+    ChooseEntry(list, text);
 }
 
 void BoardsFixture::TypeText(QWidget& w, const QString& text) {
