@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_TESTS=OFF -DDUVO_BENCH=OFF
-cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target DUVO
-cmake --install build --prefix portable
+# Its own build folder: the suite's folder (./test.sh) keeps its tests whatever was run before.
+cmake -S . -B build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_TESTS=OFF -DDUVO_BENCH=OFF -DDUVO_SANITIZE=OFF
+cmake --build build-run -j "$(nproc 2>/dev/null || echo 2)" --target DUVO
+cmake --install build-run --prefix portable
 exec ./portable/DUVO "$@"

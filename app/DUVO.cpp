@@ -38,7 +38,6 @@ DUVO::DUVO() {
     const QSize whole(client.width(), client.height() + menu.sizeHint().height());
     setMinimumSize(whole);
     resize(whole);
-    InsertDefaultValues();
 }
 
 DUVO::~DUVO() = default;

@@ -29,8 +29,6 @@ public:
     void OpenPcbTypes();
     void ConfirmExit();
 
-    void InsertDefaultValues();
-
     QMenuBar& Menu() { return menu; }
 
 protected:

@@ -1,8 +1,9 @@
 #include "app/GuiMain.h"
 
 #include "app/DUVO.h"
-#include "app/Schema.h"
 #include "app/TermSignal.h"
+#include "db/DefaultValues.h"
+#include "db/Schema.h"
 #include "kit/sql/Session.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ void GuiMain() {
     }
     kit::Session::SetDefault(&session);
     UpgradeSchema(session);
+    InsertDefaultValues();
     session.ClearError();
     {
         DUVO window;

@@ -1,6 +1,6 @@
 #include "bench/BenchData.h"
 
-#include "bench/SampleCollection.h"
+#include "sample/SampleCollection.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,17 +2,17 @@
 // over sample collections of 1,000, 10,000 and 100,000 boards, with a table of ratios at the end.
 //   DuvoBench [benchmark flags]      DuvoBench --peak-rss FILE  (internal: one list opening)
 #include "app/DUVO.h"
-#include "app/Schema.h"
 #include "bench/BenchData.h"
-#include "bench/SampleCollection.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
 #include "boards/PcbsDlg.h"
+#include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Option.h"
 #include "lists/GameDlg.h"
+#include "sample/SampleCollection.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Opening the reference lists on 20,000 rows, and sorting 20,000 games by maker name, each beside
 // the raw SQLite fetch of the same rows in the same run.
 
-#include "app/Schema.h"
+#include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "lists/GameDlg.h"

@@ -1,6 +1,6 @@
 #include "boards/ActionDlg.h"
 
-#include "app/Tables.h"
+#include "db/Tables.h"
 #include "kit/sql/Session.h"
 
 #include <QDateTime>

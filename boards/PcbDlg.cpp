@@ -1,9 +1,9 @@
 #include "boards/PcbDlg.h"
 
-#include "app/Tables.h"
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
 #include "boards/FaultOptions.h"
+#include "db/Tables.h"
 #include "forms/MyImages.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Prompts.h"

@@ -1,6 +1,6 @@
 #include "lists/GameDlg.h"
 
-#include "app/Tables.h"
+#include "db/Tables.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
 #include "lists/LookupMAKERIDMAKER_NAME.h"

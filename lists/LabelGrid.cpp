@@ -1,6 +1,6 @@
 #include "lists/LabelGrid.h"
 
-#include "app/Tables.h"
+#include "db/Tables.h"
 #include "kit/ui/EditString.h"
 #include "kit/ui/SqlArray.h"
 

@@ -1,6 +1,6 @@
 #include "lists/LocationDlg.h"
 
-#include "app/Tables.h"
+#include "db/Tables.h"
 
 LocationDlg::LocationDlg() {
     InitLayout();

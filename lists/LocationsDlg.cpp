@@ -1,6 +1,6 @@
 #include "lists/LocationsDlg.h"
 
-#include "app/Tables.h"
+#include "db/Tables.h"
 #include "kit/ui/Prompts.h"
 #include "lists/LocationDlg.h"
 

@@ -1,6 +1,6 @@
 #include "lists/OriginDlg.h"
 
-#include "app/Tables.h"
+#include "db/Tables.h"
 
 OriginDlg::OriginDlg() {
     InitLayout();

@@ -1,6 +1,6 @@
 #include "lists/OriginsDlg.h"
 
-#include "app/Tables.h"
+#include "db/Tables.h"
 #include "kit/ui/Prompts.h"
 #include "lists/OriginDlg.h"
 

@@ -1,6 +1,6 @@
 #include "lists/PcbFaultDlg.h"
 
-#include "app/Tables.h"
+#include "db/Tables.h"
 #include "lists/LabelGrid.h"
 
 PcbFaultDlg::PcbFaultDlg() {

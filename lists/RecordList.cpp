@@ -1,6 +1,6 @@
 #include "lists/RecordList.h"
 
-#include "app/Tables.h"
+#include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
 #include "kit/ui/Prompts.h"

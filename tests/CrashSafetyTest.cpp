@@ -2,11 +2,12 @@
 // own windows in a loop and is killed with SIGKILL at random moments; after every kill the file
 // must be whole and hold every write the child had reported done.
 #include "app/DUVO.h"
-#include "app/Schema.h"
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "db/DefaultValues.h"
+#include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "lists/MakerDlg.h"
@@ -150,6 +151,7 @@ TEST(CrashSafetyChild, DISABLED_WritesUntilKilled) {
     ASSERT_TRUE(session.Open(path));
     kit::Session::SetDefault(&session);
     UpgradeSchema(session);
+    InsertDefaultValues();
     session.ClearError();
     {
         DUVO main;

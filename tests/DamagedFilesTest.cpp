@@ -1,7 +1,8 @@
 // DUVO.db that is no database at all, or a damaged one: the program starts, every window opens
 // and closes, and no write fails without saying so.
 #include "app/DUVO.h"
-#include "app/Schema.h"
+#include "db/DefaultValues.h"
+#include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "tests/support/WriteAttempts.h"
@@ -79,6 +80,7 @@ TEST_F(DamagedFilesTest, EveryWindowOpensAndEveryFailedWriteIsReported) {
             ASSERT_TRUE(program.Open(Path()));
             kit::Session::SetDefault(&program);
             UpgradeSchema(program);
+            InsertDefaultValues();
             program.ClearError();
             DUVO main;
             RecordingUi ui;

@@ -380,8 +380,8 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, HostileTextTest, ::testing::ValuesIn(texts),
-                         [](const ::testing::TestParamInfo<Hostile>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Hostile>& p) {
+                             return std::string(p.param.name);
                          });
 
 // Qt's editors drop a NUL that is typed (a user can only paste one), and other programs may have

@@ -182,4 +182,4 @@ INSTANTIATE_TEST_SUITE_P(
                     "PCB_FAULT",
                     "TAB_pcbFault",
                     {"Controls", "Doesn't boot", "Graphics", "Logical", "Other", "Sound"}}),
-    [](const ::testing::TestParamInfo<LabelWindow>& info) { return std::string(info.param.table); });
+    [](const ::testing::TestParamInfo<LabelWindow>& p) { return std::string(p.param.table); });

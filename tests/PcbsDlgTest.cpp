@@ -114,8 +114,8 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
         EXPECT_EQ(list->DL_State.count(), 9);
         EXPECT_EQ(list->Faults().GetCount(), 6);
 
-        ui.OnWindow("New PCB", [&](kit::TopWindow& w) {
-            auto& dlg = static_cast<PcbDlg&>(w);
+        ui.OnWindow("New PCB", [&](kit::TopWindow& w2) {
+            auto& dlg = static_cast<PcbDlg&>(w2);
             Choose(dlg.DL_Game, "Capcom - Strider");
             Choose(dlg.DL_Type, "Original");
             Choose(dlg.DL_State, "Work in progress");
@@ -128,14 +128,14 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
             dlg.ok.click();
         });
         ui.Answer("Do you want to create an initial analysis ?", "Yes");
-        ui.OnWindow("Analysis", [&](kit::TopWindow& w) {
-            auto& entry = static_cast<ActionDlg&>(w);
+        ui.OnWindow("Analysis", [&](kit::TopWindow& w2) {
+            auto& entry = static_cast<ActionDlg&>(w2);
             QTest::keyClicks(&entry.DE_Comment, "Sprites garbled, no sound");
             entry.E_Time.setText("06/03/2011 20:15");
             entry.ok.click();
         });
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
-            auto& dlg = static_cast<PcbDlg&>(w);
+        ui.OnWindow("Edit PCB", [&](kit::TopWindow& w2) {
+            auto& dlg = static_cast<PcbDlg&>(w2);
             kit::TreeCtrl& tree = dlg.TC_AnalysisAction;
             EXPECT_FALSE(tree.IsNoRoot());
             ASSERT_EQ(tree.GetNodeCount(), 2);
@@ -143,8 +143,8 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
             EXPECT_EQ(dlg.ES_Tag.text(), "#12 'B-board'");
             EXPECT_TRUE(dlg.Faults().Find(Fault("Sound"))->isChecked());
 
-            ui.OnWindow("Action", [&](kit::TopWindow& w) {
-                auto& entry = static_cast<ActionDlg&>(w);
+            ui.OnWindow("Action", [&](kit::TopWindow& w3) {
+                auto& entry = static_cast<ActionDlg&>(w3);
                 entry.E_Time.setText("07/03/2011 10:00");
                 QTest::keyClicks(&entry.DE_Comment, "Reseat the sound amp");
                 entry.ok.click();
@@ -155,8 +155,8 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
             EXPECT_EQ(tree.GetParent(2), 1);
             EXPECT_EQ(tree.GetImage(2).cacheKey(), MyImages::action().cacheKey());
 
-            ui.OnWindow("Action", [&](kit::TopWindow& w) {
-                auto& entry = static_cast<ActionDlg&>(w);
+            ui.OnWindow("Action", [&](kit::TopWindow& w3) {
+                auto& entry = static_cast<ActionDlg&>(w3);
                 entry.O_Finished.click();
                 entry.ok.click();
             });
@@ -164,8 +164,8 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
             ASSERT_TRUE(tree.ChooseMenuItem("Edit"));
             EXPECT_EQ(tree.GetImage(2).cacheKey(), MyImages::actionDone().cacheKey());
 
-            ui.OnWindow("Action", [&](kit::TopWindow& w) {
-                auto& entry = static_cast<ActionDlg&>(w);
+            ui.OnWindow("Action", [&](kit::TopWindow& w3) {
+                auto& entry = static_cast<ActionDlg&>(w3);
                 entry.DE_Comment.selectAll();
                 QTest::keyClicks(&entry.DE_Comment, "Replaced the amp");
                 entry.ok.click();

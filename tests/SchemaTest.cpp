@@ -1,6 +1,7 @@
-#include "app/Schema.h"
+#include "db/Schema.h"
 #include "app/DUVO.h"
-#include "app/Records.h"
+#include "db/DefaultValues.h"
+#include "db/Records.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlSchema.h"
 #include "tests/support/TestDb.h"
@@ -159,12 +160,12 @@ TEST_F(SchemaTest, DefaultsFillOnlyEmptyTables) {
     OpenDatabase(false);
     ASSERT_TRUE(Exec("insert into PCB_STATE(LABEL, INK, PAPER) values('Mine', -1, -1)"));
     ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values('Gone')"));
-    { DUVO start; }
+    InsertDefaultValues();
     EXPECT_EQ(Scalar("select count(*) from PCB_STATE").ToInt(), 1);
     EXPECT_EQ(Scalar("select count(*) from PCB_TYPE").ToInt(), 3);
     ASSERT_TRUE(Exec("delete from PCB_FAULT"));
-    { DUVO start; }
-    { DUVO start; }
+    InsertDefaultValues();
+    InsertDefaultValues();
     EXPECT_EQ(Scalar("select count(*) from PCB_FAULT").ToInt(), 6);
     EXPECT_EQ(Scalar("select min(ID) || '-' || max(ID) from PCB_FAULT").ToText(), "1-6");
 }
@@ -217,7 +218,7 @@ TEST_F(SchemaTest, ForeignAndDamagedFilesStayByteForByte) {
             ASSERT_TRUE(s.Open(p)) << name;
             kit::Session::SetDefault(&s);
             UpgradeSchema(s);
-            DUVO start;
+            InsertDefaultValues();
             kit::Session::SetDefault(nullptr);
         }
         QFile f(p);

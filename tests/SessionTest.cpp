@@ -1,5 +1,5 @@
 #include "kit/sql/Session.h"
-#include "app/Tables.h"
+#include "db/Tables.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlBuild.h"
 #include "tests/support/TestDb.h"

@@ -1,10 +1,10 @@
 // Renders every window of DUVO offscreen into PNG files, over a small sample collection made in a
 // temporary folder:  screenshots [output folder, default docs/screenshots]
 #include "app/DUVO.h"
-#include "app/Schema.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Bar.h"

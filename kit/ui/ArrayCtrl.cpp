@@ -102,29 +102,29 @@ bool IsNavigation(int key) {
 
 // ---- Column ----
 
-ArrayCtrl::Column& ArrayCtrl::Column::Edit(QWidget& editor) {
-    this->editor = &editor;
+ArrayCtrl::Column& ArrayCtrl::Column::Edit(QWidget& ed) {
+    editor = &ed;
     if (grid)
-        grid->EditorAdded(editor);
+        grid->EditorAdded(ed);
     return *this;
 }
 
-ArrayCtrl::Column& ArrayCtrl::Column::SetConvert(const Convert& convert) {
-    this->convert = &convert;
-    if (grid)
-        grid->viewport()->update();
-    return *this;
-}
-
-ArrayCtrl::Column& ArrayCtrl::Column::SetDisplay(const Display& display) {
-    this->display = &display;
+ArrayCtrl::Column& ArrayCtrl::Column::SetConvert(const Convert& c) {
+    convert = &c;
     if (grid)
         grid->viewport()->update();
     return *this;
 }
 
-ArrayCtrl::Column& ArrayCtrl::Column::Ctrls(std::function<QWidget*(int row)> creator) {
-    this->creator = std::move(creator);
+ArrayCtrl::Column& ArrayCtrl::Column::SetDisplay(const Display& d) {
+    display = &d;
+    if (grid)
+        grid->viewport()->update();
+    return *this;
+}
+
+ArrayCtrl::Column& ArrayCtrl::Column::Ctrls(std::function<QWidget*(int row)> make) {
+    creator = std::move(make);
     if (grid)
         grid->CtrlsAdded();
     return *this;
@@ -507,8 +507,8 @@ bool ArrayCtrl::StartEdit(int row) {
             continue;
         if (c.editor->parent() != viewport())
             EditorAdded(*c.editor);
-        if (auto* data = dynamic_cast<DataCtrl*>(c.editor.data()))
-            data->SetData(model_->Get(row, c.index));
+        if (auto* bound = dynamic_cast<DataCtrl*>(c.editor.data()))
+            bound->SetData(model_->Get(row, c.index));
         if (previous)
             QWidget::setTabOrder(previous, c.editor);
         previous = c.editor;
@@ -526,9 +526,9 @@ bool ArrayCtrl::AcceptEdit() {
     if (!IsEdit())
         return true;
     for (Column& c : columns_) {
-        auto* data = c.editor ? dynamic_cast<DataCtrl*>(c.editor.data()) : nullptr;
-        if (data && !data->Accept()) {
-            PromptOK(data->Error());
+        auto* bound = c.editor ? dynamic_cast<DataCtrl*>(c.editor.data()) : nullptr;
+        if (bound && !bound->Accept()) {
+            PromptOK(bound->Error());
             c.editor->setFocus();
             return false;
         }
@@ -536,8 +536,8 @@ bool ArrayCtrl::AcceptEdit() {
     const int row = editRow_;
     const int serial = editSerial_;
     for (Column& c : columns_)
-        if (auto* data = c.editor ? dynamic_cast<DataCtrl*>(c.editor.data()) : nullptr)
-            model_->Set(row, c.index, data->GetData());
+        if (auto* bound = c.editor ? dynamic_cast<DataCtrl*>(c.editor.data()) : nullptr)
+            model_->Set(row, c.index, bound->GetData());
     if (WhenAcceptEdit && !WhenAcceptEdit())
         return false;
     // A handler may have ended or replaced the edit itself.
@@ -663,8 +663,8 @@ void ArrayCtrl::CreateCellCtrls(int fromRow) {
             const Value v = model_->Get(r, c.index);
             ctrl->setParent(viewport());
             model_->SetCtrl(r, c.index, ctrl);
-            if (auto* data = dynamic_cast<DataCtrl*>(ctrl))
-                data->SetData(v);
+            if (auto* bound = dynamic_cast<DataCtrl*>(ctrl))
+                bound->SetData(v);
         }
     }
     if (any)

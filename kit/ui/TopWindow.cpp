@@ -101,10 +101,10 @@ void TopWindow::Break(int code) {
 
 bool TopWindow::AcceptBreak(int code) {
     for (QWidget* w : findChildren<QWidget*>()) {
-        auto* data = dynamic_cast<DataCtrl*>(w);
-        if (!data || data->Accept())
+        auto* ctrl = dynamic_cast<DataCtrl*>(w);
+        if (!ctrl || ctrl->Accept())
             continue;
-        PromptOK(data->Error());
+        PromptOK(ctrl->Error());
         w->setFocus();
         return false;
     }

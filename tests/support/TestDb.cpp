@@ -1,7 +1,7 @@
 #include "tests/support/TestDb.h"
 
-#include "app/DUVO.h"
-#include "app/Schema.h"
+#include "db/DefaultValues.h"
+#include "db/Schema.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Dates.h"
 
@@ -22,9 +22,8 @@ void TestDb::OpenDatabase(bool withDefaults) {
     ASSERT_TRUE(session.Open(Path()));
     kit::Session::SetDefault(&session);
     UpgradeSchema(session);
-    if (withDefaults) {
-        DUVO mainWindow; // its construction inserts the default rows, as at every start
-    }
+    if (withDefaults)
+        InsertDefaultValues();
     session.ClearError();
 }
 

@@ -171,8 +171,8 @@ WriteAttempt LogAttempt(const std::string& name, const QString& caption, const Q
         auto& list = As<PcbsDlg>(w);
         if (!Select(list.TAB_pcbs, "Keep", 3))
             return;
-        ui.OnWindow("Edit PCB", [&, caption, item, queue](kit::TopWindow& w) {
-            auto& pcb = As<PcbDlg>(w);
+        ui.OnWindow("Edit PCB", [&, caption, item, queue](kit::TopWindow& w2) {
+            auto& pcb = As<PcbDlg>(w2);
             const int node = caption.isEmpty() ? 0 : NodeOf(pcb.TC_AnalysisAction, caption);
             if (node >= 0) {
                 pcb.TC_AnalysisAction.SetCursor(node);
@@ -256,9 +256,9 @@ WriteAttempt ColourAttempt(const std::string& name, int index, const char* colum
             const int row = StateRow(dlg, "Dead");
             if (row < 0)
                 return;
-            ui.OnWindow("Colour", [](kit::TopWindow& w) {
-                w.findChild<QColorDialog*>()->setCurrentColor(QColor(1, 2, 3));
-                w.findChild<QAbstractButton*>(QStringLiteral("ok"))->click();
+            ui.OnWindow("Colour", [](kit::TopWindow& w2) {
+                w2.findChild<QColorDialog*>()->setCurrentColor(QColor(1, 2, 3));
+                w2.findChild<QAbstractButton*>(QStringLiteral("ok"))->click();
             });
             auto* chooser = dynamic_cast<kit::ColorPusher*>(dlg.TAB_pcbStateArray.Model().CtrlAt(row, index));
             ASSERT_NE(chooser, nullptr);

@@ -1,5 +1,6 @@
-#include "app/DUVO.h"
-#include "app/Records.h"
+#include "db/DefaultValues.h"
+
+#include "db/Records.h"
 #include "kit/sql/Sql.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct StateDefault {
 
 } // namespace
 
-void DUVO::InsertDefaultValues() {
+void InsertDefaultValues() {
     if (IsEmptyTable("select * from PCB_TYPE;")) {
         S_PCB_TYPE type;
         for (const char* label : {"Original", "Bootleg", "Conversion"}) {

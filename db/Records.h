@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Tables.h"
+#include "db/Tables.h"
 #include "kit/sql/FieldOperator.h"
 
 // Typed records of the reference tables; every field starts null.

@@ -1,6 +1,6 @@
-#include "bench/SampleCollection.h"
+#include "sample/SampleCollection.h"
 
-#include "app/Schema.h"
+#include "db/Schema.h"
 #include "kit/sql/Session.h"
 
 #include <QDateTime>

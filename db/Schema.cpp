@@ -1,6 +1,6 @@
-#include "app/Schema.h"
+#include "db/Schema.h"
 
-#include "app/Tables.h"
+#include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlSchema.h"
 
