@@ -60,8 +60,8 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
     ScriptedUi ui;
     ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
         auto& list = static_cast<PcbsDlg&>(w);
-        ui.OnWindow("New PCB", [&](kit::TopWindow& w) {
-            auto& pcb = static_cast<PcbDlg&>(w);
+        ui.OnWindow("New PCB", [&](kit::TopWindow& w2) {
+            auto& pcb = static_cast<PcbDlg&>(w2);
             ChooseEntry(pcb.DL_Game, "Capcom - Strider");
             ChooseEntry(pcb.DL_Type, "Original");
             ChooseEntry(pcb.DL_State, "Work in progress");
@@ -72,19 +72,19 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
             pcb.ok.click();
         });
         ui.Answer("Do you want to create an initial analysis ?", "Yes");
-        ui.OnWindow("Analysis", [&](kit::TopWindow& w) {
+        ui.OnWindow("Analysis", [&](kit::TopWindow& w2) {
             if (!::testing::Test::HasFailure())
                 Report("board", serial); // the question comes only after the insert
-            auto& entry = static_cast<ActionDlg&>(w);
+            auto& entry = static_cast<ActionDlg&>(w2);
             QTest::keyClicks(&entry.DE_Comment, "A" + n);
             entry.ok.click();
         });
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+        ui.OnWindow("Edit PCB", [&](kit::TopWindow& w2) {
             if (!::testing::Test::HasFailure())
                 Report("analysis", serial);
-            auto& pcb = static_cast<PcbDlg&>(w);
-            ui.OnWindow("Action", [&](kit::TopWindow& w) {
-                auto& entry = static_cast<ActionDlg&>(w);
+            auto& pcb = static_cast<PcbDlg&>(w2);
+            ui.OnWindow("Action", [&](kit::TopWindow& w3) {
+                auto& entry = static_cast<ActionDlg&>(w3);
                 QTest::keyClicks(&entry.DE_Comment, "L" + n);
                 entry.ok.click();
             });
@@ -95,8 +95,8 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
                 Report("action", serial);
             // An analysis dated before the others moves them down the log: the action's stored
             // parent number is rewritten in the same transaction.
-            ui.OnWindow("Analysis", [&](kit::TopWindow& w) {
-                auto& entry = static_cast<ActionDlg&>(w);
+            ui.OnWindow("Analysis", [&](kit::TopWindow& w3) {
+                auto& entry = static_cast<ActionDlg&>(w3);
                 entry.E_Time.setText("01/01/2000 10:00");
                 QTest::keyClicks(&entry.DE_Comment, "E" + n);
                 entry.ok.click();
