@@ -2,6 +2,7 @@
 
 #include "db/Tables.h"
 #include "kit/sql/Session.h"
+#include "pictures/PictureStrip.h"
 
 #include <QDateTime>
 
@@ -20,6 +21,8 @@ ActionDlg::ActionDlg(int64_t entryId) {
     BuildBinding();
     found = ReadEntry(entryId);
     BuildForm(found && E_ActionType.GetData().ToInt64() != Analysis);
+    if (found)
+        pictures->Show(E_PcbId.GetData().ToInt64(), entryId);
     SetInitialFocus(DE_Comment);
 }
 
@@ -29,6 +32,7 @@ void ActionDlg::CtrlLayout() {
     InitLayout();
     OkCancel(ok, cancel);
     E_Time.SetNotNull(true);
+    pictures = new PictureStrip(W_Pictures);
 }
 
 void ActionDlg::HideKeys() {
@@ -68,6 +72,10 @@ void ActionDlg::BuildBinding() {
 bool ActionDlg::ReadEntry(int64_t entryId) {
     kit::Session* session = kit::Session::Default();
     return session && binding.Load(*session, PCB_ACTION, ID, entryId);
+}
+
+bool ActionDlg::PicturesChanged() const {
+    return pictures->HasChanged();
 }
 
 kit::SqlStatement ActionDlg::InsertStatement() const {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class PictureStrip;
+
 // One entry of a board's repair log, an analysis or an action. The dialog only reads; its opener
 // writes the entry through the statements below after OK.
 class ActionDlg : public WithActionLayout<kit::TopWindow> {
@@ -25,6 +27,10 @@ public:
     kit::SqlStatement InsertStatement() const;
     kit::SqlStatement UpdateStatement(int64_t entryId) const;
 
+    // The entry's own pictures, once it is stored; kept as soon as they are added or removed.
+    PictureStrip& Pictures() const { return *pictures; }
+    bool PicturesChanged() const;
+
 private:
     void CtrlLayout();
     void HideKeys();
@@ -34,6 +40,7 @@ private:
     bool ReadEntry(int64_t entryId);
 
     kit::SqlCtrls binding;
+    PictureStrip* pictures;
     bool found = true;
     bool isAction = false;
 };

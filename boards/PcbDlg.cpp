@@ -7,6 +7,9 @@
 #include "forms/MyImages.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Prompts.h"
+#include "pictures/CameraMark.h"
+#include "pictures/PictureStore.h"
+#include "pictures/PictureStrip.h"
 
 namespace {
 
@@ -49,6 +52,7 @@ void PcbDlg::CtrlLayout() {
     InitLayout();
     OkCancel(ok, cancel);
     faults = new FaultBoxes(L_Faults);
+    pictures = new PictureStrip(W_Pictures);
 }
 
 void PcbDlg::HideKeys() {
@@ -96,6 +100,7 @@ void PcbDlg::PrepareNew() {
     Title(QStringLiteral("New PCB"));
     SetInitialFocus(DL_Game);
     LoadFaultOptions();
+    pictures->Show(0);
 }
 
 bool PcbDlg::PrepareExisting(int64_t id) {
@@ -105,6 +110,7 @@ bool PcbDlg::PrepareExisting(int64_t id) {
         return false;
     LoadFaultOptions();
     LoadActionTree(id);
+    pictures->Show(id);
     // The tree has just read every entry of the board: that is the count, without a second pass
     // over the whole log table.
     if (log.Count() == 0)
@@ -194,6 +200,7 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     };
     std::vector<RepairLog::Entry> entries;
     std::vector<Shown> shown;
+    const std::set<int64_t> withPictures = PictureStore::EntriesWithPictures(pcbId);
     kit::Sql sql;
     // Entries of one date come in the order they were made, so that the numbering is stable. The
     // "+" keeps SQLite from walking the date index across every board's log: reading the table
@@ -202,12 +209,14 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
         "select ID,PARENT_ID,COMMENTARY,FINISHED from PCB_ACTION where PCB_ID = %i order by +ACTION_DATE, ID",
         {pcbId}));
     while (sql.Fetch()) {
+        const int64_t id = sql[0].ToInt64();
         const int64_t parent = sql[1].ToInt64();
-        entries.push_back({sql[0].ToInt64(), parent});
+        entries.push_back({id, parent});
         const QIcon image = parent == 0                             ? MyImages::analysis()
                             : sql[3].ToText() == QLatin1String("0") ? MyImages::action()
                                                                     : MyImages::actionDone();
-        shown.push_back({NodeCaption(sql[2].ToText()), image});
+        shown.push_back(
+            {NodeCaption(sql[2].ToText()), withPictures.count(id) ? CameraMark::On(image) : image});
     }
     tree.SetRoot(QIcon(), 0, QStringLiteral("Analysis & Actions"));
     tree.NoRoot(false);
@@ -279,8 +288,12 @@ void PcbDlg::EditEntry() {
         LoadActionTree(BoardId());
         return;
     }
-    if (dlg.Run() != kit::IDOK)
+    if (dlg.Run() != kit::IDOK) {
+        // Pictures are kept as soon as they are added, whatever becomes of the entry's text.
+        if (dlg.PicturesChanged())
+            LoadActionTree(BoardId());
         return;
+    }
     WriteLog(BoardId(), [&dlg, id] { return kit::Sql().Execute(dlg.UpdateStatement(id)); });
     LoadActionTree(BoardId());
 }
@@ -292,8 +305,10 @@ void PcbDlg::RemoveEntry() {
     const int64_t id = TC_AnalysisAction.Get(c).ToInt64();
     if (!kit::PromptYesNo(QStringLiteral("Delete entry ?")))
         return;
+    // The entry and its pictures go together or not at all.
     WriteLog(BoardId(), [id] {
-        return kit::Sql().Execute(QStringLiteral("delete from PCB_ACTION where ID = ?"), {id});
+        return PictureStore::RemoveOfEntry(id) &&
+               kit::Sql().Execute(QStringLiteral("delete from PCB_ACTION where ID = ?"), {id});
     });
     LoadActionTree(BoardId());
 }

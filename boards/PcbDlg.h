@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 class ActionDlg;
 class FaultBoxes;
+class PictureStrip;
 
 // One board: its choice lists, tag, test date and faults, and its repair log as a tree whose
 // menu writes to the database at once. The board's own row is read and written by the opener,
@@ -41,6 +43,7 @@ public:
     void StoreFaultOptions();
     bool IsFaultTicked(int64_t faultId) const;
     FaultBoxes& Faults() const { return *faults; }
+    PictureStrip& Pictures() const { return *pictures; }
 
     // The repair log.
     void LoadActionTree(int64_t pcbId);
@@ -69,6 +72,7 @@ private:
 
     kit::SqlCtrls binding;
     FaultBoxes* faults;
+    PictureStrip* pictures;
     RepairLog log;
     std::vector<int> nodeEntry; // tree node -> log entry index; -1 for the root
     bool canLink = false;

@@ -6,6 +6,7 @@
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
+#include "pictures/PictureStore.h"
 
 namespace {
 
@@ -162,10 +163,10 @@ void PcbsDlg::RemovePcb() {
         return;
     kit::Session& db = *kit::Session::Default();
     db.ClearError();
-    // The board and its whole repair log go together or not at all.
+    // The board, its whole repair log and all their pictures go together or not at all.
     kit::Transaction transaction(db);
     kit::Sql sql;
-    const bool done = transaction.IsOpen() &&
+    const bool done = transaction.IsOpen() && PictureStore::RemoveOfBoard(id) &&
                       sql.Execute(QStringLiteral("delete from PCB_ACTION where PCB_ID = ?"), {id}) &&
                       sql.Execute(QStringLiteral("delete from PCB where ID = ?"), {id}) &&
                       transaction.Commit();

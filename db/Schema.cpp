@@ -10,6 +10,7 @@ struct ColumnDecl {
     const char* type;
     const kit::SqlId& name;
     bool indexed;
+    const char* alsoIndexed = nullptr; // further columns of the column's index
 };
 
 void DeclareTable(kit::SqlSchema& schema, const kit::SqlId& table,
@@ -19,9 +20,12 @@ void DeclareTable(kit::SqlSchema& schema, const kit::SqlId& table,
     schema.InlineAttribute(QStringLiteral("primary key"));
     for (const ColumnDecl& c : columns) {
         schema.Column(QString::fromLatin1(c.type), c.name);
-        if (c.indexed)
-            schema.Attribute(QStringLiteral("create index IDX_@x on @t(@c);"),
+        if (c.indexed) {
+            const QString further =
+                c.alsoIndexed ? QStringLiteral(", ") + QLatin1String(c.alsoIndexed) : QString();
+            schema.Attribute(QStringLiteral("create index IDX_@x on @t(@c%1);").arg(further),
                              QStringLiteral("drop index IDX_@x;"));
+        }
     }
     schema.EndTable();
 }
@@ -53,6 +57,18 @@ void DeclareTables(kit::SqlSchema& schema) {
                   {"integer", ACTION_TYPE, true}});
     DeclareTable(schema, LOCATION, {{"text", LABEL, true}});
     DeclareTable(schema, ORIGIN, {{"text", NAME, true}, {"text", ORIGIN, true}, {"text", COMMENTARY, true}});
+    // The editors show a board's thumbnails without reading its pictures: SQLite reaches a column
+    // stored after a large one only by walking that one's pages, so the index carries everything
+    // the picture strip shows.
+    DeclareTable(schema, PCB_PICTURE,
+                 {{"integer", PCB_ID, true, "PCB_ACTION_ID, ID, WIDTH, HEIGHT, CAPTION, THUMB"},
+                  {"integer", PCB_ACTION_ID, false},
+                  {"datetime", ADDED, false},
+                  {"text", CAPTION, false},
+                  {"blob", IMAGE, false},
+                  {"blob", THUMB, false},
+                  {"integer", WIDTH, false},
+                  {"integer", HEIGHT, false}});
 }
 
 void UpgradeSchema(kit::Session& session) {

@@ -8,7 +8,7 @@
 #include "kit/ui/Option.h"
 #include "kit/ui/TopWindow.h"
 
-// The entry editor's form: 492 x 188 layout units.
+// The entry editor's form: 492 x 316 layout units.
 template <class T> class WithActionLayout : public T {
 public:
     kit::Label L_Date;
@@ -21,11 +21,12 @@ public:
     kit::EditInt E_ActionType;
     kit::EditInt E_PcbId;
     kit::EditInt E_ParentId;
+    QWidget W_Pictures; // the place of the entry's pictures
 
     void InitLayout() {
         using kit::HAnchor;
         using kit::VAnchor;
-        this->SetLayoutSize(492, 188);
+        this->SetLayoutSize(492, 316);
         Name(L_Date, "L_Date", "Date");
         Name(O_Finished, "O_Finished", "Finished");
         Name(ok, "ok", "OK");
@@ -39,8 +40,10 @@ public:
         E_PcbId.setAccessibleName("Board");
         E_ParentId.setObjectName("E_ParentId");
         E_ParentId.setAccessibleName("Parent entry");
+        W_Pictures.setObjectName("W_Pictures");
+        W_Pictures.setAccessibleName("Pictures");
         // Labels go first so that the controls they enclose lie above them. A wider or taller
-        // window gives the room to the comment; the short fields keep their size.
+        // window gives the room to the comment; the short fields and the pictures keep their size.
         this->Place(L_Date, 8, 4, 196, 28, HAnchor::Left, VAnchor::Top);
         this->Place(L_Comment, 8, 36, 484, 148, HAnchor::Both, VAnchor::Both);
         this->Place(E_Time, 80, 8, 138, 20); // room for the seconds with any font
@@ -51,6 +54,7 @@ public:
         this->Place(E_ActionType, 12, 116, 28, 19);
         this->Place(E_PcbId, 12, 136, 28, 19);
         this->Place(E_ParentId, 12, 156, 28, 19);
+        this->Place(W_Pictures, 8, 188, 484, 120, HAnchor::Both, VAnchor::Bottom);
         L_Date.Names(E_Time);
         L_Comment.Names(DE_Comment);
     }

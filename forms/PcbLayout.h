@@ -10,7 +10,7 @@
 #include "kit/ui/TopWindow.h"
 #include "kit/ui/TreeCtrl.h"
 
-// The board editor's form: 480 x 456 layout units.
+// The board editor's form: 480 x 568 layout units.
 template <class T> class WithPcbLayout : public T {
 public:
     kit::Label L_Game;
@@ -31,13 +31,14 @@ public:
     kit::EditInt E_PcbId;
     kit::EditString ES_Faults;
     kit::TreeCtrl TC_AnalysisAction;
+    QWidget W_Pictures; // the place of the board's pictures
     kit::Button ok;
     kit::Button cancel;
 
     void InitLayout() {
         using kit::HAnchor;
         using kit::VAnchor;
-        this->SetLayoutSize(480, 456);
+        this->SetLayoutSize(480, 568);
         this->Title("Pcb");
         Caption(L_Game, "L_Game", "Game");
         Caption(L_Type, "L_Type", "Type");
@@ -63,6 +64,8 @@ public:
         ES_Faults.setAccessibleName("Stored faults");
         TC_AnalysisAction.setObjectName("TC_AnalysisAction");
         TC_AnalysisAction.setAccessibleName("Analysis & Actions");
+        W_Pictures.setObjectName("W_Pictures");
+        W_Pictures.setAccessibleName("Pictures");
         // Captions and the frame go first, so that the controls they enclose lie above them.
         // A larger window gives its room to the repair log; the fields above keep their places.
         this->Place(L_Game, 8, 8, 404, 28);
@@ -84,6 +87,7 @@ public:
         this->Place(E_PcbId, 108, 176, 64, 19);
         this->Place(ES_Faults, 176, 176, 100, 19);
         this->Place(TC_AnalysisAction, 20, 212, 452, 220, HAnchor::Both, VAnchor::Both);
+        this->Place(W_Pictures, 20, 440, 452, 120, HAnchor::Both, VAnchor::Bottom);
         this->Place(ok, 420, 20, 56, 15);
         this->Place(cancel, 420, 40, 56, 15);
         L_Game.Names(DL_Game);

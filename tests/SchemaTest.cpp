@@ -37,27 +37,34 @@ protected:
     }
 };
 
-TEST_F(SchemaTest, ScriptsAreTheThirtyFiveAndFourteenStatements) {
+TEST_F(SchemaTest, ScriptsAreTheFortyFourAndFifteenStatements) {
     kit::SqlSchema schema;
     DeclareTables(schema);
     const QStringList upgrade = schema.Upgrade();
-    ASSERT_EQ(upgrade.size(), 35);
+    ASSERT_EQ(upgrade.size(), 44);
     EXPECT_EQ(upgrade[0], "create table MAKER ( ID integer primary key )");
     EXPECT_EQ(upgrade[1], "alter table MAKER add MAKER_NAME text");
     EXPECT_EQ(upgrade[21], "alter table PCB add LAST_TEST_DATE date");
     EXPECT_EQ(upgrade[25], "alter table PCB_ACTION add ACTION_DATE datetime");
     EXPECT_EQ(upgrade[34], "alter table ORIGIN add COMMENTARY text");
+    EXPECT_EQ(upgrade[35], "create table PCB_PICTURE ( ID integer primary key )");
+    EXPECT_EQ(upgrade[40], "alter table PCB_PICTURE add IMAGE blob");
     const QStringList attributes = schema.Attributes();
-    ASSERT_EQ(attributes.size(), 14);
+    ASSERT_EQ(attributes.size(), 15);
     EXPECT_EQ(attributes[0], "create index IDX_MAKER$MAKER_NAME on MAKER(MAKER_NAME);");
     EXPECT_EQ(attributes[13], "create index IDX_ORIGIN$COMMENTARY on ORIGIN(COMMENTARY);");
+    EXPECT_EQ(attributes[14], "create index IDX_PCB_PICTURE$PCB_ID on PCB_PICTURE(PCB_ID, PCB_ACTION_ID, ID, "
+                              "WIDTH, HEIGHT, CAPTION, THUMB);");
     EXPECT_EQ(schema.DropAttributes()[6], "drop index IDX_PCB$LAST_TEST_DATE;");
 }
 
-TEST_F(SchemaTest, NewFileGetsExactlyTheNineTablesAndFourteenIndexes) {
+TEST_F(SchemaTest, NewFileGetsExactlyTheTenTablesAndFifteenIndexes) {
     OpenDatabase(false);
     EXPECT_EQ(Names("table"), (QStringList{"MAKER", "GAME", "PCB_TYPE", "PCB_STATE", "PCB_FAULT", "PCB",
-                                           "PCB_ACTION", "LOCATION", "ORIGIN"}));
+                                           "PCB_ACTION", "LOCATION", "ORIGIN", "PCB_PICTURE"}));
+    EXPECT_EQ(Columns("PCB_PICTURE"),
+              (QStringList{"ID integer", "PCB_ID integer", "PCB_ACTION_ID integer", "ADDED datetime",
+                           "CAPTION text", "IMAGE blob", "THUMB blob", "WIDTH integer", "HEIGHT integer"}));
     EXPECT_EQ(Columns("PCB"),
               (QStringList{"ID integer", "GAME_ID integer", "PCB_TYPE_ID integer", "PCB_STATE_ID integer",
                            "PCB_FAULT_OPTION text", "TAG text", "LOCATION_ID integer", "ORIGIN_ID integer",
@@ -69,14 +76,16 @@ TEST_F(SchemaTest, NewFileGetsExactlyTheNineTablesAndFourteenIndexes) {
               (QStringList{"ID integer", "LABEL text", "INK integer", "PAPER integer"}));
     EXPECT_EQ(Columns("ORIGIN"), (QStringList{"ID integer", "NAME text", "ORIGIN text", "COMMENTARY text"}));
     EXPECT_EQ(Columns("GAME"), (QStringList{"ID integer", "MAKER_ID integer", "GAME_NAME text"}));
-    EXPECT_EQ(
-        Names("index"),
-        (QStringList{"IDX_MAKER$MAKER_NAME", "IDX_GAME$GAME_NAME", "IDX_PCB_TYPE$LABEL",
-                     "IDX_PCB_STATE$LABEL", "IDX_PCB_FAULT$LABEL", "IDX_PCB$TAG", "IDX_PCB$LAST_TEST_DATE",
-                     "IDX_PCB_ACTION$ACTION_DATE", "IDX_PCB_ACTION$COMMENTARY", "IDX_PCB_ACTION$ACTION_TYPE",
-                     "IDX_LOCATION$LABEL", "IDX_ORIGIN$NAME", "IDX_ORIGIN$ORIGIN", "IDX_ORIGIN$COMMENTARY"}));
+    EXPECT_EQ(Names("index"), (QStringList{"IDX_MAKER$MAKER_NAME", "IDX_GAME$GAME_NAME", "IDX_PCB_TYPE$LABEL",
+                                           "IDX_PCB_STATE$LABEL", "IDX_PCB_FAULT$LABEL", "IDX_PCB$TAG",
+                                           "IDX_PCB$LAST_TEST_DATE", "IDX_PCB_ACTION$ACTION_DATE",
+                                           "IDX_PCB_ACTION$COMMENTARY", "IDX_PCB_ACTION$ACTION_TYPE",
+                                           "IDX_LOCATION$LABEL", "IDX_ORIGIN$NAME", "IDX_ORIGIN$ORIGIN",
+                                           "IDX_ORIGIN$COMMENTARY", "IDX_PCB_PICTURE$PCB_ID"}));
     EXPECT_EQ(Scalar("select count(*) from pragma_table_info('PCB') where pk = 1 and name = 'ID'").ToInt(),
               1);
+    // Nothing that a program reading the tables would have to know of.
+    EXPECT_EQ(Scalar("select count(*) from sqlite_master where type not in ('table', 'index')").ToInt(), 0);
 }
 
 TEST_F(SchemaTest, SecondStartChangesNothing) {
@@ -114,7 +123,7 @@ TEST_F(SchemaTest, PartialFileGainsExactlyWhatIsMissing) {
     EXPECT_TRUE(pcb[0][4].IsNull());
     EXPECT_EQ(Scalar("select MAKER_NAME from MAKER where ID = 1").ToText(), "Konami");
     EXPECT_EQ(Scalar("select count(*) from sqlite_master where name = 'IDX_PCB$LAST_TEST_DATE'").ToInt(), 1);
-    EXPECT_EQ(Scalar("select count(*) from sqlite_master where type = 'table'").ToInt(), 9);
+    EXPECT_EQ(Scalar("select count(*) from sqlite_master where type = 'table'").ToInt(), 10);
 }
 
 TEST_F(SchemaTest, DatesReadBackByDeclaredTypeAndKeysCountOn) {

@@ -26,6 +26,11 @@ bool BindValue(sqlite3_stmt* st, int index, const Value& v) {
         return sqlite3_bind_int64(st, index, v.ToInt64()) == SQLITE_OK;
     case Value::Kind::Double:
         return sqlite3_bind_double(st, index, v.ToDouble()) == SQLITE_OK;
+    case Value::Kind::Blob: {
+        const QByteArray bytes = v.ToBytes();
+        return sqlite3_bind_blob64(st, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                   SQLITE_TRANSIENT) == SQLITE_OK;
+    }
     default: {
         const QByteArray utf8 = v.ToText().toUtf8();
         return sqlite3_bind_text(st, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT) == SQLITE_OK;
@@ -70,6 +75,7 @@ bool Sql::Execute(const QString& sql, const std::vector<Value>& params) {
         const QByteArray type = QByteArray(decl ? decl : "").trimmed().toLower();
         hints_.push_back(type == "date"       ? TypeHint::Date
                          : type == "datetime" ? TypeHint::DateTime
+                         : type == "blob"     ? TypeHint::Blob
                                               : TypeHint::Plain);
     }
     return Step();
@@ -119,6 +125,11 @@ void Sql::ReadRow() {
             row_[i] = Value(sqlite3_column_double(st, i));
             break;
         default: {
+            if (hints_[i] == TypeHint::Blob) {
+                const void* bytes = sqlite3_column_blob(st, i);
+                row_[i] = Value(QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(st, i)));
+                break;
+            }
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             const QString s = QString::fromUtf8(text, sqlite3_column_bytes(st, i));
             if (hints_[i] == TypeHint::Date) {
@@ -174,6 +185,8 @@ QString SqlLiteral(const Value& v) {
     case Value::Kind::Int:
     case Value::Kind::Double:
         return v.ToText();
+    case Value::Kind::Blob:
+        return QStringLiteral("X'%1'").arg(QString::fromLatin1(v.ToBytes().toHex()));
     default:
         return SqlQuote(v.ToText());
     }

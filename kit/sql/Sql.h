@@ -22,7 +22,8 @@ struct SqlStatement {
 
 // A cursor on a session (the default one unless named). Execute() prepares, binds and runs the
 // statement; Fetch() steps through the result rows. Failures go to the session's last error.
-// Values come back by the column's declared type: "date" gives a Date, "datetime" a DateTime.
+// Values come back by the column's declared type: "date" gives a Date, "datetime" a DateTime,
+// "blob" the bytes as stored.
 class Sql {
 public:
     Sql();
@@ -46,7 +47,7 @@ private:
     struct Finalizer {
         void operator()(sqlite3_stmt* st) const;
     };
-    enum class TypeHint { Plain, Date, DateTime };
+    enum class TypeHint { Plain, Date, DateTime, Blob };
 
     void ReadRow();
     bool Step();
@@ -64,7 +65,7 @@ private:
 QString SqlFormat(const char* format, std::initializer_list<long long> ints);
 // A text as a quoted SQL literal with its apostrophes doubled; null gives NULL.
 QString SqlQuote(const QString& text);
-// A value as an SQL literal: NULL, a decimal number or a quoted text.
+// A value as an SQL literal: NULL, a decimal number, a quoted text or a blob in hexadecimal.
 QString SqlLiteral(const Value& v);
 
 } // namespace kit

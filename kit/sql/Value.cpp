@@ -17,6 +17,11 @@ Value::Value(const QDateTime& dt) {
         data_ = dt;
 }
 
+Value::Value(const QByteArray& bytes) {
+    if (!bytes.isEmpty())
+        data_ = bytes;
+}
+
 int64_t Value::ToInt64(int64_t ifNull) const {
     switch (GetKind()) {
     case Kind::Int:
@@ -62,6 +67,8 @@ QString Value::ToText() const {
         return std::get<QDateTime>(data_).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     case Kind::Attr:
         return std::get<AttrText>(data_).text;
+    case Kind::Blob:
+        return {};
     }
     return {};
 }
@@ -106,6 +113,14 @@ AttrText Value::ToAttr() const {
     if (GetKind() == Kind::Attr)
         return std::get<AttrText>(data_);
     return AttrText{ToText(), -1, -1};
+}
+
+QByteArray Value::ToBytes() const {
+    if (GetKind() == Kind::Blob)
+        return std::get<QByteArray>(data_);
+    if (GetKind() == Kind::Text)
+        return std::get<QString>(data_).toUtf8();
+    return {};
 }
 
 } // namespace kit

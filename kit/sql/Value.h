@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -17,10 +18,11 @@ struct AttrText {
 };
 
 // One value with a real null. An empty text is null, so "" and NULL are one and the same.
-// Dates and date-times are kept apart from texts: a column declared "date" gives a Date.
+// Dates and date-times are kept apart from texts: a column declared "date" gives a Date, and
+// one declared "blob" gives its bytes untouched (an empty blob is null too).
 class Value {
 public:
-    enum class Kind { Null, Int, Double, Text, Date, DateTime, Attr };
+    enum class Kind { Null, Int, Double, Text, Date, DateTime, Attr, Blob };
 
     Value() = default;
     Value(int v) : data_(static_cast<int64_t>(v)) {}
@@ -31,6 +33,7 @@ public:
     Value(const QDate& d);
     Value(const QDateTime& dt);
     Value(const AttrText& a) : data_(a) {}
+    explicit Value(const QByteArray& bytes);
 
     Kind GetKind() const { return static_cast<Kind>(data_.index()); }
     bool IsNull() const { return GetKind() == Kind::Null; }
@@ -44,12 +47,13 @@ public:
     QDate ToDate() const;
     QDateTime ToDateTime() const;
     AttrText ToAttr() const;
+    QByteArray ToBytes() const; // a blob's bytes; a text's UTF-8; empty otherwise
 
     bool operator==(const Value& o) const { return data_ == o.data_; }
     bool operator!=(const Value& o) const { return !(*this == o); }
 
 private:
-    std::variant<std::monostate, int64_t, double, QString, QDate, QDateTime, AttrText> data_;
+    std::variant<std::monostate, int64_t, double, QString, QDate, QDateTime, AttrText, QByteArray> data_;
 };
 
 } // namespace kit

@@ -35,6 +35,13 @@ bool PromptYesNo(const QString& text) {
                         {}}) == 0;
 }
 
+bool PromptNoYes(const QString& text) {
+    PromptRequest request{
+        PromptKind::Question, AppTitle(), text, {QStringLiteral("&Yes"), QStringLiteral("&No")}, {}};
+    request.defaultButton = 1;
+    return Ui().Prompt(request) == 0;
+}
+
 bool PromptOKCancel(const QString& text) {
     return Ui().Prompt({PromptKind::Question,
                         AppTitle(),

@@ -12,6 +12,7 @@ void SetAppTitle(const QString& title);
 
 void PromptOK(const QString& text);       // information, one "OK"
 bool PromptYesNo(const QString& text);    // question, "&Yes" / "&No"; true on Yes
+bool PromptNoYes(const QString& text);    // the same question with "&No" as the default button
 bool PromptOKCancel(const QString& text); // question, "OK" / "Cancel"; true on OK
 // An information box saying what failed, then the connection's error text.
 void PromptFailure(const QString& what, const Session& session);

@@ -32,7 +32,8 @@ public:
             buttons.push_back(box.addButton(request.buttons[i], role));
         }
         if (!buttons.empty()) {
-            box.setDefaultButton(buttons.front());
+            const size_t chosen = static_cast<size_t>(request.defaultButton);
+            box.setDefaultButton(chosen < buttons.size() ? buttons[chosen] : buttons.front());
             box.setEscapeButton(buttons.back());
         }
         QApplication::beep();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -83,6 +84,8 @@ void TopWindow::EndAll() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
             box->reject();
+        else if (auto* files = qobject_cast<QFileDialog*>(w); files && files->isVisible())
+            files->reject();
     const std::vector<TopWindow*> open = running;
     for (auto it = open.rbegin(); it != open.rend(); ++it)
         (*it)->Break((*it)->closeCode_);

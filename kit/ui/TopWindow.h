@@ -61,7 +61,7 @@ public:
     int RunEventLoop();
 
     // Ends every running loop, innermost first, as their close boxes would, closing any open
-    // menu or message box; until the outermost loop has returned, a window that is run ends at
+    // menu, message box or file dialog; until the outermost loop has returned, a window that is run ends at
     // once and a box is answered as closed. For ending the program when the system asks.
     static void EndAll();
     static bool IsEnding();

@@ -1,0 +1,78 @@
+#include "pictures/PictureStore.h"
+
+#include "kit/sql/Session.h"
+#include "kit/sql/Sql.h"
+#include "pictures/PictureFile.h"
+
+#include <QDateTime>
+
+namespace {
+
+kit::Value EntryKey(int64_t entryId) {
+    return entryId == 0 ? kit::Value() : kit::Value(entryId);
+}
+
+} // namespace
+
+bool PictureStore::ReadThumbs(int64_t pcbId, int64_t entryId, std::vector<PictureThumb>& out) {
+    out.clear();
+    kit::Sql sql;
+    // Every column named here is in the PCB_ID index, so the pictures themselves are not read.
+    const QString columns =
+        QStringLiteral("select ID, CAPTION, THUMB, WIDTH, HEIGHT from PCB_PICTURE where PCB_ID = ? ");
+    const bool done =
+        entryId == 0
+            ? sql.Execute(columns + QStringLiteral("and PCB_ACTION_ID is null order by ID"), {pcbId})
+            : sql.Execute(columns + QStringLiteral("and PCB_ACTION_ID = ? order by ID"), {pcbId, entryId});
+    while (sql.Fetch())
+        out.push_back({sql[0].ToInt64(), sql[1].ToText(), sql[2].ToBytes(), sql[3].ToInt(), sql[4].ToInt()});
+    return done;
+}
+
+QByteArray PictureStore::ReadImage(int64_t id) {
+    kit::Sql sql;
+    sql.Execute(QStringLiteral("select IMAGE from PCB_PICTURE where ID = ?"), {id});
+    return sql.Fetch() ? sql[0].ToBytes() : QByteArray();
+}
+
+int64_t PictureStore::Add(int64_t pcbId, int64_t entryId, const PreparedPicture& picture) {
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    kit::Sql sql;
+    if (!sql.Execute(
+            QStringLiteral("insert into PCB_PICTURE(PCB_ID, PCB_ACTION_ID, ADDED, CAPTION, IMAGE, THUMB, "
+                           "WIDTH, HEIGHT) values(?, ?, ?, NULL, ?, ?, ?, ?)"),
+            {pcbId, EntryKey(entryId), now, kit::Value(picture.image), kit::Value(picture.thumb),
+             picture.width, picture.height}))
+        return 0;
+    return sql.GetSession()->GetInsertedId();
+}
+
+bool PictureStore::SetCaption(int64_t id, const QString& caption) {
+    return kit::Sql().Execute(QStringLiteral("update PCB_PICTURE set CAPTION = ? where ID = ?"),
+                              {caption, id});
+}
+
+bool PictureStore::Remove(int64_t id) {
+    return kit::Sql().Execute(QStringLiteral("delete from PCB_PICTURE where ID = ?"), {id});
+}
+
+bool PictureStore::RemoveOfBoard(int64_t pcbId) {
+    return kit::Sql().Execute(QStringLiteral("delete from PCB_PICTURE where PCB_ID = ?"), {pcbId});
+}
+
+bool PictureStore::RemoveOfEntry(int64_t entryId) {
+    return kit::Sql().Execute(QStringLiteral("delete from PCB_PICTURE where PCB_ACTION_ID = ?"), {entryId});
+}
+
+std::set<int64_t> PictureStore::EntriesWithPictures(int64_t pcbId) {
+    std::set<int64_t> out;
+    kit::Sql sql;
+    sql.Execute(
+        QStringLiteral(
+            "select distinct PCB_ACTION_ID from PCB_PICTURE where PCB_ID = ? and PCB_ACTION_ID is not null"),
+        {pcbId});
+    while (sql.Fetch())
+        out.insert(sql[0].ToInt64());
+    return out;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "pictures/PictureFile.h"
+
+#include <QFuture>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+class PictureModel;
+class QAction;
+class QListView;
+class QMimeData;
+class QProgressBar;
+class QPushButton;
+
+// A row of thumbnails with the pictures of a board, or of one of its log entries, written to the
+// database at once like the repair log: "Add pictures…" (also files dropped on it and a picture
+// pasted), "Remove picture", a caption edited in place, and a double click for the viewer.
+class PictureStrip : public QWidget {
+    Q_OBJECT
+public:
+    // Fills `host`, the place the form keeps for it.
+    explicit PictureStrip(QWidget& host);
+    ~PictureStrip() override;
+
+    // The pictures of board `pcbId` itself (entry 0) or of one of its entries. Nothing stored yet
+    // (board 0) gives an empty strip that takes no pictures.
+    void Show(int64_t pcbId, int64_t entryId = 0);
+    bool IsOwned() const { return pcbId_ != 0; }
+
+    void AddFiles();
+    // Reads, checks and thumbnails the pictures off the window's thread, storing each as it is
+    // ready, in the order given; returns at once. What can't be used is told at the end.
+    void Add(std::vector<PictureSource> sources);
+    // The picture on the clipboard, or the files copied to it.
+    void Paste();
+    void RemoveCurrent();
+    void OpenViewer(int row);
+    // Waits for the pictures being added, stores them and tells what could not be used.
+    void FinishAdding();
+    bool IsAdding() const { return adding_; }
+    // Since Show(): whether a picture was added or removed.
+    bool HasChanged() const { return changed_; }
+
+    // The pictures in a drop or on the clipboard: files when it names local files, else its image.
+    static std::vector<PictureSource> SourcesOf(const QMimeData& data);
+
+    QListView& View() const { return *view_; }
+    PictureModel& Model() const { return *model_; }
+    QPushButton& AddButton() const { return *addButton_; }
+    QPushButton& RemoveButton() const { return *removeButton_; }
+    QProgressBar& Progress() const { return *progress_; }
+
+signals:
+    void PicturesChanged();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildActions();
+    void UpdateButtons();
+    void Start(std::vector<PictureSource> sources);
+    void StoreReady();
+    void Store(const PreparedPicture& picture);
+    void EndAdding();
+    bool WriteCaption(int64_t id, const QString& caption);
+
+    QListView* view_;
+    PictureModel* model_;
+    QPushButton* addButton_;
+    QPushButton* removeButton_;
+    QProgressBar* progress_;
+    QAction* removeAction_ = nullptr;
+    int64_t pcbId_ = 0;
+    int64_t entryId_ = 0;
+    bool changed_ = false;
+
+    // The pictures being added, each read on a worker thread; stored in order as they are ready.
+    bool adding_ = false;
+    std::vector<QFuture<PreparedPicture>> work_;
+    size_t next_ = 0;
+    QStringList failures_;
+    std::vector<PictureSource> waiting_; // added while others were still being read
+};

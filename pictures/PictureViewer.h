@@ -1,0 +1,54 @@
+#pragma once
+
+#include "kit/ui/TopWindow.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class PictureCanvas;
+class QLabel;
+class QPushButton;
+
+// "Picture": one of a strip's pictures at a time, decoded from its original bytes; the arrow keys
+// go to the next and previous, the wheel and +/- zoom, "Save as…" writes the bytes as stored.
+class PictureViewer : public kit::TopWindow {
+    Q_OBJECT
+public:
+    struct Item {
+        int64_t id;
+        QString caption;
+        int width;
+        int height;
+    };
+    PictureViewer(std::vector<Item> items, int index);
+    ~PictureViewer() override;
+
+    void ShowPicture(int index);
+    int Index() const { return index_; }
+    void Next() { ShowPicture(index_ + 1); }
+    void Previous() { ShowPicture(index_ - 1); }
+    void SaveAs();
+
+    PictureCanvas& Canvas() const { return *canvas_; }
+    QLabel& Caption() const { return *caption_; }
+    QPushButton& SaveButton() const { return *save_; }
+    QPushButton& CloseButton() const { return *close_; }
+    const QByteArray& Bytes() const { return bytes_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CtrlLayout();
+    QString SuggestedName() const;
+
+    std::vector<Item> items_;
+    int index_ = -1;
+    QByteArray bytes_;
+    PictureCanvas* canvas_;
+    QLabel* caption_;
+    QPushButton* save_;
+    QPushButton* close_;
+};
