@@ -10,7 +10,7 @@
 #include "kit/ui/TopWindow.h"
 #include "kit/ui/TreeCtrl.h"
 
-// The board editor's form: 480 x 568 layout units.
+// The board editor's form: 480 x 580 layout units.
 template <class T> class WithPcbLayout : public T {
 public:
     kit::Label L_Game;
@@ -38,7 +38,7 @@ public:
     void InitLayout() {
         using kit::HAnchor;
         using kit::VAnchor;
-        this->SetLayoutSize(480, 568);
+        this->SetLayoutSize(480, 580);
         this->Title("Pcb");
         Caption(L_Game, "L_Game", "Game");
         Caption(L_Type, "L_Type", "Type");
@@ -87,7 +87,7 @@ public:
         this->Place(E_PcbId, 108, 176, 64, 19);
         this->Place(ES_Faults, 176, 176, 100, 19);
         this->Place(TC_AnalysisAction, 20, 212, 452, 220, HAnchor::Both, VAnchor::Both);
-        this->Place(W_Pictures, 20, 440, 452, 120, HAnchor::Both, VAnchor::Bottom);
+        this->Place(W_Pictures, 20, 440, 452, 132, HAnchor::Both, VAnchor::Bottom);
         this->Place(ok, 420, 20, 56, 15);
         this->Place(cancel, 420, 40, 56, 15);
         L_Game.Names(DL_Game);

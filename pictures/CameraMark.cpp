@@ -12,21 +12,22 @@ QPixmap Marked(const QIcon& image, int side) {
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
     image.paint(&p, out.rect());
-    // The camera fills the lower right quarter and a little more, on a light ground so that it
-    // stands out from any image under it.
+    // The camera takes the lower right corner, outlined in white so that it stands out from the
+    // image under it.
     const double u = side / 16.0;
-    const QRectF body(7.5 * u, 9.5 * u, 8 * u, 6 * u);
+    const QRectF body(5.5 * u, 8.5 * u, 10 * u, 7 * u);
     QPainterPath camera;
-    camera.addRoundedRect(body, 1.2 * u, 1.2 * u);
-    camera.addRect(QRectF(9.5 * u, 8.2 * u, 3 * u, 1.6 * u));
-    p.setPen(QPen(QColor(250, 250, 250), 1.4 * u));
-    p.setBrush(QColor(40, 60, 110));
+    camera.addRoundedRect(body, 1.5 * u, 1.5 * u);
+    camera.addRoundedRect(QRectF(8 * u, 6.8 * u, 4 * u, 2.5 * u), 0.8 * u, 0.8 * u);
+    const QColor ink(30, 50, 100);
+    p.setPen(QPen(Qt::white, 1.6 * u));
+    p.setBrush(ink);
     p.drawPath(camera.simplified());
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(250, 250, 250));
-    p.drawEllipse(body.center(), 1.9 * u, 1.9 * u);
-    p.setBrush(QColor(40, 60, 110));
-    p.drawEllipse(body.center(), 1.0 * u, 1.0 * u);
+    p.setBrush(Qt::white);
+    p.drawEllipse(body.center(), 2.4 * u, 2.4 * u);
+    p.setBrush(ink);
+    p.drawEllipse(body.center(), 1.3 * u, 1.3 * u);
     return out;
 }
 

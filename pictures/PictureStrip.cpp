@@ -67,18 +67,18 @@ void PictureStrip::BuildControls() {
     view_->setAccessibleName(QStringLiteral("Pictures"));
     model_ = new PictureModel(this);
     model_->WhenCaption = [this](int64_t id, const QString& caption) { return WriteCaption(id, caption); };
-    const int side = kit::Zy(64);
+    const int side = kit::Zy(68);
     model_->SetIconSide(side);
     view_->setModel(model_);
     view_->setViewMode(QListView::IconMode);
     view_->setFlow(QListView::LeftToRight);
     view_->setWrapping(false);
     view_->setMovement(QListView::Static);
-    view_->setUniformItemSizes(true);
     view_->setIconSize(QSize(side, side));
-    view_->setGridSize(QSize(side + kit::Zx(24), side + view_->fontMetrics().height() + kit::Zy(8)));
+    // Room for a caption of two lines under each thumbnail.
+    view_->setGridSize(QSize(side + kit::Zx(48), side + 2 * view_->fontMetrics().height() + kit::Zy(6)));
     view_->setTextElideMode(Qt::ElideRight);
-    view_->setWordWrap(false);
+    view_->setWordWrap(true);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

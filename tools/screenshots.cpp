@@ -4,6 +4,7 @@
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "db/DefaultValues.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
@@ -17,12 +18,17 @@
 #include "lists/PcbFaultDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
+#include "pictures/PictureFile.h"
+#include "pictures/PictureStore.h"
+#include "pictures/PictureStrip.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QMap>
 #include <QMenu>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -158,6 +164,89 @@ void FillSample() {
          "(4,5,'2024-12-01 17:40:00','Order a replacement 2016 RAM and socket it.','0',1)");
 }
 
+// A photo of a board as a collector takes it: the board on a bench, chips, traces, the edge
+// connector; `zoom` > 1 comes closer to a part of it.
+QImage BoardPhoto(quint32 seed, double zoom, QPointF at) {
+    QRandomGenerator random(seed);
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    QPainter p(&photo);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bench(0, 0, 1600, 1200);
+    bench.setColorAt(0, QColor(92, 74, 58));
+    bench.setColorAt(1, QColor(54, 42, 34));
+    p.fillRect(photo.rect(), bench);
+    p.translate(800, 600);
+    p.scale(zoom, zoom);
+    p.rotate(-2 + random.bounded(4.0));
+    p.translate(-at);
+    const QRectF board(-640, -420, 1280, 840);
+    p.setPen(QPen(QColor(10, 50, 25), 6));
+    p.setBrush(QColor(24, 104, 58));
+    p.drawRoundedRect(board, 18, 18);
+    p.setPen(QPen(QColor(60, 150, 90), 3));
+    for (int i = 0; i < 90; ++i) {
+        const double x = -600 + random.bounded(1200.0), y = -380 + random.bounded(700.0);
+        const double len = 40 + random.bounded(220.0);
+        if (random.bounded(2))
+            p.drawLine(QPointF(x, y), QPointF(std::min(600.0, x + len), y));
+        else
+            p.drawLine(QPointF(x, y), QPointF(x, std::min(330.0, y + len)));
+    }
+    const char* labels[] = {"68000", "Z80A", "2016", "YM2151", "27C512", "74LS245", "6264", "PAL16L8"};
+    QFont font(QStringLiteral("DejaVu Sans Mono"), 13, QFont::Bold);
+    p.setFont(font);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 7; ++col) {
+            if (random.bounded(5) == 0)
+                continue;
+            const bool big = random.bounded(4) == 0;
+            const QRectF chip(-580 + col * 165, -360 + row * 170, big ? 140 : 110, big ? 60 : 44);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(190, 190, 195));
+            for (double x = chip.left() + 6; x < chip.right() - 4; x += 12) {
+                p.drawRect(QRectF(x, chip.top() - 7, 6, 8));
+                p.drawRect(QRectF(x, chip.bottom() - 1, 6, 8));
+            }
+            p.setBrush(QColor(28, 28, 30));
+            p.drawRoundedRect(chip, 3, 3);
+            p.setPen(QColor(225, 225, 215));
+            p.drawText(chip, Qt::AlignCenter, QString::fromLatin1(labels[random.bounded(8)]));
+        }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(212, 175, 55));
+    for (double x = -560; x < 560; x += 40)
+        p.drawRect(QRectF(x, 360, 26, 60));
+    p.end();
+    return photo;
+}
+
+// The board in the editor's picture, with photos on it and on one of its actions.
+void AddSamplePictures() {
+    struct Sample {
+        int64_t pcb, entry;
+        quint32 seed;
+        double zoom;
+        QPointF at;
+        const char* caption;
+    };
+    const Sample samples[] = {
+        {4, 0, 1, 1.0, {0, 0}, "Component side"},
+        {4, 0, 2, 2.6, {-250, -200}, "Sprite RAM at 7F"},
+        {4, 0, 3, 3.2, {120, 330}, "Edge connector, cracked joints"},
+        {4, 0, 4, 1.8, {300, -100}, "Sound section"},
+        {4, 6, 5, 3.0, {-100, 0}, "Where the new 2016 goes"},
+    };
+    for (const Sample& s : samples) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        BoardPhoto(s.seed, s.zoom, s.at).save(&buffer, "JPEG", 88);
+        const PreparedPicture picture = PictureFile::Prepare({QStringLiteral("photo.jpg"), {}, bytes, {}});
+        const int64_t id = PictureStore::Add(s.pcb, s.entry, picture);
+        PictureStore::SetCaption(id, QString::fromUtf8(s.caption));
+    }
+}
+
 void Lists() {
     {
         MakerDlg d;
@@ -213,6 +302,7 @@ void Boards() {
         d.Title(QStringLiteral("Edit PCB"));
         d.PrepareExisting(4);
         Snap(d, "pcb-editor");
+        d.Pictures().OpenViewer(1);
         d.TC_AnalysisAction.SetCursor(6);
         d.EditEntry();
         d.TC_AnalysisAction.SetCursor(1);
@@ -238,16 +328,19 @@ int main(int argc, char** argv) {
         return 1;
     kit::Session::SetDefault(&session);
     UpgradeSchema(session);
+    InsertDefaultValues();
     SnapshotSeam seam;
     seam.names = {{QStringLiteral("Edit location"), QStringLiteral("location-editor")},
                   {QStringLiteral("Edit origin"), QStringLiteral("origin-editor")},
                   {QStringLiteral("Colour"), QStringLiteral("colour-chooser")},
                   {QStringLiteral("Action"), QStringLiteral("action-editor")},
+                  {QStringLiteral("Picture"), QStringLiteral("picture-viewer")},
                   {QStringLiteral("Analysis"), QStringLiteral("analysis-editor")}};
     kit::SetUiSeam(&seam);
     {
-        DUVO w; // sets the date format and stores the default rows
+        DUVO w; // sets the date format
         FillSample();
+        AddSamplePictures();
         MainWindowWithMenu(
             w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); }, QStringLiteral("main-file-menu"));
         MainWindowWithMenu(
