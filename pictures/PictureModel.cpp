@@ -21,8 +21,9 @@ void PictureModel::Append(PictureThumb picture) {
     endInsertRows();
 }
 
-void PictureModel::SetIconSide(int side) {
+void PictureModel::SetCellSize(int side, QSize cell) {
     side_ = side;
+    cell_ = cell;
     for (QImage& icon : icons_)
         icon = QImage();
 }
@@ -67,6 +68,8 @@ QVariant PictureModel::data(const QModelIndex& index, int role) const {
         return p.caption;
     case Qt::DecorationRole:
         return Icon(index.row());
+    case Qt::SizeHintRole:
+        return cell_;
     case Qt::ToolTipRole:
         return (p.caption.isEmpty() ? QString() : p.caption + QLatin1Char('\n')) +
                QStringLiteral("%1 × %2 pixels").arg(p.width).arg(p.height);

@@ -19,7 +19,9 @@ public:
 
     void SetPictures(std::vector<PictureThumb> pictures);
     void Append(PictureThumb picture);
-    void SetIconSide(int side);
+    // Thumbnails fit a square of `side`; every item takes `cell`, which the view's layout asks
+    // for without decoding anything.
+    void SetCellSize(int side, QSize cell);
     const PictureThumb& At(int row) const { return pictures_[static_cast<size_t>(row)]; }
     int Count() const { return static_cast<int>(pictures_.size()); }
 
@@ -34,4 +36,5 @@ private:
     std::vector<PictureThumb> pictures_;
     mutable std::vector<QImage> icons_; // decoded on first use
     int side_ = 64;
+    QSize cell_{96, 96};
 };

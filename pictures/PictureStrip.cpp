@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -68,15 +69,16 @@ void PictureStrip::BuildControls() {
     model_ = new PictureModel(this);
     model_->WhenCaption = [this](int64_t id, const QString& caption) { return WriteCaption(id, caption); };
     const int side = kit::Zy(68);
-    model_->SetIconSide(side);
+    // Room for a caption of two lines under each thumbnail.
+    const QSize cell(side + kit::Zx(48), side + 2 * view_->fontMetrics().height() + kit::Zy(6));
+    model_->SetCellSize(side, cell);
     view_->setModel(model_);
     view_->setViewMode(QListView::IconMode);
     view_->setFlow(QListView::LeftToRight);
     view_->setWrapping(false);
     view_->setMovement(QListView::Static);
     view_->setIconSize(QSize(side, side));
-    // Room for a caption of two lines under each thumbnail.
-    view_->setGridSize(QSize(side + kit::Zx(48), side + 2 * view_->fontMetrics().height() + kit::Zy(6)));
+    view_->setGridSize(cell);
     view_->setTextElideMode(Qt::ElideRight);
     view_->setWordWrap(true);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -242,18 +244,32 @@ void PictureStrip::Start(std::vector<PictureSource> sources) {
             PreparedPicture picture = PictureFile::Prepare(s);
             // The window's thread stores it: the database is only written from there. The strip
             // outlives this call, as it waits for every picture before it goes.
-            QMetaObject::invokeMethod(this, &PictureStrip::StoreReady, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &PictureStrip::ScheduleStore, Qt::QueuedConnection);
             return picture;
         }));
 }
 
+void PictureStrip::ScheduleStore() {
+    // One picture per turn of the event loop, after the input that waits: each write waits for
+    // the disk, and the window answers its user in between.
+    if (storeScheduled_)
+        return;
+    storeScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        storeScheduled_ = false;
+        StoreReady();
+    });
+}
+
 void PictureStrip::StoreReady() {
-    while (adding_ && next_ < work_.size() && work_[next_].isFinished()) {
+    if (adding_ && next_ < work_.size() && work_[next_].isFinished()) {
         const PreparedPicture picture = work_[next_].result();
         work_[next_] = {}; // the picture's bytes are let go once stored
         ++next_;
         Store(picture);
         progress_->setValue(static_cast<int>(next_));
+        if (next_ < work_.size() && work_[next_].isFinished())
+            ScheduleStore();
     }
     if (adding_ && next_ == work_.size())
         EndAdding();

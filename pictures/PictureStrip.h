@@ -66,6 +66,7 @@ private:
     void BuildActions();
     void UpdateButtons();
     void Start(std::vector<PictureSource> sources);
+    void ScheduleStore();
     void StoreReady();
     void Store(const PreparedPicture& picture);
     void EndAdding();
@@ -85,6 +86,7 @@ private:
     bool adding_ = false;
     std::vector<QFuture<PreparedPicture>> work_;
     size_t next_ = 0;
+    bool storeScheduled_ = false;
     QStringList failures_;
     std::vector<PictureSource> waiting_; // added while others were still being read
 };
