@@ -48,6 +48,27 @@ TEST_F(SessionTest, TextsTravelExactlyAsBoundParameters) {
               "select count(*) from PCB_ACTION where PCB_ID =42");
 }
 
+// Bytes come back as stored from a column declared "blob"; elsewhere a blob reads as it always
+// did, as text, so that what another program stored in a text column is shown and kept.
+TEST_F(SessionTest, BlobsTravelByteForByte) {
+    const QByteArray bytes("\xFF\xD8\x00\x01'\x00--", 8);
+    ASSERT_TRUE(Exec("create table B (ID integer primary key, DATA blob, NOTE text)"));
+    ASSERT_TRUE(
+        Exec("insert into B(DATA, NOTE) values(?, ?)", {kit::Value(bytes), kit::Value(QByteArray("odd"))}));
+    ASSERT_TRUE(Exec("insert into B(DATA) values(" + kit::SqlLiteral(kit::Value(bytes)) + ")"));
+    ASSERT_TRUE(Exec("insert into B(DATA) values(?)", {kit::Value(QByteArray())}));
+    const auto rows = Rows("select DATA, typeof(DATA), NOTE, typeof(NOTE) from B order by ID");
+    ASSERT_EQ(rows.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(rows[i][0].GetKind(), kit::Value::Kind::Blob);
+        EXPECT_TRUE(rows[i][0].ToBytes() == bytes) << i;
+        EXPECT_EQ(rows[i][1], kit::Value("blob"));
+    }
+    EXPECT_EQ(rows[0][2], kit::Value("odd"));
+    EXPECT_EQ(rows[0][3], kit::Value("blob"));
+    EXPECT_TRUE(rows[2][0].IsNull()); // an empty blob is null, like an empty text
+}
+
 TEST_F(SessionTest, ErrorIsKeptUntilClearedWithItsStatement) {
     kit::Sql sql(session);
     EXPECT_FALSE(sql.Execute("select * from NO_SUCH_TABLE"));
