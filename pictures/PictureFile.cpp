@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <cstring>
 
@@ -43,6 +44,10 @@ PreparedPicture PictureFile::Prepare(const PictureSource& source) {
 }
 
 QString PictureFile::ReadFile(const QString& path, QByteArray& bytes) {
+    // A pipe or a device would keep the reading waiting, or never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("it is not a file that can be read as a picture.");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("the file could not be read (%1).").arg(file.errorString());

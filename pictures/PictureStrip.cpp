@@ -236,11 +236,17 @@ void PictureStrip::Start(std::vector<PictureSource> sources) {
     next_ = 0;
     failures_.clear();
     work_.clear();
-    progress_->setRange(0, static_cast<int>(sources.size()));
+    batch_ = std::move(sources);
+    progress_->setRange(0, static_cast<int>(batch_.size()));
     progress_->setValue(0);
-    progress_->setVisible(sources.size() > 1);
-    for (PictureSource& source : sources)
-        work_.push_back(QtConcurrent::run(&Workers(), [this, s = std::move(source)] {
+    progress_->setVisible(batch_.size() > 1);
+    Launch();
+}
+
+void PictureStrip::Launch() {
+    const size_t ahead = 2 * static_cast<size_t>(Workers().maxThreadCount());
+    while (work_.size() < batch_.size() && work_.size() < next_ + ahead)
+        work_.push_back(QtConcurrent::run(&Workers(), [this, s = std::move(batch_[work_.size()])] {
             PreparedPicture picture = PictureFile::Prepare(s);
             // The window's thread stores it: the database is only written from there. The strip
             // outlives this call, as it waits for every picture before it goes.
@@ -268,10 +274,11 @@ void PictureStrip::StoreReady() {
         ++next_;
         Store(picture);
         progress_->setValue(static_cast<int>(next_));
+        Launch();
         if (next_ < work_.size() && work_[next_].isFinished())
             ScheduleStore();
     }
-    if (adding_ && next_ == work_.size())
+    if (adding_ && next_ == batch_.size())
         EndAdding();
 }
 
@@ -296,6 +303,7 @@ void PictureStrip::Store(const PreparedPicture& picture) {
 void PictureStrip::EndAdding() {
     adding_ = false;
     work_.clear();
+    batch_.clear();
     progress_->hide();
     const QStringList failures = std::exchange(failures_, {});
     if (!failures.isEmpty())

@@ -66,6 +66,7 @@ private:
     void BuildActions();
     void UpdateButtons();
     void Start(std::vector<PictureSource> sources);
+    void Launch();
     void ScheduleStore();
     void StoreReady();
     void Store(const PreparedPicture& picture);
@@ -82,9 +83,12 @@ private:
     int64_t entryId_ = 0;
     bool changed_ = false;
 
-    // The pictures being added, each read on a worker thread; stored in order as they are ready.
+    // The pictures being added, each read on a worker thread and stored in order as it is ready.
+    // Only a few are read ahead of the one to store next, so that a slow file does not leave
+    // all the others waiting in memory.
     bool adding_ = false;
-    std::vector<QFuture<PreparedPicture>> work_;
+    std::vector<PictureSource> batch_;
+    std::vector<QFuture<PreparedPicture>> work_; // of the batch's first pictures, as launched
     size_t next_ = 0;
     bool storeScheduled_ = false;
     QStringList failures_;

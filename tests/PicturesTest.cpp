@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -211,7 +212,9 @@ TEST_F(PicturesTest, BadInputIsToldAndNothingIsStoredForItTheOthersAre) {
         {tooBig, "scan.jpg: the file is too large (200 MB; pictures of up to 100 MB are taken)."},
         {vanished, "gone.png: the file could not be read (No such file or directory)."},
         {Write("empty.png", {}), "empty.png: the file is empty."},
+        {dir.filePath("folder.jpg"), "folder.jpg: it is not a file that can be read as a picture."},
     };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.jpg"));
     QStringList chosen = {Write("good.jpg", jpeg)};
     QStringList told;
     for (const Case& c : bad) {
