@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 #include <sqlite3.h>
 
 using Table = std::vector<std::vector<kit::Value>>;
@@ -158,6 +159,18 @@ TEST_F(PicturesTest, AddedPicturesAreStoredByteForByteAndSavedBackTheSame) {
         auto& viewer = static_cast<PictureViewer&>(w);
         EXPECT_EQ(viewer.Index(), 1);
         EXPECT_EQ(viewer.Canvas().Image().size(), QSize(300, 100));
+        // Fitted, zoomed with + and the wheel, fitted again with 0.
+        PictureCanvas& canvas = viewer.Canvas();
+        EXPECT_TRUE(canvas.IsFitted());
+        const double fitted = canvas.Scale();
+        QTest::keyClick(&canvas, Qt::Key_Plus);
+        EXPECT_DOUBLE_EQ(canvas.Scale(), fitted * 1.25);
+        QWheelEvent away(QPointF(10, 10), canvas.mapToGlobal(QPointF(10, 10)), {}, {0, -240}, Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&canvas, &away);
+        EXPECT_DOUBLE_EQ(canvas.Scale(), fitted * 1.25 / 1.25 / 1.25);
+        QTest::keyClick(&canvas, Qt::Key_0);
+        EXPECT_TRUE(canvas.IsFitted());
         QTest::keyClick(&viewer.Canvas(), Qt::Key_Right);
         EXPECT_EQ(viewer.Index(), 2);
         QTest::keyClick(&viewer.Canvas(), Qt::Key_Right); // the last stays
