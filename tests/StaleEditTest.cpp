@@ -1,5 +1,6 @@
 // Two connections on one file: what another program changes or removes while a window has a
-// record open is never overwritten without asking, and what the user typed is never dropped.
+// record open is never overwritten without asking, and what the user typed is never dropped, nor
+// when the disk is full.
 #include "boards/ActionDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
@@ -232,6 +233,60 @@ TEST_F(StaleEditTest, AWriteATriggerIgnoresIsReported) {
     for (const kit::PromptRequest& p : ui.Prompts())
         EXPECT_TRUE(p.text.contains("ignored")) << p.text.toStdString();
     EXPECT_EQ(Scalar("select TAG from PCB where ID = ?", {board}), kit::Value("tag"));
+}
+
+// The board editor and the entry editor report a full disk before they close, and stay open with
+// every field as typed, so that OK goes through once space is freed.
+TEST_F(StaleEditTest, AFullDiskKeepsTheEditorsOpenAsTypedUntilSpaceIsFreed) {
+    const QString big = QString(300000, QChar('x')); // needs pages the file may not have
+    const auto fill = [&] {
+        ASSERT_TRUE(Exec(QString("pragma max_page_count = %1").arg(Scalar("pragma page_count").ToInt64())));
+    };
+    const auto free = [&] { ASSERT_TRUE(Exec("pragma max_page_count = 1000000")); };
+    PcbsDlg list;
+    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+        auto& dlg = dynamic_cast<PcbDlg&>(w);
+        dlg.ES_Tag.setText(big);
+        Choose(dlg.DL_Location, "Attic");
+        dlg.D_LastTestDate.setText("05/03/2011");
+        fill();
+        dlg.ok.click();
+        EXPECT_FALSE(dlg.IsBroken());
+        EXPECT_EQ(dlg.ES_Tag.text(), big);
+        EXPECT_EQ(dlg.DL_Location.currentText(), "Attic");
+        EXPECT_EQ(dlg.D_LastTestDate.text(), "05/03/2011");
+
+        // The entry editor of the same board, on the same full disk.
+        ui.OnWindow("Analysis", [&](kit::TopWindow& a) {
+            auto& e = dynamic_cast<ActionDlg&>(a);
+            e.DE_Comment.setPlainText(big);
+            e.E_Time.setText("06/03/2011 10:00:00");
+            e.ok.click();
+            EXPECT_FALSE(e.IsBroken());
+            EXPECT_EQ(e.DE_Comment.toPlainText(), big);
+            EXPECT_EQ(e.E_Time.text(), "06/03/2011 10:00:00");
+            free();
+            e.ok.click();
+            EXPECT_TRUE(e.IsBroken());
+            fill();
+        });
+        ui.AnswerContaining("The repair log could not be changed.", "OK");
+        dlg.TC_AnalysisAction.SetCursor(1);
+        ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Edit"));
+
+        free();
+        dlg.ok.click();
+        EXPECT_TRUE(dlg.IsBroken());
+    });
+    ui.AnswerContaining("The board could not be changed.", "OK");
+    ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value(board)));
+    ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+    for (const kit::PromptRequest& p : ui.Prompts())
+        EXPECT_TRUE(p.text.contains("full")) << p.text.toStdString();
+    EXPECT_EQ(Rows("select TAG, LOCATION_ID, LAST_TEST_DATE from PCB where ID = ?", {board}),
+              (std::vector<std::vector<kit::Value>>{{big, attic, QDate(2011, 3, 5)}}));
+    EXPECT_EQ(Rows("select COMMENTARY, ACTION_DATE from PCB_ACTION where ID = ?", {entry}),
+              (std::vector<std::vector<kit::Value>>{{big, QDateTime(QDate(2011, 3, 6), QTime(10, 0))}}));
 }
 
 } // namespace
