@@ -14,6 +14,8 @@ void MarkStored(QLineEdit& field, bool on, const QString& what) {
            : QString();
     field.setToolTip(note);
     field.setAccessibleDescription(note);
+    if (on)
+        field.setCursorPosition(0); // a long stored text shows from its start
 }
 
 } // namespace kit
