@@ -133,6 +133,8 @@ bool PcbDlg::StoreExisting(int64_t id) {
     // stored text, whatever faults were added or removed since.
     if (FaultTicks() != loadedTicks)
         StoreFaultOptions();
+    else
+        ES_Faults.SetData(loadedFaults); // ticked back as it was after a save that failed
     kit::Session& db = Db();
     db.ClearError();
     return kit::PromptWrite([&] { return binding.Update(db, PCB, ID, id); },
@@ -164,6 +166,7 @@ void PcbDlg::LoadFaultOptions() {
         faults->Add(id, sql[1].ToText()).setChecked(IsFaultTicked(id));
     }
     loadedTicks = FaultTicks();
+    loadedFaults = ES_Faults.GetData();
 }
 
 std::vector<bool> PcbDlg::FaultTicks() const {

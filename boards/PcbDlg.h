@@ -76,6 +76,7 @@ private:
     RepairLog log;
     std::vector<int> nodeEntry;    // tree node -> log entry index; -1 for the root
     std::vector<bool> loadedTicks; // the boxes as LoadFaultOptions() ticked them
+    kit::Value loadedFaults;       // and the text they were ticked from
     bool canLink = false;
     bool canEdit = false;
     bool canRemove = false;

@@ -289,4 +289,28 @@ TEST_F(StaleEditTest, AFullDiskKeepsTheEditorsOpenAsTypedUntilSpaceIsFreed) {
               (std::vector<std::vector<kit::Value>>{{big, QDateTime(QDate(2011, 3, 6), QTime(10, 0))}}));
 }
 
+// A change to an entry that is written but whose repair-log renumbering then fails is rolled back
+// as a whole: the editor stays open, and its next OK writes the change again.
+TEST_F(StaleEditTest, AnEntryWhoseLogCouldNotBeRenumberedIsWrittenAgainOnTheNextOk) {
+    AddEntry(board, 1, "2011-03-06 10:00:00", "action");
+    ASSERT_TRUE(Exec(other, "create trigger stuck before update of PARENT_ID on PCB_ACTION "
+                            "begin select raise(abort, 'stuck'); end"));
+    PcbDlg dlg;
+    ASSERT_TRUE(dlg.PrepareExisting(board));
+    ui.OnWindow("Analysis", [&](kit::TopWindow& w) {
+        auto& e = dynamic_cast<ActionDlg&>(w);
+        e.E_Time.setText("07/03/2011 10:00:00"); // now after its action: the action's number changes
+        e.ok.click();
+        EXPECT_FALSE(e.IsBroken());
+        ASSERT_TRUE(Exec(other, "drop trigger stuck"));
+        e.ok.click();
+        EXPECT_TRUE(e.IsBroken());
+    });
+    ui.AnswerContaining("stuck", "OK");
+    dlg.TC_AnalysisAction.SetCursor(1);
+    ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Edit"));
+    EXPECT_EQ(Rows("select COMMENTARY, PARENT_ID from PCB_ACTION order by ACTION_DATE"),
+              (std::vector<std::vector<kit::Value>>{{"action", 2}, {"note", 0}}));
+}
+
 } // namespace

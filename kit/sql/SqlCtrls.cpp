@@ -127,7 +127,9 @@ WriteOutcome SqlCtrls::Update(Session& session, const SqlId& table, const SqlId&
     std::vector<QString> written;
     if (StoredRow::Stamps(session, table, columns, keyColumn, key, written) != StoredRow::Read::Found)
         return WriteOutcome::Failed;
-    if (transaction && !transaction->Commit())
+    if (!transaction)
+        return WriteOutcome::Done; // the caller's transaction may still roll back: same baseline
+    if (!transaction->Commit())
         return WriteOutcome::Failed;
     if (loaded_) {
         for (size_t k = 0; k < changed.size(); ++k)

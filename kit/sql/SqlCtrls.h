@@ -43,7 +43,9 @@ public:
     // Writes the changed columns in one transaction, after checking in it that the row is still
     // stored and that none of those columns was changed by another writer since the load. Done
     // without writing when nothing changed. After Changed, OverwriteStored() then Update() again
-    // writes over the other writer's values (unless they change once more in between).
+    // writes over the other writer's values (unless they change once more in between). Inside a
+    // caller's transaction the caller commits; once its own is committed, what was written is
+    // what the next Update() checks against.
     WriteOutcome Update(Session& session, const SqlId& table, const SqlId& keyColumn, const Value& key);
     void OverwriteStored();
 
