@@ -60,12 +60,16 @@ private:
     void FillChoiceLists();
     void BuildBinding();
     int64_t BoardId() const;
+    void CheckRead(const kit::Sql& sql);
+    void TellReadFailure();
 
     void StoreNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId);
     // Runs `write` and the PARENT_ID rewrites it makes necessary in one transaction; tells the
     // user the connection's error when any of it fails, in which case nothing is kept.
     bool WriteLog(int64_t pcbId, const std::function<bool()>& write, int64_t newParentId = 0);
-    static RepairLog ReadLog(int64_t pcbId);
+    static QString LogSelect(const char* columns, int64_t pcbId);
+    // The whole log of the board; false when it could not be read.
+    static bool ReadLog(int64_t pcbId, RepairLog& out);
 
     kit::SqlCtrls binding;
     FaultBoxes* faults;
@@ -74,4 +78,6 @@ private:
     bool canLink = false;
     bool canEdit = false;
     bool canRemove = false;
+    bool faultsRead = false;      // every fault has its box: OK may rebuild the stored text
+    bool readFailureTold = false; // the user was told that a read failed
 };

@@ -1,16 +1,11 @@
 #include "lists/PcbStateDlg.h"
 
+#include "db/StateColors.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Prompts.h"
 #include "lists/CellDisplay.h"
-
-namespace {
-int ColorOf(const kit::Value& v) {
-    return v.IsNull() ? -1 : v.ToInt(-1);
-}
-} // namespace
 
 PcbStateDlg::PcbStateDlg() {
     InitLayout();
@@ -45,12 +40,20 @@ void PcbStateDlg::SetUpGrid() {
 void PcbStateDlg::LoadStates() {
     kit::Sql sql;
     sql.Execute(QStringLiteral("select ID,LABEL,INK,PAPER from PCB_STATE"));
+    std::vector<std::vector<kit::Value>> rows;
     while (sql.Fetch()) {
         const QString label = sql[1].ToText();
-        const int ink = sql[2].ToInt(0); // a NULL colour reads as black
-        const int paper = sql[3].ToInt(0);
-        TAB_pcbStateArray.Add({sql[0], kit::AttrText{label, ink, paper}, label, paper, ink});
+        // The colours as stored: a NULL stays NULL in the row, and is written back so, until the
+        // user chooses a colour for it.
+        const kit::AttrText shown{label, StateColor(sql[2]), StateColor(sql[3])};
+        rows.push_back({sql[0], shown, label, sql[3], sql[2]});
     }
+    if (sql.WasError()) {
+        kit::PromptReadFailure(kit::Session::Current());
+        return;
+    }
+    for (auto& row : rows)
+        TAB_pcbStateArray.Add(std::move(row));
 }
 
 QWidget* PcbStateDlg::CreateColorCell(int row, int column) {
@@ -94,20 +97,22 @@ void PcbStateDlg::LabelEditCancelled() {
 void PcbStateDlg::ShowLabelInColors(int row) {
     const kit::ArrayCtrl& grid = TAB_pcbStateArray;
     TAB_pcbStateArray.Set(row, COLORED_LABEL,
-                          kit::AttrText{grid.Get(row, LABEL_TEXT).ToText(), ColorOf(grid.Get(row, INK_COLOR)),
-                                        ColorOf(grid.Get(row, PAPER_COLOR))});
+                          kit::AttrText{grid.Get(row, LABEL_TEXT).ToText(),
+                                        StateColor(grid.Get(row, INK_COLOR)),
+                                        StateColor(grid.Get(row, PAPER_COLOR))});
 }
 
 void PcbStateDlg::SaveStateRow(int row) {
     const kit::ArrayCtrl& grid = TAB_pcbStateArray;
     const QString label = grid.Get(row, LABEL_TEXT).ToText();
-    const int paper = ColorOf(grid.Get(row, PAPER_COLOR));
-    const int ink = ColorOf(grid.Get(row, INK_COLOR));
+    // -1 for no colour; NULL only where it was read and nobody chose a colour since.
+    const kit::Value paper = grid.Get(row, PAPER_COLOR);
+    const kit::Value ink = grid.Get(row, INK_COLOR);
     const int64_t key = grid.Get(row, KEY).ToInt64();
     ShowLabelInColors(row);
     kit::Sql sql;
     if (!sql.Execute(QStringLiteral("update PCB_STATE set LABEL = ?, INK = ?, "
                                     "PAPER = ? where ID = ?"),
                      {label, ink, paper, key}))
-        kit::PromptFailure(QStringLiteral("The state could not be saved."), *kit::Session::Default());
+        kit::PromptFailure(QStringLiteral("The state could not be saved."), kit::Session::Current());
 }

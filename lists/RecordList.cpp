@@ -13,14 +13,19 @@ kit::Value RecordList::SelectedKey() const {
 }
 
 bool RecordList::Load(kit::SqlCtrls& binding, const kit::Value& key) const {
-    return binding.Load(*kit::Session::Default(), table_, ID, key);
+    kit::Session& db = kit::Session::Current();
+    if (binding.Load(db, table_, ID, key))
+        return true;
+    if (binding.WasReadError())
+        kit::PromptReadFailure(db);
+    return false;
 }
 
 void RecordList::Insert(const kit::SqlCtrls& binding) {
     const bool stored =
         Write(binding.InsertStatement(table_), QStringLiteral("The new %1 could not be stored."));
     // After a failed insert the connection still holds an earlier insert's id: select nothing by it.
-    const kit::Value id = stored ? kit::Value(kit::Session::Default()->GetInsertedId()) : kit::Value();
+    const kit::Value id = stored ? kit::Value(kit::Session::Current().GetInsertedId()) : kit::Value();
     grid_.ReQueryKeepCursor();
     if (!id.IsNull())
         grid_.FindSetCursor(id);
@@ -41,6 +46,6 @@ bool RecordList::Write(const kit::SqlStatement& statement, const QString& failur
     kit::Sql sql;
     if (sql.Execute(statement))
         return true;
-    kit::PromptFailure(failure.arg(noun_), *kit::Session::Default());
+    kit::PromptFailure(failure.arg(noun_), kit::Session::Current());
     return false;
 }

@@ -177,7 +177,7 @@ TEST_F(GamesTest, SortingByEitherHeadingSurvivesEveryReload) {
     });
 }
 
-TEST_F(GamesTest, MakerNamesAreCachedFor600SecondsAndAMissingMakerIsAskedAgain) {
+TEST_F(GamesTest, MakerNamesAreCachedFor600SecondsAndAMissingMakerUntilTheNextLoad) {
     LookupMAKERIDMAKER_NAME& lookup = LookupMAKERIDMAKER_NAME::Instance();
     EXPECT_TRUE(lookup.Format(kit::Value()).IsNull());
     EXPECT_EQ(lookup.Format(1).ToText(), "Beta");
@@ -192,7 +192,21 @@ TEST_F(GamesTest, MakerNamesAreCachedFor600SecondsAndAMissingMakerIsAskedAgain) 
 
     EXPECT_EQ(lookup.Format(7).ToText(), "");
     ASSERT_TRUE(Exec("insert into MAKER(ID, MAKER_NAME) values(7, 'Late')"));
-    EXPECT_EQ(lookup.Format(7).ToText(), "Late"); // nothing was cached for the missing maker
+    EXPECT_EQ(lookup.Format(7).ToText(), ""); // found missing: not asked again on every paint
+    lookup.ForgetMissing();
+    EXPECT_EQ(lookup.Format(7).ToText(), "Late");
+}
+
+// Painting the grid runs no select: a maker id that names no maker is looked up once per load.
+TEST_F(GamesTest, AMissingMakerIsLookedUpOncePerLoadOfTheList) {
+    ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(9, 'Lost')"));
+    WithGames([&](GameDlg& d) {
+        EXPECT_EQ(Shown(d), QStringList{" / Lost"});
+        ASSERT_TRUE(Exec("insert into MAKER(ID, MAKER_NAME) values(9, 'Found')"));
+        d.TAB_game.viewport()->repaint();
+        EXPECT_EQ(Shown(d), QStringList{" / Lost"});
+    });
+    WithGames([&](GameDlg& d) { EXPECT_EQ(Shown(d), QStringList{"Found / Lost"}); });
 }
 
 TEST_F(GamesTest, TheGamesListShowsACachedNameUntilTheCacheIsEmptied) {

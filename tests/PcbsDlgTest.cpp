@@ -468,3 +468,19 @@ TEST_F(PcbsDlgTest, HostileTagsAreShownExactlyAndLeaveTheFilterAlone) {
     EXPECT_EQ(dlg.TAB_pcbs.GetKey(), kit::Value());
     EXPECT_EQ(dlg.TAB_pcbs.Get(0, 0), kit::Value(ticked));
 }
+
+// A damaged page in the middle of the boards: the list says it could not be read instead of
+// showing the boards before the damage as if they were the collection.
+TEST_F(PcbsDlgTest, ADamagedPageAmongTheBoardsSaysTheListCouldNotBeRead) {
+    ASSERT_TRUE(session.Begin());
+    for (int i = 0; i < 400; ++i)
+        AddBoard(strider, Type("Original"), State("Dead"), shelf, QString(200, QChar('a' + i % 26)));
+    ASSERT_TRUE(session.Commit());
+    DamageMiddlePage("PCB");
+    ScriptedUi ui;
+    ui.AnswerContaining("The list could not be read: database disk image is malformed", "OK");
+    PcbsDlg dlg;
+    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 0);
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_TRUE(ui.Prompts().front().text.startsWith("The list could not be read: "));
+}

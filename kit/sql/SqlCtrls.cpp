@@ -20,7 +20,9 @@ std::vector<Value> SqlCtrls::Values() const {
 
 bool SqlCtrls::Load(Session& session, const SqlId& table, const SqlId& keyColumn, const Value& key) {
     Sql cursor(session);
-    if (!cursor.Execute(SelectWhere(columns_, table, keyColumn, key)) || !cursor.Fetch())
+    const bool found = cursor.Execute(SelectWhere(columns_, table, keyColumn, key)) && cursor.Fetch();
+    readError_ = !found && cursor.WasError();
+    if (!found)
         return false;
     for (size_t i = 0; i < ctrls_.size(); ++i)
         ctrls_[i]->SetData(cursor[static_cast<int>(i)]);

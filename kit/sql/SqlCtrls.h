@@ -20,7 +20,9 @@ public:
 
     // Selects the bound columns of the row whose keyColumn equals key; on a row, puts its values
     // into the controls and returns true; otherwise changes nothing and returns false.
+    // WasReadError() then tells a failed read (kept as the session's error) from a missing row.
     bool Load(Session& session, const SqlId& table, const SqlId& keyColumn, const Value& key);
+    bool WasReadError() const { return readError_; }
     SqlStatement InsertStatement(const SqlId& table) const;
     // Every bound column is set, changed or not.
     SqlStatement UpdateStatement(const SqlId& table, const SqlId& keyColumn, const Value& key) const;
@@ -28,6 +30,7 @@ public:
 private:
     std::vector<SqlId> columns_;
     std::vector<DataCtrl*> ctrls_;
+    bool readError_ = false;
 };
 
 } // namespace kit
