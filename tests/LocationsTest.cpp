@@ -40,7 +40,7 @@ protected:
         dlg = std::make_unique<LocationsDlg>();
         dlg->show();
         tester = std::make_unique<QAbstractItemModelTester>(
-            dlg->TAB_locations.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+            dlg->TAB_locations.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     kit::SqlArray& Grid() { return dlg->TAB_locations; }
     bool Choose(const QString& item) { return kit::ChooseMenuItem(Grid().WhenBar, {item}); }

@@ -45,6 +45,11 @@ TEST_F(MainWindowTest, ExitAsksAndOnlyOkEndsTheLoop) {
 }
 
 TEST_F(MainWindowTest, DatesAreShownAndReadDayFirst) {
+    // The fixture sets the program's format too: another one first, so that only the main
+    // window's own set-up can make the dates below pass.
+    kit::SetDateFormat(QStringLiteral("%1:4d-%2:02d-%3:02d"));
+    kit::SetDateScan(QStringLiteral("ymd"));
+    ASSERT_EQ(kit::FormatDate(QDate(2011, 3, 5)), "2011-03-05");
     DUVO w; // sets the process-wide format
     EXPECT_EQ(kit::FormatDate(QDate(2011, 3, 5)), "05/03/2011");
     EXPECT_EQ(kit::DatePattern(), "DD/MM/YYYY");

@@ -44,7 +44,7 @@ protected:
         dlg = std::make_unique<OriginsDlg>();
         dlg->show();
         tester = std::make_unique<QAbstractItemModelTester>(
-            dlg->TAB_origins.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+            dlg->TAB_origins.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     kit::SqlArray& Grid() { return dlg->TAB_origins; }
     bool Choose(const QString& item) { return kit::ChooseMenuItem(Grid().WhenBar, {item}); }

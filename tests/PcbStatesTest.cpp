@@ -29,7 +29,7 @@ protected:
         dlg = std::make_unique<PcbStateDlg>();
         dlg->show();
         tester = std::make_unique<QAbstractItemModelTester>(
-            Grid().model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+            Grid().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     void TearDown() override {
         tester.reset();

@@ -6,6 +6,8 @@
 #include "forms/MyImages.h"
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Colors.h"
+#include "kit/ui/EditString.h"
+#include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -13,6 +15,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -109,7 +112,8 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
 
     ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
         list = &static_cast<PcbsDlg&>(w);
-        QAbstractItemModelTester tester(list->TAB_pcbs.model());
+        QAbstractItemModelTester tester(list->TAB_pcbs.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
         EXPECT_EQ(list->TAB_pcbs.GetCount(), 0);
         EXPECT_EQ(list->DL_State.count(), 9);
         EXPECT_EQ(list->Faults().GetCount(), 6);
@@ -232,7 +236,8 @@ TEST_F(PcbsDlgTest, FiltersByStateAndFaults) {
     AddCollection();
     AddBoard(strider, Type("Original"), State("Dead"), shelf, "old", {}); // saved before any fault
     PcbsDlg dlg;
-    QAbstractItemModelTester tester(dlg.TAB_pcbs.model());
+    QAbstractItemModelTester tester(dlg.TAB_pcbs.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(Games(dlg.TAB_pcbs),
               (QStringList{"Capcom - Strider", "Capcom - Strider", "Konami - Gradius", "Sega - Out Run"}));
 
@@ -483,4 +488,79 @@ TEST_F(PcbsDlgTest, ADamagedPageAmongTheBoardsSaysTheListCouldNotBeRead) {
     EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 0);
     EXPECT_FALSE(ui.Pending());
     EXPECT_TRUE(ui.Prompts().front().text.startsWith("The list could not be read: "));
+}
+
+// The list's fault filter and the board editor read a stored fault text by one rule: a board is
+// listed under a fault exactly when its editor shows that fault ticked, however odd the text.
+TEST_F(PcbsDlgTest, TheFaultFilterAndTheEditorAgreeOnEveryStoredText) {
+    const int64_t sound = Fault("Sound");
+    const QString n = QString::number(sound);
+    const struct {
+        QString stored;
+        bool ticked;
+    } cases[] = {
+        {n + ":0;" + n + ":1;", false}, // the first entry decides
+        {n + ":2;", true},              // any value but 0 is ticked
+        {"0" + n + ":1;", true},        // the id is read as a number
+        {"+" + n + ":1;", true},
+        {n + ":1", false}, // text after the last ";" is never read
+        {"1" + n + ":1;", false},
+        {"x;" + n + ":1;", true},
+        {QString(), false},
+    };
+    std::map<int64_t, bool> expected;
+    for (const auto& c : cases)
+        expected[AddBoard(strider, 0, 0, 0, c.stored, c.stored)] = c.ticked;
+    PcbsDlg list;
+    Tick(list, sound);
+    std::map<int64_t, bool> listed;
+    for (const auto& [id, ticked] : expected)
+        listed[id] = false;
+    for (int r = 0; r < list.TAB_pcbs.GetCount(); ++r)
+        listed[list.TAB_pcbs.Get(r, 0).ToInt64()] = true;
+    for (const auto& [id, ticked] : expected) {
+        PcbDlg editor;
+        ASSERT_TRUE(editor.PrepareExisting(id));
+        const QString stored = Scalar("select PCB_FAULT_OPTION from PCB where ID = ?", {id}).ToText();
+        EXPECT_EQ(editor.Faults().Find(sound)->isChecked(), ticked) << stored.toStdString();
+        EXPECT_EQ(listed[id], ticked) << stored.toStdString();
+    }
+}
+
+// A state whose colours are NULL (DUVO never writes one; another program may) is drawn in the
+// normal colours in every window, and a change of its label leaves the NULLs as they were.
+TEST_F(PcbsDlgTest, ANullStateColourIsNoColourInEveryWindow) {
+    const int64_t dead = State("Dead");
+    ASSERT_TRUE(Exec("update PCB_STATE set INK = NULL, PAPER = NULL where ID = ?", {dead}));
+    const int64_t board = AddBoard(strider, 0, dead, 0, "pale");
+    ScriptedUi ui;
+
+    PcbsDlg list;
+    ASSERT_EQ(list.TAB_pcbs.GetCount(), 1);
+    EXPECT_EQ(list.TAB_pcbs.Get(0, 1), kit::Value(kit::AttrText{"Capcom - Strider", -1, -1}));
+    const int filter = list.DL_State.FindKey(dead);
+    ASSERT_GE(filter, 0);
+    EXPECT_FALSE(list.DL_State.itemData(filter, Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(list.DL_State.itemData(filter, Qt::BackgroundRole).isValid());
+
+    PcbDlg editor;
+    ASSERT_TRUE(editor.PrepareExisting(board));
+    const int entry = editor.DL_State.FindKey(dead);
+    ASSERT_GE(entry, 0);
+    EXPECT_FALSE(editor.DL_State.itemData(entry, Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(editor.DL_State.itemData(entry, Qt::BackgroundRole).isValid());
+
+    PcbStateDlg states;
+    kit::ArrayCtrl& grid = states.TAB_pcbStateArray;
+    const int row = grid.Find(dead);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(grid.Get(row, PcbStateDlg::COLORED_LABEL), kit::Value(kit::AttrText{"Dead", -1, -1}));
+    grid.SetCursor(row);
+    states.StartLabelEdit();
+    auto& edit = *states.findChild<kit::EditString*>("labelEdit");
+    edit.selectAll();
+    QTest::keyClicks(&edit, "Gone");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(Rows("select LABEL, INK, PAPER from PCB_STATE where ID = ?", {dead}),
+              (std::vector<std::vector<kit::Value>>{{"Gone", {}, {}}}));
 }

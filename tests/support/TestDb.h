@@ -2,6 +2,7 @@
 
 #include "kit/sql/Session.h"
 #include "kit/sql/Value.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
