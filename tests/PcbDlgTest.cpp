@@ -5,6 +5,7 @@
 #include "kit/ui/Colors.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/UserInput.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -519,4 +520,24 @@ TEST_F(PcbDlgTest, LongTagAndLongFaultTextComeBackWhole) {
     }));
     EXPECT_EQ(Scalar("select TAG from PCB where ID = ?", {id}), kit::Value(tag));
     EXPECT_TRUE(StoredFaults(id).contains(QString("%1:1;").arg(Fault("Sound"))));
+}
+
+// The tree's own context menu, from a click on a node and a right click, as the user opens it.
+TEST_F(RepairTreeTest, TheTreesMenuRunsItsItemsFromARightClick) {
+    AddEntry(pcb, 0, "2011-03-05 10:00:00", "No sound");
+    PcbDlg dlg;
+    ASSERT_TRUE(dlg.PrepareExisting(pcb));
+    dlg.show();
+    kit::TreeCtrl& tree = dlg.TC_AnalysisAction;
+    const QList<QTreeWidgetItem*> found = tree.findItems("No sound", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    const QPoint at = tree.visualItemRect(found.front()).center();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+    ScriptedUi ui;
+    ui.OnWindow("Analysis", Type("", "No sound at all"));
+    MenuChooser choose({"Edit"});
+    RightClick(tree, at);
+    EXPECT_TRUE(choose.Finish());
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_EQ(Stored(), (std::vector<std::vector<kit::Value>>{{"No sound at all", 0}}));
 }

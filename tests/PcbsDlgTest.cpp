@@ -10,6 +10,7 @@
 #include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -563,4 +564,22 @@ TEST_F(PcbsDlgTest, ANullStateColourIsNoColourInEveryWindow) {
     QTest::keyClick(&edit, Qt::Key_Return);
     EXPECT_EQ(Rows("select LABEL, INK, PAPER from PCB_STATE where ID = ?", {dead}),
               (std::vector<std::vector<kit::Value>>{{"Gone", {}, {}}}));
+}
+
+// The grid's own context menu, from a right click on a row, as the user opens it.
+TEST_F(PcbsDlgTest, TheGridsMenuRunsItsItemsFromARightClick) {
+    AddCollection();
+    PcbsDlg dlg;
+    dlg.show();
+    const int row = dlg.TAB_pcbs.Find(kit::Value("G1"), 3);
+    ASSERT_GE(row, 0);
+    ScriptedUi ui;
+    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+        EXPECT_EQ(dynamic_cast<PcbDlg&>(w).ES_Tag.text(), "G1");
+        dynamic_cast<PcbDlg&>(w).cancel.click();
+    });
+    MenuChooser choose({"Edit"});
+    RightClick(dlg.TAB_pcbs, dlg.TAB_pcbs.visualRect(dlg.TAB_pcbs.model()->index(row, 0)).center());
+    EXPECT_TRUE(choose.Finish());
+    EXPECT_FALSE(ui.Pending());
 }
