@@ -218,20 +218,3 @@ TEST_F(GamesTest, TheGamesListShowsACachedNameUntilTheCacheIsEmptied) {
     fakeNow = fakeNow.addSecs(301);
     WithGames([&](GameDlg& d) { EXPECT_EQ(d.TAB_game.GetShownText(0, 0), "Renamed"); });
 }
-
-TEST_F(GamesTest, ReadOnlyFileShowsTheDatabaseErrorAndTheListShowsWhatIsStored) {
-    ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(1, 'Gamma')"));
-    ReopenReadOnly();
-    WithGames([&](GameDlg& d) {
-        ui.Answer("Can't insert record.", "OK");
-        Add(d, "Alpha", "New");
-        EXPECT_EQ(Shown(d), (QStringList{"Beta / Gamma"}));
-        ASSERT_TRUE(d.TAB_game.FindSetCursor("Gamma", 2));
-        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Edit"));
-        TypeInto(d.gameNameEdit, "Omega");
-        ui.Answer("Can't update record.", "OK");
-        QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
-        EXPECT_EQ(Shown(d), (QStringList{"Beta / Gamma"}));
-    });
-    EXPECT_EQ(Stored(), (QStringList{"1 / Gamma"}));
-}

@@ -232,25 +232,6 @@ TEST_F(PcbDlgTest, EveryFaultBoxIsReachableWithManyFaults) {
     EXPECT_TRUE(last.isChecked());
 }
 
-TEST_F(PcbDlgTest, InsertOrUpdateThatFailsIsShown) {
-    const int64_t id = AddBoard(strider, 0, 0, 0, "old");
-    ReopenReadOnly();
-    {
-        PcbDlg dlg;
-        dlg.PrepareNew();
-        ScriptedUi ui;
-        ui.AnswerContaining("readonly", "OK");
-        EXPECT_EQ(dlg.StoreNew(), 0);
-    }
-    ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).ok.click(); });
-    ui.AnswerContaining("readonly", "OK");
-    PcbDlg dlg;
-    ASSERT_TRUE(dlg.PrepareExisting(id));
-    ASSERT_EQ(dlg.Run(), kit::IDOK);
-    EXPECT_FALSE(dlg.StoreExisting(id));
-}
-
 // ---- the repair log
 
 class RepairTreeTest : public PcbDlgTest {

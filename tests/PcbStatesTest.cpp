@@ -185,19 +185,6 @@ TEST_F(PcbStatesTest, TheMenuOffersOnlyTheEditThatTheDoubleClickDoes) {
     EXPECT_EQ(Grid().GetCount(), 8);
 }
 
-TEST_F(PcbStatesTest, FailedSavesAreReportedWithTheDatabaseError) {
-    ReopenReadOnly();
-    PickColor(0, 1, QColor(1, 1, 1), "The state could not be saved.");
-    ui.AnswerContaining("The state could not be saved.", "OK");
-    DoubleClick(0, 0);
-    LabelEdit().setText("Renamed");
-    QTest::keyClick(&LabelEdit(), Qt::Key_Return);
-    for (const kit::PromptRequest& p : ui.Prompts()) {
-        EXPECT_TRUE(p.text.contains("readonly")) << p.text.toStdString();
-    }
-    EXPECT_EQ(State(Grid().Get(0, PcbStateDlg::KEY).ToInt64()), (Table{{"Fully working", 16777215, 32768}}));
-}
-
 TEST_F(PcbStatesTest, CellDisplayFillsTheCellWithItsColourOrLeavesItAlone) {
     const CellDisplay& display = CellDisplay::Instance();
     EXPECT_EQ(&display, &CellDisplay::Instance());

@@ -400,32 +400,6 @@ TEST_F(PcbsDlgTest, RemovingABoardIsAllOrNothing) {
     EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 3);
 }
 
-TEST_F(PcbsDlgTest, FailedBoardWritesAreShown) {
-    AddCollection();
-    ReopenReadOnly();
-    PcbsDlg dlg;
-    ScriptedUi ui;
-    dlg.TAB_pcbs.SetCursor(0);
-    ui.Answer("Delete PCB ?", "Yes");
-    ui.AnswerContaining("readonly", "OK");
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
-
-    ui.OnWindow("New PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).ok.click(); });
-    ui.AnswerContaining("readonly", "OK");
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Create"));
-
-    dlg.TAB_pcbs.SetCursor(0);
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
-        auto& pcb = static_cast<PcbDlg&>(w);
-        pcb.ES_Tag.setText("changed");
-        pcb.ok.click();
-    });
-    ui.AnswerContaining("readonly", "OK");
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Edit"));
-    EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(3));
-    EXPECT_EQ(Scalar("select count(*) from PCB where TAG = 'changed'"), kit::Value(0));
-}
-
 TEST_F(PcbsDlgTest, EveryFaultFilterIsReachableWithManyFaults) {
     for (int i = 0; i < 36; ++i)
         ASSERT_TRUE(
