@@ -334,6 +334,20 @@ TEST_P(RecordListsTest, RefusedWritesSayWhatFailedAndWhy) {
     EXPECT_FALSE(ui.Pending());
 }
 
+// The grid reads its table row by row: a damaged page half-way is told, and no row is shown as
+// if the rows before it were the table.
+TEST_P(RecordListsTest, ADamagedPageSaysTheListCouldNotBeRead) {
+    ASSERT_TRUE(session.Begin());
+    for (int i = 0; i < 400; ++i)
+        AddRow(Values(QString(200, QChar('a' + i % 26))));
+    ASSERT_TRUE(session.Commit());
+    DamageMiddlePage(Kind().table);
+    ui.Answer("The list could not be read: database disk image is malformed", "OK");
+    Open();
+    EXPECT_EQ(Grid().GetCount(), 0);
+    EXPECT_FALSE(ui.Pending());
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, RecordListsTest, ::testing::ValuesIn(kinds),
                          [](const ::testing::TestParamInfo<RecordListKind>& p) {
                              return std::string(p.param.name);
