@@ -54,10 +54,10 @@ void TestDb::ReopenReadOnly() {
     kit::Session::SetDefault(&session);
 }
 
-void TestDb::DamageMiddlePage(const QString& table) {
+void TestDb::DamageMiddlePage(const QString& name) {
     const auto pages =
-        Rows("select pageno from dbstat where name = ? and pagetype = 'leaf' order by pageno", {table});
-    ASSERT_GT(pages.size(), 2u) << table.toStdString() << " is too small to damage in the middle";
+        Rows("select pageno from dbstat where name = ? and pagetype = 'leaf' order by pageno", {name});
+    ASSERT_GT(pages.size(), 2u) << name.toStdString() << " is too small to damage in the middle";
     const int64_t page = pages[pages.size() / 2][0].ToInt64();
     const int64_t size = Scalar("pragma page_size").ToInt64();
     kit::Session::SetDefault(nullptr);
