@@ -29,6 +29,8 @@ PcbsDlg::PcbsDlg() {
     LoadFaultFilters();
     ascending = true;
     LoadPcbList(true);
+    // From here on, each reload that fails says so: the user asked for it.
+    opening = false;
 }
 
 PcbsDlg::~PcbsDlg() = default;
@@ -59,16 +61,24 @@ void PcbsDlg::LoadStateFilter() {
     stateFilter = 0;
     DL_State.Add(0, QStringLiteral("All"));
     if (!AddStateEntries(DL_State))
-        kit::PromptReadFailure(kit::Session::Current());
+        TellReadFailure();
     DL_State.WhenAction = [this] { ApplyFilters(); };
     DL_State.SetData(0);
 }
 
 void PcbsDlg::LoadFaultFilters() {
     if (!faultOptions->AddEveryFault())
-        kit::PromptReadFailure(kit::Session::Current());
+        TellReadFailure();
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         connect(&faultOptions->BoxAt(i), &QCheckBox::toggled, this, [this] { ApplyFilters(); });
+}
+
+void PcbsDlg::TellReadFailure() {
+    // While the window opens, one box for all its reads.
+    if (opening && readFailureTold)
+        return;
+    readFailureTold = true;
+    kit::PromptReadFailure(kit::Session::Current());
 }
 
 void PcbsDlg::LoadPcbList(bool asc) {
@@ -91,7 +101,7 @@ void PcbsDlg::LoadPcbList(bool asc) {
     }
     // Some of the boards are not the collection: the list says so and shows none.
     if (sql.WasError())
-        kit::PromptReadFailure(db);
+        TellReadFailure();
     else
         TAB_pcbs.AddRows(std::move(rows));
     gridSorted = false;
