@@ -12,6 +12,19 @@ kit::Value EntryKey(int64_t entryId) {
     return entryId == 0 ? kit::Value() : kit::Value(entryId);
 }
 
+// A read that failed because the file has no pictures at all: one from before pictures that this
+// program may not upgrade (it is read-only) has nothing to show, and nothing went wrong.
+bool NoPictureTable(kit::Sql& failed) {
+    kit::Sql sql(*failed.GetSession());
+    const bool none =
+        sql.Execute(QStringLiteral("select count(*) from sqlite_master where type = 'table' and "
+                                   "name = 'PCB_PICTURE'")) &&
+        sql.Fetch() && sql[0].ToInt() == 0;
+    if (none)
+        failed.GetSession()->ClearError();
+    return none;
+}
+
 } // namespace
 
 bool PictureStore::ReadThumbs(int64_t pcbId, int64_t entryId, std::vector<PictureThumb>& out) {
@@ -26,7 +39,7 @@ bool PictureStore::ReadThumbs(int64_t pcbId, int64_t entryId, std::vector<Pictur
             : sql.Execute(columns + QStringLiteral("and PCB_ACTION_ID = ? order by ID"), {pcbId, entryId});
     while (sql.Fetch())
         out.push_back({sql[0].ToInt64(), sql[1].ToText(), sql[2].ToBytes(), sql[3].ToInt(), sql[4].ToInt()});
-    return done;
+    return (done && !sql.WasError()) || (!done && NoPictureTable(sql));
 }
 
 QByteArray PictureStore::ReadImage(int64_t id) {
@@ -65,14 +78,14 @@ bool PictureStore::RemoveOfEntry(int64_t entryId) {
     return kit::Sql().Execute(QStringLiteral("delete from PCB_PICTURE where PCB_ACTION_ID = ?"), {entryId});
 }
 
-std::set<int64_t> PictureStore::EntriesWithPictures(int64_t pcbId) {
-    std::set<int64_t> out;
+bool PictureStore::EntriesWithPictures(int64_t pcbId, std::set<int64_t>& out) {
+    out.clear();
     kit::Sql sql;
-    sql.Execute(
+    const bool done = sql.Execute(
         QStringLiteral(
             "select distinct PCB_ACTION_ID from PCB_PICTURE where PCB_ID = ? and PCB_ACTION_ID is not null"),
         {pcbId});
     while (sql.Fetch())
         out.insert(sql[0].ToInt64());
-    return out;
+    return (done && !sql.WasError()) || (!done && NoPictureTable(sql));
 }

@@ -21,7 +21,7 @@ struct PictureThumb {
 // own pictures have no entry (entry 0 here, NULL in the file). Failures leave the session's error.
 class PictureStore {
 public:
-    // In the order they were added; false when they could not be read.
+    // In the order they were added; false when they could not all be read.
     static bool ReadThumbs(int64_t pcbId, int64_t entryId, std::vector<PictureThumb>& out);
     // The picture's bytes as they were given; empty when it can't be read.
     static QByteArray ReadImage(int64_t id);
@@ -32,6 +32,6 @@ public:
     // For the removal of a board or of one log entry, inside the caller's transaction.
     static bool RemoveOfBoard(int64_t pcbId);
     static bool RemoveOfEntry(int64_t entryId);
-    // The board's log entries that have pictures.
-    static std::set<int64_t> EntriesWithPictures(int64_t pcbId);
+    // The board's log entries that have pictures; false when they could not all be read.
+    static bool EntriesWithPictures(int64_t pcbId, std::set<int64_t>& out);
 };

@@ -139,17 +139,17 @@ void PictureStrip::UpdateButtons() {
     removeAction_->setEnabled(current);
 }
 
-void PictureStrip::Show(int64_t pcbId, int64_t entryId) {
+bool PictureStrip::Show(int64_t pcbId, int64_t entryId) {
     FinishAdding();
     pcbId_ = pcbId;
     entryId_ = pcbId == 0 ? 0 : entryId;
     changed_ = false;
     std::vector<PictureThumb> pictures;
-    if (pcbId_ != 0)
-        PictureStore::ReadThumbs(pcbId_, entryId_, pictures);
+    const bool read = pcbId_ == 0 || PictureStore::ReadThumbs(pcbId_, entryId_, pictures);
     model_->SetPictures(std::move(pictures));
     setEnabled(pcbId_ != 0);
     UpdateButtons();
+    return read;
 }
 
 // ---- adding

@@ -25,9 +25,10 @@ public:
     explicit PictureStrip(QWidget& host);
     ~PictureStrip() override;
 
-    // The pictures of board `pcbId` itself (entry 0) or of one of its entries. Nothing stored yet
-    // (board 0) gives an empty strip that takes no pictures.
-    void Show(int64_t pcbId, int64_t entryId = 0);
+    // The pictures of board `pcbId` itself (entry 0) or of one of its entries; false when they
+    // could not all be read (the session keeps the error). Nothing stored yet (board 0) gives
+    // an empty strip that takes no pictures.
+    bool Show(int64_t pcbId, int64_t entryId = 0);
     bool IsOwned() const { return pcbId_ != 0; }
 
     void AddFiles();

@@ -480,6 +480,21 @@ TEST_F(PicturesTest, RemovalThatFailsAfterThePicturesKeepsThem) {
     }
 }
 
+// A file from before pictures that can't be upgraded, being read-only, simply has none.
+TEST_F(PicturesTest, ReadOnlyFileWithoutPicturesOpensQuietly) {
+    const int64_t entry = AddEntry(board, 0, "2011-03-05 10:00:00", "entry");
+    ASSERT_TRUE(Exec("drop table PCB_PICTURE"));
+    ReopenReadOnly();
+    ScriptedUi ui;
+    PcbDlg dlg;
+    ASSERT_TRUE(dlg.PrepareExisting(board));
+    EXPECT_EQ(dlg.Pictures().Model().Count(), 0);
+    EXPECT_EQ(dlg.TC_AnalysisAction.GetNodeCount(), 2);
+    ActionDlg entryDlg(entry);
+    EXPECT_FALSE(entryDlg.PicturesReadError());
+    EXPECT_FALSE(session.WasError());
+}
+
 namespace {
 int Traced(unsigned, void* log, void* statement, void*) {
     char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
