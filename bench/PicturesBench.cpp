@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     {
+        kit::Session::SetDefault(&Collection().session);
         PcbDlg warm; // the first window of a process pays for fonts and styles
         warm.show();
         QApplication::processEvents();
