@@ -59,4 +59,12 @@ void ShowDatabaseError(const QString& what, const Session& session) {
     ShowDatabaseError(what, session.GetLastError(), session.GetErrorStatement());
 }
 
+QString SelectFileOpen(const QString& title, const QString& folder, const QString& filter) {
+    return Ui().ChooseFile({FileDialogKind::Open, title, folder, filter});
+}
+
+QString SelectFileSave(const QString& title, const QString& proposed, const QString& filter) {
+    return Ui().ChooseFile({FileDialogKind::Save, title, proposed, filter});
+}
+
 } // namespace kit

@@ -19,4 +19,8 @@ void PromptFailure(const QString& what, const Session& session);
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement);
 void ShowDatabaseError(const QString& what, const Session& session);
 
+// A file dialog through the seam: the chosen path, or empty when cancelled.
+QString SelectFileOpen(const QString& title, const QString& folder, const QString& filter);
+QString SelectFileSave(const QString& title, const QString& proposed, const QString& filter);
+
 } // namespace kit
