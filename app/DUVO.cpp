@@ -129,9 +129,9 @@ void DUVO::BackUpNow() {
         return;
     const Backups backups(collection);
     QDir().mkpath(backups.Folder());
-    const QString target = kit::SelectFileSave(QStringLiteral("Back up now"),
-                                               backups.NewPath(QDateTime::currentDateTime(), QStringLiteral("-manual")),
-                                               CollectionFiles);
+    const QString target = kit::SelectFileSave(
+        QStringLiteral("Back up now"),
+        backups.NewPath(QDateTime::currentDateTime(), QStringLiteral("-manual")), CollectionFiles);
     if (target.isEmpty())
         return;
     const QFileInfo info(target);
@@ -148,7 +148,8 @@ void DUVO::BackUpNow() {
     }
     kit::Progress progress(QStringLiteral("Backing up the collection…"));
     QString error;
-    if (!kit::CopyDatabase(*session, target, &error, [&](int done, int total) { return progress.Set(done, total); }) &&
+    if (!kit::CopyDatabase(*session, target, &error,
+                           [&](int done, int total) { return progress.Set(done, total); }) &&
         !progress.Canceled())
         kit::PromptOK(QStringLiteral("The backup could not be written: ") + error);
 }
@@ -157,8 +158,8 @@ void DUVO::RestoreFromBackup() {
     const QString collection = CollectionPath();
     if (collection.isEmpty())
         return;
-    const QString file =
-        kit::SelectFileOpen(QStringLiteral("Restore from backup"), Backups(collection).Folder(), CollectionFiles);
+    const QString file = kit::SelectFileOpen(QStringLiteral("Restore from backup"),
+                                             Backups(collection).Folder(), CollectionFiles);
     if (file.isEmpty())
         return;
     const QString name = QFileInfo(file).fileName();

@@ -64,7 +64,8 @@ bool StartUp::AcceptsReceivedObjects() {
         return true;
     QStringList lines;
     if (!triggers.isEmpty())
-        lines << QStringLiteral("This collection contains triggers that run on every change: ") + Names(triggers);
+        lines << QStringLiteral("This collection contains triggers that run on every change: ") +
+                     Names(triggers);
     if (!views.isEmpty())
         lines << QStringLiteral("This collection contains views: ") + Names(views);
     return kit::PromptYesNo(lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nOpen it all the same ?"));
@@ -74,7 +75,8 @@ bool StartUp::AcceptsReceivedObjects() {
 // keep, and a file that is up to date is checked once the window is up.
 StartUp::Next StartUp::CheckBeforeUpgrade() {
     const std::optional<QStringList> missing = MissingSchema(session_);
-    const bool older = missing && !missing->isEmpty() && !SchemaObjects(session_, QStringLiteral("table")).isEmpty();
+    const bool older =
+        missing && !missing->isEmpty() && !SchemaObjects(session_, QStringLiteral("table")).isEmpty();
     session_.ClearError();
     if (!older)
         return Next::MainWindow;
@@ -90,8 +92,9 @@ StartUp::Next StartUp::CheckBeforeUpgrade() {
         return restoreFile_.isEmpty() ? Next::MainWindow : Next::Restore;
     }
     if (!result.backupError.isEmpty())
-        kit::PromptOK(QStringLiteral("The collection could not be backed up before it is brought up to date: ") +
-                      result.backupError);
+        kit::PromptOK(
+            QStringLiteral("The collection could not be backed up before it is brought up to date: ") +
+            result.backupError);
     return Next::MainWindow;
 }
 
@@ -118,7 +121,8 @@ void StartUp::StartChecks(DUVO& window) {
     QObject* context = context_.get();
     worker_ = std::thread([this, options, context] {
         result_ = CheckAndBackUp(path_, options);
-        QMetaObject::invokeMethod(context, [this] { Deliver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [this] { Deliver(); }, Qt::QueuedConnection);
     });
 }
 

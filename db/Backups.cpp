@@ -58,7 +58,8 @@ QStringList Backups::All() const {
 }
 
 bool Backups::HasAutomaticOn(const QDate& day) const {
-    const QString prefix = QStringLiteral("DUVO-") + day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-');
+    const QString prefix =
+        QStringLiteral("DUVO-") + day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-');
     for (const QString& path : Automatic())
         if (QFileInfo(path).fileName().startsWith(prefix))
             return true;
@@ -107,7 +108,8 @@ QString Backups::MakeAutomatic(kit::Session& source, const QDateTime& when, QStr
     // Automatic copies cut short by an earlier end of the program.
     for (const QString& name :
          QDir(folder_).entryList({QStringLiteral("*.part"), QStringLiteral("*.part-journal")}, QDir::Files)) {
-        const QRegularExpressionMatch m = BackupName().match(name.left(name.lastIndexOf(QStringLiteral(".part"))));
+        const QRegularExpressionMatch m =
+            BackupName().match(name.left(name.lastIndexOf(QStringLiteral(".part"))));
         if (m.hasMatch() && m.captured(4).isEmpty())
             QFile::remove(QDir(folder_).filePath(name));
     }

@@ -50,8 +50,8 @@ QString RestoreProblem(const QString& candidate, const QString& collection) {
     return {};
 }
 
-bool RestoreCollection(const QString& collection, const QString& backup, const QDateTime& when, QString* keptAs,
-                       QString* error) {
+bool RestoreCollection(const QString& collection, const QString& backup, const QDateTime& when,
+                       QString* keptAs, QString* error) {
     auto fail = [&](const QString& why) {
         if (error)
             *error = why;

@@ -98,15 +98,16 @@ QString UpgradeSchema(kit::Session& session) {
             why = f;
             break;
         }
-    return QStringLiteral("%1 (%2 missing)").arg(why.isEmpty() ? QStringLiteral("unknown error") : why,
-                                                  missing->join(QStringLiteral(", ")));
+    return QStringLiteral("%1 (%2 missing)")
+        .arg(why.isEmpty() ? QStringLiteral("unknown error") : why, missing->join(QStringLiteral(", ")));
 }
 
 std::optional<QStringList> MissingSchema(kit::Session& session) {
     kit::SqlSchema schema;
     DeclareTables(schema);
     const auto tables = Names(session, QStringLiteral("select name from sqlite_master where type = 'table'"));
-    const auto indexes = Names(session, QStringLiteral("select name from sqlite_master where type = 'index'"));
+    const auto indexes =
+        Names(session, QStringLiteral("select name from sqlite_master where type = 'index'"));
     if (!tables || !indexes)
         return std::nullopt;
     QStringList missing;
@@ -115,8 +116,8 @@ std::optional<QStringList> MissingSchema(kit::Session& session) {
             missing << table;
             continue;
         }
-        const auto present = Names(session, QStringLiteral("select name from pragma_table_info(%1)")
-                                                 .arg(kit::SqlQuote(table)));
+        const auto present = Names(
+            session, QStringLiteral("select name from pragma_table_info(%1)").arg(kit::SqlQuote(table)));
         if (!present)
             return std::nullopt;
         for (const QString& c : columns)

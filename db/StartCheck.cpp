@@ -44,7 +44,8 @@ StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptio
     const kit::CopyProgress progress = [&](int done, int total) {
         return !Stopped(options) && (!options.progress || options.progress(done, total));
     };
-    result.backup = backups.MakeAutomatic(session, options.now, &result.backupError, progress, options.pagesPerStep);
+    result.backup =
+        backups.MakeAutomatic(session, options.now, &result.backupError, progress, options.pagesPerStep);
     if (result.backup.isEmpty() && Stopped(options)) {
         result.backupError.clear();
         result.stopped = true;

@@ -46,8 +46,8 @@ bool CopyDatabase(Session& source, const QString& target, QString* error, const 
     const QString part = target + QStringLiteral(".part");
     RemoveCopy(part);
     sqlite3* dest = nullptr;
-    if (sqlite3_open_v2(part.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(part.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         const QString why = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QStringLiteral("out of memory");
         sqlite3_close_v2(dest);
         RemoveCopy(part);
@@ -61,8 +61,9 @@ bool CopyDatabase(Session& source, const QString& target, QString* error, const 
         int rc = SQLITE_OK;
         const bool done = Step(backup, pagesPerStep, progress, &rc);
         if (!done)
-            why = rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? QStringLiteral("stopped")
-                                                                              : QString::fromUtf8(sqlite3_errstr(rc));
+            why = rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED
+                      ? QStringLiteral("stopped")
+                      : QString::fromUtf8(sqlite3_errstr(rc));
         if (sqlite3_backup_finish(backup) != SQLITE_OK && why.isEmpty())
             why = QString::fromUtf8(sqlite3_errmsg(dest));
     }
