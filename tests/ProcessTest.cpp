@@ -165,7 +165,8 @@ TEST_F(ProcessTest, ReadOnlyDatabaseStartsAndIsNotWritten) {
 class Display {
 public:
     Display() {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
+            QStandardPaths::findExecutable("xdotool").isEmpty())
             return;
         server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
         if (!server.waitForStarted(5000))
@@ -211,7 +212,8 @@ TEST_F(ProcessTest, ASecondCopyOnTheSameCollectionSaysSoAndEndsWithZero) {
     // A copy that has run for an hour still holds its collection.
     QFile lockFile(lock);
     ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     lockFile.close();
     const QByteArray before = Read(Db());
 
