@@ -8,7 +8,9 @@
 #include "kit/ui/Prompts.h"
 #include "kit/ui/TopWindow.h"
 
+#include <QEvent>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 StartUp* current = nullptr;
@@ -109,11 +111,48 @@ QString StartUp::OfferRestore(const StartCheckResult& result) {
     return kit::PromptYesNo(question) ? result.soundBackup : QString();
 }
 
+namespace {
+
+// Calls `then` once, after the window's first paint: the background work starts when the window
+// is there to see, and at the latest after a second (a window that is never painted).
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget& window, std::function<void()> then) : then_(std::move(then)) {
+        window.installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { Fire(); });
+    }
+    void Fire() {
+        if (auto then = std::move(then_)) {
+            then_ = {};
+            then();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && then_)
+            QMetaObject::invokeMethod(
+                this, [this] { Fire(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+} // namespace
+
 void StartUp::StartChecks(DUVO& window) {
     window_ = &window;
     current = this;
-    context_ = std::make_unique<QObject>();
     delivered_ = false;
+    context_ = std::make_unique<AfterFirstPaint>(window, [this] { Launch(); });
+}
+
+void StartUp::Launch() {
+    if (launched_)
+        return;
+    launched_ = true;
     StartCheckOptions options;
     options.now = clock_();
     options.backUp = !backedUp_;
@@ -127,6 +166,8 @@ void StartUp::StartChecks(DUVO& window) {
 }
 
 void StartUp::WaitForChecks() {
+    if (context_)
+        Launch();
     if (worker_.joinable())
         worker_.join();
     Deliver();

@@ -47,6 +47,7 @@ private:
     Next CheckBeforeUpgrade();
     // Says the file is damaged; the backup to restore when the user wants it, or empty.
     static QString OfferRestore(const StartCheckResult& result);
+    void Launch();
     void Deliver();
 
     QString path_;
@@ -60,4 +61,5 @@ private:
     std::atomic<bool> stop_{false};
     StartCheckResult result_;
     bool delivered_ = true;
+    bool launched_ = false;
 };
