@@ -60,9 +60,11 @@ protected:
         BoardsFixture::SetUp();
         mine = AddBoard(strider, Type("Original"), State("Dead"), shelf, "Mine");
         // Enough of a repair log that the file has many pages of data.
+        ASSERT_TRUE(Exec("begin"));
         for (int i = 0; i < 300; ++i)
             AddEntry(mine, 0, QStringLiteral("2012-01-01 10:%1:00").arg(i % 60, 2, 10, QChar('0')),
                      QString(200, QChar('a' + i % 26)));
+        ASSERT_TRUE(Exec("commit"));
         CloseFixture();
     }
 
