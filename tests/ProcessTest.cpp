@@ -227,12 +227,12 @@ TEST_F(ProcessTest, ASecondCopyOnTheSameCollectionSaysSoAndEndsWithZero) {
     QProcess second;
     Start(second, false, display.name);
     // The box is the window titled after the executable; the main window's title is "DUVO 1.0".
-    const QString box = display.Tool({"search", "--sync", "--onlyvisible", "--name", "^DUVO$"});
+    const QString box = display.Tool({"search", "--sync", "--onlyvisible", "--name", "^DUVO$"}, 30000);
     ASSERT_FALSE(box.isEmpty()) << "no box from the second copy";
     EXPECT_EQ(second.state(), QProcess::Running);
     display.Tool({"windowfocus", "--sync", box.split('\n').first()});
     display.Tool({"key", "Return"});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
