@@ -43,7 +43,7 @@ protected:
             dlg->TAB_locations.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     }
     kit::SqlArray& Grid() { return dlg->TAB_locations; }
-    bool Choose(const QString& item) { return kit::ChooseMenuItem(Grid().WhenBar, {item}); }
+    bool Choose(const QString& item) { return Grid().ChooseMenuItem(item); }
     void Select(int64_t id) { ASSERT_TRUE(Grid().FindSetCursor(kit::Value(id))); }
 
     ScriptedUi ui;
@@ -55,7 +55,7 @@ TEST_F(LocationsTest, MenuAndGrid) {
     AddLocation("Shelf A");
     Open();
     EXPECT_EQ(dlg->GetTitle(), "Locations list");
-    EXPECT_EQ(kit::MenuItems(Grid().WhenBar), (QStringList{"Create", "Edit", "Remove"}));
+    EXPECT_EQ(Grid().MenuItems(), (QStringList{"Create", "[x] Edit", "[x] Remove"}));
     ASSERT_EQ(Grid().GetColumnCount(), 1);
     EXPECT_EQ(Grid().model()->headerData(0, Qt::Horizontal).toString(), "Label");
     ASSERT_EQ(Grid().GetCount(), 1);
@@ -224,13 +224,13 @@ TEST_F(LocationsTest, RemoveAsksAndOnlyYesDeletes) {
 
 TEST_F(LocationsTest, EditAndRemoveWithoutASelectedRowDoNothing) {
     Open();
-    ASSERT_TRUE(Choose("Edit"));
-    ASSERT_TRUE(Choose("Remove"));
+    EXPECT_FALSE(Choose("Edit")); // greyed
+    EXPECT_FALSE(Choose("Remove"));
     AddLocation("Shelf A");
     Open();
     ASSERT_FALSE(Grid().IsCursor());
-    ASSERT_TRUE(Choose("Edit"));
-    ASSERT_TRUE(Choose("Remove"));
+    EXPECT_FALSE(Choose("Edit")); // greyed
+    EXPECT_FALSE(Choose("Remove"));
     EXPECT_TRUE(ui.Shown().isEmpty());
 }
 

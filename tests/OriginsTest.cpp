@@ -47,7 +47,7 @@ protected:
             dlg->TAB_origins.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     }
     kit::SqlArray& Grid() { return dlg->TAB_origins; }
-    bool Choose(const QString& item) { return kit::ChooseMenuItem(Grid().WhenBar, {item}); }
+    bool Choose(const QString& item) { return Grid().ChooseMenuItem(item); }
     void Select(int64_t id) { ASSERT_TRUE(Grid().FindSetCursor(kit::Value(id))); }
 
     ScriptedUi ui;
@@ -59,7 +59,7 @@ TEST_F(OriginsTest, MenuAndColumns) {
     AddOrigin("Bob", "Auction", "Boxed");
     Open();
     EXPECT_EQ(dlg->GetTitle(), "Origins list");
-    EXPECT_EQ(kit::MenuItems(Grid().WhenBar), (QStringList{"Create", "Edit", "Remove"}));
+    EXPECT_EQ(Grid().MenuItems(), (QStringList{"Create", "[x] Edit", "[x] Remove"}));
     ASSERT_EQ(Grid().GetColumnCount(), 3);
     QStringList headings, cells;
     for (int c = 0; c < 3; ++c) {
@@ -216,8 +216,8 @@ TEST_F(OriginsTest, RemoveAsksAndOnlyYesDeletes) {
 
 TEST_F(OriginsTest, EditAndRemoveOnAnEmptyGridDoNothing) {
     Open();
-    ASSERT_TRUE(Choose("Edit"));
-    ASSERT_TRUE(Choose("Remove"));
+    EXPECT_FALSE(Choose("Edit")); // greyed
+    EXPECT_FALSE(Choose("Remove"));
     EXPECT_TRUE(ui.Shown().isEmpty());
 }
 
