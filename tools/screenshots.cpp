@@ -4,6 +4,7 @@
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "db/DefaultValues.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
@@ -238,6 +239,7 @@ int main(int argc, char** argv) {
         return 1;
     kit::Session::SetDefault(&session);
     UpgradeSchema(session);
+    InsertDefaultValues(); // as the start-up does
     SnapshotSeam seam;
     seam.names = {{QStringLiteral("Edit location"), QStringLiteral("location-editor")},
                   {QStringLiteral("Edit origin"), QStringLiteral("origin-editor")},
@@ -246,7 +248,7 @@ int main(int argc, char** argv) {
                   {QStringLiteral("Analysis"), QStringLiteral("analysis-editor")}};
     kit::SetUiSeam(&seam);
     {
-        DUVO w; // sets the date format and stores the default rows
+        DUVO w; // sets the date format
         FillSample();
         MainWindowWithMenu(
             w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); }, QStringLiteral("main-file-menu"));
