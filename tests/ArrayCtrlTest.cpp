@@ -91,6 +91,12 @@ TEST_F(ArrayCtrlTest, ModelStaysConsistentThroughEveryChange) {
     grid.AddRows(std::move(bulk));
     grid.Insert(1, {7, "inserted"});
     grid.Set(0, 1, "renamed");
+    // Edits go through the model whole, as values; anything else is refused.
+    kit::ArrayModel& m = grid.Model();
+    EXPECT_TRUE(m.setData(m.index(1, 0), QVariant::fromValue(Value("edited"))));
+    EXPECT_EQ(grid.Get(1, 1), Value("edited"));
+    EXPECT_EQ(m.index(1, 0).data(Qt::EditRole).value<Value>(), Value("edited"));
+    EXPECT_FALSE(m.setData(m.index(1, 0), QVariant::fromValue(Value("x")), Qt::DisplayRole));
     grid.SetCursor(3);
     grid.Sort(0, false);
     grid.Sort(1, true);
