@@ -20,6 +20,9 @@ ActionDlg::ActionDlg(int64_t entryId) {
     BuildBinding();
     found = ReadEntry(entryId);
     BuildForm(found && E_ActionType.GetData().ToInt64() != Analysis);
+    // An analysis shows under the root whatever was stored for it, but an OK that changes
+    // nothing keeps the stored row as it is.
+    binding.TakeShown();
     SetInitialFocus(DE_Comment);
 }
 
@@ -76,4 +79,12 @@ kit::SqlStatement ActionDlg::InsertStatement() const {
 
 kit::SqlStatement ActionDlg::UpdateStatement(int64_t entryId) const {
     return binding.UpdateStatement(PCB_ACTION, ID, entryId);
+}
+
+kit::WriteOutcome ActionDlg::Insert(kit::Session& session) {
+    return binding.Insert(session, PCB_ACTION);
+}
+
+kit::WriteOutcome ActionDlg::Update(kit::Session& session, int64_t entryId) {
+    return binding.Update(session, PCB_ACTION, ID, entryId);
 }

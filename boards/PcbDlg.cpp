@@ -6,6 +6,7 @@
 #include "db/Tables.h"
 #include "forms/MyImages.h"
 #include "kit/sql/Session.h"
+#include "kit/sql/SqlBuild.h"
 #include "kit/ui/Prompts.h"
 
 namespace {
@@ -31,6 +32,10 @@ QString NodeCaption(const QString& commentary) {
 
 void TellFailure(const QString& what) {
     kit::PromptFailure(what, Db());
+}
+
+void TellLogFailure() {
+    TellFailure(QStringLiteral("The repair log could not be changed."));
 }
 
 } // namespace
@@ -114,22 +119,27 @@ bool PcbDlg::PrepareExisting(int64_t id) {
 
 int64_t PcbDlg::StoreNew() {
     StoreFaultOptions();
-    kit::Sql sql;
-    if (!sql.Execute(InsertStatement())) {
+    kit::Session& db = Db();
+    db.ClearError();
+    if (binding.Insert(db, PCB) != kit::WriteOutcome::Done) {
         TellFailure(QStringLiteral("The new board could not be stored."));
         return 0;
     }
-    return Db().GetInsertedId();
+    return db.GetInsertedId();
 }
 
 bool PcbDlg::StoreExisting(int64_t id) {
-    StoreFaultOptions();
-    kit::Sql sql;
-    if (!sql.Execute(UpdateStatement(id))) {
-        TellFailure(QStringLiteral("The board could not be changed."));
-        return false;
-    }
-    return true;
+    // The faults are encoded anew only when a box was changed: an untouched board keeps its
+    // stored text, whatever faults were added or removed since.
+    if (FaultTicks() != loadedTicks)
+        StoreFaultOptions();
+    else
+        ES_Faults.SetData(loadedFaults); // ticked back as it was after a save that failed
+    kit::Session& db = Db();
+    db.ClearError();
+    return kit::PromptWrite([&] { return binding.Update(db, PCB, ID, id); },
+                            [this] { binding.OverwriteStored(); },
+                            [] { TellFailure(QStringLiteral("The board could not be changed.")); });
 }
 
 // ---- the record binding
@@ -155,6 +165,15 @@ void PcbDlg::LoadFaultOptions() {
         const int64_t id = sql[0].ToInt64();
         faults->Add(id, sql[1].ToText()).setChecked(IsFaultTicked(id));
     }
+    loadedTicks = FaultTicks();
+    loadedFaults = ES_Faults.GetData();
+}
+
+std::vector<bool> PcbDlg::FaultTicks() const {
+    std::vector<bool> ticks;
+    for (int i = 0; i < faults->GetCount(); ++i)
+        ticks.push_back(faults->BoxAt(i).isChecked());
+    return ticks;
 }
 
 void PcbDlg::StoreFaultOptions() {
@@ -246,9 +265,7 @@ void PcbDlg::ActionTreeMenu(kit::Bar& bar) {
 
 void PcbDlg::AddAnalysis(int64_t pcbId) {
     ActionDlg dlg(pcbId, ActionDlg::Analysis, 0);
-    if (dlg.Run() != kit::IDOK)
-        return;
-    StoreNewEntry(pcbId, dlg, 0);
+    RunNewEntry(pcbId, dlg, 0);
 }
 
 void PcbDlg::LinkAction(int64_t pcbId) {
@@ -257,15 +274,21 @@ void PcbDlg::LinkAction(int64_t pcbId) {
         return;
     // The parent is named by its place in the log as the tree shows it now.
     ActionDlg dlg(pcbId, ActionDlg::Action, entry + 1);
-    if (dlg.Run() != kit::IDOK)
-        return;
-    StoreNewEntry(pcbId, dlg, log.At(entry).id);
+    RunNewEntry(pcbId, dlg, log.At(entry).id);
 }
 
-void PcbDlg::StoreNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId) {
-    WriteLog(
-        pcbId, [&dlg] { return kit::Sql().Execute(dlg.InsertStatement()); }, parentId);
-    LoadActionTree(pcbId);
+void PcbDlg::RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId) {
+    // The entry is stored before its editor closes, so that a failed write keeps what was typed.
+    dlg.WhenAccept = [this, pcbId, &dlg, parentId] {
+        return kit::PromptWrite(
+            [&] {
+                return WriteLog(
+                    pcbId, [&dlg] { return dlg.Insert(Db()); }, parentId);
+            },
+            {}, TellLogFailure);
+    };
+    if (dlg.Run() == kit::IDOK)
+        LoadActionTree(pcbId);
 }
 
 void PcbDlg::EditEntry() {
@@ -279,10 +302,13 @@ void PcbDlg::EditEntry() {
         LoadActionTree(BoardId());
         return;
     }
-    if (dlg.Run() != kit::IDOK)
-        return;
-    WriteLog(BoardId(), [&dlg, id] { return kit::Sql().Execute(dlg.UpdateStatement(id)); });
-    LoadActionTree(BoardId());
+    const int64_t pcbId = BoardId();
+    dlg.WhenAccept = [this, pcbId, &dlg, id] {
+        return kit::PromptWrite([&] { return WriteLog(pcbId, [&dlg, id] { return dlg.Update(Db(), id); }); },
+                                [&dlg] { dlg.OverwriteStored(); }, TellLogFailure);
+    };
+    if (dlg.Run() == kit::IDOK)
+        LoadActionTree(pcbId);
 }
 
 void PcbDlg::RemoveEntry() {
@@ -292,35 +318,37 @@ void PcbDlg::RemoveEntry() {
     const int64_t id = TC_AnalysisAction.Get(c).ToInt64();
     if (!kit::PromptYesNo(QStringLiteral("Delete entry ?")))
         return;
-    WriteLog(BoardId(), [id] {
-        return kit::Sql().Execute(QStringLiteral("delete from PCB_ACTION where ID = ?"), {id});
-    });
+    kit::PromptWrite(
+        [&] {
+            return WriteLog(BoardId(), [id] {
+                return kit::WriteOneRow(Db(), kit::DeleteWhere(PCB_ACTION, ID, id), PCB_ACTION, ID, id);
+            });
+        },
+        {}, TellLogFailure);
     LoadActionTree(BoardId());
 }
 
-bool PcbDlg::WriteLog(int64_t pcbId, const std::function<bool()>& write, int64_t newParentId) {
+kit::WriteOutcome PcbDlg::WriteLog(int64_t pcbId, const std::function<kit::WriteOutcome()>& write,
+                                   int64_t newParentId) {
     kit::Session& db = Db();
     db.ClearError();
     // The log is read before it is written: with the write lock taken first, a lock held by
     // another program is waited for instead of failing at once.
     kit::Transaction transaction(db, kit::Transaction::Lock::Immediate);
-    const auto fail = [&transaction] {
-        transaction.Rollback();
-        TellFailure(QStringLiteral("The repair log could not be changed."));
-        return false;
-    };
     if (!transaction.IsOpen())
-        return fail();
+        return kit::WriteOutcome::Failed;
     const RepairLog before = ReadLog(pcbId);
-    if (!write())
-        return fail();
+    const kit::WriteOutcome outcome = write();
+    if (outcome != kit::WriteOutcome::Done)
+        return outcome; // rolled back
     std::map<int64_t, int64_t> parentOfNew;
     if (newParentId != 0)
         parentOfNew[db.GetInsertedId()] = newParentId;
     for (const auto& [id, parent] : RepairLog::Renumber(before, ReadLog(pcbId), parentOfNew)) {
-        if (!kit::Sql().Execute(QStringLiteral("update PCB_ACTION set PARENT_ID = ? where ID = ?"),
-                                {parent, id}))
-            return fail();
+        const kit::SqlStatement renumber{QStringLiteral("update PCB_ACTION set PARENT_ID = ? where ID = ?"),
+                                         {parent, id}};
+        if (kit::WriteOneRow(db, renumber, PCB_ACTION, ID, id) != kit::WriteOutcome::Done)
+            return kit::WriteOutcome::Failed;
     }
-    return transaction.Commit() || fail();
+    return transaction.Commit() ? kit::WriteOutcome::Done : kit::WriteOutcome::Failed;
 }

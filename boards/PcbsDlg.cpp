@@ -3,8 +3,10 @@
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
+#include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "kit/sql/SqlBuild.h"
 #include "kit/ui/Prompts.h"
 
 namespace {
@@ -121,10 +123,12 @@ void PcbsDlg::NewPcb() {
     {
         PcbDlg dlg;
         dlg.PrepareNew();
+        // Stored before the editor closes: a failed insert keeps everything as typed.
+        dlg.WhenAccept = [&dlg, &id] {
+            id = dlg.StoreNew();
+            return id != 0;
+        };
         if (dlg.Run() != kit::IDOK)
-            return;
-        id = dlg.StoreNew();
-        if (id == 0)
             return;
         if (kit::PromptYesNo(QStringLiteral("Do you want to create an initial analysis ?"))) {
             dlg.AddAnalysis(id);
@@ -137,10 +141,10 @@ void PcbsDlg::NewPcb() {
 
 bool PcbsDlg::EditBoard(int64_t id) {
     PcbDlg dlg;
-    if (!dlg.PrepareExisting(id) || dlg.Run() != kit::IDOK)
+    if (!dlg.PrepareExisting(id))
         return false;
-    dlg.StoreExisting(id);
-    return true;
+    dlg.WhenAccept = [&dlg, id] { return dlg.StoreExisting(id); };
+    return dlg.Run() == kit::IDOK;
 }
 
 void PcbsDlg::EditPcb(int64_t id) {
@@ -164,13 +168,16 @@ void PcbsDlg::RemovePcb() {
     // The board and its whole repair log go together or not at all.
     kit::Transaction transaction(db);
     kit::Sql sql;
-    const bool done = transaction.IsOpen() &&
-                      sql.Execute(QStringLiteral("delete from PCB_ACTION where PCB_ID = ?"), {id}) &&
-                      sql.Execute(QStringLiteral("delete from PCB where ID = ?"), {id}) &&
-                      transaction.Commit();
-    if (!done) {
+    kit::WriteOutcome outcome = kit::WriteOutcome::Failed;
+    if (transaction.IsOpen() && sql.Execute(QStringLiteral("delete from PCB_ACTION where PCB_ID = ?"), {id}))
+        outcome = kit::WriteOneRow(db, kit::DeleteWhere(PCB, ID, id), PCB, ID, id);
+    if (outcome == kit::WriteOutcome::Done && !transaction.Commit())
+        outcome = kit::WriteOutcome::Failed;
+    if (outcome != kit::WriteOutcome::Done) {
         transaction.Rollback();
-        kit::PromptFailure(QStringLiteral("The board could not be deleted."), db);
+        kit::PromptWrite(
+            [outcome] { return outcome; }, {},
+            [&db] { kit::PromptFailure(QStringLiteral("The board could not be deleted."), db); });
     }
     LoadPcbList(true);
 }

@@ -1,7 +1,9 @@
 #include "lists/PcbStateDlg.h"
 
+#include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "kit/sql/SqlBuild.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Prompts.h"
 #include "lists/CellDisplay.h"
@@ -49,6 +51,7 @@ void PcbStateDlg::LoadStates() {
         const int ink = sql[2].ToInt(0); // a NULL colour reads as black
         const int paper = sql[3].ToInt(0);
         TAB_pcbStateArray.Add({sql[0], kit::AttrText{label, ink, paper}, label, paper, ink});
+        known_[sql[0].ToInt64()] = {RowValues(TAB_pcbStateArray.GetCount() - 1), {sql[1], sql[3], sql[2]}};
     }
 }
 
@@ -99,16 +102,61 @@ void PcbStateDlg::ShowLabelInColors(int row) {
                                         ColorOf(grid.Get(row, PAPER_COLOR))});
 }
 
+std::vector<kit::Value> PcbStateDlg::RowValues(int row) const {
+    const kit::ArrayCtrl& grid = TAB_pcbStateArray;
+    return {grid.Get(row, LABEL_TEXT).ToText(), ColorOf(grid.Get(row, PAPER_COLOR)),
+            ColorOf(grid.Get(row, INK_COLOR))};
+}
+
 void PcbStateDlg::SaveStateRow(int row) {
     const kit::ArrayCtrl& grid = TAB_pcbStateArray;
-    const QString label = grid.Get(row, LABEL_TEXT).ToText();
-    const int paper = ColorOf(grid.Get(row, PAPER_COLOR));
-    const int ink = ColorOf(grid.Get(row, INK_COLOR));
     const int64_t key = grid.Get(row, KEY).ToInt64();
     ShowLabelInColors(row);
-    kit::Sql sql;
-    if (!sql.Execute(QStringLiteral("update PCB_STATE set LABEL = ?, INK = ?, "
-                                    "PAPER = ? where ID = ?"),
-                     {label, ink, paper, key}))
-        kit::PromptFailure(QStringLiteral("The state could not be saved."), *kit::Session::Default());
+    Known& known = known_[key];
+    known.shown.resize(3);
+    known.stored.resize(3);
+    const std::vector<kit::Value> now = RowValues(row);
+    const kit::SqlId* const names[] = {&LABEL, &PAPER, &INK};
+    std::vector<kit::SqlId> columns;
+    std::vector<kit::Value> values, expected;
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (i < known.shown.size() && now[i] == known.shown[i])
+            continue; // an untouched colour stays as stored, even one the chooser can't show
+        changed.push_back(i);
+        columns.push_back(*names[i]);
+        values.push_back(now[i]);
+        expected.push_back(i < known.stored.size() ? known.stored[i] : kit::Value());
+    }
+    if (changed.empty())
+        return;
+    kit::Session& db = *kit::Session::Default();
+    std::vector<kit::Value> seen;
+    const auto write = [&] {
+        db.ClearError();
+        kit::Transaction transaction(db, kit::Transaction::Lock::Immediate);
+        if (!transaction.IsOpen())
+            return kit::WriteOutcome::Failed;
+        kit::Sql sql(db);
+        if (!sql.Execute(kit::SelectWhere(columns, PCB_STATE, ID, key)))
+            return kit::WriteOutcome::Failed;
+        if (!sql.Fetch())
+            return kit::WriteOutcome::Removed; // the select found no row
+        seen = sql.GetRow();
+        if (seen != expected)
+            return kit::WriteOutcome::Changed;
+        const kit::WriteOutcome outcome =
+            kit::WriteOneRow(db, kit::UpdateWhere(PCB_STATE, columns, values, ID, key), PCB_STATE, ID, key);
+        if (outcome != kit::WriteOutcome::Done)
+            return outcome;
+        return transaction.Commit() ? kit::WriteOutcome::Done : kit::WriteOutcome::Failed;
+    };
+    if (!kit::PromptWrite(
+            write, [&] { expected = seen; },
+            [&db] { kit::PromptFailure(QStringLiteral("The state could not be saved."), db); }))
+        return;
+    for (size_t k = 0; k < changed.size(); ++k) {
+        known.shown[changed[k]] = now[changed[k]];
+        known.stored[changed[k]] = values[k];
+    }
 }

@@ -164,7 +164,7 @@ TEST_F(LocationsTest, AnyTextIsStoredShownAndReadBackExactly) {
     EXPECT_EQ(Grid().GetCount(), texts.size());
 }
 
-TEST_F(LocationsTest, EditAndDoubleClickRewriteTheLabelEvenUnchanged) {
+TEST_F(LocationsTest, EditWritesTheChangedLabelAndAnUnchangedOkWritesNothing) {
     AddLocation("Shelf A");
     const int64_t b = AddLocation("Shelf B");
     Open();
@@ -181,14 +181,14 @@ TEST_F(LocationsTest, EditAndDoubleClickRewriteTheLabelEvenUnchanged) {
     EXPECT_EQ(Grid().GetKey(), kit::Value(b)); // the selection is kept
     EXPECT_EQ(Grid().Get(1), kit::Value("Box 7"));
 
-    // Changed behind the editor's back while it runs: OK writes what the editor shows.
+    // Changed behind the editor's back while it runs: an OK that changed nothing writes nothing.
     ui.OnWindow("Edit location", [&](kit::TopWindow& w) {
         EXPECT_TRUE(Exec("update LOCATION set LABEL = 'elsewhere' where ID = ?", {b}));
         ClickOk(w);
     });
     const QRect cell = Grid().visualRect(Grid().model()->index(1, 0));
     QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(Stored(), (Table{{1, "Shelf A"}, {b, "Box 7"}}));
+    EXPECT_EQ(Stored(), (Table{{1, "Shelf A"}, {b, "elsewhere"}}));
 }
 
 TEST_F(LocationsTest, ARowThatVanishedOpensNoEditor) {
@@ -238,9 +238,13 @@ TEST_F(LocationsTest, FailedWritesAreReportedWithTheDatabaseError) {
     const int64_t a = AddLocation("Shelf A");
     ReopenReadOnly();
     Open();
+    // A failed write keeps the editor open with what was typed.
     ui.OnWindow("Location", [](kit::TopWindow& w) {
         Editor(w).LE_Label.SetData("Shelf B");
         ClickOk(w);
+        EXPECT_FALSE(w.IsBroken());
+        EXPECT_EQ(Editor(w).LE_Label.GetData(), kit::Value("Shelf B"));
+        Editor(w).cancel.click();
     });
     ui.AnswerContaining("The new location could not be stored.", "OK");
     ASSERT_TRUE(Choose("Create"));
@@ -248,6 +252,9 @@ TEST_F(LocationsTest, FailedWritesAreReportedWithTheDatabaseError) {
     ui.OnWindow("Edit location", [](kit::TopWindow& w) {
         Editor(w).LE_Label.SetData("Shelf C");
         ClickOk(w);
+        EXPECT_FALSE(w.IsBroken());
+        EXPECT_EQ(Editor(w).LE_Label.GetData(), kit::Value("Shelf C"));
+        Editor(w).cancel.click();
     });
     ui.AnswerContaining("The location could not be changed.", "OK");
     ASSERT_TRUE(Choose("Edit"));
@@ -276,6 +283,7 @@ TEST_F(LocationsTest, AFailedInsertSelectsNoOtherRow) {
     ui.OnWindow("Location", [](kit::TopWindow& w) {
         Editor(w).LE_Label.SetData("bad");
         ClickOk(w);
+        Editor(w).cancel.click();
     });
     ui.AnswerContaining("refused", "OK");
     ASSERT_TRUE(Choose("Create"));

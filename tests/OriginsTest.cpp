@@ -143,7 +143,7 @@ TEST_F(OriginsTest, CancelEscapeAndCloseBoxStoreNothing) {
     EXPECT_EQ(Stored(), (Table{{a, "Bob", "Auction", {}}}));
 }
 
-TEST_F(OriginsTest, EditAndDoubleClickRewriteAllThreeColumns) {
+TEST_F(OriginsTest, EditAndDoubleClickWriteOnlyTheChangedColumns) {
     const int64_t a = AddOrigin("Bob", "Auction", "Boxed");
     Open();
     Select(a);
@@ -159,15 +159,15 @@ TEST_F(OriginsTest, EditAndDoubleClickRewriteAllThreeColumns) {
     EXPECT_EQ(Stored(), (Table{{a, "Bob", "Trade", "Boxed"}}));
     EXPECT_EQ(Grid().GetShownText(0, 1), "Trade");
 
-    // Every column is written, changed or not.
+    // Columns another writer changed meanwhile, and the user did not, keep that writer's values.
     ui.OnWindow("Edit origin", [&](kit::TopWindow& w) {
-        EXPECT_TRUE(Exec("update ORIGIN set NAME = 'x', ORIGIN = 'y', COMMENTARY = 'z'"));
+        EXPECT_TRUE(Exec("update ORIGIN set NAME = 'x', ORIGIN = 'y'"));
         Editor(w).DE_Comment.SetData({});
         Editor(w).ok.click();
     });
     const QRect cell = Grid().visualRect(Grid().model()->index(0, 2));
     QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(Stored(), (Table{{a, "Bob", "Trade", {}}}));
+    EXPECT_EQ(Stored(), (Table{{a, "x", "y", {}}}));
     EXPECT_EQ(Grid().GetKey(), kit::Value(a));
 }
 
@@ -228,11 +228,18 @@ TEST_F(OriginsTest, FailedWritesAreReportedWithTheDatabaseError) {
     ui.OnWindow("New origin", [](kit::TopWindow& w) {
         Fill(w, "Eve", {}, {});
         Editor(w).ok.click();
+        EXPECT_EQ(Editor(w).LE_Name.GetData(), kit::Value("Eve"));
+        Editor(w).cancel.click();
     });
     ui.AnswerContaining("The new origin could not be stored.", "OK");
     ASSERT_TRUE(Choose("Create"));
     Select(a);
-    ui.OnWindow("Edit origin", [](kit::TopWindow& w) { Editor(w).ok.click(); });
+    ui.OnWindow("Edit origin", [](kit::TopWindow& w) {
+        Editor(w).LE_Origin.SetData("Fair");
+        Editor(w).ok.click();
+        EXPECT_EQ(Editor(w).LE_Origin.GetData(), kit::Value("Fair"));
+        Editor(w).cancel.click();
+    });
     ui.AnswerContaining("The origin could not be changed.", "OK");
     ASSERT_TRUE(Choose("Edit"));
     ui.Answer("Delete origin ?", "&Yes");

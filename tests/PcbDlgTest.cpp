@@ -36,8 +36,9 @@ protected:
             return false;
         ScriptedUi ui;
         ui.OnWindow("Edit PCB", [&](kit::TopWindow&) { script(dlg); });
-        if (dlg.Run() == kit::IDOK)
-            dlg.StoreExisting(id);
+        // As the PCB list does: stored on OK, before the editor closes.
+        dlg.WhenAccept = [&] { return dlg.StoreExisting(id); };
+        dlg.Run();
         return true;
     }
     QString StoredFaults(int64_t id) {
@@ -167,9 +168,19 @@ TEST_F(PcbDlgTest, ExistingBoardOpensAsStoredAndKeepsKeysThatNameNoEntry) {
                   (QStringList{"Controls", "Cracked", "Doesn't boot", "Graphics*", "Logical", "Sound"}));
         dlg.ok.click();
     }));
-    // The removed location's key is stored again; the new fault gets its entry, the removed one loses it.
+    // Nothing changed, nothing written: the removed location's key and the faults text stay.
     EXPECT_EQ(Scalar("select LOCATION_ID from PCB where ID = ?", {id}), kit::Value(shelf));
-    EXPECT_EQ(StoredFaults(id), QString("%1:0;%2:0;%3:0;%4:1;%5:0;%6:0;")
+    EXPECT_EQ(StoredFaults(id), QString("%1:1;%2:0;").arg(Fault("Graphics")).arg(Fault("Sound")));
+    // A box changed: the faults are encoded anew, the new fault gets its entry, the removed one
+    // loses it.
+    ASSERT_TRUE(RunExisting(id, [&](PcbDlg& dlg) {
+        dlg.Faults().Find(cracked)->click();
+        dlg.Faults().Find(cracked)->click();
+        dlg.Faults().Find(Fault("Logical"))->click();
+        dlg.ok.click();
+    }));
+    EXPECT_EQ(Scalar("select LOCATION_ID from PCB where ID = ?", {id}), kit::Value(shelf));
+    EXPECT_EQ(StoredFaults(id), QString("%1:0;%2:0;%3:0;%4:1;%5:1;%6:0;")
                                     .arg(Fault("Controls"))
                                     .arg(cracked)
                                     .arg(Fault("Doesn't boot"))
@@ -242,11 +253,10 @@ TEST_F(PcbDlgTest, InsertOrUpdateThatFailsIsShown) {
         EXPECT_EQ(dlg.StoreNew(), 0);
     }
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).ok.click(); });
     ui.AnswerContaining("readonly", "OK");
     PcbDlg dlg;
     ASSERT_TRUE(dlg.PrepareExisting(id));
-    ASSERT_EQ(dlg.Run(), kit::IDOK);
+    dlg.ES_Tag.setText("new");
     EXPECT_FALSE(dlg.StoreExisting(id));
 }
 
@@ -292,6 +302,11 @@ protected:
             QTest::keyClicks(&dlg.DE_Comment, comment);
             dlg.O_Finished.setChecked(finished);
             dlg.ok.click();
+            // A write that failed keeps the entry editor open with what was typed.
+            if (!dlg.IsBroken()) {
+                EXPECT_EQ(dlg.DE_Comment.toPlainText(), comment);
+                dlg.cancel.click();
+            }
         };
     }
     std::vector<std::vector<kit::Value>> Stored() {

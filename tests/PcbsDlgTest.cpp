@@ -404,7 +404,15 @@ TEST_F(PcbsDlgTest, FailedBoardWritesAreShown) {
     ui.AnswerContaining("readonly", "OK");
     ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
 
-    ui.OnWindow("New PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).ok.click(); });
+    // The editor reports before it closes, and stays open with what was typed.
+    ui.OnWindow("New PCB", [](kit::TopWindow& w) {
+        auto& pcb = static_cast<PcbDlg&>(w);
+        pcb.ES_Tag.setText("new");
+        pcb.ok.click();
+        EXPECT_FALSE(pcb.IsBroken());
+        EXPECT_EQ(pcb.ES_Tag.text(), "new");
+        pcb.cancel.click();
+    });
     ui.AnswerContaining("readonly", "OK");
     ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Create"));
 
@@ -413,6 +421,9 @@ TEST_F(PcbsDlgTest, FailedBoardWritesAreShown) {
         auto& pcb = static_cast<PcbDlg&>(w);
         pcb.ES_Tag.setText("changed");
         pcb.ok.click();
+        EXPECT_FALSE(pcb.IsBroken());
+        EXPECT_EQ(pcb.ES_Tag.text(), "changed");
+        pcb.cancel.click();
     });
     ui.AnswerContaining("readonly", "OK");
     ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Edit"));

@@ -63,6 +63,14 @@ int64_t Session::GetInsertedId() const {
     return db_ ? sqlite3_last_insert_rowid(db_.get()) : 0;
 }
 
+int64_t Session::GetChanges() const {
+    return db_ ? sqlite3_changes64(db_.get()) : 0;
+}
+
+bool Session::InTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_.get()) == 0;
+}
+
 void Session::ClearError() {
     lastError_.clear();
     errorStatement_.clear();

@@ -28,6 +28,9 @@ public:
 
     void SetBusyTimeout(int ms);
     int64_t GetInsertedId() const;
+    // Rows changed by the last insert, update or delete that completed on this connection; a
+    // write a trigger ignored changed none.
+    int64_t GetChanges() const;
 
     // The last error stays until cleared, so that a caller can show it after a failed step.
     bool WasError() const { return !lastError_.isEmpty(); }
@@ -42,6 +45,8 @@ public:
     // Takes the write lock at once. A transaction that reads before it writes needs this to wait
     // for another program's lock: SQLite never waits to turn a read into a write.
     bool BeginImmediate() { return Execute(QStringLiteral("BEGIN IMMEDIATE;")); }
+    // Whether a transaction begun on this connection is still open.
+    bool InTransaction() const;
     bool Commit() { return Execute(QStringLiteral("COMMIT;")); }
     bool Rollback() { return Execute(QStringLiteral("ROLLBACK;")); }
 

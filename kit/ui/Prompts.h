@@ -1,6 +1,9 @@
 #pragma once
 
+#include "kit/sql/StoredRow.h"
+
 #include <QString>
+#include <functional>
 
 namespace kit {
 
@@ -18,5 +21,12 @@ void PromptFailure(const QString& what, const Session& session);
 // The "Database error" window: what failed, the database's message and the failing statement.
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement);
 void ShowDatabaseError(const QString& what, const Session& session);
+
+// Runs the write of a record a window read earlier until it is done or the user gives up, and
+// tells the user what stopped it: "The record was removed meanwhile.", the question whether to
+// overwrite another writer's changes (Yes runs `overwrite`, then the write again), or, through
+// `failed`, what failed. True once the write is done; false leaves the window to keep what was typed.
+bool PromptWrite(const std::function<WriteOutcome()>& write, const std::function<void()>& overwrite,
+                 const std::function<void()>& failed);
 
 } // namespace kit

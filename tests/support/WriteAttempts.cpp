@@ -54,6 +54,7 @@ void RecordingUi::Reset() {
     answers_.clear();
     reports_.clear();
     questions_.clear();
+    keptOpen_.clear();
 }
 
 int RecordingUi::RunModal(kit::TopWindow& window) {
@@ -139,6 +140,17 @@ template <class Dlg> Dlg& As(kit::TopWindow& w) {
     return dynamic_cast<Dlg&>(w);
 }
 
+// OK in an editor. One whose write failed stays open: it is noted when `typed` still holds what
+// was typed, and then cancelled.
+void OkOrGiveUp(kit::TopWindow& w, RecordingUi& ui, const std::function<bool()>& typed) {
+    w.findChild<QAbstractButton*>(QStringLiteral("ok"))->click();
+    if (w.IsBroken())
+        return;
+    if (typed())
+        ui.NoteKeptOpen(w.GetTitle());
+    w.findChild<QAbstractButton*>(QStringLiteral("cancel"))->click();
+}
+
 // Enter in a grid's name editor; an edit whose write failed stays open, and Escape gives it up.
 void EnterThenGiveUp(kit::ArrayCtrl& grid, QWidget& edit) {
     QTest::keyClick(&edit, Qt::Key_Return);
@@ -188,11 +200,11 @@ WriteAttempt LogAttempt(const std::string& name, const QString& caption, const Q
 
 std::function<void(RecordingUi&)> TypeEntry(const QString& title, const QString& comment) {
     return [=](RecordingUi& ui) {
-        ui.OnWindow(title, [comment](kit::TopWindow& w) {
+        ui.OnWindow(title, [comment, &ui](kit::TopWindow& w) {
             auto& entry = As<ActionDlg>(w);
             entry.DE_Comment.selectAll();
             QTest::keyClicks(&entry.DE_Comment, comment);
-            entry.ok.click();
+            OkOrGiveUp(w, ui, [&] { return entry.DE_Comment.toPlainText() == comment; });
         });
     };
 }
@@ -341,7 +353,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
              ui.OnWindow("Location", [&](kit::TopWindow& e) {
                  As<LocationDlg>(e).LE_Label.insertPlainText("New shelf");
                  attempted = true;
-                 As<LocationDlg>(e).ok.click();
+                 OkOrGiveUp(e, ui, [&] { return As<LocationDlg>(e).LE_Label.toPlainText() == "New shelf"; });
              });
              EXPECT_TRUE(As<LocationsDlg>(w).TAB_locations.ChooseMenuItem("Create"));
          },
@@ -355,7 +367,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                  As<LocationDlg>(e).LE_Label.selectAll();
                  As<LocationDlg>(e).LE_Label.insertPlainText("Shelf 3");
                  attempted = true;
-                 As<LocationDlg>(e).ok.click();
+                 OkOrGiveUp(e, ui, [&] { return As<LocationDlg>(e).LE_Label.toPlainText() == "Shelf 3"; });
              });
              EXPECT_TRUE(d.TAB_locations.ChooseMenuItem("Edit"));
          },
@@ -376,7 +388,11 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                  As<OriginDlg>(e).LE_Origin.insertPlainText("Auction");
                  As<OriginDlg>(e).DE_Comment.insertPlainText("Boxed");
                  attempted = true;
-                 As<OriginDlg>(e).ok.click();
+                 OkOrGiveUp(e, ui, [&] {
+                     auto& o = As<OriginDlg>(e);
+                     return o.LE_Name.toPlainText() == "Carol" && o.LE_Origin.toPlainText() == "Auction" &&
+                            o.DE_Comment.toPlainText() == "Boxed";
+                 });
              });
              EXPECT_TRUE(As<OriginsDlg>(w).TAB_origins.ChooseMenuItem("Create"));
          },
@@ -390,7 +406,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                  As<OriginDlg>(e).LE_Name.selectAll();
                  As<OriginDlg>(e).LE_Name.insertPlainText("Fair 2");
                  attempted = true;
-                 As<OriginDlg>(e).ok.click();
+                 OkOrGiveUp(e, ui, [&] { return As<OriginDlg>(e).LE_Name.toPlainText() == "Fair 2"; });
              });
              EXPECT_TRUE(d.TAB_origins.ChooseMenuItem("Edit"));
          },
@@ -437,7 +453,11 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                                ChooseEntry(pcb.DL_Game, "Capcom - Strider");
                            TypeInto(pcb.ES_Tag, "New board");
                            attempted = true;
-                           pcb.ok.click();
+                           OkOrGiveUp(e, ui, [&] {
+                               return pcb.ES_Tag.text() == "New board" &&
+                                      (pcb.DL_Game.findText("Capcom - Strider") < 0 ||
+                                       pcb.DL_Game.currentText() == "Capcom - Strider");
+                           });
                        });
                        ui.Answer("Do you want to create an initial analysis ?", "No");
                        EXPECT_TRUE(As<PcbsDlg>(w).TAB_pcbs.ChooseMenuItem("Create"));
@@ -451,7 +471,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                        ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
                            TypeInto(As<PcbDlg>(e).ES_Tag, "Edited");
                            attempted = true;
-                           As<PcbDlg>(e).ok.click();
+                           OkOrGiveUp(e, ui, [&] { return As<PcbDlg>(e).ES_Tag.text() == "Edited"; });
                        });
                        EXPECT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
                    },
