@@ -5,13 +5,11 @@
 #include "kit/ui/CellCtrls.h"
 #include "kit/ui/RowEditor.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCollator>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
 #include <algorithm>
 #include <numeric>
 
@@ -25,23 +23,14 @@ bool SameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
-bool IsEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+// The key as a shortcut sees it: the keypad's Enter is Enter.
+QKeySequence KeyOf(const QKeyEvent& event) {
+    return QKeySequence(
+        QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event.key())));
 }
 
-QList<QKeySequence> KeysOf(RowAction kind) {
-    switch (kind) {
-    case RowAction::Add:
-        return {QKeySequence(Qt::Key_Insert)};
-    case RowAction::Edit:
-        // Enter first: it is the key the menu shows.
-        return {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_F2)};
-    case RowAction::Remove:
-        return {QKeySequence(Qt::Key_Delete)};
-    case RowAction::Other:
-        break;
-    }
-    return {};
+bool IsEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace
@@ -83,8 +72,7 @@ QString ArrayCtrl::Column::GetTitle() const {
 
 // ---- Set-up ----
 
-ArrayCtrl::ArrayCtrl(QWidget* parent)
-    : QTableView(parent), model_(std::make_unique<ArrayModel>()), menu_(new QMenu(this)) {
+ArrayCtrl::ArrayCtrl(QWidget* parent) : QTableView(parent), model_(std::make_unique<ArrayModel>()) {
     setModel(model_.get());
     editor_ = std::make_unique<RowEditor>(*this);
     editor_->Commit = [this](int row) { return CommitEdit(row); };
@@ -94,6 +82,7 @@ ArrayCtrl::ArrayCtrl(QWidget* parent)
             WhenCancelEdit();
     };
     ctrls_ = std::make_unique<CellCtrls>(*this);
+    menu_ = std::make_unique<ArrayMenu>(*this);
     setItemDelegate(new ArrayDelegate(*this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -128,7 +117,6 @@ ArrayCtrl::ArrayCtrl(QWidget* parent)
     connect(model_.get(), &QAbstractItemModel::rowsRemoved, this, &ArrayCtrl::LayoutChanged);
     connect(model_.get(), &QAbstractItemModel::layoutChanged, this, &ArrayCtrl::LayoutChanged);
     connect(model_.get(), &QAbstractItemModel::modelReset, this, &ArrayCtrl::LayoutChanged);
-    connect(menu_, &QMenu::aboutToShow, this, &ArrayCtrl::UpdateActions);
 }
 
 ArrayCtrl::~ArrayCtrl() {
@@ -457,89 +445,32 @@ void ArrayCtrl::PlaceCellWidgets() {
 
 QAction& ArrayCtrl::AddAction(RowAction kind, const QString& text, std::function<void()> run,
                               std::function<bool()> allowed) {
-    auto* action = new QAction(text, this);
-    action->setShortcuts(KeysOf(kind));
-    action->setShortcutContext(Qt::WidgetShortcut);
-    action->setShortcutVisibleInContextMenu(true);
-    connect(action, &QAction::triggered, this, [run = std::move(run)] {
-        if (run)
-            run();
-    });
-    addAction(action);
-    menu_->addAction(action);
-    items_.push_back(Item{action, kind, std::move(allowed)});
-    UpdateActions();
-    return *action;
+    return menu_->Add(kind, text, std::move(run), std::move(allowed));
 }
 
 void ArrayCtrl::ClearActions() {
-    for (const Item& item : items_)
-        delete item.action;
-    items_.clear();
+    menu_->Clear();
 }
 
 void ArrayCtrl::UpdateActions() {
-    const bool row = IsCursor();
-    for (const Item& item : items_) {
-        const bool needsRow = item.kind == RowAction::Edit || item.kind == RowAction::Remove;
-        item.action->setEnabled((row || !needsRow) && (!item.allowed || item.allowed()));
-    }
+    if (menu_)
+        menu_->Update();
 }
 
 bool ArrayCtrl::ChooseMenuItem(const QString& text) {
-    UpdateActions();
-    for (const Item& item : items_) {
-        if (item.action->text() != text)
-            continue;
-        if (!item.action->isEnabled())
-            return false;
-        item.action->trigger();
-        return true;
-    }
-    return false;
+    return menu_->Choose(text);
 }
 
 QStringList ArrayCtrl::MenuItems() {
-    UpdateActions();
-    QStringList out;
-    for (QAction* a : menu_->actions()) {
-        if (a->isSeparator())
-            out << QStringLiteral("-");
-        else
-            out << (a->isEnabled() ? QString() : QStringLiteral("[x] ")) + a->text();
-    }
-    return out;
+    return menu_->Items();
+}
+
+QMenu& ArrayCtrl::ContextMenu() const {
+    return menu_->Menu();
 }
 
 void ArrayCtrl::ShowContextMenu(const QPoint& globalPos) {
-    if (!items_.empty())
-        menu_->popup(globalPos);
-}
-
-bool ArrayCtrl::RunEdit() {
-    UpdateActions();
-    for (const Item& item : items_)
-        if (item.kind == RowAction::Edit && item.action->isEnabled()) {
-            item.action->trigger();
-            return true;
-        }
-    return false;
-}
-
-bool ArrayCtrl::IsItemKey(Qt::KeyboardModifiers mods, int key) const {
-    const QKeySequence sequence(QKeyCombination(mods, static_cast<Qt::Key>(key)));
-    return std::any_of(items_.begin(), items_.end(),
-                       [&](const Item& item) { return item.action->shortcuts().contains(sequence); });
-}
-
-bool ArrayCtrl::RunKey(const QKeySequence& key) {
-    UpdateActions();
-    for (const Item& item : items_)
-        if (item.action->isEnabled() && item.action->shortcuts().contains(key)) {
-            item.action->trigger();
-            return true;
-        }
-    return false;
+    menu_->Popup(globalPos);
 }
 
 bool ArrayCtrl::event(QEvent* e) {
@@ -548,9 +479,8 @@ bool ArrayCtrl::event(QEvent* e) {
         UpdateActions();
         // While a row is edited, Enter and Escape end the edit, and the items' keys do nothing.
         auto* key = static_cast<QKeyEvent*>(e);
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (IsEdit() &&
-            (IsEnter(key->key()) || key->key() == Qt::Key_Escape || IsItemKey(mods, key->key()))) {
+            (IsEnter(key->key()) || key->key() == Qt::Key_Escape || menu_->IsItemKey(KeyOf(*key)))) {
             e->accept();
             return true;
         }
@@ -559,7 +489,7 @@ bool ArrayCtrl::event(QEvent* e) {
 }
 
 void ArrayCtrl::contextMenuEvent(QContextMenuEvent* event) {
-    if (items_.empty()) {
+    if (menu_->IsEmpty()) {
         event->ignore();
         return;
     }
@@ -597,7 +527,7 @@ void ArrayCtrl::keyPressEvent(QKeyEvent* event) {
     }
     // An item's key reaches the grid itself when the shortcut did not take it (the window is not
     // the active one, say): the same items answer it.
-    if (!IsEdit() && RunKey(QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key)))))
+    if (!IsEdit() && menu_->RunKey(KeyOf(*event)))
         return;
     if (!IsEdit() && plain && IsEnter(key)) {
         event->ignore(); // on to the window's default button
@@ -612,7 +542,7 @@ void ArrayCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
         if (at.row() != GetCursor())
             SetCursor(at.row());
         event->accept();
-        RunEdit();
+        menu_->RunEdit();
         return;
     }
     QTableView::mouseDoubleClickEvent(event);

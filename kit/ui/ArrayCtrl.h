@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/sql/Value.h"
+#include "kit/ui/ArrayMenu.h"
 
 #include <QTableView>
 #include <deque>
@@ -18,14 +19,6 @@ class CellCtrls;
 class Convert;
 class Display;
 class RowEditor;
-
-// What a context-menu item of a grid does to rows, which gives it its keys and when it is greyed.
-enum class RowAction {
-    Add,    // Insert
-    Edit,   // Enter, F2 and the double click; greyed without a row
-    Remove, // Delete; greyed without a row
-    Other,  // no key
-};
 
 // The grid: a table view over one ArrayModel (the rows as vectors of values, the hidden key,
 // hidden values and one value per visible column, in the order they were added). Visible columns
@@ -121,8 +114,7 @@ public:
     // Appends an empty row and starts its edit.
     bool DoAppend();
 
-    // The context menu, in the order added. `allowed`, when given, greys the item while it says no
-    // (on top of the row an Edit or Remove item needs).
+    // The context menu, in the order added (see ArrayMenu).
     QAction& AddAction(RowAction kind, const QString& text, std::function<void()> run,
                        std::function<bool()> allowed = {});
     void ClearActions();
@@ -134,7 +126,7 @@ public:
     // The items as shown: "-" for a separator, "[x] text" for a greyed item.
     QStringList MenuItems();
     // The menu the right click, the Menu key and Shift+F10 open.
-    QMenu& ContextMenu() const { return *menu_; }
+    QMenu& ContextMenu() const;
 
     std::function<bool()> WhenAcceptEdit; // after an edit went into the row; false to keep editing
     std::function<void()> WhenCancelEdit;
@@ -164,27 +156,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Item {
-        QAction* action;
-        RowAction kind;
-        std::function<bool()> allowed;
-    };
     void HeaderClicked(int section);
     void FitColumns();
     void SectionResized();
     void ApplySortMark();
     void LayoutChanged();
     void PlaceCellWidgets();
-    bool RunEdit();
-    bool RunKey(const QKeySequence& key);
-    bool IsItemKey(Qt::KeyboardModifiers mods, int key) const;
 
     std::unique_ptr<ArrayModel> model_;
     std::unique_ptr<RowEditor> editor_; // goes before the viewport, handing the editors back
     std::unique_ptr<CellCtrls> ctrls_;
-    QMenu* menu_; // child widget
+    std::unique_ptr<ArrayMenu> menu_;
     std::deque<Column> columns_;
-    std::vector<Item> items_;
     QString rowName_ = QStringLiteral("row");
     int sortColumn_ = -1;
     bool sortDescending_ = false;
