@@ -69,8 +69,7 @@ void ActionDlg::BuildBinding() {
 }
 
 bool ActionDlg::ReadEntry(int64_t entryId) {
-    kit::Session* session = kit::Session::Default();
-    return session && binding.Load(*session, PCB_ACTION, ID, entryId);
+    return binding.Load(kit::Session::Current(), PCB_ACTION, ID, entryId);
 }
 
 kit::SqlStatement ActionDlg::InsertStatement() const {

@@ -20,6 +20,8 @@ public:
     ~ActionDlg() override;
 
     bool IsFound() const { return found; }
+    // Not found because the read failed, rather than because the entry is gone.
+    bool WasReadError() const { return binding.WasReadError(); }
     bool IsAction() const { return isAction; }
     // The six bound columns of PCB_ACTION, in binding order.
     kit::SqlStatement InsertStatement() const;

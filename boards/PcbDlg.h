@@ -62,6 +62,8 @@ private:
     void FillChoiceLists();
     void BuildBinding();
     int64_t BoardId() const;
+    void CheckRead(const kit::Sql& sql);
+    void TellReadFailure();
 
     void RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId);
     // Runs `write` and the PARENT_ID rewrites it makes necessary in one transaction; when any of
@@ -69,7 +71,9 @@ private:
     kit::WriteOutcome WriteLog(int64_t pcbId, const std::function<kit::WriteOutcome()>& write,
                                int64_t newParentId = 0);
     std::vector<bool> FaultTicks() const;
-    static RepairLog ReadLog(int64_t pcbId);
+    static QString LogSelect(const char* columns, int64_t pcbId);
+    // The whole log of the board; false when it could not be read.
+    static bool ReadLog(int64_t pcbId, RepairLog& out);
 
     kit::SqlCtrls binding;
     FaultBoxes* faults;
@@ -80,4 +84,6 @@ private:
     bool canLink = false;
     bool canEdit = false;
     bool canRemove = false;
+    bool faultsRead = false;      // every fault has its box: OK may rebuild the stored text
+    bool readFailureTold = false; // the user was told that a read failed
 };

@@ -1,8 +1,11 @@
 #include "boards/PcbsDlg.h"
 
 #include "boards/FaultBoxes.h"
+#include "boards/FaultOptions.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
+#include "boards/StateList.h"
+#include "db/StateColors.h"
 #include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
@@ -27,6 +30,8 @@ PcbsDlg::PcbsDlg() {
     LoadFaultFilters();
     ascending = true;
     LoadPcbList(true);
+    // From here on, each reload that fails says so: the user asked for it.
+    opening = false;
 }
 
 PcbsDlg::~PcbsDlg() = default;
@@ -56,21 +61,25 @@ void PcbsDlg::SetupGrid() {
 void PcbsDlg::LoadStateFilter() {
     stateFilter = 0;
     DL_State.Add(0, QStringLiteral("All"));
-    kit::Sql sql;
-    sql.Execute(QStringLiteral("select ID,LABEL,PAPER,INK from PCB_STATE"));
-    while (sql.Fetch())
-        DL_State.Add(sql[0], kit::AttrText{sql[1].ToText(), sql[3].ToInt(-1), sql[2].ToInt(-1)});
+    if (!AddStateEntries(DL_State))
+        TellReadFailure();
     DL_State.WhenAction = [this] { ApplyFilters(); };
     DL_State.SetData(0);
 }
 
 void PcbsDlg::LoadFaultFilters() {
-    kit::Sql sql;
-    sql.Execute(QStringLiteral("select ID,LABEL from PCB_FAULT order by LABEL"));
-    while (sql.Fetch()) {
-        kit::Option& box = faultOptions->Add(sql[0].ToInt64(), sql[1].ToText());
-        connect(&box, &QCheckBox::toggled, this, [this] { ApplyFilters(); });
-    }
+    if (!faultOptions->AddEveryFault())
+        TellReadFailure();
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        connect(&faultOptions->BoxAt(i), &QCheckBox::toggled, this, [this] { ApplyFilters(); });
+}
+
+void PcbsDlg::TellReadFailure() {
+    // While the window opens, one box for all its reads.
+    if (opening && readFailureTold)
+        return;
+    readFailureTold = true;
+    kit::PromptReadFailure(kit::Session::Current());
 }
 
 void PcbsDlg::LoadPcbList(bool asc) {
@@ -79,16 +88,23 @@ void PcbsDlg::LoadPcbList(bool asc) {
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         if (faultOptions->BoxAt(i).isChecked())
             ticked.push_back(faultOptions->IdAt(i));
-    kit::Sql sql;
+    kit::Session& db = kit::Session::Current();
+    kit::Sql sql(db);
+    if (!ticked.empty())
+        FaultOptions::DefineTickedFunction(db);
     sql.Execute(PcbListStatement(stateFilter, ticked, asc));
     // The rows go to the grid in one step: no per-row work but reading the values.
     std::vector<std::vector<kit::Value>> rows;
     while (sql.Fetch()) {
-        const kit::AttrText game{GameText(sql[1].ToText(), sql[2].ToText()), sql[3].ToInt(-1),
-                                 sql[4].ToInt(-1)};
+        const kit::AttrText game{GameText(sql[1].ToText(), sql[2].ToText()), StateColor(sql[3]),
+                                 StateColor(sql[4])};
         rows.push_back({sql[0], game, sql[5], sql[6], sql[7]});
     }
-    TAB_pcbs.AddRows(std::move(rows));
+    // Some of the boards are not the collection: the list says so and shows none.
+    if (sql.WasError())
+        TellReadFailure();
+    else
+        TAB_pcbs.AddRows(std::move(rows));
     gridSorted = false;
     TAB_pcbs.SetSortMark(0, !asc);
 }
@@ -163,7 +179,7 @@ void PcbsDlg::RemovePcb() {
     const int64_t id = TAB_pcbs.GetKey().ToInt64();
     if (!kit::PromptYesNo(QStringLiteral("Delete PCB ?")))
         return;
-    kit::Session& db = *kit::Session::Default();
+    kit::Session& db = kit::Session::Current();
     db.ClearError();
     // The board and its whole repair log go together or not at all.
     kit::Transaction transaction(db);

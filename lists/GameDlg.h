@@ -28,5 +28,6 @@ private:
     void FillMakerList();
     void SetUpGrid();
     void WireNameEnter();
+    void Load();
     void Reload();
 };

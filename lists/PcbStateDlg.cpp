@@ -1,5 +1,6 @@
 #include "lists/PcbStateDlg.h"
 
+#include "db/StateColors.h"
 #include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
@@ -7,12 +8,6 @@
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Prompts.h"
 #include "lists/CellDisplay.h"
-
-namespace {
-int ColorOf(const kit::Value& v) {
-    return v.IsNull() ? -1 : v.ToInt(-1);
-}
-} // namespace
 
 PcbStateDlg::PcbStateDlg() {
     InitLayout();
@@ -46,12 +41,23 @@ void PcbStateDlg::SetUpGrid() {
 void PcbStateDlg::LoadStates() {
     kit::Sql sql;
     sql.Execute(QStringLiteral("select ID,LABEL,INK,PAPER from PCB_STATE"));
+    std::vector<std::vector<kit::Value>> rows, stored;
     while (sql.Fetch()) {
         const QString label = sql[1].ToText();
-        const int ink = sql[2].ToInt(0); // a NULL colour reads as black
-        const int paper = sql[3].ToInt(0);
-        TAB_pcbStateArray.Add({sql[0], kit::AttrText{label, ink, paper}, label, paper, ink});
-        known_[sql[0].ToInt64()] = {RowValues(TAB_pcbStateArray.GetCount() - 1), {sql[1], sql[3], sql[2]}};
+        // The colours as stored: a NULL stays NULL in the row, and is written back so, until the
+        // user chooses a colour for it.
+        const kit::AttrText shown{label, StateColor(sql[2]), StateColor(sql[3])};
+        rows.push_back({sql[0], shown, label, sql[3], sql[2]});
+        stored.push_back({sql[1], sql[3], sql[2]}); // LABEL, PAPER, INK as read
+    }
+    if (sql.WasError()) {
+        kit::PromptReadFailure(kit::Session::Current());
+        return;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int64_t key = rows[i][0].ToInt64();
+        TAB_pcbStateArray.Add(std::move(rows[i]));
+        known_[key] = {RowValues(TAB_pcbStateArray.GetCount() - 1), std::move(stored[i])};
     }
 }
 
@@ -98,14 +104,15 @@ void PcbStateDlg::LabelEditCancelled() {
 void PcbStateDlg::ShowLabelInColors(int row) {
     const kit::ArrayCtrl& grid = TAB_pcbStateArray;
     TAB_pcbStateArray.Set(row, COLORED_LABEL,
-                          kit::AttrText{grid.Get(row, LABEL_TEXT).ToText(), ColorOf(grid.Get(row, INK_COLOR)),
-                                        ColorOf(grid.Get(row, PAPER_COLOR))});
+                          kit::AttrText{grid.Get(row, LABEL_TEXT).ToText(),
+                                        StateColor(grid.Get(row, INK_COLOR)),
+                                        StateColor(grid.Get(row, PAPER_COLOR))});
 }
 
 std::vector<kit::Value> PcbStateDlg::RowValues(int row) const {
     const kit::ArrayCtrl& grid = TAB_pcbStateArray;
-    return {grid.Get(row, LABEL_TEXT).ToText(), ColorOf(grid.Get(row, PAPER_COLOR)),
-            ColorOf(grid.Get(row, INK_COLOR))};
+    return {grid.Get(row, LABEL_TEXT).ToText(), StateColor(grid.Get(row, PAPER_COLOR)),
+            StateColor(grid.Get(row, INK_COLOR))};
 }
 
 void PcbStateDlg::SaveStateRow(int row) {
@@ -130,7 +137,7 @@ void PcbStateDlg::SaveStateRow(int row) {
     }
     if (changed.empty())
         return;
-    kit::Session& db = *kit::Session::Default();
+    kit::Session& db = kit::Session::Current();
     std::vector<kit::Value> seen;
     const auto write = [&] {
         db.ClearError();

@@ -13,11 +13,16 @@ kit::Value RecordList::SelectedKey() const {
 }
 
 bool RecordList::Load(kit::SqlCtrls& binding, const kit::Value& key) const {
-    return binding.Load(*kit::Session::Default(), table_, ID, key);
+    kit::Session& db = kit::Session::Current();
+    if (binding.Load(db, table_, ID, key))
+        return true;
+    if (binding.WasReadError())
+        kit::PromptReadFailure(db);
+    return false;
 }
 
 bool RecordList::Insert(kit::SqlCtrls& binding) {
-    kit::Session& db = *kit::Session::Default();
+    kit::Session& db = kit::Session::Current();
     db.ClearError();
     if (binding.Insert(db, table_) != kit::WriteOutcome::Done) {
         Failed(QStringLiteral("The new %1 could not be stored."));
@@ -30,7 +35,7 @@ bool RecordList::Insert(kit::SqlCtrls& binding) {
 }
 
 bool RecordList::Update(kit::SqlCtrls& binding, const kit::Value& key) {
-    kit::Session& db = *kit::Session::Default();
+    kit::Session& db = kit::Session::Current();
     db.ClearError();
     if (!kit::PromptWrite([&] { return binding.Update(db, table_, ID, key); },
                           [&binding] { binding.OverwriteStored(); },
@@ -41,7 +46,7 @@ bool RecordList::Update(kit::SqlCtrls& binding, const kit::Value& key) {
 }
 
 void RecordList::Delete(const kit::Value& key) {
-    kit::Session& db = *kit::Session::Default();
+    kit::Session& db = kit::Session::Current();
     db.ClearError();
     const kit::WriteOutcome outcome =
         kit::WriteOneRow(db, kit::DeleteWhere(table_, ID, key), table_, ID, key);
@@ -52,5 +57,5 @@ void RecordList::Delete(const kit::Value& key) {
 }
 
 void RecordList::Failed(const QString& failure) const {
-    kit::PromptFailure(failure.arg(noun_), *kit::Session::Default());
+    kit::PromptFailure(failure.arg(noun_), kit::Session::Current());
 }

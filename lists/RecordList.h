@@ -17,7 +17,8 @@ public:
 
     // The key of the selected row; null when none is selected.
     kit::Value SelectedKey() const;
-    // Reads the row with `key` into the binding's controls; false when the row is gone.
+    // Reads the row with `key` into the binding's controls; false when the row is gone, or could
+    // not be read (the user is then told why).
     bool Load(kit::SqlCtrls& binding, const kit::Value& key) const;
     // Inserts every bound column, reloads keeping the selection, then selects the new row.
     bool Insert(kit::SqlCtrls& binding);

@@ -29,7 +29,7 @@ protected:
         dlg = std::make_unique<PcbStateDlg>();
         dlg->show();
         tester = std::make_unique<QAbstractItemModelTester>(
-            Grid().model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+            Grid().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     void TearDown() override {
         tester.reset();
@@ -189,19 +189,6 @@ TEST_F(PcbStatesTest, TheMenuOffersOnlyTheEditThatTheDoubleClickDoes) {
     EXPECT_EQ(LabelEdit().text(), "Untested");
     QTest::keyClick(&Grid(), Qt::Key_Insert); // nothing appends a row
     EXPECT_EQ(Grid().GetCount(), 8);
-}
-
-TEST_F(PcbStatesTest, FailedSavesAreReportedWithTheDatabaseError) {
-    ReopenReadOnly();
-    PickColor(0, 1, QColor(1, 1, 1), "The state could not be saved.");
-    ui.AnswerContaining("The state could not be saved.", "OK");
-    DoubleClick(0, 0);
-    LabelEdit().setText("Renamed");
-    QTest::keyClick(&LabelEdit(), Qt::Key_Return);
-    for (const kit::PromptRequest& p : ui.Prompts()) {
-        EXPECT_TRUE(p.text.contains("readonly")) << p.text.toStdString();
-    }
-    EXPECT_EQ(State(Grid().Get(0, PcbStateDlg::KEY).ToInt64()), (Table{{"Fully working", 16777215, 32768}}));
 }
 
 TEST_F(PcbStatesTest, CellDisplayFillsTheCellWithItsColourOrLeavesItAlone) {

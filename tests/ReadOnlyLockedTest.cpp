@@ -13,10 +13,11 @@ namespace {
 
 class ReadOnlyLockedTest : public CollectionFixture {
 protected:
-    // The reports of one attempt, all of them naming the database's reason.
+    // The one report of an attempt: what could not be done, then the database's reason.
     static void ExpectOneReport(const RecordingUi& ui, const WriteAttempt& a, const QString& reason) {
         ASSERT_EQ(ui.Reports().size(), 1) << a.name;
         const QString text = ReportText(ui.Reports().front());
+        EXPECT_TRUE(text.startsWith(a.report)) << a.name << ": " << text.toStdString();
         EXPECT_TRUE(text.contains(reason)) << a.name << ": " << text.toStdString();
     }
     // The writes made from an editor's OK: a failed one keeps the editor open.

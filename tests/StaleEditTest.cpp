@@ -89,7 +89,7 @@ protected:
             {"grid row", "PCB_TYPE", "LABEL", "", "",
              [=](const QString& text, const Inside& inside) {
                  PcbTypeDlg dlg;
-                 kit::SqlArray& grid = dlg.TAB_pcbType;
+                 kit::SqlArray& grid = dlg.TAB_labels;
                  ASSERT_TRUE(grid.FindSetCursor(kit::Value(Type("Original"))));
                  ASSERT_TRUE(grid.ChooseMenuItem("Edit record"));
                  dlg.labelEdit.setText(text);
@@ -183,13 +183,13 @@ TEST_F(StaleEditTest, RemovingARowRemovedMeanwhileSaysSo) {
     }
     {
         PcbTypeDlg dlg;
-        ASSERT_TRUE(dlg.TAB_pcbType.FindSetCursor(kit::Value(Type("Bootleg"))));
-        const int count = dlg.TAB_pcbType.GetCount();
+        ASSERT_TRUE(dlg.TAB_labels.FindSetCursor(kit::Value(Type("Bootleg"))));
+        const int count = dlg.TAB_labels.GetCount();
         ASSERT_TRUE(Exec(other, "delete from PCB_TYPE where LABEL = 'Bootleg'"));
         ui.Answer("Do you really want to delete the selected record ?", "OK");
         ui.Answer(RemovedNote, "OK");
-        ASSERT_TRUE(dlg.TAB_pcbType.ChooseMenuItem("Delete record"));
-        EXPECT_EQ(dlg.TAB_pcbType.GetCount(), count - 1);
+        ASSERT_TRUE(dlg.TAB_labels.ChooseMenuItem("Delete record"));
+        EXPECT_EQ(dlg.TAB_labels.GetCount(), count - 1);
     }
     {
         LocationsDlg list;

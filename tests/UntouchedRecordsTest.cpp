@@ -143,10 +143,10 @@ protected:
         }
         case Editor::TypeGrid: {
             PcbTypeDlg dlg;
-            ASSERT_TRUE(dlg.TAB_pcbType.FindSetCursor(kit::Value(Key(e))));
-            ASSERT_TRUE(dlg.TAB_pcbType.ChooseMenuItem("Edit record"));
+            ASSERT_TRUE(dlg.TAB_labels.FindSetCursor(kit::Value(Key(e))));
+            ASSERT_TRUE(dlg.TAB_labels.ChooseMenuItem("Edit record"));
             QTest::keyClick(&dlg.labelEdit, Qt::Key_Return);
-            EXPECT_FALSE(dlg.TAB_pcbType.IsEdit());
+            EXPECT_FALSE(dlg.TAB_labels.IsEdit());
             break;
         }
         case Editor::StateGrid: {

@@ -32,7 +32,9 @@ bool SqlCtrls::Load(Session& session, const SqlId& table, const SqlId& keyColumn
                               .arg(exprs.join(QStringLiteral(", ")), table.ToString(), keyColumn.ToString()),
                           {key}};
     Sql cursor(session);
-    if (!cursor.Execute(st) || !cursor.Fetch())
+    const bool found = cursor.Execute(st) && cursor.Fetch();
+    readError_ = !found && cursor.WasError();
+    if (!found)
         return false;
     const int n = static_cast<int>(ctrls_.size());
     stamps_.clear();

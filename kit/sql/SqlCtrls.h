@@ -25,8 +25,10 @@ public:
 
     // Selects the bound columns of the row whose keyColumn equals key; on a row, puts its values
     // into the controls, keeps what was stored, and returns true; otherwise changes nothing and
-    // returns false.
+    // returns false. WasReadError() then tells a failed read (kept as the session's error) from a
+    // missing row.
     bool Load(Session& session, const SqlId& table, const SqlId& keyColumn, const Value& key);
+    bool WasReadError() const { return readError_; }
     // What the controls show now counts as unchanged (after the window adjusted a loaded value
     // it does not mean to store by itself).
     void TakeShown();
@@ -58,6 +60,7 @@ private:
     std::vector<Value> shown_;    // the controls' values right after the load
     std::vector<QString> stamps_; // each column as stored at the load
     std::vector<QString> seen_;   // each column as stored when Update() found it changed
+    bool readError_ = false;
 };
 
 } // namespace kit

@@ -47,6 +47,10 @@ void PromptFailure(const QString& what, const Session& session) {
     PromptOK(what + QStringLiteral("\n\n") + session.GetLastError());
 }
 
+void PromptReadFailure(const Session& session) {
+    PromptOK(QStringLiteral("The list could not be read: ") + session.GetLastError());
+}
+
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement) {
     QString details = error;
     if (!statement.isEmpty())

@@ -18,6 +18,9 @@ bool PromptYesNo(const QString& text);    // question, "&Yes" / "&No"; true on Y
 bool PromptOKCancel(const QString& text); // question, "OK" / "Cancel"; true on OK
 // An information box saying what failed, then the connection's error text.
 void PromptFailure(const QString& what, const Session& session);
+// An information box for a read that failed: "The list could not be read: " and the connection's
+// error text, shown instead of a list that would pass a part of the data for the whole.
+void PromptReadFailure(const Session& session);
 // The "Database error" window: what failed, the database's message and the failing statement.
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement);
 void ShowDatabaseError(const QString& what, const Session& session);

@@ -16,7 +16,7 @@ SqlArray::SqlArray(QWidget* parent) : ArrayCtrl(parent) {
 }
 
 Session* SqlArray::Db() const {
-    return session_ ? session_ : Session::Default();
+    return session_ ? session_ : &Session::Current();
 }
 
 void SqlArray::SetTable(const SqlId& table) {
@@ -60,8 +60,10 @@ bool SqlArray::Query() {
     if (orderBy_)
         text += QStringLiteral(" order by ") + orderBy_->ToString();
     Sql sql(*db);
-    if (!sql.Execute(text))
+    if (!sql.Execute(text)) {
+        PromptReadFailure(*db);
         return false;
+    }
     std::vector<int> indices;
     if (key_)
         indices.push_back(keyIndex_);
@@ -74,6 +76,11 @@ bool SqlArray::Query() {
         for (size_t i = 0; i < indices.size(); ++i)
             row[indices[i]] = sql[static_cast<int>(i)];
         rows.push_back(std::move(row));
+    }
+    if (sql.WasError()) {
+        // The rows read so far are not the table: none is shown.
+        PromptReadFailure(*db);
+        return false;
     }
     AddRows(std::move(rows));
     return true;

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 // ---- RecordingUi
 
@@ -496,6 +497,45 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
     all.push_back(LogAttempt(
         "Repair log: remove", "Reflow", "Remove", [](RecordingUi& ui) { ui.Answer("Delete entry ?", "Yes"); },
         "select count(*) = 0 from PCB_ACTION where COMMENTARY = 'Reflow'"));
+    // What each window says first when its write fails; the database's reason follows.
+    const QString insert = "Can't insert record.", update = "Can't update record.",
+                  remove = "Can't delete record.";
+    const std::map<std::string, QString> reports = {
+        {"Makers: add", insert},
+        {"Makers: rename", update},
+        {"Makers: remove", remove},
+        {"Games: add", insert},
+        {"Games: change", update},
+        {"Games: remove", remove},
+        {"Locations: create", "The new location could not be stored."},
+        {"Locations: edit", "The location could not be changed."},
+        {"Locations: remove", "The location could not be deleted."},
+        {"Origins: create", "The new origin could not be stored."},
+        {"Origins: edit", "The origin could not be changed."},
+        {"Origins: remove", "The origin could not be deleted."},
+        {"PCB Type: insert", insert},
+        {"PCB Type: rename", update},
+        {"PCB Type: delete", remove},
+        {"PCB Fault: insert", insert},
+        {"PCB Fault: rename", update},
+        {"PCB Fault: delete", remove},
+        {"PCB State: label", "The state could not be saved."},
+        {"PCB State: background", "The state could not be saved."},
+        {"PCB State: text colour", "The state could not be saved."},
+        {"PCB list: create", "The new board could not be stored."},
+        {"PCB list: edit", "The board could not be changed."},
+        {"PCB list: remove", "The board could not be deleted."},
+        {"Repair log: add analysis", "The repair log could not be changed."},
+        {"Repair log: link an action", "The repair log could not be changed."},
+        {"Repair log: edit", "The repair log could not be changed."},
+        {"Repair log: remove", "The repair log could not be changed."},
+    };
+    for (WriteAttempt& a : all) {
+        const auto it = reports.find(a.name);
+        EXPECT_NE(it, reports.end()) << a.name << " has no report text";
+        if (it != reports.end())
+            a.report = it->second;
+    }
     return all;
 }
 

@@ -61,6 +61,8 @@ struct WriteAttempt {
     std::function<void(kit::TopWindow& window, RecordingUi& ui, bool& attempted)> act;
     // A select giving 1 once the write is in the file.
     QString stored;
+    // How the window's report of a failed write begins: what could not be done.
+    QString report = {};
 };
 
 // What a window shows of the file: the texts of one grid column (or of several, joined with
