@@ -12,6 +12,7 @@
 #include "lists/PcbTypeDlg.h"
 
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +35,8 @@ DUVO::DUVO() {
     frame->setMenuBar(&menu);
     frame->addStretch();
     kit::SetMenuBar(menu, [this](kit::Bar& bar) { MainMenu(bar); });
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] { OpenFirstMenu(); });
     const QSize client(kit::Zx(320), kit::Zy(200));
     const QSize whole(client.width(), client.height() + menu.sizeHint().height());
     setMinimumSize(whole);
@@ -43,32 +46,32 @@ DUVO::DUVO() {
 DUVO::~DUVO() = default;
 
 void DUVO::MainMenu(kit::Bar& bar) {
-    bar.Sub(QStringLiteral("File"), [this](kit::Bar& b) { FileMenu(b); });
-    bar.Sub(QStringLiteral("PCB"), [this](kit::Bar& b) { PcbMenu(b); });
-    bar.Sub(QStringLiteral("Options"), [this](kit::Bar& b) { OptionsMenu(b); });
+    bar.Sub(QStringLiteral("&File"), [this](kit::Bar& b) { FileMenu(b); });
+    bar.Sub(QStringLiteral("&PCB"), [this](kit::Bar& b) { PcbMenu(b); });
+    bar.Sub(QStringLiteral("&Options"), [this](kit::Bar& b) { OptionsMenu(b); });
 }
 
 void DUVO::FileMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("Makers"), [this] { OpenMakers(); });
-    bar.Add(QStringLiteral("Games"), [this] { OpenGames(); });
-    bar.Add(QStringLiteral("Locations"), [this] { OpenLocations(); });
-    bar.Add(QStringLiteral("Origins"), [this] { OpenOrigins(); });
+    bar.Add(QStringLiteral("&Makers"), [this] { OpenMakers(); });
+    bar.Add(QStringLiteral("&Games"), [this] { OpenGames(); });
+    bar.Add(QStringLiteral("&Locations"), [this] { OpenLocations(); });
+    bar.Add(QStringLiteral("O&rigins"), [this] { OpenOrigins(); });
     bar.Separator();
-    bar.Add(QStringLiteral("Exit"), [this] { ConfirmExit(); });
+    bar.Add(QStringLiteral("E&xit"), [this] { ConfirmExit(); });
 }
 
 void DUVO::PcbMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("PCB list"), [this] { OpenPcbList(); });
+    bar.Add(QStringLiteral("PCB &list"), [this] { OpenPcbList(); });
 }
 
 void DUVO::OptionsMenu(kit::Bar& bar) {
-    bar.Sub(QStringLiteral("Default values"), [this](kit::Bar& b) { DefaultValuesMenu(b); });
+    bar.Sub(QStringLiteral("&Default values"), [this](kit::Bar& b) { DefaultValuesMenu(b); });
 }
 
 void DUVO::DefaultValuesMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("PCB Faults"), [this] { OpenPcbFaults(); });
-    bar.Add(QStringLiteral("PCB States"), [this] { OpenPcbStates(); });
-    bar.Add(QStringLiteral("PCB Types"), [this] { OpenPcbTypes(); });
+    bar.Add(QStringLiteral("PCB &Faults"), [this] { OpenPcbFaults(); });
+    bar.Add(QStringLiteral("PCB &States"), [this] { OpenPcbStates(); });
+    bar.Add(QStringLiteral("PCB &Types"), [this] { OpenPcbTypes(); });
 }
 
 // Each handler runs one dialog; nothing passes between it and the main window.
@@ -97,6 +100,12 @@ void DUVO::OpenPcbTypes() {
     RunDialog<PcbTypeDlg>();
 }
 
+void DUVO::OpenFirstMenu() {
+    const QList<QAction*> menus = menu.actions();
+    if (!menus.isEmpty())
+        menu.setActiveAction(menus.front());
+}
+
 void DUVO::ConfirmExit() {
     if (kit::PromptOKCancel(QStringLiteral("Exit DUVO ?")))
         Break(kit::IDOK);
@@ -108,7 +117,8 @@ bool DUVO::focusNextPrevChild(bool) {
 }
 
 void DUVO::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    // The program ends only through File, Exit and the close box, never on a stray Escape.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Escape) {
         event->ignore();
         return;
     }

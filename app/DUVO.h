@@ -28,6 +28,8 @@ public:
     void OpenPcbStates();
     void OpenPcbTypes();
     void ConfirmExit();
+    // F10: the first menu opens, as on every desktop.
+    void OpenFirstMenu();
 
     QMenuBar& Menu() { return menu; }
 

@@ -6,6 +6,7 @@
 #include "db/Tables.h"
 #include "forms/MyImages.h"
 #include "kit/sql/Session.h"
+#include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
 
 namespace {
@@ -40,6 +41,8 @@ PcbDlg::PcbDlg() {
     HideKeys();
     FillChoiceLists();
     TC_AnalysisAction.WhenBar = [this](kit::Bar& bar) { ActionTreeMenu(bar); };
+    TC_AnalysisAction.WhenLeftDouble = [this] { EditEntry(); };
+    TC_AnalysisAction.SetColumns({QStringLiteral("Analysis & Actions"), QStringLiteral("Date")});
     BuildBinding();
 }
 
@@ -191,6 +194,8 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     struct Shown {
         QString caption;
         QIcon image;
+        QString date;   // day first, with the time
+        QString spoken; // kind, state and day, then the caption
     };
     std::vector<RepairLog::Entry> entries;
     std::vector<Shown> shown;
@@ -198,16 +203,24 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     // Entries of one date come in the order they were made, so that the numbering is stable. The
     // "+" keeps SQLite from walking the date index across every board's log: reading the table
     // and sorting this board's rows is many times faster in a large collection.
-    sql.Execute(kit::SqlFormat(
-        "select ID,PARENT_ID,COMMENTARY,FINISHED from PCB_ACTION where PCB_ID = %i order by +ACTION_DATE, ID",
-        {pcbId}));
+    sql.Execute(kit::SqlFormat("select ID,PARENT_ID,COMMENTARY,FINISHED,ACTION_DATE from PCB_ACTION where "
+                               "PCB_ID = %i order by +ACTION_DATE, ID",
+                               {pcbId}));
     while (sql.Fetch()) {
         const int64_t parent = sql[1].ToInt64();
         entries.push_back({sql[0].ToInt64(), parent});
-        const QIcon image = parent == 0                             ? MyImages::analysis()
-                            : sql[3].ToText() == QLatin1String("0") ? MyImages::action()
-                                                                    : MyImages::actionDone();
-        shown.push_back({NodeCaption(sql[2].ToText()), image});
+        const bool finished = sql[3].ToText() != QLatin1String("0");
+        const QIcon image = parent == 0 ? MyImages::analysis()
+                            : finished  ? MyImages::actionDone()
+                                        : MyImages::action();
+        const QString kind = parent == 0 ? QStringLiteral("Analysis")
+                             : finished  ? QStringLiteral("Action, finished")
+                                         : QStringLiteral("Action");
+        const QDateTime when = sql[4].ToDateTime();
+        const QString caption = NodeCaption(sql[2].ToText());
+        const QString day = when.isValid() ? QStringLiteral(", ") + kit::FormatDate(when.date()) : QString();
+        shown.push_back({caption, image, when.isValid() ? kit::FormatDateTime(when) : QString(),
+                         kind + day + QStringLiteral(": ") + caption});
     }
     tree.SetRoot(QIcon(), 0, QStringLiteral("Analysis & Actions"));
     tree.NoRoot(false);
@@ -217,6 +230,8 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     for (int e : log.AddOrder()) {
         const int parent = log.ParentOf(e);
         nodeOf[e] = tree.Add(parent < 0 ? 0 : nodeOf[parent], shown[e].image, log.At(e).id, shown[e].caption);
+        tree.SetText(nodeOf[e], 1, shown[e].date);
+        tree.SetAccessibleText(nodeOf[e], shown[e].spoken);
         nodeEntry.push_back(e);
     }
     tree.OpenDeep();
@@ -238,10 +253,13 @@ void PcbDlg::ActionTreeMenu(kit::Bar& bar) {
     canLink = canEdit = c > 0;
     canRemove = c > 0 && TC_AnalysisAction.GetChildCount(c) == 0;
     const int64_t pcbId = BoardId();
-    bar.Add(true, QStringLiteral("Add analysis"), [this, pcbId] { AddAnalysis(pcbId); });
+    bar.Add(
+        true, QStringLiteral("Add analysis"), [this, pcbId] { AddAnalysis(pcbId); }, Qt::Key_Insert);
     bar.Add(canLink, QStringLiteral("Link an action"), [this, pcbId] { LinkAction(pcbId); });
-    bar.Add(canEdit, QStringLiteral("Edit"), [this] { EditEntry(); });
-    bar.Add(canRemove, QStringLiteral("Remove"), [this] { RemoveEntry(); });
+    bar.Add(
+        canEdit, QStringLiteral("Edit"), [this] { EditEntry(); }, Qt::Key_F2);
+    bar.Add(
+        canRemove, QStringLiteral("Remove"), [this] { RemoveEntry(); }, Qt::Key_Delete);
 }
 
 void PcbDlg::AddAnalysis(int64_t pcbId) {
@@ -263,9 +281,28 @@ void PcbDlg::LinkAction(int64_t pcbId) {
 }
 
 void PcbDlg::StoreNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId) {
-    WriteLog(
-        pcbId, [&dlg] { return kit::Sql().Execute(dlg.InsertStatement()); }, parentId);
+    int64_t newId = 0;
+    const bool stored = WriteLog(
+        pcbId,
+        [&dlg, &newId] {
+            const bool done = kit::Sql().Execute(dlg.InsertStatement());
+            newId = done ? Db().GetInsertedId() : 0;
+            return done;
+        },
+        parentId);
     LoadActionTree(pcbId);
+    // The new entry is current, so that the next step ("Link an action") can follow at once.
+    if (stored)
+        ShowEntry(newId);
+}
+
+void PcbDlg::ShowEntry(int64_t entryId) {
+    kit::TreeCtrl& tree = TC_AnalysisAction;
+    const int node = tree.Find(kit::Value(entryId));
+    if (node <= 0)
+        return;
+    tree.SetCursor(node);
+    tree.scrollToItem(tree.currentItem());
 }
 
 void PcbDlg::EditEntry() {
@@ -283,6 +320,7 @@ void PcbDlg::EditEntry() {
         return;
     WriteLog(BoardId(), [&dlg, id] { return kit::Sql().Execute(dlg.UpdateStatement(id)); });
     LoadActionTree(BoardId());
+    ShowEntry(id);
 }
 
 void PcbDlg::RemoveEntry() {
@@ -290,7 +328,7 @@ void PcbDlg::RemoveEntry() {
     if (c <= 0)
         return;
     const int64_t id = TC_AnalysisAction.Get(c).ToInt64();
-    if (!kit::PromptYesNo(QStringLiteral("Delete entry ?")))
+    if (!kit::PromptYesNoSafe(QStringLiteral("Delete entry ?")))
         return;
     WriteLog(BoardId(), [id] {
         return kit::Sql().Execute(QStringLiteral("delete from PCB_ACTION where ID = ?"), {id});

@@ -62,6 +62,8 @@ private:
     int64_t BoardId() const;
 
     void StoreNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId);
+    // Makes the entry's node current and shows it.
+    void ShowEntry(int64_t entryId);
     // Runs `write` and the PARENT_ID rewrites it makes necessary in one transaction; tells the
     // user the connection's error when any of it fails, in which case nothing is kept.
     bool WriteLog(int64_t pcbId, const std::function<bool()>& write, int64_t newParentId = 0);

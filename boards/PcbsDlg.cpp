@@ -158,7 +158,7 @@ void PcbsDlg::RemovePcb() {
     if (!TAB_pcbs.IsCursor())
         return;
     const int64_t id = TAB_pcbs.GetKey().ToInt64();
-    if (!kit::PromptYesNo(QStringLiteral("Delete PCB ?")))
+    if (!kit::PromptYesNoSafe(QStringLiteral("Delete PCB ?")))
         return;
     kit::Session& db = *kit::Session::Default();
     db.ClearError();

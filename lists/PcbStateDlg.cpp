@@ -57,6 +57,7 @@ QWidget* PcbStateDlg::CreateColorCell(int row, int column) {
     auto* chooser = new kit::ColorPusher;
     chooser->setAccessibleName(column == 1 ? QStringLiteral("Background") : QStringLiteral("Text"));
     chooser->WhenAction = [this, row] { SaveStateRow(row); };
+    rowCtrls_[row][column - 1] = chooser;
     TAB_pcbStateArray.SetDisplay(row, column, CellDisplay::Instance());
     return chooser;
 }
@@ -71,7 +72,19 @@ void PcbStateDlg::StartLabelEdit() {
         return;
     TAB_pcbStateArray.Set(r, COLORED_LABEL, TAB_pcbStateArray.Get(r, LABEL_TEXT).ToText());
     labelRow_ = r;
-    TAB_pcbStateArray.StartEdit(r);
+    if (TAB_pcbStateArray.StartEdit(r))
+        KeepTabInRow(r);
+}
+
+void PcbStateDlg::KeepTabInRow(int row) {
+    // The colour cells come in the focus chain in the order they were made, row 1 first: Tab
+    // from the label goes on to this row's colours, then out of the grid.
+    const auto it = rowCtrls_.find(row);
+    if (it == rowCtrls_.end() || !it->second[0] || !it->second[1])
+        return;
+    QWidget::setTabOrder(&labelEdit, it->second[0]);
+    QWidget::setTabOrder(it->second[0], it->second[1]);
+    QWidget::setTabOrder(it->second[1], &BTN_Close);
 }
 
 bool PcbStateDlg::LabelEdited() {

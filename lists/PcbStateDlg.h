@@ -5,6 +5,10 @@
 #include "kit/ui/EditString.h"
 #include "kit/ui/TopWindow.h"
 
+#include <QPointer>
+#include <array>
+#include <map>
+
 // "PCB State": every state with its label in its own colours and its two colours, each change
 // written to its row at once. The states come from the default values: none is added or removed.
 class PcbStateDlg : public WithPcbStatesLayout<kit::TopWindow> {
@@ -28,7 +32,9 @@ private:
     void LoadStates();
     void LabelEditCancelled();
     void ShowLabelInColors(int row);
+    void KeepTabInRow(int row);
 
     kit::EditString labelEdit;
-    int labelRow_ = -1; // the row whose label is being edited
+    int labelRow_ = -1;                                        // the row whose label is being edited
+    std::map<int, std::array<QPointer<QWidget>, 2>> rowCtrls_; // a row's Background and Text cells
 };

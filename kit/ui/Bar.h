@@ -37,7 +37,8 @@ void SetMenuBar(QMenuBar& bar, const MenuBuilder& builder);
 // Shows the menu at `globalPos` and runs the chosen item once the menu has closed.
 void ExecuteContextMenu(const MenuBuilder& builder, const QPoint& globalPos);
 
-// The menu as the user would see it, built by the same builder: one text per item, "-" for a
+// The menu as the user would see it, built by the same builder: one text per item as shown (an
+// access mark "&" dropped), "-" for a
 // separator, "[x] text" for a disabled item, "text >" for a submenu.
 QStringList MenuItems(const MenuBuilder& builder, const QStringList& path = {});
 // Chooses the item at `path` (submenu texts, then the item) as a click would; false when the

@@ -32,7 +32,9 @@ public:
             buttons.push_back(box.addButton(request.buttons[i], role));
         }
         if (!buttons.empty()) {
-            box.setDefaultButton(buttons.front());
+            const int d = request.defaultButton;
+            box.setDefaultButton(d >= 0 && d < static_cast<int>(buttons.size()) ? buttons[d]
+                                                                                : buttons.front());
             box.setEscapeButton(buttons.back());
         }
         QApplication::beep();

@@ -13,8 +13,9 @@ struct PromptRequest {
     PromptKind kind = PromptKind::Information;
     QString title;
     QString text;
-    QStringList buttons; // as shown, with "&" access marks
-    QString details;     // the database's message and statement, for the error window
+    QStringList buttons;   // as shown, with "&" access marks
+    QString details;       // the database's message and statement, for the error window
+    int defaultButton = 0; // the button Enter presses
 };
 
 // The one place every modal run and every message box passes through. The program's own seam

@@ -3,6 +3,7 @@
 #include "kit/sql/DataCtrl.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/TextKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 
@@ -125,6 +127,15 @@ void TopWindow::OkCancel(QAbstractButton& ok, QAbstractButton& cancel) {
     Acceptor(ok);
     Rejector(cancel);
     SetDefaultButton(ok);
+    // The captions stay as they are; the tips tell the keys that press the buttons.
+    ok.setShortcut(QKeySequence(Qt::ALT | Qt::Key_O));
+    cancel.setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
+    const auto keys = [](const QKeySequence& a, const QKeySequence& b) {
+        return a.toString(QKeySequence::NativeText) + QStringLiteral(", ") +
+               b.toString(QKeySequence::NativeText);
+    };
+    ok.setToolTip(keys(ok.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Enter)));
+    cancel.setToolTip(keys(cancel.shortcut(), QKeySequence(Qt::Key_Escape)));
 }
 
 void TopWindow::Breaker(QAbstractButton& button, int code) {
@@ -162,13 +173,27 @@ void TopWindow::Reposition() {
 }
 
 void TopWindow::keyPressEvent(QKeyEvent* event) {
-    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && defaultButton_ &&
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && mods == Qt::NoModifier) {
+        // A focused push button takes Enter itself: Enter on Cancel must not save.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    // Ctrl+Enter confirms from a multi-line field, where Enter adds a line.
+    if (enter && (mods == Qt::NoModifier || mods == Qt::ControlModifier) && defaultButton_ &&
         defaultButton_->isEnabled()) {
         defaultButton_->click();
         return;
     }
-    if (plain && event->key() == Qt::Key_Escape) {
+    // Ctrl+Tab leaves a multi-line field; the same keys move on from anywhere else too.
+    if (const TextKey move = TextFieldKey(*event); move == TextKey::Next || move == TextKey::Previous) {
+        focusNextPrevChild(move == TextKey::Next);
+        return;
+    }
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_Escape) {
         if (rejectButton_ && rejectButton_->isEnabled())
             rejectButton_->click();
         else

@@ -20,8 +20,9 @@ int Zx(int units);
 int Zy(int units);
 
 // A top-level window run as a modal loop. Run() goes through the UI seam; Break() ends the loop
-// with a code. Enter clicks the default button (unless the focused control keeps Enter for
-// itself), Escape the rejecting one; the close box ends the loop with the close code.
+// with a code. Enter clicks the focused push button, elsewhere the default button (unless the
+// focused control keeps Enter for itself; Ctrl+Enter then still clicks the default button).
+// Escape clicks the rejecting one; the close box ends the loop with the close code.
 class TopWindow : public QWidget {
     Q_OBJECT
 public:

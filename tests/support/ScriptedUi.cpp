@@ -27,6 +27,10 @@ void ScriptedUi::Answer(const QString& text, const QString& button) {
     queue_.push_back({false, text, false, button, {}});
 }
 
+void ScriptedUi::AnswerEnter(const QString& text) {
+    queue_.push_back({false, text, false, {}, {}});
+}
+
 void ScriptedUi::AnswerContaining(const QString& fragment, const QString& button) {
     queue_.push_back({false, fragment, true, button, {}});
 }
@@ -66,6 +70,8 @@ int ScriptedUi::Prompt(const kit::PromptRequest& request) {
     }
     const Expectation e = queue_.front();
     queue_.pop_front();
+    if (e.button.isEmpty())
+        return request.defaultButton;
     for (int i = 0; i < request.buttons.size(); ++i)
         if (Plain(request.buttons[i]) == Plain(e.button))
             return i;

@@ -28,6 +28,8 @@ public:
     void OnWindow(const QString& title, WindowScript script);
     // Answers the box whose text is exactly `text` with the button labelled `button` ("&" ignored).
     void Answer(const QString& text, const QString& button);
+    // Answers the box whose text is exactly `text` as Enter would: with its default button.
+    void AnswerEnter(const QString& text);
     // Answers the next box whose text contains `fragment`.
     void AnswerContaining(const QString& fragment, const QString& button);
 
@@ -44,7 +46,7 @@ private:
         bool isWindow;
         QString text;
         bool contains;
-        QString button;
+        QString button; // empty: the default button
         WindowScript script;
     };
     std::deque<Expectation> queue_;
