@@ -13,7 +13,6 @@
 
 #include <QKeyEvent>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 namespace {
 template <class Dlg> void RunDialog() {
@@ -25,22 +24,14 @@ template <class Dlg> void RunDialog() {
 DUVO::DUVO() {
     kit::SetDateFormat(QStringLiteral("%3:02d/%2:02d/%1:4d"));
     kit::SetDateScan(QStringLiteral("dmy"));
-    InitLayout();
     Title(QStringLiteral("DUVO 1.0"));
-    menu.setParent(this);
+    QMenuBar& menu = Menu();
     menu.setObjectName(QStringLiteral("menu"));
     menu.setAccessibleName(QStringLiteral("Main menu"));
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setMenuBar(&menu);
-    frame->addStretch();
     kit::SetMenuBar(menu, [this](kit::Bar& bar) { MainMenu(bar); });
+    InitLayout(); // below the filled menu bar
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] { OpenFirstMenu(); });
-    const QSize client(kit::Zx(320), kit::Zy(200));
-    const QSize whole(client.width(), client.height() + menu.sizeHint().height());
-    setMinimumSize(whole);
-    resize(whole);
 }
 
 DUVO::~DUVO() = default;
@@ -101,9 +92,9 @@ void DUVO::OpenPcbTypes() {
 }
 
 void DUVO::OpenFirstMenu() {
-    const QList<QAction*> menus = menu.actions();
+    const QList<QAction*> menus = Menu().actions();
     if (!menus.isEmpty())
-        menu.setActiveAction(menus.front());
+        Menu().setActiveAction(menus.front());
 }
 
 void DUVO::ConfirmExit() {
@@ -122,5 +113,5 @@ void DUVO::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    TopWindow::keyPressEvent(event);
+    MainWindow::keyPressEvent(event);
 }

@@ -18,7 +18,7 @@ void GuiMain() {
     // Logging out or shutting down ends the program as the close box does, with every dialog
     // that is open closed as if cancelled. The request waits until a loop runs, so it is never
     // lost during the start.
-    InstallTermHandler([] { kit::TopWindow::EndAll(); });
+    InstallTermHandler([] { kit::ModalLoop::EndAll(); });
     kit::Session session;
     if (!session.Open(DatabasePath())) {
         std::fputs("Can't create or open database file\n", stdout);

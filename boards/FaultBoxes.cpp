@@ -37,6 +37,7 @@ kit::Option& FaultBoxes::Add(int64_t id, const QString& label) {
     box->setAccessibleName(label);
     box->setObjectName(QStringLiteral("fault%1").arg(id));
     box->setToolTip(Qt::convertFromPlainText(label)); // never read as markup
+    box->setAccessibleDescription(label);             // a reader would otherwise read the tip's markup
     box->setFixedHeight(Step());
     auto* column = static_cast<QVBoxLayout*>(column_->layout());
     column->insertWidget(column->count() - 1, box); // above the stretch

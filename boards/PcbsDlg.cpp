@@ -47,6 +47,13 @@ void PcbsDlg::SetupGrid() {
         };
         ++column;
     }
+    TAB_pcbs.AddIndex(); // the state's label, which the colours show to the eye
+    // Read as the eye sees it: the game, then the state its colours stand for.
+    TAB_pcbs.ColumnAt(0).Spoken([this](int row) {
+        const QString game = TAB_pcbs.GetShownText(row, 0);
+        const QString state = TAB_pcbs.Get(row, STATE_LABEL).ToText();
+        return state.isEmpty() ? game : game + QStringLiteral(", ") + state;
+    });
     TAB_pcbs.WhenLeftDouble = [this] { EditPcb(0); };
     TAB_pcbs.ColumnWidths(QStringLiteral("346 82 81 82"));
     TAB_pcbs.SetRowName(QStringLiteral("PCB"));
@@ -85,7 +92,7 @@ void PcbsDlg::LoadPcbList(bool asc) {
     while (sql.Fetch()) {
         const kit::AttrText game{GameText(sql[1].ToText(), sql[2].ToText()), sql[3].ToInt(-1),
                                  sql[4].ToInt(-1)};
-        rows.push_back({sql[0], game, sql[5], sql[6], sql[7]});
+        rows.push_back({sql[0], game, sql[5], sql[6], sql[7], sql[8]});
     }
     TAB_pcbs.AddRows(std::move(rows));
     gridSorted = false;

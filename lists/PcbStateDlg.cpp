@@ -3,12 +3,19 @@
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/ColorPusher.h"
+#include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
 #include "lists/CellDisplay.h"
 
 namespace {
 int ColorOf(const kit::Value& v) {
     return v.IsNull() ? -1 : v.ToInt(-1);
+}
+
+// A colour as a screen reader should say it: "#008000", not the number it is stored as.
+QString ColorName(const kit::Value& v) {
+    const int color = ColorOf(v);
+    return kit::IsColor(color) ? kit::ToQColor(color).name() : QStringLiteral("No colour");
 }
 } // namespace
 
@@ -34,12 +41,14 @@ void PcbStateDlg::SetUpGrid() {
     grid.AddKey();
     grid.AddColumn(QStringLiteral("Label")).Edit(labelEdit);
     grid.AddIndex();
-    grid.AddColumn(QStringLiteral("Background")).Margin(0).Ctrls([this](int row) {
-        return CreateColorCell(row, 1);
-    });
-    grid.AddColumn(QStringLiteral("Text")).Margin(0).Ctrls([this](int row) {
-        return CreateColorCell(row, 2);
-    });
+    grid.AddColumn(QStringLiteral("Background"))
+        .Margin(0)
+        .Ctrls([this](int row) { return CreateColorCell(row, 1); })
+        .Spoken([this](int row) { return ColorName(TAB_pcbStateArray.Get(row, PAPER_COLOR)); });
+    grid.AddColumn(QStringLiteral("Text"))
+        .Margin(0)
+        .Ctrls([this](int row) { return CreateColorCell(row, 2); })
+        .Spoken([this](int row) { return ColorName(TAB_pcbStateArray.Get(row, INK_COLOR)); });
 }
 
 void PcbStateDlg::LoadStates() {

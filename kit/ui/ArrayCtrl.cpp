@@ -137,6 +137,11 @@ ArrayCtrl::Column& ArrayCtrl::Column::Margin(int pixels) {
     return *this;
 }
 
+ArrayCtrl::Column& ArrayCtrl::Column::Spoken(std::function<QString(int row)> text) {
+    spoken = std::move(text);
+    return *this;
+}
+
 // ---- Set-up ----
 
 ArrayCtrl::ArrayCtrl(QWidget* parent) : QTableView(parent), model_(std::make_unique<ArrayModel>(*this)) {

@@ -38,6 +38,8 @@ public:
         // cell's value into the control (DataCtrl) and takes it back when the control changes.
         Column& Ctrls(std::function<QWidget*(int row)> creator);
         Column& Margin(int pixels);
+        // What a screen reader reads for the column's cell in a row, instead of the shown text.
+        Column& Spoken(std::function<QString(int row)> text);
         std::function<void()> WhenHeaderClick;
 
         int GetIndex() const { return index; }
@@ -55,6 +57,7 @@ public:
         const Display* display = nullptr;
         std::function<QWidget*(int)> creator;
         int margin = 2;
+        std::function<QString(int)> spoken;
     };
 
     explicit ArrayCtrl(QWidget* parent = nullptr);

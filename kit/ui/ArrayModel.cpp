@@ -38,7 +38,7 @@ QVariant ArrayModel::data(const QModelIndex& index, int role) const {
         return text.size() > Shown ? QVariant(text.left(Shown)) : QVariant(text);
     }
     case Qt::AccessibleTextRole:
-        return ShownText(row, column);
+        return grid_.columns_[column].spoken ? grid_.columns_[column].spoken(row) : ShownText(row, column);
     case Qt::ForegroundRole:
     case Qt::BackgroundRole: {
         const Value shown = Shown(row, column);

@@ -20,8 +20,8 @@
 namespace kit {
 
 namespace {
-std::vector<TopWindow*> running; // innermost last
-bool ending = false;
+std::vector<TopWindow*> openDialogs; // dialogs being run, innermost last
+QPointer<QWidget> mainWindow;
 
 // The forms were drawn for a font whose character cell is 13 pixels high.
 double Scale() {
@@ -38,67 +38,47 @@ int Zy(int units) {
     return static_cast<int>(std::lround(units * Scale()));
 }
 
-TopWindow::TopWindow() : QWidget(nullptr, Qt::Window) {}
+TopWindow::TopWindow() : QDialog(nullptr) {
+    // The dialog's own Enter handling would press auto-default buttons; kit's buttons are not.
+    setModal(false);
+}
 
 TopWindow::~TopWindow() {
-    if (loop_)
-        loop_->exit(closeCode_);
+    openDialogs.erase(std::remove(openDialogs.begin(), openDialogs.end(), this), openDialogs.end());
+}
+
+void TopWindow::SetMainWindow(QWidget* window) {
+    mainWindow = window;
 }
 
 int TopWindow::Run() {
-    broken_ = false;
-    exitCode_ = 0;
-    return Ui().RunModal(*this);
-}
-
-int TopWindow::RunEventLoop() {
-    if (ending && !broken_)
-        Break(closeCode_);
-    if (broken_) {
-        if (running.empty())
-            ending = false;
-        return exitCode_;
+    ResetRun();
+    // Owned by its opener while it runs; afterwards it is on its own again, so that a dialog
+    // kept by a caller never dies with the window that once opened it.
+    QWidget* opener = !openDialogs.empty() ? static_cast<QWidget*>(openDialogs.back()) : mainWindow.data();
+    const bool adopt = opener && opener != this && !parentWidget();
+    if (adopt)
+        setParent(opener, windowFlags() | Qt::Dialog);
+    openDialogs.push_back(this);
+    const int code = Ui().RunModal(*this);
+    openDialogs.erase(std::remove(openDialogs.begin(), openDialogs.end(), this), openDialogs.end());
+    if (adopt) {
+        hide();
+        setParent(nullptr, windowFlags());
     }
-    QPointer<QWidget> focusBefore = QApplication::focusWidget();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
-    QEventLoop loop;
-    loop_ = &loop;
-    running.push_back(this);
-    const int code = broken_ ? exitCode_ : loop.exec(QEventLoop::DialogExec);
-    running.erase(std::remove(running.begin(), running.end(), this), running.end());
-    if (running.empty())
-        ending = false;
-    loop_ = nullptr;
-    hide();
-    if (focusBefore)
-        focusBefore->activateWindow();
     return code;
 }
 
-void TopWindow::EndAll() {
-    ending = true;
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-            box->reject();
-    const std::vector<TopWindow*> open = running;
-    for (auto it = open.rbegin(); it != open.rend(); ++it)
-        (*it)->Break((*it)->closeCode_);
+int TopWindow::RunEventLoop() {
+    return Exec(*this, true);
 }
 
-bool TopWindow::IsEnding() {
-    return ending;
+void TopWindow::reject() {
+    Break(CloseCode());
 }
 
-void TopWindow::Break(int code) {
-    broken_ = true;
-    exitCode_ = code;
-    if (loop_)
-        loop_->exit(code);
+void TopWindow::accept() {
+    AcceptBreak(IDOK);
 }
 
 bool TopWindow::AcceptBreak(int code) {
@@ -197,24 +177,24 @@ void TopWindow::keyPressEvent(QKeyEvent* event) {
         if (rejectButton_ && rejectButton_->isEnabled())
             rejectButton_->click();
         else
-            Break(closeCode_);
+            Break(CloseCode());
         return;
     }
-    QWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(event); // not QDialog's: its Enter and Escape are handled above
 }
 
 void TopWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    Break(closeCode_);
+    Break(CloseCode());
 }
 
 void TopWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    QDialog::resizeEvent(event);
     Reposition();
 }
 
 void TopWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QDialog::showEvent(event); // centres the dialog on its owner
     if (initialFocus_)
         initialFocus_->setFocus();
 }
