@@ -5,6 +5,7 @@
 #include "db/DefaultValues.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
+#include "kit/ui/WindowPlace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +31,8 @@ void GuiMain() {
     UpgradeSchema(session);
     InsertDefaultValues();
     session.ClearError();
+    // Window sizes and columns live beside the collection, so that a portable folder stays portable.
+    kit::SetPlaceFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DUVO.ini")));
     {
         DUVO window;
         window.Run();

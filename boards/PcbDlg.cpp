@@ -8,6 +8,7 @@
 #include "kit/sql/Session.h"
 #include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/WindowPlace.h"
 
 namespace {
 
@@ -158,6 +159,9 @@ void PcbDlg::LoadFaultOptions() {
         const int64_t id = sql[0].ToInt64();
         faults->Add(id, sql[1].ToText()).setChecked(IsFaultTicked(id));
     }
+    // Tall enough to show every fault: the frame gets half of any extra height, as far as the screen allows.
+    resize(width(), height() + 2 * faults->Shortfall());
+    kit::FitOnScreen(*this, minimumSize());
 }
 
 void PcbDlg::StoreFaultOptions() {

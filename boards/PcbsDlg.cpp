@@ -6,6 +6,10 @@
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/WindowPlace.h"
+
+#include <QHeaderView>
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +63,42 @@ void PcbsDlg::SetupGrid() {
     TAB_pcbs.SetRowName(QStringLiteral("PCB"));
 }
 
+void PcbsDlg::resizeEvent(QResizeEvent* event) {
+    const QHeaderView& header = *TAB_pcbs.horizontalHeader();
+    std::vector<int> widths;
+    for (int i = 0; i < TAB_pcbs.GetColumnCount(); ++i)
+        widths.push_back(header.sectionSize(i));
+    const int gridBefore = TAB_pcbs.width();
+    TopWindow::resizeEvent(event);
+    const int grown = TAB_pcbs.width() - gridBefore;
+    if (!isVisible() || grown == 0)
+        return;
+    // The game and the type need no more room than they have: the tag and the location take
+    // what the window gains or gives, in their proportion.
+    std::vector<int> takers;
+    int takersWidth = 0;
+    for (int i = 0; i < TAB_pcbs.GetColumnCount(); ++i) {
+        const QString title = TAB_pcbs.ColumnAt(i).GetTitle();
+        if (title == QLatin1String("Tag") || title == QLatin1String("Location")) {
+            takers.push_back(i);
+            takersWidth += widths[i];
+        }
+    }
+    if (takers.empty() || takersWidth + grown <= 0)
+        return;
+    int left = grown;
+    for (size_t k = 0; k < takers.size(); ++k) {
+        const int share =
+            k + 1 == takers.size() ? left : grown * widths[takers[k]] / std::max(1, takersWidth);
+        widths[takers[k]] = std::max(8, widths[takers[k]] + share);
+        left -= share;
+    }
+    QStringList text;
+    for (int w : widths)
+        text << QString::number(w);
+    TAB_pcbs.ColumnWidths(text.join(QLatin1Char(' ')));
+}
+
 void PcbsDlg::LoadStateFilter() {
     stateFilter = 0;
     DL_State.Add(0, QStringLiteral("All"));
@@ -77,6 +117,9 @@ void PcbsDlg::LoadFaultFilters() {
         kit::Option& box = faultOptions->Add(sql[0].ToInt64(), sql[1].ToText());
         connect(&box, &QCheckBox::toggled, this, [this] { ApplyFilters(); });
     }
+    // Tall enough to show every fault filter, as far as the screen allows.
+    resize(width(), height() + faultOptions->Shortfall());
+    kit::FitOnScreen(*this, minimumSize());
 }
 
 void PcbsDlg::LoadPcbList(bool asc) {

@@ -30,6 +30,9 @@ public:
     int64_t StateFilter() const { return stateFilter; }
     FaultBoxes& Faults() const { return *faultOptions; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void CtrlLayout();
     void SetupGrid();

@@ -1,6 +1,7 @@
 #include "kit/ui/MainWindow.h"
 
 #include "kit/ui/TopWindow.h"
+#include "kit/ui/WindowPlace.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -18,7 +19,12 @@ MainWindow::~MainWindow() {
 
 int MainWindow::Run() {
     ResetRun();
-    return Exec(*this, false);
+    const QString key = QStringLiteral("DUVO");
+    RestorePlace(*this, key, minimumSize());
+    FitOnScreen(*this, minimumSize());
+    const int code = Exec(*this, false);
+    KeepPlace(*this, key);
+    return code;
 }
 
 void MainWindow::SetLayoutSize(int cx, int cy) {

@@ -4,6 +4,7 @@
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/TextKeys.h"
+#include "kit/ui/WindowPlace.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -60,7 +61,15 @@ int TopWindow::Run() {
     if (adopt)
         setParent(opener, windowFlags() | Qt::Dialog);
     openDialogs.push_back(this);
+    if (!placeRestored_) {
+        placeRestored_ = true;
+        RestorePlace(*this, PlaceKey(), designPixels_);
+    }
+    FitOnScreen(*this, designPixels_);
+    shown_ = false;
     const int code = Ui().RunModal(*this);
+    if (shown_)
+        KeepPlace(*this, PlaceKey());
     openDialogs.erase(std::remove(openDialogs.begin(), openDialogs.end(), this), openDialogs.end());
     if (adopt) {
         hide();
@@ -129,26 +138,40 @@ void TopWindow::SetLayoutSize(int cx, int cy) {
     resize(designPixels_);
 }
 
+namespace {
+Span ToSpan(HAnchor h) {
+    return h == HAnchor::Left ? Span{0, 0} : h == HAnchor::Right ? Span{1, 1} : Span{0, 1};
+}
+Span ToSpan(VAnchor v) {
+    return v == VAnchor::Top ? Span{0, 0} : v == VAnchor::Bottom ? Span{1, 1} : Span{0, 1};
+}
+} // namespace
+
 void TopWindow::Place(QWidget& w, int x, int y, int cx, int cy, HAnchor h, VAnchor v) {
+    Place(w, x, y, cx, cy, ToSpan(h), ToSpan(v));
+}
+
+void TopWindow::Place(QWidget& w, int x, int y, int cx, int cy, Span h, Span v) {
     w.setParent(this);
     placed_.push_back({&w, QRect(Zx(x), Zy(y), Zx(cx), Zy(cy)), h, v});
     Reposition();
 }
 
+QString TopWindow::PlaceKey() const {
+    return QString::fromLatin1(metaObject()->className()).replace(QLatin1String("::"), QLatin1String("_"));
+}
+
 void TopWindow::Reposition() {
+    // Smaller than the design (a small screen), the growing controls shrink by as much.
     const int dx = width() - designPixels_.width();
     const int dy = height() - designPixels_.height();
     for (const Placed& p : placed_) {
-        QRect r = p.rect;
-        if (p.h == HAnchor::Right)
-            r.translate(dx, 0);
-        else if (p.h == HAnchor::Both)
-            r.setWidth(std::max(0, r.width() + dx));
-        if (p.v == VAnchor::Bottom)
-            r.translate(0, dy);
-        else if (p.v == VAnchor::Both)
-            r.setHeight(std::max(0, r.height() + dy));
-        p.widget->setGeometry(r);
+        const QRect& r = p.rect;
+        const int left = r.left() + static_cast<int>(std::lround(p.h.near * dx));
+        const int right = r.left() + r.width() + static_cast<int>(std::lround(p.h.far * dx));
+        const int top = r.top() + static_cast<int>(std::lround(p.v.near * dy));
+        const int bottom = r.top() + r.height() + static_cast<int>(std::lround(p.v.far * dy));
+        p.widget->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
     }
 }
 
@@ -195,6 +218,7 @@ void TopWindow::resizeEvent(QResizeEvent* event) {
 
 void TopWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event); // centres the dialog on its owner
+    shown_ = true;
     if (initialFocus_)
         initialFocus_->setFocus();
 }

@@ -14,6 +14,12 @@ namespace kit {
 // How a control follows the window's edges when the window is resized.
 enum class HAnchor { Left, Right, Both };
 enum class VAnchor { Top, Bottom, Both };
+// The share of the window's extra width (or height) by which a control's near and far edges move:
+// {0, 0} stays, {1, 1} follows the far edge, {0, 1} grows with it, {0, 0.5} takes half of it.
+struct Span {
+    double near = 0;
+    double far = 0;
+};
 
 // Layout units at the design size, scaled with the user-interface font.
 int Zx(int units);
@@ -55,6 +61,9 @@ public:
     QSize LayoutSize() const { return designSize_; }
     // Places a control at a rectangle in layout units with its anchoring.
     void Place(QWidget& w, int x, int y, int cx, int cy, HAnchor h = HAnchor::Left, VAnchor v = VAnchor::Top);
+    void Place(QWidget& w, int x, int y, int cx, int cy, Span h, Span v);
+    // The name its size, position and grid columns are kept under between runs.
+    QString PlaceKey() const;
 
     // The program's own modal loop; the UI seam calls it.
     int RunEventLoop();
@@ -78,8 +87,8 @@ private:
     struct Placed {
         QWidget* widget;
         QRect rect; // pixels at the design size
-        HAnchor h;
-        VAnchor v;
+        Span h;
+        Span v;
     };
     void Reposition();
 
@@ -89,6 +98,8 @@ private:
     QSize designSize_;
     QSize designPixels_;
     std::vector<Placed> placed_;
+    bool placeRestored_ = false;
+    bool shown_ = false; // in this run: only a window the user saw has a place worth keeping
 };
 
 } // namespace kit
