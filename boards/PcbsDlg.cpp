@@ -5,6 +5,7 @@
 #include "boards/PcbListQuery.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/WindowPlace.h"
 
@@ -13,11 +14,20 @@
 
 namespace {
 
-// "Maker - Game"; whatever is missing stays out, so a board without a game shows an empty cell.
+// "Maker - Game"; whatever is missing stays out.
 QString GameText(const QString& maker, const QString& game) {
     if (maker.isEmpty() || game.isEmpty())
         return maker + game;
     return maker + QStringLiteral(" - ") + game;
+}
+
+// The Game cell: in the state's colours; a board without a game says so in grey instead of
+// showing an empty coloured bar.
+kit::AttrText GameCell(const QString& maker, const QString& game, int ink, int paper) {
+    const QString text = GameText(maker, game);
+    if (text.isEmpty())
+        return {QStringLiteral("(no game)"), kit::FromQColor(QColor(Qt::gray)), -1};
+    return {text, ink, paper};
 }
 
 } // namespace
@@ -133,8 +143,8 @@ void PcbsDlg::LoadPcbList(bool asc) {
     // The rows go to the grid in one step: no per-row work but reading the values.
     std::vector<std::vector<kit::Value>> rows;
     while (sql.Fetch()) {
-        const kit::AttrText game{GameText(sql[1].ToText(), sql[2].ToText()), sql[3].ToInt(-1),
-                                 sql[4].ToInt(-1)};
+        const kit::AttrText game =
+            GameCell(sql[1].ToText(), sql[2].ToText(), sql[3].ToInt(-1), sql[4].ToInt(-1));
         rows.push_back({sql[0], game, sql[5], sql[6], sql[7], sql[8]});
     }
     TAB_pcbs.AddRows(std::move(rows));
@@ -144,13 +154,19 @@ void PcbsDlg::LoadPcbList(bool asc) {
 
 void PcbsDlg::ApplyFilters() {
     stateFilter = DL_State.GetData().ToInt64();
+    const kit::Value current = TAB_pcbs.IsCursor() ? TAB_pcbs.GetKey() : kit::Value();
     LoadPcbList(ascending);
+    // The board the user was on stays current while the filters still list it.
+    if (!current.IsNull())
+        TAB_pcbs.FindSetCursor(current);
 }
 
 void PcbsDlg::SortByColumn(int column) {
     if (column == 0) {
         // The statement gives the maker/game order; sorting the rows first would only be undone.
-        ascending = !ascending;
+        // A click reverses the game order on screen; from another column's order it starts
+        // ascending.
+        ascending = gridSorted ? true : !ascending;
         LoadPcbList(ascending);
         return;
     }
@@ -182,7 +198,7 @@ void PcbsDlg::NewPcb() {
             EditBoard(id);
         }
     }
-    LoadPcbList(true);
+    LoadPcbList(ascending);
     TAB_pcbs.FindSetCursor(id);
 }
 
@@ -200,14 +216,18 @@ void PcbsDlg::EditPcb(int64_t id) {
             return;
         id = TAB_pcbs.GetKey().ToInt64();
     }
-    if (EditBoard(id))
-        LoadPcbList(true);
+    if (!EditBoard(id))
+        return;
+    // Back in the order the list was in, on the board just edited, in view.
+    LoadPcbList(ascending);
+    TAB_pcbs.FindSetCursor(id);
 }
 
 void PcbsDlg::RemovePcb() {
     if (!TAB_pcbs.IsCursor())
         return;
     const int64_t id = TAB_pcbs.GetKey().ToInt64();
+    const int row = TAB_pcbs.GetCursor();
     if (!kit::PromptYesNoSafe(QStringLiteral("Delete PCB ?")))
         return;
     kit::Session& db = *kit::Session::Default();
@@ -223,5 +243,8 @@ void PcbsDlg::RemovePcb() {
         transaction.Rollback();
         kit::PromptFailure(QStringLiteral("The board could not be deleted."), db);
     }
-    LoadPcbList(true);
+    LoadPcbList(ascending);
+    // The next board takes the removed one's place (the last one, when it was the last).
+    if (done || !TAB_pcbs.FindSetCursor(id))
+        TAB_pcbs.SetCursor(std::min(row, TAB_pcbs.GetCount() - 1));
 }
