@@ -65,7 +65,8 @@ void FitOnScreen(QWidget& window, const QSize& designMinimum) {
     const QRect area = screen->availableGeometry();
     const QSize extra = FrameExtra(window);
     const QSize room = (area.size() - extra).expandedTo(QSize(1, 1));
-    window.setMinimumSize(designMinimum.boundedTo(room));
+    if (designMinimum.isValid()) // a window laid out by a layout has the layout's minimum
+        window.setMinimumSize(designMinimum.boundedTo(room));
     if (window.width() > room.width() || window.height() > room.height())
         window.resize(window.size().boundedTo(room));
     QRect frame(window.pos(), window.size() + extra);
