@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMargins>
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
@@ -33,13 +34,15 @@ QScreen* ScreenOf(const QWidget& window) {
 
 // What the window manager adds around the client area: the real frame once shown, else a
 // title bar and borders as the style draws them.
-QSize FrameExtra(const QWidget& window) {
-    const QSize real = window.frameGeometry().size() - window.geometry().size();
-    if (window.isVisible() && (real.width() > 0 || real.height() > 0))
-        return real;
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    if (window.isVisible() && frame != client)
+        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                frame.bottom() - client.bottom()};
     const QStyle* style = window.style();
     const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
-    return {2 * border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + 2 * border};
+    return {border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + border, border, border};
 }
 
 QString GridKey(const QString& key, const ArrayCtrl& grid) {
@@ -63,21 +66,23 @@ void FitOnScreen(QWidget& window, const QSize& designMinimum) {
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QSize extra = FrameExtra(window);
-    const QSize room = (area.size() - extra).expandedTo(QSize(1, 1));
+    const QMargins m = FrameMargins(window);
+    const QRect inside = area.marginsRemoved(m); // where the client area may lie
+    const QSize room = inside.size().expandedTo(QSize(1, 1));
     if (designMinimum.isValid()) // a window laid out by a layout has the layout's minimum
         window.setMinimumSize(designMinimum.boundedTo(room));
     if (window.width() > room.width() || window.height() > room.height())
         window.resize(window.size().boundedTo(room));
-    QRect frame(window.pos(), window.size() + extra);
     if (!window.testAttribute(Qt::WA_Moved) && !window.isVisible())
-        return; // placed on showing: centred on its owner, then kept inside below
-    frame.moveLeft(
-        std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
-    frame.moveTop(
-        std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
-    if (frame.topLeft() != window.pos())
-        window.move(frame.topLeft());
+        return; // placed on showing: centred on its owner, kept on the screen by the dialog
+    // Client coordinates throughout: move() would take them for the frame's and drift by a title bar.
+    QRect client = window.geometry();
+    client.moveLeft(std::clamp(client.left(), inside.left(),
+                               std::max(inside.left(), inside.right() + 1 - client.width())));
+    client.moveTop(std::clamp(client.top(), inside.top(),
+                              std::max(inside.top(), inside.bottom() + 1 - client.height())));
+    if (client != window.geometry())
+        window.setGeometry(client);
 }
 
 bool RestorePlace(QWidget& window, const QString& key, const QSize& designMinimum) {
