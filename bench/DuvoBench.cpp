@@ -4,6 +4,7 @@
 #include "app/DUVO.h"
 #include "bench/BenchData.h"
 #include "boards/FaultBoxes.h"
+#include "boards/FaultOptions.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
 #include "boards/PcbsDlg.h"
@@ -90,6 +91,7 @@ void RawFetch(sqlite3* db, const kit::SqlStatement& st) {
 
 void Raw(benchmark::State& state, const std::vector<kit::SqlStatement>& statements) {
     Collection& c = Boards(state);
+    FaultOptions::DefineTickedFunction(c.session); // the fault filter's condition
     for (auto _ : state)
         for (const auto& st : statements)
             RawFetch(c.session.Handle(), st);

@@ -7,7 +7,9 @@
 
 #include <QPointer>
 #include <array>
+#include <cstdint>
 #include <map>
+#include <vector>
 
 // "PCB State": every state with its label in its own colours and its two colours, each change
 // written to its row at once. The states come from the default values: none is added or removed.
@@ -34,7 +36,16 @@ private:
     void ShowLabelInColors(int row);
     void KeepTabInRow(int row);
 
+    // Label, background and text colour of a row: as the grid got them, and as they were stored
+    // then, so that a save writes only what changed and sees another writer's change.
+    struct Known {
+        std::vector<kit::Value> shown;
+        std::vector<kit::Value> stored;
+    };
+    std::vector<kit::Value> RowValues(int row) const;
+
     kit::EditString labelEdit;
+    std::map<int64_t, Known> known_;
     int labelRow_ = -1;                                        // the row whose label is being edited
     std::map<int, std::array<QPointer<QWidget>, 2>> rowCtrls_; // a row's Background and Text cells
 };

@@ -186,12 +186,17 @@ protected:
         KeysTest::SetUp();
         pcb = AddBoard(strider, 0, 0, 0, "b");
         AddEntry(pcb, 0, "2011-03-05 10:00:00", "No sound");
-        ASSERT_TRUE(dlg.PrepareExisting(pcb));
-        dlg.show();
+        dlg = std::make_unique<PcbDlg>(); // over the open database
+        ASSERT_TRUE(dlg->PrepareExisting(pcb));
+        dlg->show();
     }
-    kit::TreeCtrl& Tree() { return dlg.TC_AnalysisAction; }
+    void TearDown() override {
+        dlg.reset();
+        KeysTest::TearDown();
+    }
+    kit::TreeCtrl& Tree() { return dlg->TC_AnalysisAction; }
     int64_t pcb = 0;
-    PcbDlg dlg;
+    std::unique_ptr<PcbDlg> dlg;
     ScriptedUi ui;
 };
 

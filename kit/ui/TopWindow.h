@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
@@ -41,9 +42,13 @@ public:
     QString GetTitle() const { return windowTitle(); }
 
     int Run();
-    // Ends with code once every value control of the window accepts its content; otherwise tells
-    // the user what is wrong, focuses the control, and keeps the window open.
+    // Ends with code once every value control of the window accepts its content and WhenAccept
+    // (if set) agrees; otherwise tells the user what is wrong, focuses the control, and keeps the
+    // window open.
     bool AcceptBreak(int code = IDOK);
+    // Stores what the window holds before it closes; false keeps it open with everything as typed
+    // (it has told the user why).
+    std::function<bool()> WhenAccept;
 
     void Acceptor(QAbstractButton& button, int code = IDOK);
     void Rejector(QAbstractButton& button, int code = IDCANCEL);
