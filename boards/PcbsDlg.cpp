@@ -39,7 +39,6 @@ kit::AttrText GameCell(const QString& maker, const QString& game, int ink, int p
 
 PcbsDlg::PcbsDlg() {
     CtrlLayout();
-    TAB_pcbs.WhenBar = [this](kit::Bar& bar) { PcbListMenu(bar); };
     SetupGrid();
     LoadStateFilter();
     LoadFaultFilters();
@@ -75,9 +74,9 @@ void PcbsDlg::SetupGrid() {
         const QString state = TAB_pcbs.Get(row, STATE_LABEL).ToText();
         return state.isEmpty() ? game : game + QStringLiteral(", ") + state;
     });
-    TAB_pcbs.WhenLeftDouble = [this] { EditPcb(0); };
     TAB_pcbs.ColumnWidths(QStringLiteral("346 82 81 82"));
     TAB_pcbs.SetRowName(QStringLiteral("PCB"));
+    PcbListMenu();
 }
 
 void PcbsDlg::resizeEvent(QResizeEvent* event) {
@@ -195,10 +194,10 @@ void PcbsDlg::SortByColumn(int column) {
     gridSorted = true;
 }
 
-void PcbsDlg::PcbListMenu(kit::Bar& bar) {
-    bar.Add(true, QStringLiteral("Create"), [this] { NewPcb(); });
-    bar.Add(true, QStringLiteral("Edit"), [this] { EditPcb(0); });
-    bar.Add(true, QStringLiteral("Remove"), [this] { RemovePcb(); });
+void PcbsDlg::PcbListMenu() {
+    TAB_pcbs.AddAction(kit::RowAction::Add, QStringLiteral("Create"), [this] { NewPcb(); });
+    TAB_pcbs.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { EditPcb(0); });
+    TAB_pcbs.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemovePcb(); });
 }
 
 void PcbsDlg::NewPcb() {

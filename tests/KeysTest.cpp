@@ -163,16 +163,16 @@ TEST_F(KeysTest, TabFromAStateLabelVisitsThatRowsColours) {
     PcbStateDlg dlg;
     dlg.show();
     kit::ArrayCtrl& grid = dlg.TAB_pcbStateArray;
-    const auto cell = [&](int row, int index) { return grid.Model().CtrlAt(row, index); };
+    const auto cell = [&](int row, int column) { return grid.CtrlAt(row, column); };
     const kit::Value paperBefore = grid.Get(3, PcbStateDlg::PAPER_COLOR);
     grid.SetCursor(3);
     dlg.StartLabelEdit();
     auto* label = dlg.findChild<QWidget*>("labelEdit");
     ASSERT_EQ(dlg.focusWidget(), label);
     QTest::keyClick(label, Qt::Key_Tab);
-    EXPECT_EQ(dlg.focusWidget(), cell(3, PcbStateDlg::PAPER_COLOR));
+    EXPECT_EQ(dlg.focusWidget(), cell(3, 1)); // Background
     QTest::keyClick(dlg.focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(dlg.focusWidget(), cell(3, PcbStateDlg::INK_COLOR));
+    EXPECT_EQ(dlg.focusWidget(), cell(3, 2)); // Text
     QTest::keyClick(dlg.focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(dlg.focusWidget(), &dlg.BTN_Close);
     EXPECT_EQ(grid.Get(3, PcbStateDlg::PAPER_COLOR), paperBefore);
