@@ -1,7 +1,13 @@
 #include "app/DUVO.h"
 
 #include "boards/PcbsDlg.h"
+#include "db/Backups.h"
+#include "db/Integrity.h"
+#include "db/Restore.h"
+#include "kit/sql/Session.h"
+#include "kit/sql/SqlBackup.h"
 #include "kit/ui/Dates.h"
+#include "kit/ui/Progress.h"
 #include "kit/ui/Prompts.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationsDlg.h"
@@ -11,10 +17,14 @@
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
-#include <QVBoxLayout>
+#include <QShortcut>
 
 namespace {
+const QString CollectionFiles = QStringLiteral("DUVO collections (*.db);;All files (*)");
+
 template <class Dlg> void RunDialog() {
     Dlg dlg;
     dlg.Run();
@@ -24,51 +34,48 @@ template <class Dlg> void RunDialog() {
 DUVO::DUVO() {
     kit::SetDateFormat(QStringLiteral("%3:02d/%2:02d/%1:4d"));
     kit::SetDateScan(QStringLiteral("dmy"));
-    InitLayout();
     Title(QStringLiteral("DUVO 1.0"));
-    menu.setParent(this);
+    QMenuBar& menu = Menu();
     menu.setObjectName(QStringLiteral("menu"));
     menu.setAccessibleName(QStringLiteral("Main menu"));
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setMenuBar(&menu);
-    frame->addStretch();
     kit::SetMenuBar(menu, [this](kit::Bar& bar) { MainMenu(bar); });
-    const QSize client(kit::Zx(320), kit::Zy(200));
-    const QSize whole(client.width(), client.height() + menu.sizeHint().height());
-    setMinimumSize(whole);
-    resize(whole);
+    InitLayout(); // below the filled menu bar
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] { OpenFirstMenu(); });
 }
 
 DUVO::~DUVO() = default;
 
 void DUVO::MainMenu(kit::Bar& bar) {
-    bar.Sub(QStringLiteral("File"), [this](kit::Bar& b) { FileMenu(b); });
-    bar.Sub(QStringLiteral("PCB"), [this](kit::Bar& b) { PcbMenu(b); });
-    bar.Sub(QStringLiteral("Options"), [this](kit::Bar& b) { OptionsMenu(b); });
+    bar.Sub(QStringLiteral("&File"), [this](kit::Bar& b) { FileMenu(b); });
+    bar.Sub(QStringLiteral("&PCB"), [this](kit::Bar& b) { PcbMenu(b); });
+    bar.Sub(QStringLiteral("&Options"), [this](kit::Bar& b) { OptionsMenu(b); });
 }
 
 void DUVO::FileMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("Makers"), [this] { OpenMakers(); });
-    bar.Add(QStringLiteral("Games"), [this] { OpenGames(); });
-    bar.Add(QStringLiteral("Locations"), [this] { OpenLocations(); });
-    bar.Add(QStringLiteral("Origins"), [this] { OpenOrigins(); });
+    bar.Add(QStringLiteral("&Makers"), [this] { OpenMakers(); });
+    bar.Add(QStringLiteral("&Games"), [this] { OpenGames(); });
+    bar.Add(QStringLiteral("&Locations"), [this] { OpenLocations(); });
+    bar.Add(QStringLiteral("O&rigins"), [this] { OpenOrigins(); });
     bar.Separator();
-    bar.Add(QStringLiteral("Exit"), [this] { ConfirmExit(); });
+    bar.Add(QStringLiteral("&Back up now…"), [this] { BackUpNow(); });
+    bar.Add(QStringLiteral("Re&store from backup…"), [this] { RestoreFromBackup(); });
+    bar.Separator();
+    bar.Add(QStringLiteral("E&xit"), [this] { ConfirmExit(); });
 }
 
 void DUVO::PcbMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("PCB list"), [this] { OpenPcbList(); });
+    bar.Add(QStringLiteral("PCB &list"), [this] { OpenPcbList(); });
 }
 
 void DUVO::OptionsMenu(kit::Bar& bar) {
-    bar.Sub(QStringLiteral("Default values"), [this](kit::Bar& b) { DefaultValuesMenu(b); });
+    bar.Sub(QStringLiteral("&Default values"), [this](kit::Bar& b) { DefaultValuesMenu(b); });
 }
 
 void DUVO::DefaultValuesMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("PCB Faults"), [this] { OpenPcbFaults(); });
-    bar.Add(QStringLiteral("PCB States"), [this] { OpenPcbStates(); });
-    bar.Add(QStringLiteral("PCB Types"), [this] { OpenPcbTypes(); });
+    bar.Add(QStringLiteral("PCB &Faults"), [this] { OpenPcbFaults(); });
+    bar.Add(QStringLiteral("PCB &States"), [this] { OpenPcbStates(); });
+    bar.Add(QStringLiteral("PCB &Types"), [this] { OpenPcbTypes(); });
 }
 
 // Each handler runs one dialog; nothing passes between it and the main window.
@@ -97,9 +104,80 @@ void DUVO::OpenPcbTypes() {
     RunDialog<PcbTypeDlg>();
 }
 
+void DUVO::OpenFirstMenu() {
+    const QList<QAction*> menus = Menu().actions();
+    if (!menus.isEmpty())
+        Menu().setActiveAction(menus.front());
+}
+
 void DUVO::ConfirmExit() {
     if (kit::PromptOKCancel(QStringLiteral("Exit DUVO ?")))
         Break(kit::IDOK);
+}
+
+QString DUVO::CollectionPath() const {
+    const kit::Session* session = kit::Session::Default();
+    return session ? session->FileName() : QString();
+}
+
+// A backup of a damaged file could push a sound one out of the folder; the collection file itself
+// is never a backup's target.
+void DUVO::BackUpNow() {
+    kit::Session* session = kit::Session::Default();
+    const QString collection = CollectionPath();
+    if (!session || collection.isEmpty())
+        return;
+    const Backups backups(collection);
+    QDir().mkpath(backups.Folder());
+    const QString target = kit::SelectFileSave(
+        QStringLiteral("Back up now"),
+        backups.NewPath(QDateTime::currentDateTime(), QStringLiteral("-manual")), CollectionFiles);
+    if (target.isEmpty())
+        return;
+    const QFileInfo info(target);
+    if (info.exists() && info.canonicalFilePath() == QFileInfo(collection).canonicalFilePath()) {
+        kit::PromptOK(QStringLiteral("A backup can't replace the collection file itself."));
+        return;
+    }
+    const QString damage = QuickCheck(*session);
+    session->ClearError();
+    if (!damage.isEmpty()) {
+        kit::PromptOK(QStringLiteral("The collection file is damaged: ") + damage +
+                      QStringLiteral("\n\nNo backup was written."));
+        return;
+    }
+    kit::Progress progress(QStringLiteral("Backing up the collection…"));
+    QString error;
+    if (!kit::CopyDatabase(*session, target, &error,
+                           [&](int done, int total) { return progress.Set(done, total); }) &&
+        !progress.Canceled())
+        kit::PromptOK(QStringLiteral("The backup could not be written: ") + error);
+}
+
+void DUVO::RestoreFromBackup() {
+    const QString collection = CollectionPath();
+    if (collection.isEmpty())
+        return;
+    const QString file = kit::SelectFileOpen(QStringLiteral("Restore from backup"),
+                                             Backups(collection).Folder(), CollectionFiles);
+    if (file.isEmpty())
+        return;
+    const QString name = QFileInfo(file).fileName();
+    const QString problem = RestoreProblem(file, collection);
+    if (!problem.isEmpty()) {
+        kit::PromptOK(QStringLiteral("%1 can't be restored: %2").arg(name, problem));
+        return;
+    }
+    if (kit::PromptYesNo(QStringLiteral("Replace the collection with %1 ?\n\nThe current file is kept in the "
+                                        "backups folder as DUVO-before-restore-….db.")
+                             .arg(name)))
+        RequestRestore(file);
+}
+
+void DUVO::RequestRestore(const QString& backup) {
+    restoreFile_ = backup;
+    kit::TopWindow::EndAll();
+    Break(kit::IDOK);
 }
 
 bool DUVO::focusNextPrevChild(bool) {
@@ -108,9 +186,10 @@ bool DUVO::focusNextPrevChild(bool) {
 }
 
 void DUVO::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    // The program ends only through File, Exit and the close box, never on a stray Escape.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Escape) {
         event->ignore();
         return;
     }
-    TopWindow::keyPressEvent(event);
+    MainWindow::keyPressEvent(event);
 }

@@ -17,15 +17,21 @@ public:
     void LoadPcbList(bool asc);
     void ApplyFilters();
     void SortByColumn(int column);
-    void PcbListMenu(kit::Bar& bar);
+    void PcbListMenu(); // the grid's menu items
     void NewPcb();
     void EditPcb(int64_t id);
     void RemovePcb();
     void LoadFaultFilters();
 
+    // The values of a grid row.
+    enum { KEY, GAME, TYPE, TAG, LOCATION, STATE_LABEL };
+
     bool IsAscending() const { return ascending; }
     int64_t StateFilter() const { return stateFilter; }
     FaultBoxes& Faults() const { return *faultOptions; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CtrlLayout();

@@ -11,7 +11,7 @@
 #include "kit/ui/TopWindow.h"
 #include "kit/ui/TreeCtrl.h"
 
-// The board editor's form: 480 x 580 layout units.
+// The board editor's form: 480 x 480 layout units.
 template <class T> class WithPcbLayout : public T {
 public:
     kit::Label L_Game;
@@ -39,7 +39,7 @@ public:
     void InitLayout() {
         using kit::HAnchor;
         using kit::VAnchor;
-        this->SetLayoutSize(480, 580);
+        this->SetLayoutSize(480, 480);
         this->Title("Pcb");
         Caption(L_Game, "L_Game", "Game");
         Caption(L_Type, "L_Type", "Type");
@@ -68,8 +68,10 @@ public:
         W_Pictures.setObjectName("W_Pictures");
         W_Pictures.setAccessibleName("Pictures");
         // Captions and the frame go first, so that the controls they enclose lie above them.
-        // A larger window gives its room to the repair log; the fields above keep their places.
-        this->Place(L_Game, 8, 8, 404, 28);
+        // A taller window gives half its room to the fault boxes and half to the repair log below
+        // them; a wider one goes to the log, the pictures and the long fields. The pictures keep
+        // their height under the log, the rest keep their places.
+        this->Place(L_Game, 8, 8, 404, 28, HAnchor::Both, VAnchor::Top);
         this->Place(L_Type, 8, 40, 152, 28);
         this->Place(L_State, 164, 40, 248, 28);
         this->Place(L_Location, 8, 72, 280, 28);
@@ -77,8 +79,8 @@ public:
         // The tag gives a little of its width to the date, which must show all of "05/03/2011".
         this->Place(L_Tag, 8, 136, 132, 28);
         this->Place(L_TestedLast, 148, 136, 160, 28);
-        this->Place(L_Faults, 312, 72, 164, 132);
-        this->Place(DL_Game, 52, 12, 356, 19);
+        this->Place(L_Faults, 312, 72, 164, 132, kit::Span{1, 1}, kit::Span{0, 0.5});
+        this->Place(DL_Game, 52, 12, 356, 19, HAnchor::Both, VAnchor::Top);
         this->Place(DL_Type, 52, 44, 104, 19);
         this->Place(DL_State, 204, 44, 204, 19);
         this->Place(DL_Location, 64, 76, 220, 19);
@@ -87,10 +89,10 @@ public:
         this->Place(D_LastTestDate, 224, 140, 84, 19);
         this->Place(E_PcbId, 108, 176, 64, 19);
         this->Place(ES_Faults, 176, 176, 100, 19);
-        this->Place(TC_AnalysisAction, 20, 212, 452, 220, HAnchor::Both, VAnchor::Both);
-        this->Place(W_Pictures, 20, 440, 452, 132, HAnchor::Both, VAnchor::Bottom);
-        this->Place(ok, 420, 20, 56, 15);
-        this->Place(cancel, 420, 40, 56, 15);
+        this->Place(TC_AnalysisAction, 20, 212, 452, 136, kit::Span{0, 1}, kit::Span{0.5, 1});
+        this->Place(W_Pictures, 20, 352, 452, 120, HAnchor::Both, VAnchor::Bottom);
+        this->Place(ok, 420, 20, 56, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(cancel, 420, 40, 56, 15, HAnchor::Right, VAnchor::Top);
         L_Game.Names(DL_Game);
         L_Type.Names(DL_Type);
         L_State.Names(DL_State);

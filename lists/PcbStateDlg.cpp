@@ -6,19 +6,27 @@
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlBuild.h"
 #include "kit/ui/ColorPusher.h"
+#include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
 #include "lists/CellDisplay.h"
+
+namespace {
+// A colour as a screen reader should say it: "#008000", not the number it is stored as.
+QString ColorName(const kit::Value& v) {
+    const int color = StateColor(v);
+    return kit::IsColor(color) ? kit::ToQColor(color).name() : QStringLiteral("No colour");
+}
+} // namespace
 
 PcbStateDlg::PcbStateDlg() {
     InitLayout();
     Breaker(BTN_Close, kit::IDCANCEL);
     SetUpGrid();
     TAB_pcbStateArray.ColumnWidths(QStringLiteral("189 80 82"));
-    TAB_pcbStateArray.WhenLeftDouble = [this] { StartLabelEdit(); };
     TAB_pcbStateArray.WhenAcceptEdit = [this] { return LabelEdited(); };
     TAB_pcbStateArray.WhenCancelEdit = [this] { LabelEditCancelled(); };
-    // Only what can be stored: no "Append", and "Edit" does what the double click does.
-    TAB_pcbStateArray.WhenBar = [this](kit::Bar& bar) { StatesMenu(bar); };
+    // Only what can be stored: no "Append"; "Edit row" is also the double click and Enter.
+    StatesMenu();
     LoadStates();
 }
 
@@ -31,12 +39,14 @@ void PcbStateDlg::SetUpGrid() {
     grid.AddKey();
     grid.AddColumn(QStringLiteral("Label")).Edit(labelEdit);
     grid.AddIndex();
-    grid.AddColumn(QStringLiteral("Background")).Margin(0).Ctrls([this](int row) {
-        return CreateColorCell(row, 1);
-    });
-    grid.AddColumn(QStringLiteral("Text")).Margin(0).Ctrls([this](int row) {
-        return CreateColorCell(row, 2);
-    });
+    grid.AddColumn(QStringLiteral("Background"))
+        .Margin(0)
+        .Ctrls([this](int row) { return CreateColorCell(row, 1); })
+        .Spoken([this](int row) { return ColorName(TAB_pcbStateArray.Get(row, PAPER_COLOR)); });
+    grid.AddColumn(QStringLiteral("Text"))
+        .Margin(0)
+        .Ctrls([this](int row) { return CreateColorCell(row, 2); })
+        .Spoken([this](int row) { return ColorName(TAB_pcbStateArray.Get(row, INK_COLOR)); });
 }
 
 void PcbStateDlg::LoadStates() {
@@ -65,13 +75,16 @@ void PcbStateDlg::LoadStates() {
 QWidget* PcbStateDlg::CreateColorCell(int row, int column) {
     auto* chooser = new kit::ColorPusher;
     chooser->setAccessibleName(column == 1 ? QStringLiteral("Background") : QStringLiteral("Text"));
+    // The grid has the new colour in the row before this runs.
     chooser->WhenAction = [this, row] { SaveStateRow(row); };
+    rowCtrls_[row][column - 1] = chooser;
     TAB_pcbStateArray.SetDisplay(row, column, CellDisplay::Instance());
     return chooser;
 }
 
-void PcbStateDlg::StatesMenu(kit::Bar& bar) {
-    bar.Add(TAB_pcbStateArray.IsCursor(), QStringLiteral("Edit row"), [this] { StartLabelEdit(); });
+void PcbStateDlg::StatesMenu() {
+    TAB_pcbStateArray.AddAction(kit::RowAction::Edit, QStringLiteral("Edit row"),
+                                [this] { StartLabelEdit(); });
 }
 
 void PcbStateDlg::StartLabelEdit() {
@@ -80,7 +93,19 @@ void PcbStateDlg::StartLabelEdit() {
         return;
     TAB_pcbStateArray.Set(r, COLORED_LABEL, TAB_pcbStateArray.Get(r, LABEL_TEXT).ToText());
     labelRow_ = r;
-    TAB_pcbStateArray.StartEdit(r);
+    if (TAB_pcbStateArray.StartEdit(r))
+        KeepTabInRow(r);
+}
+
+void PcbStateDlg::KeepTabInRow(int row) {
+    // The colour cells come in the focus chain in the order they were made, row 1 first: Tab
+    // from the label goes on to this row's colours, then out of the grid.
+    const auto it = rowCtrls_.find(row);
+    if (it == rowCtrls_.end() || !it->second[0] || !it->second[1])
+        return;
+    QWidget::setTabOrder(&labelEdit, it->second[0]);
+    QWidget::setTabOrder(it->second[0], it->second[1]);
+    QWidget::setTabOrder(it->second[1], &BTN_Close);
 }
 
 bool PcbStateDlg::LabelEdited() {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "forms/PcbStatesLayout.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/EditString.h"
 #include "kit/ui/TopWindow.h"
 
+#include <QPointer>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -22,7 +23,7 @@ public:
     void StartLabelEdit();
     bool LabelEdited();
     void SaveStateRow(int row);
-    void StatesMenu(kit::Bar& bar);
+    void StatesMenu(); // the grid's menu items
 
     // The values of a grid row.
     enum { KEY, COLORED_LABEL, LABEL_TEXT, PAPER_COLOR, INK_COLOR };
@@ -32,6 +33,7 @@ private:
     void LoadStates();
     void LabelEditCancelled();
     void ShowLabelInColors(int row);
+    void KeepTabInRow(int row);
 
     // Label, background and text colour of a row: as the grid got them, and as they were stored
     // then, so that a save writes only what changed and sees another writer's change.
@@ -43,5 +45,6 @@ private:
 
     kit::EditString labelEdit;
     std::map<int64_t, Known> known_;
-    int labelRow_ = -1; // the row whose label is being edited
+    int labelRow_ = -1;                                        // the row whose label is being edited
+    std::map<int, std::array<QPointer<QWidget>, 2>> rowCtrls_; // a row's Background and Text cells
 };

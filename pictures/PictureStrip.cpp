@@ -1,7 +1,6 @@
 #include "pictures/PictureStrip.h"
 
 #include "kit/sql/Session.h"
-#include "kit/ui/FileSeam.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/TopWindow.h"
 #include "pictures/PictureModel.h"
@@ -68,7 +67,7 @@ void PictureStrip::BuildControls() {
     view_->setAccessibleName(QStringLiteral("Pictures"));
     model_ = new PictureModel(this);
     model_->WhenCaption = [this](int64_t id, const QString& caption) { return WriteCaption(id, caption); };
-    const int side = kit::Zy(68);
+    const int side = kit::Zy(60);
     // Room for a caption of two lines under each thumbnail.
     const QSize cell(side + kit::Zx(48), side + 2 * view_->fontMetrics().height() + kit::Zy(6));
     model_->SetCellSize(side, cell);
@@ -157,9 +156,11 @@ bool PictureStrip::Show(int64_t pcbId, int64_t entryId) {
 void PictureStrip::AddFiles() {
     if (!IsOwned())
         return;
-    const QStringList paths = kit::ChooseFilesToOpen(
-        QStringLiteral("Add pictures"),
+    const QStringList paths = kit::SelectFilesOpen(
+        QStringLiteral("Add pictures"), folder_,
         QStringLiteral("Pictures (*.jpg *.jpeg *.png *.webp *.JPG *.JPEG *.PNG *.WEBP);;All files (*)"));
+    if (!paths.isEmpty())
+        folder_ = QFileInfo(paths.front()).absolutePath();
     std::vector<PictureSource> sources;
     for (const QString& path : paths)
         sources.push_back({QFileInfo(path).fileName(), path, {}, {}});
@@ -334,7 +335,7 @@ bool PictureStrip::WriteCaption(int64_t id, const QString& caption) {
 
 void PictureStrip::RemoveCurrent() {
     const QModelIndex current = view_->currentIndex();
-    if (!current.isValid() || !kit::PromptNoYes(QStringLiteral("Remove picture ?")))
+    if (!current.isValid() || !kit::PromptYesNoSafe(QStringLiteral("Remove picture ?")))
         return;
     Db().ClearError();
     if (!PictureStore::Remove(model_->At(current.row()).id)) {

@@ -80,6 +80,7 @@ private:
     QPushButton* removeButton_;
     QProgressBar* progress_;
     QAction* removeAction_ = nullptr;
+    static inline QString folder_; // where the last pictures came from, for the next dialog
     int64_t pcbId_ = 0;
     int64_t entryId_ = 0;
     bool changed_ = false;

@@ -1,11 +1,12 @@
 #include "pictures/PictureViewer.h"
 
-#include "kit/ui/FileSeam.h"
 #include "kit/ui/Prompts.h"
 #include "pictures/PictureCanvas.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PictureStore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -104,16 +105,20 @@ QString PictureViewer::SuggestedName() const {
     return name + PictureFile::Extension(bytes_);
 }
 
+namespace {
+QString folder = QDir::homePath(); // where the last picture was saved, for the next one
+} // namespace
+
 void PictureViewer::SaveAs() {
     if (bytes_.isEmpty())
         return;
     const QString extension = PictureFile::Extension(bytes_).mid(1);
-    const QString path = kit::ChooseFileToSave(
-        QStringLiteral("Save picture"),
-        QStringLiteral("%1 picture (*.%2);;All files (*)").arg(extension.toUpper(), extension),
-        SuggestedName(), extension);
+    const QString path = kit::SelectFileSave(
+        QStringLiteral("Save picture"), QDir(folder).filePath(SuggestedName()),
+        QStringLiteral("%1 picture (*.%2);;All files (*)").arg(extension.toUpper(), extension));
     if (path.isEmpty())
         return;
+    folder = QFileInfo(path).absolutePath();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes_) != bytes_.size() || !file.commit())
         kit::PromptOK(

@@ -1,6 +1,8 @@
 #include "boards/ActionDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "db/Restore.h"
+#include "db/Schema.h"
 #include "forms/MyImages.h"
 #include "pictures/CameraMark.h"
 #include "pictures/PictureCanvas.h"
@@ -9,7 +11,6 @@
 #include "pictures/PictureStrip.h"
 #include "pictures/PictureViewer.h"
 #include "tests/support/BoardsFixture.h"
-#include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
@@ -84,9 +85,8 @@ protected:
     }
 
     // Adds the files through "Add pictures…" and waits until they are stored.
-    static void AddThroughDialog(PictureStrip& strip, const QStringList& paths) {
-        ScriptedFiles files;
-        files.Answer("Add pictures", paths);
+    static void AddThroughDialog(ScriptedUi& ui, PictureStrip& strip, const QStringList& paths) {
+        ui.ChooseFiles("Add pictures", paths);
         strip.AddButton().click();
         strip.FinishAdding();
     }
@@ -120,15 +120,13 @@ TEST_F(PicturesTest, AddedPicturesAreStoredByteForByteAndSavedBackTheSame) {
     ASSERT_TRUE(dlg.PrepareExisting(board));
     PictureStrip& strip = dlg.Pictures();
     EXPECT_TRUE(strip.isEnabled());
-    {
-        ScriptedFiles files;
-        files.Answer("Add pictures", paths);
-        strip.AddButton().click();
-        // More than one: the progress shows until they are stored.
-        EXPECT_TRUE(strip.IsAdding());
-        EXPECT_TRUE(strip.Progress().isVisibleTo(&strip));
-        strip.FinishAdding();
-    }
+    ScriptedUi ui;
+    ui.ChooseFiles("Add pictures", paths);
+    strip.AddButton().click();
+    // More than one: the progress shows until they are stored.
+    EXPECT_TRUE(strip.IsAdding());
+    EXPECT_TRUE(strip.Progress().isVisibleTo(&strip));
+    strip.FinishAdding();
     EXPECT_FALSE(strip.Progress().isVisibleTo(&strip));
     EXPECT_EQ(strip.Model().Count(), 3);
 
@@ -154,7 +152,6 @@ TEST_F(PicturesTest, AddedPicturesAreStoredByteForByteAndSavedBackTheSame) {
     // The viewer shows the second, goes on to the third, and writes the bytes as they were given.
     dlg.show();
     const QString saved = dir.filePath("saved.webp");
-    ScriptedUi ui;
     ui.OnWindow("Picture", [&](kit::TopWindow& w) {
         auto& viewer = static_cast<PictureViewer&>(w);
         EXPECT_EQ(viewer.Index(), 1);
@@ -175,10 +172,9 @@ TEST_F(PicturesTest, AddedPicturesAreStoredByteForByteAndSavedBackTheSame) {
         EXPECT_EQ(viewer.Index(), 2);
         QTest::keyClick(&viewer.Canvas(), Qt::Key_Right); // the last stays
         EXPECT_EQ(viewer.Index(), 2);
-        ScriptedFiles files;
-        files.Answer("Save picture", QStringList{saved});
+        ui.ChooseFile("Save picture", saved);
         viewer.SaveButton().click();
-        EXPECT_EQ(files.Requests().front().suggested, "Picture 3.webp");
+        EXPECT_TRUE(ui.FileRequests().back().path.endsWith("/Picture 3.webp"));
         QTest::keyClick(&viewer.Canvas(), Qt::Key_Left);
         EXPECT_EQ(viewer.Index(), 1);
         viewer.CloseButton().click();
@@ -238,13 +234,10 @@ TEST_F(PicturesTest, BadInputIsToldAndNothingIsStoredForItTheOthersAre) {
 
     PcbDlg dlg;
     ASSERT_TRUE(dlg.PrepareExisting(board));
-    ScriptedFiles files;
-    // The file goes away between the dialog and the reading.
-    files.Answer("Add pictures", [&] {
-        QFile::remove(vanished);
-        return chosen;
-    });
     ScriptedUi ui;
+    // One file was there when it was chosen and is gone when it is read.
+    ui.ChooseFiles("Add pictures", chosen);
+    QFile::remove(vanished);
     ui.Answer("These pictures were not added:\n\n" + told.join('\n'), "OK");
     dlg.Pictures().AddButton().click();
     dlg.Pictures().FinishAdding();
@@ -362,10 +355,11 @@ TEST_F(PicturesTest, RemovePictureAsksWithNoAsTheDefault) {
     EXPECT_FALSE(strip.RemoveButton().isEnabled()); // nothing chosen yet
     strip.View().setCurrentIndex(strip.Model().index(1));
     ScriptedUi ui;
+    ui.AnswerEnter("Remove picture ?"); // a stray Enter keeps the picture
+    strip.RemoveButton().click();
+    EXPECT_EQ(Count(), 2);
     ui.Answer("Remove picture ?", "No");
     strip.RemoveButton().click();
-    ASSERT_EQ(ui.Prompts().size(), 1);
-    EXPECT_EQ(ui.Prompts()[0].buttons.value(ui.Prompts()[0].defaultButton), "&No");
     EXPECT_EQ(Count(), 2);
     ui.Answer("Remove picture ?", "Yes");
     strip.RemoveButton().click();
@@ -391,7 +385,7 @@ TEST_F(PicturesTest, EntriesHaveTheirOwnPicturesAndTheTreeMarksThem) {
     ui.OnWindow("Action", [&](kit::TopWindow& w) {
         auto& entry = static_cast<ActionDlg&>(w);
         EXPECT_EQ(entry.Pictures().Model().Count(), 0); // not the board's own
-        AddThroughDialog(entry.Pictures(), {photo});
+        AddThroughDialog(ui, entry.Pictures(), {photo});
         entry.cancel.click();
     });
     tree.SetCursor(2);
@@ -493,6 +487,18 @@ TEST_F(PicturesTest, ReadOnlyFileWithoutPicturesOpensQuietly) {
     ActionDlg entryDlg(entry);
     EXPECT_FALSE(entryDlg.PicturesReadError());
     EXPECT_FALSE(session.WasError());
+}
+
+// Pictures came after the nine tables: a backup from before them is still a collection.
+TEST_F(PicturesTest, ACollectionFromBeforePicturesCanBeRestored) {
+    const QString old = dir.filePath("old.db");
+    {
+        kit::Session s;
+        ASSERT_TRUE(s.Open(old));
+        UpgradeSchema(s);
+        ASSERT_TRUE(Exec(s, "drop table PCB_PICTURE"));
+    }
+    EXPECT_EQ(RestoreProblem(old, Path()), "");
 }
 
 namespace {

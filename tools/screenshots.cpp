@@ -1,5 +1,6 @@
 // Renders every window of DUVO offscreen into PNG files, over a small sample collection made in a
-// temporary folder:  screenshots [output folder, default docs/screenshots]
+// temporary folder:  screenshots [output folder, default docs/screenshots]; the PCB list is
+// also pictured on a small screen at 150 % by a second run of its own.
 #include "app/DUVO.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
@@ -8,9 +9,11 @@
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/WindowPlace.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationsDlg.h"
 #include "lists/MakerDlg.h"
@@ -25,9 +28,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QMenu>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -37,7 +42,9 @@ namespace {
 QString outDir;
 
 // Offscreen windows have no frame: draw a plain one with the title, as a window manager would.
-QImage Framed(const QImage& client, const QString& title) {
+QImage Framed(const QImage& shot, const QString& title) {
+    QImage client = shot;
+    client.setDevicePixelRatio(1); // drawn pixel for pixel, at any scale
     const int bar = 26;
     QImage out(client.width() + 2, client.height() + bar + 1, QImage::Format_ARGB32);
     out.fill(QColor(70, 80, 95));
@@ -99,7 +106,7 @@ void MainWindowWithMenu(DUVO& w, const QString& top, const kit::MenuBuilder& bui
     const QImage subPopup = sub ? MenuImage(sub) : QImage();
     int x = 0;
     for (QAction* a : w.Menu().actions()) {
-        if (a->text() == top)
+        if (QString(a->text()).remove(QLatin1Char('&')) == top)
             break;
         x = w.Menu().actionGeometry(a).right() + 1;
     }
@@ -118,6 +125,28 @@ void MainWindowWithMenu(DUVO& w, const QString& top, const kit::MenuBuilder& bui
     }
     p.end();
     Save(Framed(out, w.GetTitle()), name);
+}
+
+// A list with its grid's context menu open under the current row, as the Menu key opens it.
+void GridWithMenu(QWidget& window, kit::ArrayCtrl& grid, const QString& name) {
+    window.show();
+    QApplication::processEvents();
+    const QImage image = window.grab().toImage();
+    grid.UpdateActions();
+    QMenu& menu = grid.ContextMenu();
+    menu.adjustSize();
+    const QImage popup = menu.grab().toImage();
+    const QRect row = grid.visualRect(grid.model()->index(grid.GetCursor(), 0));
+    const QPoint at = grid.viewport()->mapTo(&window, row.bottomLeft());
+    QImage out(std::max(image.width(), at.x() + popup.width() + 8),
+               std::max(image.height(), at.y() + popup.height() + 8), QImage::Format_ARGB32);
+    out.fill(QColor(240, 240, 240));
+    QPainter p(&out);
+    p.drawImage(0, 0, image);
+    p.fillRect(at.x() + 4, at.y() + 4, popup.width(), popup.height(), QColor(0, 0, 0, 60));
+    p.drawImage(at, popup);
+    p.end();
+    Save(Framed(out, window.windowTitle()), name);
 }
 
 void Exec(const char* sql) {
@@ -269,6 +298,7 @@ void Lists() {
         LocationsDlg d;
         d.TAB_locations.SetCursor(2);
         Snap(d, "locations");
+        GridWithMenu(d, d.TAB_locations, "locations-menu");
         d.EditLocation();
     }
     {
@@ -313,12 +343,46 @@ void Boards() {
         d.PrepareNew();
         Snap(d, "pcb-new");
     }
+    // A collector's longer fault list: the editor opens tall enough to show all thirteen.
+    Exec("insert into PCB_FAULT(ID, LABEL) values (7,'Colours'),(8,'Scrolling'),(9,'Sprites'),(10,'Music'),"
+         "(11,'Coin-up'),(12,'Resets'),(13,'Watchdog')");
+    Exec("update PCB set PCB_FAULT_OPTION = PCB_FAULT_OPTION || '7:0;8:1;9:1;10:0;11:0;12:1;13:0;' where ID "
+         "= 4");
+    {
+        PcbDlg d;
+        d.Title(QStringLiteral("Edit PCB"));
+        d.PrepareExisting(4);
+        Snap(d, "pcb-editor-13-faults");
+    }
+}
+
+// The PCB list as a laptop shows it at 150 %: 1024 x 768 pixels, 683 x 512 at that scale.
+void SmallScreen() {
+    PcbsDlg d;
+    d.TAB_pcbs.SetCursor(3);
+    kit::FitOnScreen(d, d.minimumSize());
+    Snap(d, "pcbs-list-1.5x-1024x768");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A desktop screen large enough for every window at its own size; for the small run a
+    // laptop's 1024 x 768 at 150 %.
+    const bool small = argc > 2 && QByteArray(argv[2]) == "--small-screen";
+    QTemporaryDir screenDir;
+    QFile screen(screenDir.filePath(QStringLiteral("screen.json")));
+    if (!screen.open(QIODevice::WriteOnly))
+        return 1;
+    screen.write(QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                                R"( "logicalDpi": 96, "dpr": 1}]})")
+                     .arg(small ? 1024 : 1920)
+                     .arg(small ? 768 : 1200)
+                     .toUtf8());
+    screen.close();
+    if (small)
+        qputenv("QT_SCALE_FACTOR", "1.5");
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.fileName()).toLocal8Bit());
     QApplication app(argc, argv);
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
     QDir().mkpath(outDir);
@@ -328,7 +392,7 @@ int main(int argc, char** argv) {
         return 1;
     kit::Session::SetDefault(&session);
     UpgradeSchema(session);
-    InsertDefaultValues();
+    InsertDefaultValues(); // as the start-up does
     SnapshotSeam seam;
     seam.names = {{QStringLiteral("Edit location"), QStringLiteral("location-editor")},
                   {QStringLiteral("Edit origin"), QStringLiteral("origin-editor")},
@@ -341,16 +405,27 @@ int main(int argc, char** argv) {
         DUVO w; // sets the date format
         FillSample();
         AddSamplePictures();
-        MainWindowWithMenu(
-            w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); }, QStringLiteral("main-file-menu"));
-        MainWindowWithMenu(
-            w, QStringLiteral("Options"), [&](kit::Bar& b) { w.OptionsMenu(b); },
-            QStringLiteral("main-options-menu"), [&](kit::Bar& b) { w.DefaultValuesMenu(b); });
+        if (!small) {
+            MainWindowWithMenu(
+                w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); },
+                QStringLiteral("main-file-menu"));
+            MainWindowWithMenu(
+                w, QStringLiteral("Options"), [&](kit::Bar& b) { w.OptionsMenu(b); },
+                QStringLiteral("main-options-menu"), [&](kit::Bar& b) { w.DefaultValuesMenu(b); });
+        }
         w.hide();
-        Lists();
-        Boards();
+        if (small) {
+            SmallScreen();
+        } else {
+            Lists();
+            Boards();
+        }
     }
     kit::SetUiSeam(nullptr);
     kit::Session::SetDefault(nullptr);
+    // The scale is read when the application starts: the small screen needs a run of its own.
+    if (!small && QProcess::execute(QCoreApplication::applicationFilePath(),
+                                    {outDir, QStringLiteral("--small-screen")}) != 0)
+        return 1;
     return 0;
 }

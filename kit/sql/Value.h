@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <cstdint>
 #include <variant>
@@ -57,3 +58,6 @@ private:
 };
 
 } // namespace kit
+
+// Item models carry values whole (a grid's edit role, a drop list's keys).
+Q_DECLARE_METATYPE(kit::Value)

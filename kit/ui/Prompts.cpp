@@ -27,27 +27,26 @@ void PromptOK(const QString& text) {
     Ui().Prompt({PromptKind::Information, AppTitle(), text, {QStringLiteral("OK")}, {}});
 }
 
-bool PromptYesNo(const QString& text) {
-    return Ui().Prompt({PromptKind::Question,
-                        AppTitle(),
-                        text,
-                        {QStringLiteral("&Yes"), QStringLiteral("&No")},
-                        {}}) == 0;
+namespace {
+bool Ask(const QString& text, const QString& yes, const QString& no, int defaultButton) {
+    return Ui().Prompt({PromptKind::Question, AppTitle(), text, {yes, no}, {}, defaultButton}) == 0;
 }
+} // namespace
 
-bool PromptNoYes(const QString& text) {
-    PromptRequest request{
-        PromptKind::Question, AppTitle(), text, {QStringLiteral("&Yes"), QStringLiteral("&No")}, {}};
-    request.defaultButton = 1;
-    return Ui().Prompt(request) == 0;
+bool PromptYesNo(const QString& text) {
+    return Ask(text, QStringLiteral("&Yes"), QStringLiteral("&No"), 0);
 }
 
 bool PromptOKCancel(const QString& text) {
-    return Ui().Prompt({PromptKind::Question,
-                        AppTitle(),
-                        text,
-                        {QStringLiteral("OK"), QStringLiteral("Cancel")},
-                        {}}) == 0;
+    return Ask(text, QStringLiteral("OK"), QStringLiteral("Cancel"), 0);
+}
+
+bool PromptYesNoSafe(const QString& text) {
+    return Ask(text, QStringLiteral("&Yes"), QStringLiteral("&No"), 1);
+}
+
+bool PromptOKCancelSafe(const QString& text) {
+    return Ask(text, QStringLiteral("OK"), QStringLiteral("Cancel"), 1);
 }
 
 void PromptFailure(const QString& what, const Session& session) {
@@ -68,6 +67,18 @@ void ShowDatabaseError(const QString& what, const QString& error, const QString&
 
 void ShowDatabaseError(const QString& what, const Session& session) {
     ShowDatabaseError(what, session.GetLastError(), session.GetErrorStatement());
+}
+
+QString SelectFileOpen(const QString& title, const QString& folder, const QString& filter) {
+    return Ui().ChooseFile({FileDialogKind::Open, title, folder, filter});
+}
+
+QString SelectFileSave(const QString& title, const QString& proposed, const QString& filter) {
+    return Ui().ChooseFile({FileDialogKind::Save, title, proposed, filter});
+}
+
+QStringList SelectFilesOpen(const QString& title, const QString& folder, const QString& filter) {
+    return Ui().ChooseFiles({FileDialogKind::OpenSeveral, title, folder, filter});
 }
 
 bool PromptWrite(const std::function<WriteOutcome()>& write, const std::function<void()>& overwrite,

@@ -15,8 +15,11 @@ void SetAppTitle(const QString& title);
 
 void PromptOK(const QString& text);       // information, one "OK"
 bool PromptYesNo(const QString& text);    // question, "&Yes" / "&No"; true on Yes
-bool PromptNoYes(const QString& text);    // the same question with "&No" as the default button
 bool PromptOKCancel(const QString& text); // question, "OK" / "Cancel"; true on OK
+// The same two questions where the first answer destroys something: the second one is the
+// default button, so that a stray Enter keeps the data.
+bool PromptYesNoSafe(const QString& text);
+bool PromptOKCancelSafe(const QString& text);
 // An information box saying what failed, then the connection's error text.
 void PromptFailure(const QString& what, const Session& session);
 // An information box for a read that failed: "The list could not be read: " and the connection's
@@ -26,6 +29,11 @@ void PromptReadFailure(const Session& session);
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement);
 void ShowDatabaseError(const QString& what, const Session& session);
 
+// A file dialog through the seam: the chosen path, or empty when cancelled.
+QString SelectFileOpen(const QString& title, const QString& folder, const QString& filter);
+QString SelectFileSave(const QString& title, const QString& proposed, const QString& filter);
+// Several existing files at once; none when cancelled.
+QStringList SelectFilesOpen(const QString& title, const QString& folder, const QString& filter);
 // Runs the write of a record a window read earlier until it is done or the user gives up, and
 // tells the user what stopped it: "The record was removed meanwhile.", the question whether to
 // overwrite another writer's changes (Yes runs `overwrite`, then the write again), or, through

@@ -1,8 +1,10 @@
 #include "kit/ui/Seam.h"
 
+#include "kit/ui/MainWindow.h"
 #include "kit/ui/TopWindow.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -13,6 +15,7 @@ namespace {
 class ProgramSeam : public UiSeam {
 public:
     int RunModal(TopWindow& window) override { return window.RunEventLoop(); }
+    int RunMain(MainWindow& window) override { return window.RunEventLoop(); }
 
     int Prompt(const PromptRequest& request) override {
         if (TopWindow::IsEnding())
@@ -32,8 +35,9 @@ public:
             buttons.push_back(box.addButton(request.buttons[i], role));
         }
         if (!buttons.empty()) {
-            const size_t chosen = static_cast<size_t>(request.defaultButton);
-            box.setDefaultButton(chosen < buttons.size() ? buttons[chosen] : buttons.front());
+            const int d = request.defaultButton;
+            box.setDefaultButton(d >= 0 && d < static_cast<int>(buttons.size()) ? buttons[d]
+                                                                                : buttons.front());
             box.setEscapeButton(buttons.back());
         }
         QApplication::beep();
@@ -43,12 +47,40 @@ public:
                 return static_cast<int>(i);
         return -1;
     }
+
+    QString ChooseFile(const FileRequest& request) override {
+        if (TopWindow::IsEnding())
+            return {};
+        QWidget* parent = QApplication::activeWindow();
+        return request.kind == FileDialogKind::Save
+                   ? QFileDialog::getSaveFileName(parent, request.title, request.path, request.filter)
+                   : QFileDialog::getOpenFileName(parent, request.title, request.path, request.filter);
+    }
+
+    QStringList ChooseFiles(const FileRequest& request) override {
+        if (TopWindow::IsEnding())
+            return {};
+        return QFileDialog::getOpenFileNames(QApplication::activeWindow(), request.title, request.path,
+                                             request.filter);
+    }
 };
 
 ProgramSeam programSeam;
 UiSeam* current = &programSeam;
 
 } // namespace
+
+QString UiSeam::ChooseFile(const FileRequest&) {
+    return {};
+}
+
+QStringList UiSeam::ChooseFiles(const FileRequest&) {
+    return {};
+}
+
+int UiSeam::RunMain(MainWindow&) {
+    return IDCANCEL;
+}
 
 UiSeam& Ui() {
     return *current;

@@ -5,6 +5,7 @@
 
 namespace kit {
 
+class MainWindow;
 class TopWindow;
 
 enum class PromptKind { Information, Question, DatabaseError };
@@ -15,7 +16,16 @@ struct PromptRequest {
     QString text;
     QStringList buttons;   // as shown, with "&" access marks
     QString details;       // the database's message and statement, for the error window
-    int defaultButton = 0; // the button Enter chooses
+    int defaultButton = 0; // the button Enter presses
+};
+
+enum class FileDialogKind { Open, Save, OpenSeveral };
+
+struct FileRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+    QString title;
+    QString path;   // the folder to start in, with a proposed file name when saving
+    QString filter; // as QFileDialog takes it: "DUVO collections (*.db);;All files (*)"
 };
 
 // The one place every modal run and every message box passes through. The program's own seam
@@ -25,8 +35,17 @@ public:
     virtual ~UiSeam() = default;
     // Runs the window until it calls Break(); returns its code.
     virtual int RunModal(TopWindow& window) = 0;
+    // Runs the main window until it calls Break(); returns its code. A seam that expects no main
+    // window ends it at once with IDCANCEL.
+    virtual int RunMain(MainWindow& window);
     // Returns the index of the chosen button, or -1 when the box was closed.
     virtual int Prompt(const PromptRequest& request) = 0;
+    // Returns the chosen file's path, or an empty text when the dialog was cancelled. A seam that
+    // expects no file dialog cancels it.
+    virtual QString ChooseFile(const FileRequest& request);
+    // The paths of the existing files chosen, none when cancelled. A seam that expects no file
+    // dialog cancels it.
+    virtual QStringList ChooseFiles(const FileRequest& request);
 };
 
 UiSeam& Ui();

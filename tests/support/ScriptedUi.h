@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/MainWindow.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/TopWindow.h"
 
@@ -21,33 +22,52 @@
 class ScriptedUi : public kit::UiSeam {
 public:
     using WindowScript = std::function<void(kit::TopWindow&)>;
+    using MainScript = std::function<void(kit::MainWindow&)>;
 
     ScriptedUi();
     ~ScriptedUi() override;
 
     void OnWindow(const QString& title, WindowScript script);
+    // The main window titled `title` runs: the script acts on it and ends it (Break()).
+    void OnMainWindow(const QString& title, MainScript script);
     // Answers the box whose text is exactly `text` with the button labelled `button` ("&" ignored).
     void Answer(const QString& text, const QString& button);
+    // Answers the box whose text is exactly `text` as Enter would: with its default button.
+    void AnswerEnter(const QString& text);
     // Answers the next box whose text contains `fragment`.
     void AnswerContaining(const QString& fragment, const QString& button);
+    // Answers the file dialog titled `title` with `path` (empty: cancelled).
+    void ChooseFile(const QString& title, const QString& path);
+    // Answers the dialog for several files titled `title` with `paths` (none: cancelled).
+    void ChooseFiles(const QString& title, const QStringList& paths);
 
-    // Everything shown so far: window titles as "window: title", boxes as their text.
+    // Everything shown so far: window titles as "window: title", boxes as their text, file
+    // dialogs as "file: title".
     const QStringList& Shown() const { return shown_; }
     const QList<kit::PromptRequest>& Prompts() const { return prompts_; }
     bool Pending() const { return !queue_.empty(); }
 
     int RunModal(kit::TopWindow& window) override;
+    int RunMain(kit::MainWindow& window) override;
     int Prompt(const kit::PromptRequest& request) override;
+    QString ChooseFile(const kit::FileRequest& request) override;
+    QStringList ChooseFiles(const kit::FileRequest& request) override;
+    // The file dialogs shown so far.
+    const QList<kit::FileRequest>& FileRequests() const { return files_; }
 
 private:
+    enum class Kind { Window, Box, File, Main };
     struct Expectation {
-        bool isWindow;
+        Kind kind;
         QString text;
         bool contains;
-        QString button;
+        QString button; // empty: the default button
         WindowScript script;
+        MainScript mainScript = {};
+        QStringList paths = {}; // the answer of a dialog for several files
     };
     std::deque<Expectation> queue_;
     QStringList shown_;
     QList<kit::PromptRequest> prompts_;
+    QList<kit::FileRequest> files_;
 };
