@@ -2,7 +2,7 @@
 
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
-#include "boards/FaultOptions.h"
+#include "db/FaultOptions.h"
 #include "db/Tables.h"
 #include "forms/MyImages.h"
 #include "kit/sql/Session.h"
@@ -178,8 +178,8 @@ RepairLog PcbDlg::ReadLog(int64_t pcbId) {
     std::vector<RepairLog::Entry> entries;
     kit::Sql sql;
     // The same order as the tree's statement below.
-    sql.Execute(kit::SqlFormat(
-        "select ID,PARENT_ID from PCB_ACTION where PCB_ID = %i order by +ACTION_DATE, ID", {pcbId}));
+    sql.Execute(kit::SqlFormat("select ID,PARENT_ID from PCB_ACTION where PCB_ID = %i", {pcbId}) +
+                QLatin1String(RepairLog::OrderClause));
     while (sql.Fetch())
         entries.push_back({sql[0].ToInt64(), sql[1].ToInt64()});
     return RepairLog(std::move(entries));
@@ -195,12 +195,10 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     std::vector<RepairLog::Entry> entries;
     std::vector<Shown> shown;
     kit::Sql sql;
-    // Entries of one date come in the order they were made, so that the numbering is stable. The
-    // "+" keeps SQLite from walking the date index across every board's log: reading the table
-    // and sorting this board's rows is many times faster in a large collection.
-    sql.Execute(kit::SqlFormat(
-        "select ID,PARENT_ID,COMMENTARY,FINISHED from PCB_ACTION where PCB_ID = %i order by +ACTION_DATE, ID",
-        {pcbId}));
+    // Entries of one date come in the order they were made, so that the numbering is stable.
+    sql.Execute(
+        kit::SqlFormat("select ID,PARENT_ID,COMMENTARY,FINISHED from PCB_ACTION where PCB_ID = %i", {pcbId}) +
+        QLatin1String(RepairLog::OrderClause));
     while (sql.Fetch()) {
         const int64_t parent = sql[1].ToInt64();
         entries.push_back({sql[0].ToInt64(), parent});

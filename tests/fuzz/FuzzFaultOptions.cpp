@@ -1,6 +1,6 @@
 // The stored fault text: any text decodes without crashing, and what the editor encodes decodes
 // back to the same ticks.
-#include "boards/FaultOptions.h"
+#include "db/FaultOptions.h"
 
 #include <QString>
 #include <cstdint>

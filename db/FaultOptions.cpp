@@ -1,4 +1,4 @@
-#include "boards/FaultOptions.h"
+#include "db/FaultOptions.h"
 
 namespace FaultOptions {
 
