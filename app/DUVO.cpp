@@ -1,5 +1,6 @@
 #include "app/DUVO.h"
 
+#include "boards/BoardReports.h"
 #include "boards/PcbsDlg.h"
 #include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
@@ -10,6 +11,8 @@
 #include "lists/PcbFaultDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
+#include "reports/BoardsExport.h"
+#include "reports/ImportDlg.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -19,11 +22,18 @@ template <class Dlg> void RunDialog() {
     Dlg dlg;
     dlg.Run();
 }
+
+// The board windows' reports are made in reports/, which they do not see.
+void ConnectReports() {
+    BoardReports& hooks = BoardReports::Hooks();
+    hooks.exportList = [](const BoardReports::List& list) { ExportShownList(*list.view); };
+}
 } // namespace
 
 DUVO::DUVO() {
     kit::SetDateFormat(QStringLiteral("%3:02d/%2:02d/%1:4d"));
     kit::SetDateScan(QStringLiteral("dmy"));
+    ConnectReports();
     InitLayout();
     Title(QStringLiteral("DUVO 1.0"));
     menu.setParent(this);
@@ -53,6 +63,9 @@ void DUVO::FileMenu(kit::Bar& bar) {
     bar.Add(QStringLiteral("Games"), [this] { OpenGames(); });
     bar.Add(QStringLiteral("Locations"), [this] { OpenLocations(); });
     bar.Add(QStringLiteral("Origins"), [this] { OpenOrigins(); });
+    bar.Separator();
+    bar.Add(QStringLiteral("Export boards as CSV…"), [] { ExportAllBoards(); });
+    bar.Add(QStringLiteral("Import boards from CSV…"), [] { ImportBoards(); });
     bar.Separator();
     bar.Add(QStringLiteral("Exit"), [this] { ConfirmExit(); });
 }

@@ -1,6 +1,7 @@
 #include "boards/PcbDlg.h"
 
 #include "boards/ActionDlg.h"
+#include "boards/BoardReports.h"
 #include "boards/FaultBoxes.h"
 #include "db/FaultOptions.h"
 #include "db/Tables.h"
@@ -48,6 +49,13 @@ PcbDlg::~PcbDlg() = default;
 void PcbDlg::CtrlLayout() {
     InitLayout();
     OkCancel(ok, cancel);
+    // The sheet is of the stored board: there is none until it is stored.
+    BTN_Sheet.setVisible(bool(BoardReports::Hooks().repairSheet));
+    BTN_Sheet.setEnabled(false);
+    connect(&BTN_Sheet, &QPushButton::clicked, this, [this] {
+        if (BoardReports::Hooks().repairSheet && BoardId() != 0)
+            BoardReports::Hooks().repairSheet(BoardId());
+    });
     faults = new FaultBoxes(L_Faults);
 }
 
@@ -105,6 +113,7 @@ bool PcbDlg::PrepareExisting(int64_t id) {
         return false;
     LoadFaultOptions();
     LoadActionTree(id);
+    BTN_Sheet.setEnabled(true);
     // The tree has just read every entry of the board: that is the count, without a second pass
     // over the whole log table.
     if (log.Count() == 0)

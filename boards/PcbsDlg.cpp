@@ -7,6 +7,8 @@
 #include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
 
+#include <QLocale>
+
 namespace {
 
 // "Maker - Game"; whatever is missing stays out, so a board without a game shows an empty cell.
@@ -22,6 +24,7 @@ PcbsDlg::PcbsDlg() {
     CtrlLayout();
     TAB_pcbs.WhenBar = [this](kit::Bar& bar) { PcbListMenu(bar); };
     SetupGrid();
+    SetupReports();
     LoadStateFilter();
     LoadFaultFilters();
     ascending = true;
@@ -50,6 +53,40 @@ void PcbsDlg::SetupGrid() {
     TAB_pcbs.WhenLeftDouble = [this] { EditPcb(0); };
     TAB_pcbs.ColumnWidths(QStringLiteral("346 82 81 82"));
     TAB_pcbs.SetRowName(QStringLiteral("PCB"));
+}
+
+void PcbsDlg::SetupReports() {
+    const BoardReports& hooks = BoardReports::Hooks();
+    BTN_Export.setVisible(bool(hooks.exportList));
+    BTN_Print.setVisible(bool(hooks.printList));
+    connect(&BTN_Export, &QPushButton::clicked, this, [this] {
+        if (BoardReports::Hooks().exportList)
+            BoardReports::Hooks().exportList(ShownList());
+    });
+    connect(&BTN_Print, &QPushButton::clicked, this, [this] {
+        if (BoardReports::Hooks().printList)
+            BoardReports::Hooks().printList(ShownList());
+    });
+}
+
+BoardReports::List PcbsDlg::ShownList() const {
+    BoardReports::List list;
+    list.view = &TAB_pcbs;
+    list.title = GetTitle();
+    QStringList filters;
+    if (stateFilter != 0)
+        filters << QStringLiteral("State: ") + DL_State.currentText();
+    QStringList ticked;
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        if (faultOptions->BoxAt(i).isChecked())
+            ticked << faultOptions->BoxAt(i).text().replace(QLatin1String("&&"), QLatin1String("&"));
+    if (!ticked.isEmpty())
+        filters << QStringLiteral("Fault(s): ") + ticked.join(QStringLiteral(", "));
+    list.filters = filters.join(QStringLiteral("; "));
+    const int n = TAB_pcbs.GetCount();
+    list.count = n == 1 ? QStringLiteral("1 board")
+                        : QLocale(QLocale::English).toString(n) + QStringLiteral(" boards");
+    return list;
 }
 
 void PcbsDlg::LoadStateFilter() {

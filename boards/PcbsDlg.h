@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boards/BoardReports.h"
 #include "forms/PcbsLayout.h"
 
 #include <cstdint>
@@ -23,6 +24,9 @@ public:
     void RemovePcb();
     void LoadFaultFilters();
 
+    // The list as shown, for export and printing.
+    BoardReports::List ShownList() const;
+
     bool IsAscending() const { return ascending; }
     int64_t StateFilter() const { return stateFilter; }
     FaultBoxes& Faults() const { return *faultOptions; }
@@ -31,6 +35,7 @@ private:
     void CtrlLayout();
     void SetupGrid();
     void LoadStateFilter();
+    void SetupReports();
     // Runs the editor on board `id`; true when it was confirmed and stored.
     bool EditBoard(int64_t id);
 

@@ -1,5 +1,7 @@
 #include "db/FaultOptions.h"
 
+#include <algorithm>
+
 namespace FaultOptions {
 
 namespace {
@@ -44,6 +46,27 @@ bool IsTicked(const QString& stored, int64_t id) {
         int64_t value = 0;
         return ReadInt(entry.mid(colon + 1), value) && value != 0;
     }
+}
+
+std::vector<int64_t> TickedIds(const QString& stored) {
+    const QStringView text(stored);
+    std::vector<int64_t> seen, ticked;
+    qsizetype pos = 0;
+    for (qsizetype end; (end = text.indexOf(QLatin1Char(';'), pos)) >= 0; pos = end + 1) {
+        const QStringView entry = text.mid(pos, end - pos);
+        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+        int64_t id = 0;
+        if (colon < 0 || !ReadInt(entry.left(colon), id))
+            continue;
+        // The first entry of an id decides.
+        if (std::find(seen.begin(), seen.end(), id) != seen.end())
+            continue;
+        seen.push_back(id);
+        int64_t value = 0;
+        if (ReadInt(entry.mid(colon + 1), value) && value != 0)
+            ticked.push_back(id);
+    }
+    return ticked;
 }
 
 QString TickedPattern(int64_t id) {

@@ -22,6 +22,9 @@ QString Encode(const std::vector<Entry>& entries);
 // whose parts are not plain integers, matches nothing.
 bool IsTicked(const QString& stored, int64_t id);
 
+// Every fault id stored as ticked, by the rule of IsTicked, in the order stored.
+std::vector<int64_t> TickedIds(const QString& stored);
+
 // The LIKE pattern that finds boards on which fault `id` is ticked, to be matched against
 // ';' || PCB_FAULT_OPTION so that every entry, the first included, is preceded by ";".
 // It matches whole entries: fault 1 does not match "11:1;".

@@ -31,6 +31,7 @@ public:
     kit::EditInt E_PcbId;
     kit::EditString ES_Faults;
     kit::TreeCtrl TC_AnalysisAction;
+    kit::Button BTN_Sheet;
     kit::Button ok;
     kit::Button cancel;
 
@@ -50,6 +51,7 @@ public:
         L_Faults.setTitle("Fault(s)");
         Caption(ok, "ok", "OK");
         Caption(cancel, "cancel", "Cancel");
+        Caption(BTN_Sheet, "BTN_Sheet", "Repair sheet…");
         DL_Game.setObjectName("DL_Game");
         DL_Type.setObjectName("DL_Type");
         DL_State.setObjectName("DL_State");
@@ -84,6 +86,7 @@ public:
         this->Place(E_PcbId, 108, 176, 64, 19);
         this->Place(ES_Faults, 176, 176, 100, 19);
         this->Place(TC_AnalysisAction, 20, 212, 452, 220, HAnchor::Both, VAnchor::Both);
+        this->Place(BTN_Sheet, 216, 184, 92, 15);
         this->Place(ok, 420, 20, 56, 15);
         this->Place(cancel, 420, 40, 56, 15);
         L_Game.Names(DL_Game);

@@ -38,6 +38,7 @@ QVariant ArrayModel::data(const QModelIndex& index, int role) const {
         return text.size() > Shown ? QVariant(text.left(Shown)) : QVariant(text);
     }
     case Qt::AccessibleTextRole:
+    case WholeTextRole:
         return ShownText(row, column);
     case Qt::ForegroundRole:
     case Qt::BackgroundRole: {

@@ -24,6 +24,9 @@ public:
         std::vector<QWidget*> ctrls;          // per value index; empty unless the row has controls
     };
 
+    // A cell's whole text, where the display role gives only its first part (exports read it).
+    static constexpr int WholeTextRole = Qt::UserRole + 1;
+
     explicit ArrayModel(ArrayCtrl& grid);
     ~ArrayModel() override;
 

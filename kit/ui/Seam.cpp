@@ -3,12 +3,19 @@
 #include "kit/ui/TopWindow.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace kit {
 
 namespace {
+
+QString lastFolder; // where the user last chose a file
 
 class ProgramSeam : public UiSeam {
 public:
@@ -42,6 +49,28 @@ public:
                 return static_cast<int>(i);
         return -1;
     }
+
+    QString ChooseFile(const FileRequest& request) override {
+        if (TopWindow::IsEnding())
+            return {};
+        QWidget* parent = QApplication::activeWindow();
+        // The folder last chosen, else the user's documents: the dialog only shows it.
+        const QString folder = lastFolder.isEmpty()
+                                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                   : lastFolder;
+        const QString path =
+            request.mode == FileRequest::Mode::Open
+                ? QFileDialog::getOpenFileName(parent, request.title, folder, request.filter)
+                : QFileDialog::getSaveFileName(parent, request.title,
+                                               QDir(folder).filePath(request.suggested), request.filter);
+        if (!path.isEmpty())
+            lastFolder = QFileInfo(path).absolutePath();
+        return path;
+    }
+
+    int RunDialog(QDialog& dialog) override {
+        return TopWindow::IsEnding() ? QDialog::Rejected : dialog.exec();
+    }
 };
 
 ProgramSeam programSeam;
@@ -49,12 +78,28 @@ UiSeam* current = &programSeam;
 
 } // namespace
 
+QString UiSeam::ChooseFile(const FileRequest&) {
+    return {};
+}
+
+int UiSeam::RunDialog(QDialog&) {
+    return QDialog::Rejected;
+}
+
 UiSeam& Ui() {
     return *current;
 }
 
 void SetUiSeam(UiSeam* seam) {
     current = seam ? seam : &programSeam;
+}
+
+QString SelectFileOpen(const QString& title, const QString& filter) {
+    return Ui().ChooseFile({FileRequest::Mode::Open, title, filter, {}});
+}
+
+QString SelectFileSave(const QString& title, const QString& filter, const QString& suggested) {
+    return Ui().ChooseFile({FileRequest::Mode::Save, title, filter, suggested});
 }
 
 } // namespace kit

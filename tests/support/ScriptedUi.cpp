@@ -34,7 +34,8 @@ void ScriptedUi::AnswerContaining(const QString& fragment, const QString& button
 int ScriptedUi::RunModal(kit::TopWindow& window) {
     const QString title = window.GetTitle();
     shown_ << QStringLiteral("window: ") + title;
-    if (queue_.empty() || !queue_.front().isWindow || queue_.front().text != title) {
+    if (queue_.empty() || !queue_.front().isWindow || queue_.front().text != title ||
+        queue_.front().other != Expectation::Other::None) {
         ADD_FAILURE() << "unexpected window " << title.toStdString()
                       << (queue_.empty() ? std::string()
                                          : " while expecting " + queue_.front().text.toStdString());
@@ -55,7 +56,8 @@ int ScriptedUi::Prompt(const kit::PromptRequest& request) {
     shown_ << request.text;
     prompts_ << request;
     auto matches = [&](const Expectation& e) {
-        return !e.isWindow && (e.contains ? request.text.contains(e.text) : request.text == e.text);
+        return !e.isWindow && e.other == Expectation::Other::None &&
+               (e.contains ? request.text.contains(e.text) : request.text == e.text);
     };
     if (queue_.empty() || !matches(queue_.front())) {
         ADD_FAILURE() << "unexpected box \"" << request.text.toStdString() << "\" "
@@ -71,4 +73,45 @@ int ScriptedUi::Prompt(const kit::PromptRequest& request) {
             return i;
     ADD_FAILURE() << "box \"" << request.text.toStdString() << "\" has no button " << e.button.toStdString();
     return -1;
+}
+
+void ScriptedUi::OnFileDialog(const QString& title, const QString& path) {
+    Expectation e{false, title, false, path, {}};
+    e.other = Expectation::Other::File;
+    queue_.push_back(std::move(e));
+}
+
+void ScriptedUi::OnDialog(const QString& title, DialogScript script) {
+    Expectation e{false, title, false, {}, {}};
+    e.other = Expectation::Other::Dialog;
+    e.dialogScript = std::move(script);
+    queue_.push_back(std::move(e));
+}
+
+bool ScriptedUi::TakeOther(Expectation::Other other, const QString& title, Expectation& out) {
+    if (queue_.empty() || queue_.front().other != other || queue_.front().text != title) {
+        ADD_FAILURE() << "unexpected " << (other == Expectation::Other::File ? "file dialog " : "dialog ")
+                      << title.toStdString()
+                      << (queue_.empty() ? std::string()
+                                         : " while expecting " + queue_.front().text.toStdString());
+        return false;
+    }
+    out = std::move(queue_.front());
+    queue_.pop_front();
+    return true;
+}
+
+QString ScriptedUi::ChooseFile(const kit::FileRequest& request) {
+    shown_ << QStringLiteral("file: ") + request.title;
+    Expectation e;
+    return TakeOther(Expectation::Other::File, request.title, e) ? e.button : QString();
+}
+
+int ScriptedUi::RunDialog(QDialog& dialog) {
+    const QString title = dialog.windowTitle();
+    shown_ << QStringLiteral("dialog: ") + title;
+    Expectation e;
+    if (!TakeOther(Expectation::Other::Dialog, title, e))
+        return QDialog::Rejected;
+    return e.dialogScript ? e.dialogScript(dialog) : QDialog::Rejected;
 }

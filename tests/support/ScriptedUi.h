@@ -3,6 +3,7 @@
 #include "kit/ui/Seam.h"
 #include "kit/ui/TopWindow.h"
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -21,6 +22,7 @@
 class ScriptedUi : public kit::UiSeam {
 public:
     using WindowScript = std::function<void(kit::TopWindow&)>;
+    using DialogScript = std::function<int(QDialog&)>;
 
     ScriptedUi();
     ~ScriptedUi() override;
@@ -30,6 +32,11 @@ public:
     void Answer(const QString& text, const QString& button);
     // Answers the next box whose text contains `fragment`.
     void AnswerContaining(const QString& fragment, const QString& button);
+    // Chooses `path` in the file dialog titled `title`; an empty path cancels it.
+    void OnFileDialog(const QString& title, const QString& path);
+    // Runs `script` on the Qt dialog titled `title` (a print preview) instead of showing it; the
+    // script's result is the dialog's.
+    void OnDialog(const QString& title, DialogScript script);
 
     // Everything shown so far: window titles as "window: title", boxes as their text.
     const QStringList& Shown() const { return shown_; }
@@ -38,15 +45,21 @@ public:
 
     int RunModal(kit::TopWindow& window) override;
     int Prompt(const kit::PromptRequest& request) override;
+    QString ChooseFile(const kit::FileRequest& request) override;
+    int RunDialog(QDialog& dialog) override;
 
 private:
     struct Expectation {
-        bool isWindow;
+        bool isWindow = false;
         QString text;
-        bool contains;
+        bool contains = false;
         QString button;
         WindowScript script;
+        enum class Other { None, File, Dialog } other = Other::None; // neither window nor box
+        DialogScript dialogScript = {};
     };
+    // Takes the next expectation when it is of kind `other` with this title; fails otherwise.
+    bool TakeOther(Expectation::Other other, const QString& title, Expectation& out);
     std::deque<Expectation> queue_;
     QStringList shown_;
     QList<kit::PromptRequest> prompts_;
