@@ -13,6 +13,8 @@
 #include "lists/PcbTypeDlg.h"
 #include "reports/BoardsExport.h"
 #include "reports/ImportDlg.h"
+#include "reports/ListPrint.h"
+#include "reports/RepairSheet.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -27,6 +29,10 @@ template <class Dlg> void RunDialog() {
 void ConnectReports() {
     BoardReports& hooks = BoardReports::Hooks();
     hooks.exportList = [](const BoardReports::List& list) { ExportShownList(*list.view); };
+    hooks.printList = [](const BoardReports::List& list) {
+        PrintShownList(ShownTable::Of(*list.view), list.title, list.filters, list.count);
+    };
+    hooks.repairSheet = [](int64_t pcbId) { ShowRepairSheet(pcbId); };
 }
 } // namespace
 
