@@ -15,6 +15,7 @@
 #include "reports/ImportDlg.h"
 #include "reports/ListPrint.h"
 #include "reports/RepairSheet.h"
+#include "reports/StatisticsDlg.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -78,6 +79,7 @@ void DUVO::FileMenu(kit::Bar& bar) {
 
 void DUVO::PcbMenu(kit::Bar& bar) {
     bar.Add(QStringLiteral("PCB list"), [this] { OpenPcbList(); });
+    bar.Add(QStringLiteral("Statistics"), [this] { OpenStatistics(); });
 }
 
 void DUVO::OptionsMenu(kit::Bar& bar) {
@@ -105,6 +107,21 @@ void DUVO::OpenOrigins() {
 }
 void DUVO::OpenPcbList() {
     RunDialog<PcbsDlg>();
+}
+void DUVO::OpenStatistics() {
+    StatisticsDlg dlg;
+    // A click on a state's bar lists that state's boards; what changed there shows on return,
+    // once the click is over (the charts it came from are replaced).
+    dlg.WhenState = [&dlg](int64_t stateId) {
+        {
+            PcbsDlg list;
+            list.DL_State.SetData(stateId);
+            list.ApplyFilters();
+            list.Run();
+        }
+        QMetaObject::invokeMethod(&dlg, [&dlg] { dlg.Reload(); }, Qt::QueuedConnection);
+    };
+    dlg.Run();
 }
 void DUVO::OpenPcbFaults() {
     RunDialog<PcbFaultDlg>();

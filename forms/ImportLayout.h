@@ -60,20 +60,20 @@ public:
         ok.setText("Import");
         cancel.setObjectName("cancel");
         cancel.setText("Cancel");
-        this->Place(L_File, 8, 6, 624, 14, HAnchor::Both);
-        this->Place(O_Header, 8, 24, 400, 14);
+        this->Place(L_File, 8, 0, 624, 24, HAnchor::Both);
+        this->Place(O_Header, 8, 22, 400, 16);
         this->Place(L_Columns, 4, 42, 632, 74, HAnchor::Both);
         for (int i = 0; i < 8; ++i) {
             const int x = 10 + 156 * (i % 4), y = 60 + 26 * (i / 4);
-            this->Place(L_Field[i], x, y + 2, 62, 19);
+            this->Place(L_Field[i], x, y - 4, 62, 28);
             this->Place(DL_Column[i], x + 62, y, 90, 19);
             L_Field[i].Names(DL_Column[i]);
         }
-        this->Place(L_Preview, 8, 122, 400, 14);
+        this->Place(L_Preview, 8, 114, 400, 24);
         this->Place(TAB_preview, 4, 138, 632, 150, HAnchor::Both);
-        this->Place(L_Problems, 8, 294, 400, 14);
+        this->Place(L_Problems, 8, 286, 400, 24);
         this->Place(TAB_problems, 4, 310, 632, 100, HAnchor::Both, VAnchor::Both);
-        this->Place(L_Summary, 8, 416, 500, 14, HAnchor::Left, VAnchor::Bottom);
+        this->Place(L_Summary, 8, 408, 500, 24, HAnchor::Left, VAnchor::Bottom);
         this->Place(PB_Progress, 8, 436, 480, 15, HAnchor::Both, VAnchor::Bottom);
         this->Place(ok, 512, 436, 60, 15, HAnchor::Right, VAnchor::Bottom);
         this->Place(cancel, 576, 436, 56, 15, HAnchor::Right, VAnchor::Bottom);

@@ -64,7 +64,7 @@ void ImportDlg::CtrlLayout(const QString& fileName, const CsvTable& table) {
 void ImportDlg::SetupGrids() {
     for (const char* title : {"Row", "Game", "Type", "State", "Tag", "Location", "Origin", "Tested last"})
         TAB_preview.AddColumn(QString::fromLatin1(title));
-    TAB_preview.ColumnWidths(QStringLiteral("30 150 60 90 60 70 70 64"));
+    TAB_preview.ColumnWidths(QStringLiteral("28 140 60 90 60 70 80 80"));
     TAB_preview.SetRowName(QStringLiteral("board"));
     TAB_problems.AddColumn(QStringLiteral("Row"));
     TAB_problems.AddColumn(QStringLiteral("Why"));
