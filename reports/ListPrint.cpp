@@ -2,8 +2,8 @@
 
 #include "reports/PrintPreview.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <numeric>
 
 struct ListPrint::Metrics {
@@ -37,9 +37,9 @@ ListPrint::ListPrint(ShownTable table_, QString title_, QString filters_, QStrin
     : table(std::move(table_)), title(std::move(title_)), filters(std::move(filters_)),
       count(std::move(count_)) {}
 
-ListPrint::Metrics ListPrint::Measure(QPrinter& printer) const {
+ListPrint::Metrics ListPrint::Measure(QPagedPaintDevice& printer) const {
     Metrics m;
-    m.page = printer.pageLayout().paintRectPixels(printer.resolution());
+    m.page = printer.pageLayout().paintRectPixels(printer.logicalDpiY());
     m.page.moveTo(0, 0);
     const QFontMetrics fm(ListFont(), &printer);
     m.line = fm.height() * 13 / 10;
@@ -57,11 +57,11 @@ ListPrint::Metrics ListPrint::Measure(QPrinter& printer) const {
     return m;
 }
 
-int ListPrint::PageCount(QPrinter& printer) const {
+int ListPrint::PageCount(QPagedPaintDevice& printer) const {
     return Measure(printer).pages;
 }
 
-void ListPrint::Print(QPrinter& printer) const {
+void ListPrint::Print(QPagedPaintDevice& printer) const {
     const Metrics m = Measure(printer);
     QPainter p(&printer);
     const QFont font = ListFont();
@@ -127,5 +127,5 @@ void ListPrint::Print(QPrinter& printer) const {
 void PrintShownList(ShownTable table, const QString& title, const QString& filters, const QString& count) {
     const ListPrint list(std::move(table), title, filters, count);
     RunPrintPreview(QStringLiteral("Print list"), title + QStringLiteral(".pdf"),
-                    [&list](QPrinter& printer) { list.Print(printer); });
+                    [&list](QPagedPaintDevice& printer) { list.Print(printer); });
 }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 // A list printed as it is shown: its title, the filters it is shown with and its count on the
 // first page; the column titles at the top of every page; one line per row in its colours, a
@@ -13,12 +13,12 @@ class ListPrint {
 public:
     ListPrint(ShownTable table, QString title, QString filters, QString count);
 
-    void Print(QPrinter& printer) const;
-    int PageCount(QPrinter& printer) const;
+    void Print(QPagedPaintDevice& printer) const;
+    int PageCount(QPagedPaintDevice& printer) const;
 
 private:
     struct Metrics;
-    Metrics Measure(QPrinter& printer) const;
+    Metrics Measure(QPagedPaintDevice& printer) const;
 
     ShownTable table;
     QString title, filters, count;

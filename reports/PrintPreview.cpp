@@ -5,11 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTemporaryFile>
+#include <QSaveFile>
 #include <QToolBar>
 
 QPageLayout DefaultPageLayout() {
@@ -18,30 +17,23 @@ QPageLayout DefaultPageLayout() {
 }
 
 bool WritePdf(const QString& path, const QPageLayout& layout, const PagePainter& paint, QString& error) {
-    // Written beside the file first, so that a failure leaves an existing file as it was.
-    QTemporaryFile part(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!part.open()) {
-        error = part.errorString();
+    // The file is replaced only once the whole of it is written.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
         return false;
     }
-    part.close();
     {
-        QPrinter pdf(QPrinter::HighResolution);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(part.fileName());
+        QPdfWriter pdf(&file);
+        pdf.setResolution(1200);
         pdf.setPageLayout(layout);
+        pdf.setCreator(QStringLiteral("DUVO"));
         paint(pdf);
     }
-    if (QFileInfo(part.fileName()).size() == 0) {
-        error = QStringLiteral("Nothing could be written to %1.").arg(QFileInfo(path).absolutePath());
+    if (!file.commit()) {
+        error = file.errorString();
         return false;
     }
-    QFile::remove(path);
-    if (!QFile::rename(part.fileName(), path)) {
-        error = QStringLiteral("%1 could not be replaced.").arg(path);
-        return false;
-    }
-    part.setAutoRemove(false);
     return true;
 }
 

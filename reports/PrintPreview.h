@@ -4,10 +4,10 @@
 #include <QString>
 #include <functional>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 // Paints every page of a document on a printer (a real one, the preview's or a PDF file).
-using PagePainter = std::function<void(QPrinter& printer)>;
+using PagePainter = std::function<void(QPagedPaintDevice& printer)>;
 
 // A print preview titled `title`: from it the user prints, or saves the pages as a PDF file
 // ("Save as PDF…", suggested as `pdfName`).

@@ -11,8 +11,8 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -326,18 +326,18 @@ std::vector<qreal> RepairSheet::PageTops(QTextDocument& doc, qreal page, const s
     return tops;
 }
 
-void RepairSheet::Print(QPrinter& printer) const {
+void RepairSheet::Print(QPagedPaintDevice& printer) const {
     // Laid out as on the screen, then drawn scaled to the printer's resolution, page by page with
     // room for the foot. Lengths are given in points.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96;
-    const qreal scale = printer.resolution() / dpi;
+    const qreal scale = printer.logicalDpiY() / dpi;
     const qreal pt = dpi / 72;
     QTextDocument doc;
     QFont font;
     font.setPointSizeF(9);
     doc.setDefaultFont(font);
-    const QRect body = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect body = printer.pageLayout().paintRectPixels(printer.logicalDpiY());
     const QSizeF area(body.width() / scale, body.height() / scale);
     const qreal foot = 20 * pt;
     const qreal page = area.height() - foot;
@@ -373,5 +373,5 @@ void ShowRepairSheet(int64_t pcbId) {
     const QString name =
         (sheet.Game().isEmpty() ? QStringLiteral("Board") : sheet.Game()) + QStringLiteral(".pdf");
     RunPrintPreview(QStringLiteral("Repair sheet"), name,
-                    [&sheet](QPrinter& printer) { sheet.Print(printer); });
+                    [&sheet](QPagedPaintDevice& printer) { sheet.Print(printer); });
 }

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-class QPrinter;
+class QPagedPaintDevice;
 class QTextDocument;
 
 // One board's sheet, to print or to send: its game and maker, type, state in its colours, tag,
@@ -38,7 +38,7 @@ public:
     const std::vector<Picture>& Pictures() const { return pictures; }
 
     // The sheet laid out for pages of the printer's size, then printed on it.
-    void Print(QPrinter& printer) const;
+    void Print(QPagedPaintDevice& printer) const;
 
 private:
     void ReadBoard(int64_t pcbId);

@@ -6,13 +6,13 @@
 #include "reports/CollectionStatistics.h"
 
 #include <QBarCategoryAxis>
-#include <QDateTimeAxis>
-#include <QLineSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDateTimeAxis>
 #include <QGridLayout>
 #include <QHorizontalBarSeries>
+#include <QLineSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <algorithm>

@@ -12,8 +12,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPagedPaintDevice>
 #include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -64,7 +64,7 @@ protected:
         EXPECT_TRUE(sheet.IsFound());
         QString error;
         EXPECT_TRUE(WritePdf(
-            Pdf(name), DefaultPageLayout(), [&](QPrinter& p) { sheet.Print(p); }, error))
+            Pdf(name), DefaultPageLayout(), [&](QPagedPaintDevice& p) { sheet.Print(p); }, error))
             << error.toStdString();
         return Pdf(name);
     }

@@ -29,8 +29,8 @@
 #include <QDir>
 #include <QMap>
 #include <QMenu>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -254,7 +254,7 @@ void SheetPage(const QString& folder) {
     const QString pdf = QDir(folder).filePath(QStringLiteral("sheet.pdf"));
     QString error;
     if (!WritePdf(
-            pdf, DefaultPageLayout(), [&](QPrinter& p) { sheet.Print(p); }, error)) {
+            pdf, DefaultPageLayout(), [&](QPagedPaintDevice& p) { sheet.Print(p); }, error)) {
         std::fprintf(stderr, "sheet: %s\n", qPrintable(error));
         return;
     }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace kit {
@@ -58,11 +59,19 @@ public:
         const QString folder = lastFolder.isEmpty()
                                    ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                    : lastFolder;
-        const QString path =
-            request.mode == FileRequest::Mode::Open
-                ? QFileDialog::getOpenFileName(parent, request.title, folder, request.filter)
-                : QFileDialog::getSaveFileName(parent, request.title,
-                                               QDir(folder).filePath(request.suggested), request.filter);
+        const bool open = request.mode == FileRequest::Mode::Open;
+        QFileDialog dialog(parent, request.title, folder, request.filter);
+        dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (!open) {
+            dialog.selectFile(request.suggested);
+            // A name typed without an extension gets the one of the first filter ("*.csv").
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(request.filter);
+            if (m.hasMatch())
+                dialog.setDefaultSuffix(m.captured(1));
+        }
+        const QString path = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
         if (!path.isEmpty())
             lastFolder = QFileInfo(path).absolutePath();
         return path;
