@@ -93,7 +93,7 @@ QString BoardImport::Cell(const QStringList& record, Field field) const {
     return c >= 0 && c < record.size() ? record[c].trimmed() : QString();
 }
 
-bool BoardImport::ReadDate(const QString& text, QDate& out) {
+bool BoardImport::ReadDate(const QString& text, QDate& out, bool monthFirst) {
     static const QRegularExpression dayFirst(
         QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4})(?:[ T].*)?$"));
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T].*)?$"));
@@ -101,13 +101,28 @@ bool BoardImport::ReadDate(const QString& text, QDate& out) {
     if (m.hasMatch())
         out = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     else if ((m = dayFirst.match(text)).hasMatch())
-        out = QDate(m.captured(4).toInt(), m.captured(3).toInt(), m.captured(1).toInt());
+        out = monthFirst ? QDate(m.captured(4).toInt(), m.captured(1).toInt(), m.captured(3).toInt())
+                         : QDate(m.captured(4).toInt(), m.captured(3).toInt(), m.captured(1).toInt());
     else
         return false;
     return out.isValid();
 }
 
+void BoardImport::GuessDateOrder() {
+    static const QRegularExpression numbers(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-]\\d{4}"));
+    bool dayAbove12 = false, monthAbove12 = false;
+    for (size_t i = header_ ? 1 : 0; i < table_.records.size(); ++i) {
+        const QRegularExpressionMatch m = numbers.match(Cell(table_.records[i], TestedLast));
+        if (!m.hasMatch())
+            continue;
+        dayAbove12 |= m.captured(1).toInt() > 12;
+        monthAbove12 |= m.captured(2).toInt() > 12;
+    }
+    monthFirst_ = monthAbove12 && !dayAbove12;
+}
+
 void BoardImport::Resolve() {
+    GuessDateOrder();
     makers_.clear();
     games_.clear();
     gamesByName_.clear();
@@ -242,7 +257,7 @@ bool BoardImport::ResolveRow(const QStringList& record, Board& board, QString& w
     lookUp(Origin, origins_, board.origin, board.originLabel, nullptr);
     board.tag = Cell(record, Tag);
     const QString date = Cell(record, TestedLast);
-    if (!date.isEmpty() && !ReadDate(date, board.tested))
+    if (!date.isEmpty() && !ReadDate(date, board.tested, monthFirst_))
         whys << QStringLiteral("bad date ") + Quoted(date);
     why = whys.join(QStringLiteral("; "));
     return why.isEmpty();

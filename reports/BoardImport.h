@@ -63,11 +63,15 @@ public:
     bool Store(const std::function<bool(int done, int total)>& progress);
 
     // Reads a date as a spreadsheet writes it: DD/MM/YYYY (or with "." or "-", one-digit day and
-    // month allowed), or YYYY-MM-DD; a time after the date is ignored.
-    static bool ReadDate(const QString& text, QDate& out);
+    // month allowed; MM/DD/YYYY when `monthFirst`), or YYYY-MM-DD; a time after it is ignored.
+    static bool ReadDate(const QString& text, QDate& out, bool monthFirst = false);
+    // Whether the file writes its dates month first, as a US spreadsheet does: some date has a
+    // second number above 12 and none a first one.
+    bool MonthFirst() const { return monthFirst_; }
 
 private:
     QString Cell(const QStringList& record, Field field) const;
+    void GuessDateOrder();
     bool ResolveRow(const QStringList& record, Board& board, QString& why) const;
     bool ResolveGame(const QStringList& record, Board& board, QString& why) const;
     static QString Key(const QString& name);
@@ -75,6 +79,7 @@ private:
     CsvTable table_;
     int columnCount_ = 0;
     bool header_ = true;
+    bool monthFirst_ = false;
     std::array<int, FieldCount> columns_;
     std::vector<Board> boards_;
     std::vector<Problem> problems_;

@@ -95,6 +95,8 @@ void ImportDlg::Refresh() {
         summary += problems == 1
                        ? QStringLiteral("; 1 row cannot be read")
                        : QStringLiteral("; ") + Count(problems) + QStringLiteral(" rows cannot be read");
+    if (plan.MonthFirst())
+        summary += QStringLiteral("; dates read month first (MM/DD/YYYY)");
     L_Summary.setText(summary + QLatin1Char('.'));
     ok.setEnabled(boards > 0 && !importing);
 }

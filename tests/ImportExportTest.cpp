@@ -139,7 +139,7 @@ TEST_F(ImportExportTest, FileExportWritesEveryBoardWithEveryColumn) {
 
 // The same three boards as different spreadsheet programs save them.
 TEST_F(ImportExportTest, ImportReadsCommonSpreadsheetFiles) {
-    const std::vector<std::pair<const char*, QByteArray>> files = {
+    std::vector<std::pair<const char*, QByteArray>> files = {
         {"comma, LF", "Game,Type,State,Tag,Location,Origin,Tested last\n"
                       "Capcom - Strider,Original,Fully working,S1,Shelf 2,Swap meet,05/03/2011\n"
                       "Irem - R-Type,bootleg,dead,\"R, 1\",Garage,,\n"
@@ -155,6 +155,11 @@ TEST_F(ImportExportTest, ImportReadsCommonSpreadsheetFiles) {
          "\"R, 1\";Irem;Irem - R-Type;Dead;Bootleg;Garage;;\r\n"
          "G1;Konami;Gradius;;;Attic;Bob;31/12/2012 00:00\r\n"},
     };
+    files.push_back({"a US spreadsheet: dates month first",
+                     "Game,Type,State,Tag,Location,Origin,Tested last\r\n"
+                     "Capcom - Strider,Original,Fully working,S1,Shelf 2,Swap meet,3/5/2011\r\n"
+                     "Irem - R-Type,Bootleg,Dead,\"R, 1\",Garage,,\r\n"
+                     "Konami - Gradius,,,G1,Attic,A friend,12/31/2012\r\n"});
     for (const auto& [name, bytes] : files) {
         ASSERT_TRUE(Exec("delete from PCB"));
         Import(WriteFile("in.csv", bytes), [&](kit::TopWindow& w) {
