@@ -7,6 +7,7 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
 #include "boards/PcbsDlg.h"
+#include "db/FaultOptions.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
@@ -90,6 +91,7 @@ void RawFetch(sqlite3* db, const kit::SqlStatement& st) {
 
 void Raw(benchmark::State& state, const std::vector<kit::SqlStatement>& statements) {
     Collection& c = Boards(state);
+    FaultOptions::DefineTickedFunction(c.session); // the fault filter's condition
     for (auto _ : state)
         for (const auto& st : statements)
             RawFetch(c.session.Handle(), st);

@@ -3,8 +3,13 @@
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
+#include "boards/StateList.h"
+#include "db/FaultOptions.h"
+#include "db/StateColors.h"
+#include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "kit/sql/SqlBuild.h"
 #include "kit/ui/Prompts.h"
 
 #include <QLocale>
@@ -29,6 +34,8 @@ PcbsDlg::PcbsDlg() {
     LoadFaultFilters();
     ascending = true;
     LoadPcbList(true);
+    // From here on, each reload that fails says so: the user asked for it.
+    opening = false;
 }
 
 PcbsDlg::~PcbsDlg() = default;
@@ -92,21 +99,25 @@ BoardReports::List PcbsDlg::ShownList() const {
 void PcbsDlg::LoadStateFilter() {
     stateFilter = 0;
     DL_State.Add(0, QStringLiteral("All"));
-    kit::Sql sql;
-    sql.Execute(QStringLiteral("select ID,LABEL,PAPER,INK from PCB_STATE"));
-    while (sql.Fetch())
-        DL_State.Add(sql[0], kit::AttrText{sql[1].ToText(), sql[3].ToInt(-1), sql[2].ToInt(-1)});
+    if (!AddStateEntries(DL_State))
+        TellReadFailure();
     DL_State.WhenAction = [this] { ApplyFilters(); };
     DL_State.SetData(0);
 }
 
 void PcbsDlg::LoadFaultFilters() {
-    kit::Sql sql;
-    sql.Execute(QStringLiteral("select ID,LABEL from PCB_FAULT order by LABEL"));
-    while (sql.Fetch()) {
-        kit::Option& box = faultOptions->Add(sql[0].ToInt64(), sql[1].ToText());
-        connect(&box, &QCheckBox::toggled, this, [this] { ApplyFilters(); });
-    }
+    if (!faultOptions->AddEveryFault())
+        TellReadFailure();
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        connect(&faultOptions->BoxAt(i), &QCheckBox::toggled, this, [this] { ApplyFilters(); });
+}
+
+void PcbsDlg::TellReadFailure() {
+    // While the window opens, one box for all its reads.
+    if (opening && readFailureTold)
+        return;
+    readFailureTold = true;
+    kit::PromptReadFailure(kit::Session::Current());
 }
 
 void PcbsDlg::LoadPcbList(bool asc) {
@@ -115,16 +126,23 @@ void PcbsDlg::LoadPcbList(bool asc) {
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         if (faultOptions->BoxAt(i).isChecked())
             ticked.push_back(faultOptions->IdAt(i));
-    kit::Sql sql;
+    kit::Session& db = kit::Session::Current();
+    kit::Sql sql(db);
+    if (!ticked.empty())
+        FaultOptions::DefineTickedFunction(db);
     sql.Execute(PcbListStatement(stateFilter, ticked, asc));
     // The rows go to the grid in one step: no per-row work but reading the values.
     std::vector<std::vector<kit::Value>> rows;
     while (sql.Fetch()) {
-        const kit::AttrText game{GameText(sql[1].ToText(), sql[2].ToText()), sql[3].ToInt(-1),
-                                 sql[4].ToInt(-1)};
+        const kit::AttrText game{GameText(sql[1].ToText(), sql[2].ToText()), StateColor(sql[3]),
+                                 StateColor(sql[4])};
         rows.push_back({sql[0], game, sql[5], sql[6], sql[7]});
     }
-    TAB_pcbs.AddRows(std::move(rows));
+    // Some of the boards are not the collection: the list says so and shows none.
+    if (sql.WasError())
+        TellReadFailure();
+    else
+        TAB_pcbs.AddRows(std::move(rows));
     gridSorted = false;
     TAB_pcbs.SetSortMark(0, !asc);
 }
@@ -159,10 +177,12 @@ void PcbsDlg::NewPcb() {
     {
         PcbDlg dlg;
         dlg.PrepareNew();
+        // Stored before the editor closes: a failed insert keeps everything as typed.
+        dlg.WhenAccept = [&dlg, &id] {
+            id = dlg.StoreNew();
+            return id != 0;
+        };
         if (dlg.Run() != kit::IDOK)
-            return;
-        id = dlg.StoreNew();
-        if (id == 0)
             return;
         if (kit::PromptYesNo(QStringLiteral("Do you want to create an initial analysis ?"))) {
             dlg.AddAnalysis(id);
@@ -175,10 +195,10 @@ void PcbsDlg::NewPcb() {
 
 bool PcbsDlg::EditBoard(int64_t id) {
     PcbDlg dlg;
-    if (!dlg.PrepareExisting(id) || dlg.Run() != kit::IDOK)
+    if (!dlg.PrepareExisting(id))
         return false;
-    dlg.StoreExisting(id);
-    return true;
+    dlg.WhenAccept = [&dlg, id] { return dlg.StoreExisting(id); };
+    return dlg.Run() == kit::IDOK;
 }
 
 void PcbsDlg::EditPcb(int64_t id) {
@@ -197,18 +217,21 @@ void PcbsDlg::RemovePcb() {
     const int64_t id = TAB_pcbs.GetKey().ToInt64();
     if (!kit::PromptYesNo(QStringLiteral("Delete PCB ?")))
         return;
-    kit::Session& db = *kit::Session::Default();
+    kit::Session& db = kit::Session::Current();
     db.ClearError();
     // The board and its whole repair log go together or not at all.
     kit::Transaction transaction(db);
     kit::Sql sql;
-    const bool done = transaction.IsOpen() &&
-                      sql.Execute(QStringLiteral("delete from PCB_ACTION where PCB_ID = ?"), {id}) &&
-                      sql.Execute(QStringLiteral("delete from PCB where ID = ?"), {id}) &&
-                      transaction.Commit();
-    if (!done) {
+    kit::WriteOutcome outcome = kit::WriteOutcome::Failed;
+    if (transaction.IsOpen() && sql.Execute(QStringLiteral("delete from PCB_ACTION where PCB_ID = ?"), {id}))
+        outcome = kit::WriteOneRow(db, kit::DeleteWhere(PCB, ID, id), PCB, ID, id);
+    if (outcome == kit::WriteOutcome::Done && !transaction.Commit())
+        outcome = kit::WriteOutcome::Failed;
+    if (outcome != kit::WriteOutcome::Done) {
         transaction.Rollback();
-        kit::PromptFailure(QStringLiteral("The board could not be deleted."), db);
+        kit::PromptWrite(
+            [outcome] { return outcome; }, {},
+            [&db] { kit::PromptFailure(QStringLiteral("The board could not be deleted."), db); });
     }
     LoadPcbList(true);
 }

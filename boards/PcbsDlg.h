@@ -38,9 +38,12 @@ private:
     void SetupReports();
     // Runs the editor on board `id`; true when it was confirmed and stored.
     bool EditBoard(int64_t id);
+    void TellReadFailure();
 
     bool ascending = true;
     int64_t stateFilter = 0;
-    FaultBoxes* faultOptions; // with the fault ids, in box order
-    bool gridSorted = false;  // rows are in the grid's own order, not the maker/game order
+    FaultBoxes* faultOptions;     // with the fault ids, in box order
+    bool gridSorted = false;      // rows are in the grid's own order, not the maker/game order
+    bool opening = true;          // the constructor is still reading
+    bool readFailureTold = false; // a failed read was told
 };

@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool listed = std::find(ticked.begin(), ticked.end(), asked) != ticked.end();
     if (listed != FaultOptions::IsTicked(stored, asked))
         std::abort();
-    (void)FaultOptions::TickedPattern(asked);
 
     // The same bytes as a list of distinct faults with ticks: encoding then decoding is lossless.
     std::vector<FaultOptions::Entry> entries;
