@@ -1,5 +1,6 @@
 #include "reports/BoardImport.h"
 
+#include "db/StateColors.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 
@@ -121,7 +122,7 @@ void BoardImport::GuessDateOrder() {
     monthFirst_ = monthAbove12 && !dayAbove12;
 }
 
-void BoardImport::Resolve() {
+bool BoardImport::Resolve() {
     GuessDateOrder();
     makers_.clear();
     games_.clear();
@@ -135,18 +136,21 @@ void BoardImport::Resolve() {
     sql.Execute(QStringLiteral("select ID, MAKER_NAME from MAKER order by ID"));
     while (sql.Fetch())
         makers_.emplace(Key(sql[1].ToText()), sql[0].ToInt64());
+    const bool makersRead = !sql.WasError();
     sql.Execute(QStringLiteral("select GAME.ID, MAKER_ID, GAME_NAME, MAKER_NAME from GAME join MAKER on "
                                "MAKER.ID = GAME.MAKER_ID order by GAME.ID"));
     while (sql.Fetch()) {
         games_.emplace(std::make_pair(sql[1].ToInt64(), Key(sql[2].ToText())), sql[0].ToInt64());
         gamesByName_[Key(sql[2].ToText())].emplace_back(sql[0].ToInt64(), sql[3].ToText());
     }
-    auto readNamed = [&sql](const QString& statement, std::map<QString, Named>& into) {
+    bool read = makersRead && !sql.WasError();
+    auto readNamed = [&sql, &read](const QString& statement, std::map<QString, Named>& into) {
         sql.Execute(statement);
         while (sql.Fetch())
             into.emplace(Key(sql[1].ToText()), Named{sql[0].ToInt64(), sql[1].ToText(),
-                                                     sql.GetColumns() > 3 ? sql[2].ToInt(-1) : -1,
-                                                     sql.GetColumns() > 3 ? sql[3].ToInt(-1) : -1});
+                                                     sql.GetColumns() > 3 ? StateColor(sql[2]) : -1,
+                                                     sql.GetColumns() > 3 ? StateColor(sql[3]) : -1});
+        read &= !sql.WasError();
     };
     readNamed(QStringLiteral("select ID, LABEL from PCB_TYPE order by ID"), types_);
     readNamed(QStringLiteral("select ID, LABEL, INK, PAPER from PCB_STATE order by ID"), states_);
@@ -162,6 +166,8 @@ void BoardImport::Resolve() {
 
     boards_.clear();
     problems_.clear();
+    if (!read)
+        return false;
     for (size_t i = header_ ? 1 : 0; i < table_.records.size(); ++i) {
         Board board;
         board.row = table_.numbers[i];
@@ -175,6 +181,7 @@ void BoardImport::Resolve() {
         else
             problems_.push_back({board.row, why});
     }
+    return true;
 }
 
 bool BoardImport::ResolveGame(const QStringList& record, Board& board, QString& why) const {

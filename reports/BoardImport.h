@@ -50,8 +50,9 @@ public:
     // Maps each field to the column whose title names it.
     void GuessColumns();
 
-    // Reads the reference lists and sorts every row into a board to store or a problem.
-    void Resolve();
+    // Reads the reference lists and sorts every row into a board to store or a problem; false
+    // when the lists could not be read (the session holds why), and then nothing is to store.
+    bool Resolve();
     const std::vector<Board>& Boards() const { return boards_; }
     const std::vector<Problem>& Problems() const { return problems_; }
     // "2 makers, 5 games and 1 location": what storing would create; "" when nothing.

@@ -1,6 +1,7 @@
 #include "reports/BoardsExport.h"
 
 #include "db/FaultOptions.h"
+#include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
@@ -57,8 +58,8 @@ void ExportShownList(const QTableView& view) {
     Write(QStringLiteral("Export"), QStringLiteral("Pcbs list.csv"), ShownTable::Of(view).Texts());
 }
 
-std::vector<QStringList> AllBoardsTable() {
-    std::vector<QStringList> rows;
+bool AllBoardsTable(std::vector<QStringList>& rows) {
+    rows.clear();
     rows.push_back({"Game", "Type", "Tag", "Location", "State", "Maker", "Tested last", "Faults", "Origin",
                     "Log entries", "Last entry"});
     std::map<int64_t, QString> faults;
@@ -69,6 +70,8 @@ std::vector<QStringList> AllBoardsTable() {
         faults[sql[0].ToInt64()] = sql[1].ToText();
         faultOrder.push_back(sql[0].ToInt64());
     }
+    if (sql.WasError())
+        return false;
     sql.Execute(QStringLiteral(
         "select MAKER.MAKER_NAME, GAME.GAME_NAME, PCB_TYPE.LABEL, PCB.TAG, LOCATION.LABEL, PCB_STATE.LABEL, "
         "PCB.LAST_TEST_DATE, PCB.PCB_FAULT_OPTION, ORIGIN.ORIGIN, coalesce(LOG.ENTRIES, 0), LOG.NEWEST "
@@ -94,9 +97,15 @@ std::vector<QStringList> AllBoardsTable() {
                         sql[5].ToText(), maker, Date(sql[6]), labels.join(QStringLiteral(", ")),
                         sql[8].ToText(), QString::number(sql[9].ToInt64()), Date(sql[10])});
     }
-    return rows;
+    return !sql.WasError();
 }
 
 void ExportAllBoards() {
-    Write(QStringLiteral("Export boards as CSV"), QStringLiteral("DUVO boards.csv"), AllBoardsTable());
+    std::vector<QStringList> rows;
+    // A file with a part of the collection would pass for the whole of it.
+    if (!AllBoardsTable(rows)) {
+        kit::PromptReadFailure(*kit::Session::Default());
+        return;
+    }
+    Write(QStringLiteral("Export boards as CSV"), QStringLiteral("DUVO boards.csv"), rows);
 }

@@ -15,7 +15,8 @@ bool WriteCsvFile(const QString& path, const std::vector<QStringList>& rows, QSt
 void ExportShownList(const QTableView& view);
 
 // Every board with every column the PCB list can show, in the list's maker and game order: the
-// titles, then one row per board. Dates as DD/MM/YYYY.
-std::vector<QStringList> AllBoardsTable();
+// titles, then one row per board. Dates as DD/MM/YYYY. False when the boards could not all be
+// read (the session holds why).
+bool AllBoardsTable(std::vector<QStringList>& rows);
 // File, "Export boards as CSV…".
 void ExportAllBoards();

@@ -1,13 +1,21 @@
 #include "reports/CollectionStatistics.h"
 
 #include "db/FaultOptions.h"
+#include "db/StateColors.h"
 #include "kit/sql/Sql.h"
 
 #include <map>
 
 namespace CollectionStatistics {
 
-std::vector<StateCount> BoardsPerState() {
+namespace {
+void Told(const kit::Sql& sql, bool* failed) {
+    if (failed)
+        *failed = sql.WasError();
+}
+} // namespace
+
+std::vector<StateCount> BoardsPerState(bool* failed) {
     std::vector<StateCount> out;
     kit::Sql sql;
     sql.Execute(QStringLiteral("select ID, LABEL, INK, PAPER, (select count(*) from PCB where PCB_STATE_ID = "
@@ -16,17 +24,19 @@ std::vector<StateCount> BoardsPerState() {
                                "select 0, null, -1, -1, count(*) from PCB where PCB_STATE_ID is null "
                                "or PCB_STATE_ID not in (select ID from PCB_STATE)"));
     while (sql.Fetch()) {
-        StateCount s{sql[0].ToInt64(), sql[1].ToText(), sql[2].ToInt(-1), sql[3].ToInt(-1), sql[4].ToInt()};
+        StateCount s{sql[0].ToInt64(), sql[1].ToText(), StateColor(sql[2]), StateColor(sql[3]),
+                     sql[4].ToInt()};
         if (s.id == 0 && s.boards == 0)
             continue;
         if (s.id == 0)
             s.label = QStringLiteral("(no state)");
         out.push_back(s);
     }
+    Told(sql, failed);
     return out;
 }
 
-std::vector<FaultCount> BoardsPerFault() {
+std::vector<FaultCount> BoardsPerFault(bool* failed) {
     // The faults, then each stored fault text with the number of boards that store it: the
     // texts are read by the editor's own rule, so that odd texts count as the editor shows them.
     std::vector<FaultCount> out;
@@ -48,10 +58,11 @@ std::vector<FaultCount> BoardsPerFault() {
                 out[found->second].boards += sql[1].ToInt();
         }
     }
+    Told(sql, failed);
     return out;
 }
 
-std::vector<MonthCount> EntriesPerMonth(const QDate& today) {
+std::vector<MonthCount> EntriesPerMonth(const QDate& today, bool* failed) {
     const QDate last(today.year(), today.month(), 1);
     const QDate first = last.addMonths(-23);
     std::vector<MonthCount> out;
@@ -69,10 +80,11 @@ std::vector<MonthCount> EntriesPerMonth(const QDate& today) {
             out[static_cast<size_t>((m.year() - first.year()) * 12 + m.month() - first.month())].entries +=
                 sql[1].ToInt();
     }
+    Told(sql, failed);
     return out;
 }
 
-UntestedBoards LongestUntested(const QDate& today, int count) {
+UntestedBoards LongestUntested(const QDate& today, int count, bool* failed) {
     UntestedBoards out;
     kit::Sql sql;
     sql.Execute(
@@ -100,6 +112,7 @@ UntestedBoards LongestUntested(const QDate& today, int count) {
         u.days = u.tested.isValid() ? static_cast<int>(u.tested.daysTo(today)) : 0;
         out.boards.push_back(u);
     }
+    Told(sql, failed);
     return out;
 }
 

@@ -84,7 +84,11 @@ void ImportDlg::FillColumnChoices() {
 }
 
 void ImportDlg::Refresh() {
-    plan.Resolve();
+    // Without the lists, no row can be told apart from a new name: nothing is offered to store.
+    if (!plan.Resolve() && !readFailureTold) {
+        readFailureTold = true;
+        kit::PromptReadFailure(*kit::Session::Default());
+    }
     ShowPreview();
     ShowProblems();
     const int boards = static_cast<int>(plan.Boards().size());

@@ -26,6 +26,7 @@ private:
 
     BoardImport plan;
     bool importing = false;
+    bool readFailureTold = false; // one box for the window
 };
 
 // File, "Import boards from CSV…": asks for the file, reads it and runs the preview.

@@ -2,9 +2,11 @@
 
 #include "db/FaultOptions.h"
 #include "db/RepairLog.h"
+#include "db/StateColors.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Colors.h"
+#include "kit/ui/Prompts.h"
 #include "reports/PrintPreview.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -84,8 +86,10 @@ void RepairSheet::ReadBoard(int64_t pcbId) {
                                "left join LOCATION on PCB.LOCATION_ID = LOCATION.ID "
                                "left join ORIGIN on PCB.ORIGIN_ID = ORIGIN.ID where PCB.ID = ?"),
                 {pcbId});
-    if (!sql.Fetch())
+    if (!sql.Fetch()) {
+        readFailed = sql.WasError();
         return;
+    }
     found = true;
     maker = sql[0].ToText();
     const QString gameName = sql[1].ToText();
@@ -93,8 +97,8 @@ void RepairSheet::ReadBoard(int64_t pcbId) {
         maker.isEmpty() || gameName.isEmpty() ? maker + gameName : maker + QStringLiteral(" - ") + gameName;
     type = sql[2].ToText();
     state = sql[3].ToText();
-    ink = sql[4].ToInt(-1);
-    paper = sql[5].ToInt(-1);
+    ink = StateColor(sql[4]);
+    paper = StateColor(sql[5]);
     tag = sql[6].ToText();
     location = sql[7].ToText();
     // The place, as the board editor lists it, with the name of whom it came from.
@@ -108,6 +112,7 @@ void RepairSheet::ReadBoard(int64_t pcbId) {
     while (sql.Fetch())
         if (std::find(ticked.begin(), ticked.end(), sql[0].ToInt64()) != ticked.end())
             faults << sql[1].ToText();
+    readFailed |= sql.WasError();
 }
 
 void RepairSheet::ReadLog(int64_t pcbId) {
@@ -128,6 +133,10 @@ void RepairSheet::ReadLog(int64_t pcbId) {
         e.finished = !e.analysis && sql[4].ToText() != QLatin1String("0");
         e.commentary = sql[3].ToText();
         entries.push_back(std::move(e));
+    }
+    if (sql.WasError()) {
+        readFailed = true;
+        return;
     }
     // In the tree's order and at its depths, so that the sheet reads as the editor shows it:
     // each entry followed by everything that hangs under it, siblings in log order.
@@ -163,14 +172,20 @@ void RepairSheet::ReadPictures(int64_t pcbId) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "select CAPTION, IMAGE from PCB_PICTURE where PCB_ID = ? order by rowid", -1,
                            &st, nullptr) != SQLITE_OK)
-        return;
+        return; // a table of that name laid out otherwise: the sheet goes without pictures
     sqlite3_bind_int64(st, 1, pcbId);
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const auto* caption = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         const QString text = QString::fromUtf8(caption, sqlite3_column_bytes(st, 0));
         const auto* blob = static_cast<const char*>(sqlite3_column_blob(st, 1));
         const QByteArray bytes(blob, sqlite3_column_bytes(st, 1));
         pictures.push_back({text, ReadImage(bytes)});
+    }
+    if (rc != SQLITE_DONE) {
+        readFailed = true;
+        kit::Session::Default()->SetError(QString::fromUtf8(sqlite3_errmsg(db)),
+                                          QStringLiteral("select CAPTION, IMAGE from PCB_PICTURE"));
     }
     sqlite3_finalize(st);
 }
@@ -368,6 +383,10 @@ void RepairSheet::Print(QPagedPaintDevice& printer) const {
 
 void ShowRepairSheet(int64_t pcbId) {
     const RepairSheet sheet(pcbId);
+    if (sheet.ReadFailed()) {
+        kit::PromptReadFailure(*kit::Session::Default());
+        return;
+    }
     if (!sheet.IsFound())
         return;
     const QString name =

@@ -33,6 +33,8 @@ public:
     ~RepairSheet();
 
     bool IsFound() const { return found; }
+    // Whether a read failed (the session holds why): the sheet would then pass a part for the whole.
+    bool ReadFailed() const { return readFailed; }
     QString Game() const { return game; } // "Maker - Game", or "" for a board without one
     const std::vector<Entry>& Log() const { return log; }
     const std::vector<Picture>& Pictures() const { return pictures; }
@@ -51,6 +53,7 @@ private:
     static std::vector<qreal> PageTops(QTextDocument& doc, qreal page, const std::set<int>& keepWithNext);
 
     bool found = false;
+    bool readFailed = false;
     QString game, maker, type, state, tag, location, origin;
     int ink = -1, paper = -1;
     QDate tested;

@@ -1,5 +1,6 @@
 #include "reports/StatisticsDlg.h"
 
+#include "kit/sql/Session.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
@@ -75,15 +76,26 @@ void StatisticsDlg::CtrlLayout() {
 }
 
 void StatisticsDlg::Reload() {
+    readFailed = false;
     ShowStates();
     ShowFaults();
     ShowMonths();
     ShowUntested();
+    if (readFailed)
+        kit::PromptReadFailure(*kit::Session::Default());
+}
+
+QString StatisticsDlg::Title(Chart chart, bool failed) {
+    readFailed |= failed;
+    return QString::fromLatin1(Titles[chart]) + (failed ? QStringLiteral(" (could not be read)") : QString());
 }
 
 void StatisticsDlg::ShowStates() {
-    const auto states = CollectionStatistics::BoardsPerState();
-    QChart* chart = NewChart(QString::fromLatin1(Titles[States]));
+    bool failed = false;
+    auto states = CollectionStatistics::BoardsPerState(&failed);
+    QChart* chart = NewChart(Title(States, failed));
+    if (failed)
+        states.clear();
     // One stacked set per state, holding its count at its own bar only: each bar takes its own
     // state's colours.
     stateSeries = new QStackedBarSeries;
@@ -127,8 +139,11 @@ void StatisticsDlg::ShowStates() {
 }
 
 void StatisticsDlg::ShowFaults() {
-    const auto faults = CollectionStatistics::BoardsPerFault();
-    QChart* chart = NewChart(QString::fromLatin1(Titles[Faults]));
+    bool failed = false;
+    auto faults = CollectionStatistics::BoardsPerFault(&failed);
+    QChart* chart = NewChart(Title(Faults, failed));
+    if (failed)
+        faults.clear();
     auto* series = new QHorizontalBarSeries;
     auto* set = new QBarSet(QStringLiteral("Boards"));
     QStringList labels;
@@ -157,8 +172,12 @@ void StatisticsDlg::ShowFaults() {
 }
 
 void StatisticsDlg::ShowMonths() {
-    const auto months = CollectionStatistics::EntriesPerMonth(today);
-    QChart* chart = NewChart(QString::fromLatin1(Titles[Months]));
+    bool failed = false;
+    auto months = CollectionStatistics::EntriesPerMonth(today, &failed);
+    QChart* chart = NewChart(Title(Months, failed));
+    if (failed)
+        for (auto& m : months)
+            m.entries = 0;
     // A line through the middle of each month: 24 bars would leave no room for their names.
     auto* series = new QLineSeries;
     int most = 0;
@@ -187,8 +206,11 @@ void StatisticsDlg::ShowMonths() {
 }
 
 void StatisticsDlg::ShowUntested() {
-    const auto untested = CollectionStatistics::LongestUntested(today);
-    QString title = QString::fromLatin1(Titles[Untested]);
+    bool failed = false;
+    auto untested = CollectionStatistics::LongestUntested(today, 10, &failed);
+    if (failed)
+        untested = {};
+    QString title = Title(Untested, failed);
     if (untested.neverTested > 0)
         title += untested.neverTested == 1
                      ? QStringLiteral(" (1 board never tested)")

@@ -41,9 +41,12 @@ private:
     void ShowMonths();
     void ShowUntested();
     void StateClicked(int index);
+    // The chart's title; a chart whose figures could not be read says so, and shows none.
+    QString Title(Chart chart, bool failed);
 
     QDate today;
     std::array<QChartView*, ChartCount> views{};
     QStackedBarSeries* stateSeries = nullptr;
     std::vector<int64_t> stateIds; // per bar of the state chart
+    bool readFailed = false;
 };

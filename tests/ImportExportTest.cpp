@@ -3,11 +3,15 @@
 #include "reports/BoardsExport.h"
 #include "reports/CsvReader.h"
 #include "reports/ImportDlg.h"
+#include "reports/StatisticsDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QFile>
 #include <QHeaderView>
+#include <QStackedBarSeries>
 
 namespace {
 
@@ -284,7 +288,9 @@ TEST_F(ImportExportTest, ExportedBoardsImportBackTheSame) {
     AddBoard(0, Type("Conversion"), 0, 0, "");
     std::vector<QStringList> before = StoredBoards();
     QString error;
-    ASSERT_TRUE(WriteCsvFile(FilePath("all.csv"), AllBoardsTable(), error)) << error.toStdString();
+    std::vector<QStringList> table;
+    ASSERT_TRUE(AllBoardsTable(table));
+    ASSERT_TRUE(WriteCsvFile(FilePath("all.csv"), table, error)) << error.toStdString();
     ASSERT_TRUE(Exec("delete from PCB"));
     Import(FilePath("all.csv"), [&](kit::TopWindow& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
@@ -299,4 +305,32 @@ TEST_F(ImportExportTest, ExportedBoardsImportBackTheSame) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(Count("MAKER"), 4);
     EXPECT_EQ(Count("GAME"), 5);
+}
+
+// A read that fails half-way tells so and writes nothing, rather than a file, a sheet or a chart
+// that passes a part of the collection for the whole.
+TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
+    ASSERT_TRUE(session.Begin());
+    for (int i = 0; i < 300; ++i)
+        AddBoard(strider, 0, 0, 0, QString(200, QChar('a' + i % 26)));
+    ASSERT_TRUE(session.Commit());
+    DamageMiddlePage("PCB");
+    DUVO main;
+    ScriptedUi ui;
+    const QString told = "The list could not be read: database disk image is malformed";
+    ui.Answer(told, "OK");
+    ASSERT_TRUE(
+        kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
+    EXPECT_FALSE(ui.Pending()); // no file was asked for
+
+    // One box for the window, however many of its charts could not be read.
+    ui.Answer(told, "OK");
+    ui.OnWindow("Statistics", [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<StatisticsDlg&>(w);
+        EXPECT_EQ(dlg.View(StatisticsDlg::States).chart()->title(), "Boards per state (could not be read)");
+        EXPECT_EQ(dlg.StateSeries()->count(), 0);
+        dlg.BTN_Close.click();
+    });
+    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "Statistics"}));
+    EXPECT_FALSE(ui.Pending());
 }
