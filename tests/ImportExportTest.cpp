@@ -8,9 +8,11 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QChart>
+#include <QCoreApplication>
 #include <QChartView>
 #include <QFile>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QStackedBarSeries>
 
 namespace {
@@ -254,6 +256,27 @@ TEST_F(ImportExportTest, NothingIsStoredOnCancelOnNoOrOnAFailure) {
         dlg.cancel.click();
     });
     nothingStored("failure");
+
+    // Cancel pressed while the rows go in: the click waits in the queue until the first progress.
+    QByteArray many = "Game,Tag\n";
+    for (int i = 0; i < 250; ++i)
+        many += "Irem - R-Type,R" + QByteArray::number(i) + "\n";
+    Import(WriteFile("many.csv", many), [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        static_cast<ScriptedUi*>(&kit::Ui())
+            ->Answer("Create 1 maker and 1 game that are not in DUVO yet ?", "Yes");
+        const QPoint middle = dlg.cancel.rect().center();
+        QCoreApplication::postEvent(
+            &dlg.cancel, new QMouseEvent(QEvent::MouseButtonPress, middle, dlg.cancel.mapToGlobal(middle),
+                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            &dlg.cancel, new QMouseEvent(QEvent::MouseButtonRelease, middle, dlg.cancel.mapToGlobal(middle),
+                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        dlg.ok.click();
+        EXPECT_TRUE(dlg.IsBroken());
+        EXPECT_EQ(dlg.GetExitCode(), kit::IDCANCEL);
+    });
+    nothingStored("Cancel while importing");
 }
 
 TEST_F(ImportExportTest, TenThousandRowsGoInOneTransaction) {
