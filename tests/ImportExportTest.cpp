@@ -8,8 +8,8 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QChart>
-#include <QCoreApplication>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -166,7 +166,10 @@ TEST_F(ImportExportTest, ImportReadsCommonSpreadsheetFiles) {
                      "Capcom - Strider,Original,Fully working,S1,Shelf 2,Swap meet,3/5/2011\r\n"
                      "Irem - R-Type,Bootleg,Dead,\"R, 1\",Garage,,\r\n"
                      "Konami - Gradius,,,G1,Attic,A friend,12/31/2012\r\n"});
-    for (const auto& [name, bytes] : files) {
+    for (const auto& file : files) {
+        // Named apart: a lambda cannot take a structured binding before C++20.
+        const char* const name = file.first;
+        const QByteArray& bytes = file.second;
         ASSERT_TRUE(Exec("delete from PCB"));
         Import(WriteFile("in.csv", bytes), [&](kit::TopWindow& w) {
             auto& dlg = static_cast<ImportDlg&>(w);
