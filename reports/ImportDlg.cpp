@@ -1,8 +1,8 @@
 #include "reports/ImportDlg.h"
 
 #include "kit/sql/Session.h"
+#include "kit/ui/FileSeam.h"
 #include "kit/ui/Prompts.h"
-#include "kit/ui/Seam.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -163,8 +163,9 @@ void ImportDlg::Import() {
 }
 
 void ImportBoards() {
-    const QString path = kit::SelectFileOpen(QStringLiteral("Import boards from CSV"),
-                                             QStringLiteral("CSV files (*.csv *.txt);;All files (*)"));
+    const QString path = kit::ChooseFilesToOpen(QStringLiteral("Import boards from CSV"),
+                                                QStringLiteral("CSV files (*.csv *.txt);;All files (*)"))
+                             .value(0);
     if (path.isEmpty())
         return;
     QFile file(path);

@@ -1,5 +1,6 @@
 #include "reports/PrintPreview.h"
 
+#include "kit/ui/FileSeam.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
 
@@ -48,7 +49,8 @@ void RunPrintPreview(const QString& title, const QString& pdfName, const PagePai
     save->setObjectName(QStringLiteral("savePdf"));
     QObject::connect(save, &QAction::triggered, &dialog, [&] {
         const QString path =
-            kit::SelectFileSave(QStringLiteral("Save as PDF"), QStringLiteral("PDF files (*.pdf)"), pdfName);
+            kit::ChooseFileToSave(QStringLiteral("Save as PDF"), QStringLiteral("PDF files (*.pdf)"), pdfName,
+                                  QStringLiteral("pdf"));
         QString error;
         if (!path.isEmpty() && !WritePdf(path, printer.pageLayout(), paint, error))
             kit::PromptOK(QStringLiteral("The file could not be written.\n\n") + error);

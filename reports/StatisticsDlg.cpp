@@ -2,8 +2,8 @@
 
 #include "kit/sql/Session.h"
 #include "kit/ui/Colors.h"
+#include "kit/ui/FileSeam.h"
 #include "kit/ui/Prompts.h"
-#include "kit/ui/Seam.h"
 #include "reports/CollectionStatistics.h"
 
 #include <QBarCategoryAxis>
@@ -262,9 +262,9 @@ void StatisticsDlg::ChartMenu(kit::Bar& bar, Chart chart) {
 }
 
 void StatisticsDlg::ExportChart(Chart chart) {
-    const QString path =
-        kit::SelectFileSave(QStringLiteral("Export as PNG"), QStringLiteral("PNG images (*.png)"),
-                            QString::fromLatin1(Titles[chart]) + QStringLiteral(".png"));
+    const QString path = kit::ChooseFileToSave(
+        QStringLiteral("Export as PNG"), QStringLiteral("PNG images (*.png)"),
+        QString::fromLatin1(Titles[chart]) + QStringLiteral(".png"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     if (!views[chart]->grab().save(path, "PNG"))

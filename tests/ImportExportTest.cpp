@@ -5,6 +5,7 @@
 #include "reports/ImportDlg.h"
 #include "reports/StatisticsDlg.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QChart>
@@ -54,7 +55,8 @@ protected:
     void Import(const QString& path, const ScriptedUi::WindowScript& script) {
         DUVO main;
         ScriptedUi ui;
-        ui.OnFileDialog("Import boards from CSV", path);
+        ScriptedFiles files;
+        files.Answer("Import boards from CSV", QStringList{path});
         ui.OnWindow("Import boards", [&](kit::TopWindow& w) { script(w); });
         ASSERT_TRUE(
             kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Import boards from CSV…"}));
@@ -98,7 +100,8 @@ TEST_F(ImportExportTest, ExportButtonWritesTheRowsAndColumnsAsShown) {
     ASSERT_EQ(shown.size(), 5u);
 
     ScriptedUi ui;
-    ui.OnFileDialog("Export", FilePath("list.csv"));
+    ScriptedFiles files;
+    files.Answer("Export", QStringList{FilePath("list.csv")});
     dlg.BTN_Export.click();
     const QByteArray bytes = ReadFile(FilePath("list.csv"));
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
@@ -111,7 +114,7 @@ TEST_F(ImportExportTest, ExportButtonWritesTheRowsAndColumnsAsShown) {
 
     // Cancelling the file dialog writes nothing.
     QFile::remove(FilePath("list.csv"));
-    ui.OnFileDialog("Export", "");
+    files.Answer("Export", QStringList{});
     dlg.BTN_Export.click();
     EXPECT_FALSE(QFile::exists(FilePath("list.csv")));
 }
@@ -128,7 +131,8 @@ TEST_F(ImportExportTest, FileExportWritesEveryBoardWithEveryColumn) {
 
     DUVO main;
     ScriptedUi ui;
-    ui.OnFileDialog("Export boards as CSV", FilePath("all.csv"));
+    ScriptedFiles files;
+    files.Answer("Export boards as CSV", QStringList{FilePath("all.csv")});
     ASSERT_TRUE(
         kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
     const CsvTable t = ReadCsv(ReadFile(FilePath("all.csv")));
@@ -343,6 +347,7 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
     DamageMiddlePage("PCB");
     DUVO main;
     ScriptedUi ui;
+    ScriptedFiles files;
     const QString told = "The list could not be read: database disk image is malformed";
     ui.Answer(told, "OK");
     ASSERT_TRUE(

@@ -5,6 +5,7 @@
 #include "reports/PrintPreview.h"
 #include "reports/RepairSheet.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -182,6 +183,7 @@ TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ASSERT_TRUE(dlg.BTN_Sheet.isEnabled());
     ScriptedUi ui;
+    ScriptedFiles files;
     ui.OnDialog("Repair sheet", [&](QDialog& preview) {
         auto* widget = preview.findChild<QPrintPreviewWidget*>();
         EXPECT_NE(widget, nullptr);
@@ -193,7 +195,7 @@ TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
         EXPECT_NE(save, nullptr);
         if (save) {
             EXPECT_EQ(save->text(), "Save as PDF…");
-            ui.OnFileDialog("Save as PDF", Pdf("saved.pdf"));
+            files.Answer("Save as PDF", QStringList{Pdf("saved.pdf")});
             save->trigger();
         }
         return int(QDialog::Rejected);
@@ -212,8 +214,9 @@ TEST_F(PrintTest, PrintListPrintsTheListAsShown) {
     ASSERT_TRUE(dlg.BTN_Print.isVisibleTo(&dlg));
     ChooseEntry(dlg.DL_State, "Dead");
     ScriptedUi ui;
+    ScriptedFiles files;
     ui.OnDialog("Print list", [&](QDialog& preview) {
-        ui.OnFileDialog("Save as PDF", Pdf("list.pdf"));
+        files.Answer("Save as PDF", QStringList{Pdf("list.pdf")});
         preview.findChild<QAction*>("savePdf")->trigger();
         return int(QDialog::Rejected);
     });

@@ -4,19 +4,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace kit {
 
 namespace {
-
-QString lastFolder; // where the user last chose a file
 
 class ProgramSeam : public UiSeam {
 public:
@@ -51,32 +44,6 @@ public:
         return -1;
     }
 
-    QString ChooseFile(const FileRequest& request) override {
-        if (TopWindow::IsEnding())
-            return {};
-        QWidget* parent = QApplication::activeWindow();
-        // The folder last chosen, else the user's documents: the dialog only shows it.
-        const QString folder = lastFolder.isEmpty()
-                                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                   : lastFolder;
-        const bool open = request.mode == FileRequest::Mode::Open;
-        QFileDialog dialog(parent, request.title, folder, request.filter);
-        dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        if (!open) {
-            dialog.selectFile(request.suggested);
-            // A name typed without an extension gets the one of the first filter ("*.csv").
-            const QRegularExpressionMatch m =
-                QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(request.filter);
-            if (m.hasMatch())
-                dialog.setDefaultSuffix(m.captured(1));
-        }
-        const QString path = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-        if (!path.isEmpty())
-            lastFolder = QFileInfo(path).absolutePath();
-        return path;
-    }
-
     int RunDialog(QDialog& dialog) override {
         return TopWindow::IsEnding() ? QDialog::Rejected : dialog.exec();
     }
@@ -86,10 +53,6 @@ ProgramSeam programSeam;
 UiSeam* current = &programSeam;
 
 } // namespace
-
-QString UiSeam::ChooseFile(const FileRequest&) {
-    return {};
-}
 
 int UiSeam::RunDialog(QDialog&) {
     return QDialog::Rejected;
@@ -101,14 +64,6 @@ UiSeam& Ui() {
 
 void SetUiSeam(UiSeam* seam) {
     current = seam ? seam : &programSeam;
-}
-
-QString SelectFileOpen(const QString& title, const QString& filter) {
-    return Ui().ChooseFile({FileRequest::Mode::Open, title, filter, {}});
-}
-
-QString SelectFileSave(const QString& title, const QString& filter, const QString& suggested) {
-    return Ui().ChooseFile({FileRequest::Mode::Save, title, filter, suggested});
 }
 
 } // namespace kit

@@ -9,15 +9,6 @@ namespace kit {
 
 class TopWindow;
 
-// A file to open or to write, as the user chooses it.
-struct FileRequest {
-    enum class Mode { Open, Save };
-    Mode mode = Mode::Open;
-    QString title;
-    QString filter;    // "CSV files (*.csv)"
-    QString suggested; // a file name or path to start from
-};
-
 enum class PromptKind { Information, Question, DatabaseError };
 
 struct PromptRequest {
@@ -37,9 +28,6 @@ public:
     virtual int RunModal(TopWindow& window) = 0;
     // Returns the index of the chosen button, or -1 when the box was closed.
     virtual int Prompt(const PromptRequest& request) = 0;
-    // The chosen file's path, or "" when the choice was cancelled. A seam that does not choose
-    // files cancels every choice.
-    virtual QString ChooseFile(const FileRequest& request);
     // Runs one of Qt's own dialogs (a print preview, say); its result code. A seam that does not
     // run them shows nothing and gives QDialog::Rejected.
     virtual int RunDialog(QDialog& dialog);
@@ -48,10 +36,5 @@ public:
 UiSeam& Ui();
 // nullptr puts the program's own seam back.
 void SetUiSeam(UiSeam* seam);
-
-// Through the seam: a file to read, or a file to write (an existing one is replaced only after
-// the user agreed); "" when cancelled.
-QString SelectFileOpen(const QString& title, const QString& filter);
-QString SelectFileSave(const QString& title, const QString& filter, const QString& suggested);
 
 } // namespace kit

@@ -75,12 +75,6 @@ int ScriptedUi::Prompt(const kit::PromptRequest& request) {
     return -1;
 }
 
-void ScriptedUi::OnFileDialog(const QString& title, const QString& path) {
-    Expectation e{false, title, false, path, {}};
-    e.other = Expectation::Other::File;
-    queue_.push_back(std::move(e));
-}
-
 void ScriptedUi::OnDialog(const QString& title, DialogScript script) {
     Expectation e{false, title, false, {}, {}};
     e.other = Expectation::Other::Dialog;
@@ -90,8 +84,7 @@ void ScriptedUi::OnDialog(const QString& title, DialogScript script) {
 
 bool ScriptedUi::TakeOther(Expectation::Other other, const QString& title, Expectation& out) {
     if (queue_.empty() || queue_.front().other != other || queue_.front().text != title) {
-        ADD_FAILURE() << "unexpected " << (other == Expectation::Other::File ? "file dialog " : "dialog ")
-                      << title.toStdString()
+        ADD_FAILURE() << "unexpected dialog " << title.toStdString()
                       << (queue_.empty() ? std::string()
                                          : " while expecting " + queue_.front().text.toStdString());
         return false;
@@ -99,12 +92,6 @@ bool ScriptedUi::TakeOther(Expectation::Other other, const QString& title, Expec
     out = std::move(queue_.front());
     queue_.pop_front();
     return true;
-}
-
-QString ScriptedUi::ChooseFile(const kit::FileRequest& request) {
-    shown_ << QStringLiteral("file: ") + request.title;
-    Expectation e;
-    return TakeOther(Expectation::Other::File, request.title, e) ? e.button : QString();
 }
 
 int ScriptedUi::RunDialog(QDialog& dialog) {

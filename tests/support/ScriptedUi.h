@@ -32,8 +32,6 @@ public:
     void Answer(const QString& text, const QString& button);
     // Answers the next box whose text contains `fragment`.
     void AnswerContaining(const QString& fragment, const QString& button);
-    // Chooses `path` in the file dialog titled `title`; an empty path cancels it.
-    void OnFileDialog(const QString& title, const QString& path);
     // Runs `script` on the Qt dialog titled `title` (a print preview) instead of showing it; the
     // script's result is the dialog's.
     void OnDialog(const QString& title, DialogScript script);
@@ -45,7 +43,6 @@ public:
 
     int RunModal(kit::TopWindow& window) override;
     int Prompt(const kit::PromptRequest& request) override;
-    QString ChooseFile(const kit::FileRequest& request) override;
     int RunDialog(QDialog& dialog) override;
 
 private:
@@ -55,7 +52,7 @@ private:
         bool contains = false;
         QString button;
         WindowScript script;
-        enum class Other { None, File, Dialog } other = Other::None; // neither window nor box
+        enum class Other { None, Dialog } other = Other::None; // neither window nor box
         DialogScript dialogScript = {};
     };
     // Takes the next expectation when it is of kind `other` with this title; fails otherwise.
