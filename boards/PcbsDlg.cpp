@@ -27,7 +27,6 @@ QString GameText(const QString& maker, const QString& game) {
 
 PcbsDlg::PcbsDlg() {
     CtrlLayout();
-    TAB_pcbs.WhenBar = [this](kit::Bar& bar) { PcbListMenu(bar); };
     SetupGrid();
     SetupReports();
     LoadStateFilter();
@@ -57,9 +56,9 @@ void PcbsDlg::SetupGrid() {
         };
         ++column;
     }
-    TAB_pcbs.WhenLeftDouble = [this] { EditPcb(0); };
     TAB_pcbs.ColumnWidths(QStringLiteral("346 82 81 82"));
     TAB_pcbs.SetRowName(QStringLiteral("PCB"));
+    PcbListMenu();
 }
 
 void PcbsDlg::SetupReports() {
@@ -166,10 +165,10 @@ void PcbsDlg::SortByColumn(int column) {
     gridSorted = true;
 }
 
-void PcbsDlg::PcbListMenu(kit::Bar& bar) {
-    bar.Add(true, QStringLiteral("Create"), [this] { NewPcb(); });
-    bar.Add(true, QStringLiteral("Edit"), [this] { EditPcb(0); });
-    bar.Add(true, QStringLiteral("Remove"), [this] { RemovePcb(); });
+void PcbsDlg::PcbListMenu() {
+    TAB_pcbs.AddAction(kit::RowAction::Add, QStringLiteral("Create"), [this] { NewPcb(); });
+    TAB_pcbs.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { EditPcb(0); });
+    TAB_pcbs.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemovePcb(); });
 }
 
 void PcbsDlg::NewPcb() {

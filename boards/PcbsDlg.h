@@ -18,7 +18,7 @@ public:
     void LoadPcbList(bool asc);
     void ApplyFilters();
     void SortByColumn(int column);
-    void PcbListMenu(kit::Bar& bar);
+    void PcbListMenu(); // the grid's menu items
     void NewPcb();
     void EditPcb(int64_t id);
     void RemovePcb();
