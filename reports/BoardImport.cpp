@@ -266,6 +266,11 @@ bool BoardImport::ResolveRow(const QStringList& record, Board& board, QString& w
     const QString date = Cell(record, TestedLast);
     if (!date.isEmpty() && !ReadDate(date, board.tested, monthFirst_))
         whys << QStringLiteral("bad date ") + Quoted(date);
+    bool any = false;
+    for (int f = 0; f < FieldCount; ++f)
+        any |= !Cell(record, static_cast<Field>(f)).isEmpty();
+    if (!any)
+        whys << QStringLiteral("nothing in the chosen columns"); // not a board, a stray line
     why = whys.join(QStringLiteral("; "));
     return why.isEmpty();
 }

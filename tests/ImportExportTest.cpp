@@ -7,6 +7,7 @@
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/UserInput.h"
 
 #include <QChart>
 #include <QChartView>
@@ -226,6 +227,29 @@ TEST_F(ImportExportTest, RowsThatCannotBeReadAreShownWithWhyAndLeftOut) {
     });
     EXPECT_EQ(Count("PCB"), 2);
     EXPECT_EQ(Count("MAKER"), 4); // nothing made for the rows left out
+}
+
+// Titles DUVO does not know: the user chooses the columns, and the preview follows each choice.
+TEST_F(ImportExportTest, ColumnsChosenByHand) {
+    const QString path = WriteFile("fr.csv", "Jeu;Etiquette;Remarque\nStrider;S1;x\nGradius;G1;\n");
+    Import(path, [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        EXPECT_FALSE(dlg.O_Header.isChecked()); // no title was recognised
+        EXPECT_EQ(dlg.TAB_preview.GetCount(), 0);
+        EXPECT_EQ(dlg.TAB_problems.GetCount(), 3);
+        EXPECT_EQ(dlg.TAB_problems.GetShownText(0, 1), "nothing in the chosen columns");
+        EXPECT_FALSE(dlg.ok.isEnabled());
+        dlg.O_Header.click();
+        ChooseEntry(dlg.DL_Column[BoardImport::Game], "A: Jeu");
+        ChooseEntry(dlg.DL_Column[BoardImport::Tag], "B: Etiquette");
+        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        ASSERT_EQ(dlg.TAB_preview.GetCount(), 2);
+        EXPECT_EQ(dlg.TAB_preview.GetShownText(1, 1), "Konami - Gradius");
+        static_cast<ScriptedUi*>(&kit::Ui())->Answer("2 boards imported.", "OK");
+        dlg.ok.click();
+    });
+    EXPECT_EQ(Rows("select GAME_ID, TAG from PCB order by ID"),
+              (std::vector<std::vector<kit::Value>>{{strider, "S1"}, {gradius, "G1"}}));
 }
 
 TEST_F(ImportExportTest, NothingIsStoredOnCancelOnNoOrOnAFailure) {
