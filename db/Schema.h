@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+#include <optional>
+
 namespace kit {
 class SqlSchema;
 class Session;
@@ -8,5 +12,12 @@ class Session;
 // The nine tables of DUVO.db, in the order they are created, with their indexed columns.
 void DeclareTables(kit::SqlSchema& schema);
 // Brings any file up to the schema: the upgrade script, then the attributes script, each
-// statement on its own, failures skipped; the last error is cleared afterwards.
-void UpgradeSchema(kit::Session& session);
+// statement on its own, failures skipped; the last error is cleared afterwards. A statement fails
+// at every start on a file that is up to date; what counts is whether something is still missing
+// afterwards: then the result says what and why, otherwise it is empty.
+QString UpgradeSchema(kit::Session& session);
+// The tables ("PCB"), columns ("PCB.LAST_TEST_DATE") and indexes ("IDX_PCB$TAG") that the upgrade
+// would add; nothing when the file's schema can't be read at all.
+std::optional<QStringList> MissingSchema(kit::Session& session);
+// The names of DUVO's nine tables, in order.
+QStringList DuvoTables();

@@ -3,9 +3,9 @@
 #include "db/FaultOptions.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
-#include "kit/ui/FileSeam.h"
 #include "kit/ui/Prompts.h"
 #include "reports/CsvWriter.h"
+#include "reports/SaveChoice.h"
 #include "reports/ShownTable.h"
 
 #include <QDate>
@@ -31,7 +31,7 @@ QString GameText(const QString& maker, const QString& game) {
 }
 
 void Write(const QString& title, const QString& suggested, const std::vector<QStringList>& rows) {
-    const QString path = kit::ChooseFileToSave(title, Filter, suggested, QStringLiteral("csv"));
+    const QString path = ChooseSavePath(title, Filter, suggested, QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     QString error;

@@ -1,8 +1,8 @@
 #include "reports/ImportDlg.h"
 
 #include "kit/sql/Session.h"
-#include "kit/ui/FileSeam.h"
 #include "kit/ui/Prompts.h"
+#include "reports/SaveChoice.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -163,9 +163,8 @@ void ImportDlg::Import() {
 }
 
 void ImportBoards() {
-    const QString path = kit::ChooseFilesToOpen(QStringLiteral("Import boards from CSV"),
-                                                QStringLiteral("CSV files (*.csv *.txt);;All files (*)"))
-                             .value(0);
+    const QString path = ChooseOpenPath(QStringLiteral("Import boards from CSV"),
+                                        QStringLiteral("CSV files (*.csv *.txt);;All files (*)"));
     if (path.isEmpty())
         return;
     QFile file(path);

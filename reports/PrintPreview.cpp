@@ -1,8 +1,8 @@
 #include "reports/PrintPreview.h"
 
-#include "kit/ui/FileSeam.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
+#include "reports/SaveChoice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,8 +49,8 @@ void RunPrintPreview(const QString& title, const QString& pdfName, const PagePai
     save->setObjectName(QStringLiteral("savePdf"));
     QObject::connect(save, &QAction::triggered, &dialog, [&] {
         const QString path =
-            kit::ChooseFileToSave(QStringLiteral("Save as PDF"), QStringLiteral("PDF files (*.pdf)"), pdfName,
-                                  QStringLiteral("pdf"));
+            ChooseSavePath(QStringLiteral("Save as PDF"), QStringLiteral("PDF files (*.pdf)"), pdfName,
+                           QStringLiteral("pdf"));
         QString error;
         if (!path.isEmpty() && !WritePdf(path, printer.pageLayout(), paint, error))
             kit::PromptOK(QStringLiteral("The file could not be written.\n\n") + error);

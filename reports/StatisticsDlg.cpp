@@ -2,9 +2,9 @@
 
 #include "kit/sql/Session.h"
 #include "kit/ui/Colors.h"
-#include "kit/ui/FileSeam.h"
 #include "kit/ui/Prompts.h"
 #include "reports/CollectionStatistics.h"
+#include "reports/SaveChoice.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -262,9 +262,9 @@ void StatisticsDlg::ChartMenu(kit::Bar& bar, Chart chart) {
 }
 
 void StatisticsDlg::ExportChart(Chart chart) {
-    const QString path = kit::ChooseFileToSave(
-        QStringLiteral("Export as PNG"), QStringLiteral("PNG images (*.png)"),
-        QString::fromLatin1(Titles[chart]) + QStringLiteral(".png"), QStringLiteral("png"));
+    const QString path =
+        ChooseSavePath(QStringLiteral("Export as PNG"), QStringLiteral("PNG images (*.png)"),
+                       QString::fromLatin1(Titles[chart]) + QStringLiteral(".png"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     if (!views[chart]->grab().save(path, "PNG"))

@@ -5,7 +5,6 @@
 #include "reports/ImportDlg.h"
 #include "reports/StatisticsDlg.h"
 #include "tests/support/BoardsFixture.h"
-#include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -56,8 +55,7 @@ protected:
     void Import(const QString& path, const ScriptedUi::WindowScript& script) {
         DUVO main;
         ScriptedUi ui;
-        ScriptedFiles files;
-        files.Answer("Import boards from CSV", QStringList{path});
+        ui.ChooseFile("Import boards from CSV", path);
         ui.OnWindow("Import boards", [&](kit::TopWindow& w) { script(w); });
         ASSERT_TRUE(
             kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Import boards from CSV…"}));
@@ -101,8 +99,7 @@ TEST_F(ImportExportTest, ExportButtonWritesTheRowsAndColumnsAsShown) {
     ASSERT_EQ(shown.size(), 5u);
 
     ScriptedUi ui;
-    ScriptedFiles files;
-    files.Answer("Export", QStringList{FilePath("list.csv")});
+    ui.ChooseFile("Export", FilePath("list")); // typed without its extension
     dlg.BTN_Export.click();
     const QByteArray bytes = ReadFile(FilePath("list.csv"));
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
@@ -113,9 +110,16 @@ TEST_F(ImportExportTest, ExportButtonWritesTheRowsAndColumnsAsShown) {
     EXPECT_TRUE(std::any_of(t.records.begin(), t.records.end(),
                             [](const QStringList& r) { return r[2].size() == 2005; }));
 
+    // The name it got names a file that exists: it is replaced only when the user agrees.
+    ASSERT_TRUE(Exec("delete from PCB"));
+    ui.ChooseFile("Export", FilePath("list"));
+    ui.Answer("list.csv exists already. Replace it ?", "No");
+    dlg.BTN_Export.click();
+    EXPECT_EQ(ReadFile(FilePath("list.csv")), bytes);
+
     // Cancelling the file dialog writes nothing.
     QFile::remove(FilePath("list.csv"));
-    files.Answer("Export", QStringList{});
+    ui.ChooseFile("Export", "");
     dlg.BTN_Export.click();
     EXPECT_FALSE(QFile::exists(FilePath("list.csv")));
 }
@@ -132,8 +136,7 @@ TEST_F(ImportExportTest, FileExportWritesEveryBoardWithEveryColumn) {
 
     DUVO main;
     ScriptedUi ui;
-    ScriptedFiles files;
-    files.Answer("Export boards as CSV", QStringList{FilePath("all.csv")});
+    ui.ChooseFile("Export boards as CSV", FilePath("all.csv"));
     ASSERT_TRUE(
         kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
     const CsvTable t = ReadCsv(ReadFile(FilePath("all.csv")));
@@ -371,7 +374,6 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
     DamageMiddlePage("PCB");
     DUVO main;
     ScriptedUi ui;
-    ScriptedFiles files;
     const QString told = "The list could not be read: database disk image is malformed";
     ui.Answer(told, "OK");
     ASSERT_TRUE(

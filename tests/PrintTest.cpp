@@ -5,7 +5,6 @@
 #include "reports/PrintPreview.h"
 #include "reports/RepairSheet.h"
 #include "tests/support/BoardsFixture.h"
-#include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -183,7 +182,6 @@ TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ASSERT_TRUE(dlg.BTN_Sheet.isEnabled());
     ScriptedUi ui;
-    ScriptedFiles files;
     ui.OnDialog("Repair sheet", [&](QDialog& preview) {
         auto* widget = preview.findChild<QPrintPreviewWidget*>();
         EXPECT_NE(widget, nullptr);
@@ -195,7 +193,7 @@ TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
         EXPECT_NE(save, nullptr);
         if (save) {
             EXPECT_EQ(save->text(), "Save as PDF…");
-            files.Answer("Save as PDF", QStringList{Pdf("saved.pdf")});
+            ui.ChooseFile("Save as PDF", Pdf("saved.pdf"));
             save->trigger();
         }
         return int(QDialog::Rejected);
@@ -214,9 +212,8 @@ TEST_F(PrintTest, PrintListPrintsTheListAsShown) {
     ASSERT_TRUE(dlg.BTN_Print.isVisibleTo(&dlg));
     ChooseEntry(dlg.DL_State, "Dead");
     ScriptedUi ui;
-    ScriptedFiles files;
     ui.OnDialog("Print list", [&](QDialog& preview) {
-        files.Answer("Save as PDF", QStringList{Pdf("list.pdf")});
+        ui.ChooseFile("Save as PDF", Pdf("list.pdf"));
         preview.findChild<QAction*>("savePdf")->trigger();
         return int(QDialog::Rejected);
     });

@@ -4,7 +4,6 @@
 #include "reports/StatisticsDlg.h"
 #include "sample/SampleCollection.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
 
@@ -105,7 +104,6 @@ TEST_F(StatisticsTest, TheTenBoardsUntestedLongest) {
 TEST_F(StatisticsTest, WindowFromThePcbMenu) {
     DUVO main;
     ScriptedUi ui;
-    ScriptedFiles files;
     const int64_t dead = Scalar("select ID from PCB_STATE where LABEL = 'Dead'").ToInt64();
     const int deadBoards = Scalar("select count(*) from PCB where PCB_STATE_ID = ?", {dead}).ToInt();
     ui.OnWindow("Statistics", [&](kit::TopWindow& w) {
@@ -137,7 +135,7 @@ TEST_F(StatisticsTest, WindowFromThePcbMenu) {
         emit series->clicked(series->count() - 1, series->barSets().back());
 
         const QString png = dir.filePath("faults.png");
-        files.Answer("Export as PNG", QStringList{png});
+        ui.ChooseFile("Export as PNG", png);
         EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { dlg.ChartMenu(b, StatisticsDlg::Faults); },
                                         {"Export as PNG…"}));
         const QImage image(png);

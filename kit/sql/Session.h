@@ -24,6 +24,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Opens read-write, creating the file when missing; a read-only file opens for reading.
+    // Every connection treats the file's schema as untrusted (a received file's triggers and
+    // views can't call functions with side effects) and refuses writes that could corrupt it.
     bool Open(const QString& path);
     // Opens an existing file for reading only, as SQLite does with a file it may not write.
     bool OpenReadOnly(const QString& path);
@@ -31,6 +33,8 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
     bool IsReadOnly() const;
     sqlite3* Handle() const { return db_.get(); }
+    // The full path of the open file; empty when closed.
+    QString FileName() const;
 
     void SetBusyTimeout(int ms);
     int64_t GetInsertedId() const;

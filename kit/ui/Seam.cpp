@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -44,6 +45,15 @@ public:
         return -1;
     }
 
+    QString ChooseFile(const FileRequest& request) override {
+        if (TopWindow::IsEnding())
+            return {};
+        QWidget* parent = QApplication::activeWindow();
+        return request.kind == FileDialogKind::Save
+                   ? QFileDialog::getSaveFileName(parent, request.title, request.path, request.filter)
+                   : QFileDialog::getOpenFileName(parent, request.title, request.path, request.filter);
+    }
+
     int RunDialog(QDialog& dialog) override {
         return TopWindow::IsEnding() ? QDialog::Rejected : dialog.exec();
     }
@@ -53,6 +63,10 @@ ProgramSeam programSeam;
 UiSeam* current = &programSeam;
 
 } // namespace
+
+QString UiSeam::ChooseFile(const FileRequest&) {
+    return {};
+}
 
 int UiSeam::RunDialog(QDialog&) {
     return QDialog::Rejected;

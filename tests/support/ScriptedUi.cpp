@@ -6,6 +6,9 @@ namespace {
 QString Plain(QString s) {
     return s.remove(QLatin1Char('&'));
 }
+const char* KindName(int kind) {
+    return kind == 0 ? "window " : kind == 1 ? "box " : kind == 2 ? "file dialog " : "dialog ";
+}
 } // namespace
 
 ScriptedUi::ScriptedUi() {
@@ -15,27 +18,44 @@ ScriptedUi::ScriptedUi() {
 ScriptedUi::~ScriptedUi() {
     kit::SetUiSeam(nullptr);
     for (const Expectation& e : queue_)
-        ADD_FAILURE() << "expected " << (e.isWindow ? "window " : "box ") << e.text.toStdString()
+        ADD_FAILURE() << "expected " << KindName(static_cast<int>(e.kind)) << e.text.toStdString()
                       << " was never shown";
 }
 
 void ScriptedUi::OnWindow(const QString& title, WindowScript script) {
-    queue_.push_back({true, title, false, {}, std::move(script)});
+    queue_.push_back({Kind::Window, title, false, {}, std::move(script)});
 }
 
 void ScriptedUi::Answer(const QString& text, const QString& button) {
-    queue_.push_back({false, text, false, button, {}});
+    queue_.push_back({Kind::Box, text, false, button, {}});
 }
 
 void ScriptedUi::AnswerContaining(const QString& fragment, const QString& button) {
-    queue_.push_back({false, fragment, true, button, {}});
+    queue_.push_back({Kind::Box, fragment, true, button, {}});
+}
+
+void ScriptedUi::ChooseFile(const QString& title, const QString& path) {
+    queue_.push_back({Kind::File, title, false, path, {}});
+}
+
+QString ScriptedUi::ChooseFile(const kit::FileRequest& request) {
+    shown_ << QStringLiteral("file: ") + request.title;
+    files_ << request;
+    if (queue_.empty() || queue_.front().kind != Kind::File || queue_.front().text != request.title) {
+        ADD_FAILURE() << "unexpected file dialog " << request.title.toStdString()
+                      << (queue_.empty() ? std::string()
+                                         : " while expecting " + queue_.front().text.toStdString());
+        return {};
+    }
+    const QString path = queue_.front().button;
+    queue_.pop_front();
+    return path;
 }
 
 int ScriptedUi::RunModal(kit::TopWindow& window) {
     const QString title = window.GetTitle();
     shown_ << QStringLiteral("window: ") + title;
-    if (queue_.empty() || !queue_.front().isWindow || queue_.front().text != title ||
-        queue_.front().other != Expectation::Other::None) {
+    if (queue_.empty() || queue_.front().kind != Kind::Window || queue_.front().text != title) {
         ADD_FAILURE() << "unexpected window " << title.toStdString()
                       << (queue_.empty() ? std::string()
                                          : " while expecting " + queue_.front().text.toStdString());
@@ -56,8 +76,7 @@ int ScriptedUi::Prompt(const kit::PromptRequest& request) {
     shown_ << request.text;
     prompts_ << request;
     auto matches = [&](const Expectation& e) {
-        return !e.isWindow && e.other == Expectation::Other::None &&
-               (e.contains ? request.text.contains(e.text) : request.text == e.text);
+        return e.kind == Kind::Box && (e.contains ? request.text.contains(e.text) : request.text == e.text);
     };
     if (queue_.empty() || !matches(queue_.front())) {
         ADD_FAILURE() << "unexpected box \"" << request.text.toStdString() << "\" "
@@ -76,29 +95,21 @@ int ScriptedUi::Prompt(const kit::PromptRequest& request) {
 }
 
 void ScriptedUi::OnDialog(const QString& title, DialogScript script) {
-    Expectation e{false, title, false, {}, {}};
-    e.other = Expectation::Other::Dialog;
+    Expectation e{Kind::Dialog, title, false, {}, {}};
     e.dialogScript = std::move(script);
     queue_.push_back(std::move(e));
-}
-
-bool ScriptedUi::TakeOther(Expectation::Other other, const QString& title, Expectation& out) {
-    if (queue_.empty() || queue_.front().other != other || queue_.front().text != title) {
-        ADD_FAILURE() << "unexpected dialog " << title.toStdString()
-                      << (queue_.empty() ? std::string()
-                                         : " while expecting " + queue_.front().text.toStdString());
-        return false;
-    }
-    out = std::move(queue_.front());
-    queue_.pop_front();
-    return true;
 }
 
 int ScriptedUi::RunDialog(QDialog& dialog) {
     const QString title = dialog.windowTitle();
     shown_ << QStringLiteral("dialog: ") + title;
-    Expectation e;
-    if (!TakeOther(Expectation::Other::Dialog, title, e))
+    if (queue_.empty() || queue_.front().kind != Kind::Dialog || queue_.front().text != title) {
+        ADD_FAILURE() << "unexpected dialog " << title.toStdString()
+                      << (queue_.empty() ? std::string()
+                                         : " while expecting " + queue_.front().text.toStdString());
         return QDialog::Rejected;
+    }
+    Expectation e = std::move(queue_.front());
+    queue_.pop_front();
     return e.dialogScript ? e.dialogScript(dialog) : QDialog::Rejected;
 }

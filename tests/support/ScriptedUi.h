@@ -32,32 +32,37 @@ public:
     void Answer(const QString& text, const QString& button);
     // Answers the next box whose text contains `fragment`.
     void AnswerContaining(const QString& fragment, const QString& button);
+    // Answers the file dialog titled `title` with `path` (empty: cancelled).
+    void ChooseFile(const QString& title, const QString& path);
     // Runs `script` on the Qt dialog titled `title` (a print preview) instead of showing it; the
     // script's result is the dialog's.
     void OnDialog(const QString& title, DialogScript script);
 
-    // Everything shown so far: window titles as "window: title", boxes as their text.
+    // Everything shown so far: window titles as "window: title", boxes as their text, file
+    // dialogs as "file: title".
     const QStringList& Shown() const { return shown_; }
     const QList<kit::PromptRequest>& Prompts() const { return prompts_; }
     bool Pending() const { return !queue_.empty(); }
 
     int RunModal(kit::TopWindow& window) override;
     int Prompt(const kit::PromptRequest& request) override;
+    QString ChooseFile(const kit::FileRequest& request) override;
     int RunDialog(QDialog& dialog) override;
+    // The file dialogs shown so far.
+    const QList<kit::FileRequest>& FileRequests() const { return files_; }
 
 private:
+    enum class Kind { Window, Box, File, Dialog };
     struct Expectation {
-        bool isWindow = false;
+        Kind kind;
         QString text;
-        bool contains = false;
+        bool contains;
         QString button;
         WindowScript script;
-        enum class Other { None, Dialog } other = Other::None; // neither window nor box
         DialogScript dialogScript = {};
     };
-    // Takes the next expectation when it is of kind `other` with this title; fails otherwise.
-    bool TakeOther(Expectation::Other other, const QString& title, Expectation& out);
     std::deque<Expectation> queue_;
     QStringList shown_;
     QList<kit::PromptRequest> prompts_;
+    QList<kit::FileRequest> files_;
 };
