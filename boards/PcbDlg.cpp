@@ -9,7 +9,9 @@
 #include "forms/MyImages.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
+#include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/WindowPlace.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ PcbDlg::PcbDlg() {
     HideKeys();
     FillChoiceLists();
     TC_AnalysisAction.WhenBar = [this](kit::Bar& bar) { ActionTreeMenu(bar); };
+    TC_AnalysisAction.WhenLeftDouble = [this] { EditEntry(); };
+    TC_AnalysisAction.SetColumns({QStringLiteral("Analysis & Actions"), QStringLiteral("Date")});
     BuildBinding();
 }
 
@@ -197,6 +201,10 @@ void PcbDlg::LoadFaultOptions() {
         faults->BoxAt(i).setChecked(IsFaultTicked(faults->IdAt(i)));
     loadedTicks = FaultTicks();
     loadedFaults = ES_Faults.GetData();
+    // Tall enough to show every fault: the frame gets half of any extra height, as far as the
+    // screen allows.
+    resize(width(), height() + 2 * faults->Shortfall());
+    kit::FitOnScreen(*this, minimumSize());
 }
 
 std::vector<bool> PcbDlg::FaultTicks() const {
@@ -254,18 +262,28 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     struct Shown {
         QString caption;
         QIcon image;
+        QString date;   // day first, with the time
+        QString spoken; // kind, state and day, then the caption
     };
     std::vector<RepairLog::Entry> entries;
     std::vector<Shown> shown;
     kit::Sql sql;
-    sql.Execute(LogSelect("ID,PARENT_ID,COMMENTARY,FINISHED", pcbId));
+    sql.Execute(LogSelect("ID,PARENT_ID,COMMENTARY,FINISHED,ACTION_DATE", pcbId));
     while (sql.Fetch()) {
         const int64_t parent = sql[1].ToInt64();
         entries.push_back({sql[0].ToInt64(), parent});
-        const QIcon image = parent == 0                             ? MyImages::analysis()
-                            : sql[3].ToText() == QLatin1String("0") ? MyImages::action()
-                                                                    : MyImages::actionDone();
-        shown.push_back({NodeCaption(sql[2].ToText()), image});
+        const bool finished = sql[3].ToText() != QLatin1String("0");
+        const QIcon image = parent == 0 ? MyImages::analysis()
+                            : finished  ? MyImages::actionDone()
+                                        : MyImages::action();
+        const QString kind = parent == 0 ? QStringLiteral("Analysis")
+                             : finished  ? QStringLiteral("Action, finished")
+                                         : QStringLiteral("Action");
+        const QDateTime when = sql[4].ToDateTime();
+        const QString caption = NodeCaption(sql[2].ToText());
+        const QString day = when.isValid() ? QStringLiteral(", ") + kit::FormatDate(when.date()) : QString();
+        shown.push_back({caption, image, when.isValid() ? kit::FormatDateTime(when) : QString(),
+                         kind + day + QStringLiteral(": ") + caption});
     }
     if (sql.WasError()) {
         // A part of the log is not the log: nothing of it is shown.
@@ -280,6 +298,8 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     for (int e : log.AddOrder()) {
         const int parent = log.ParentOf(e);
         nodeOf[e] = tree.Add(parent < 0 ? 0 : nodeOf[parent], shown[e].image, log.At(e).id, shown[e].caption);
+        tree.SetText(nodeOf[e], 1, shown[e].date);
+        tree.SetAccessibleText(nodeOf[e], shown[e].spoken);
         nodeEntry.push_back(e);
     }
     tree.OpenDeep();
@@ -304,10 +324,13 @@ void PcbDlg::ActionTreeMenu(kit::Bar& bar) {
     canLink = canEdit = c > 0;
     canRemove = c > 0 && TC_AnalysisAction.GetChildCount(c) == 0;
     const int64_t pcbId = BoardId();
-    bar.Add(true, QStringLiteral("Add analysis"), [this, pcbId] { AddAnalysis(pcbId); });
+    bar.Add(
+        true, QStringLiteral("Add analysis"), [this, pcbId] { AddAnalysis(pcbId); }, Qt::Key_Insert);
     bar.Add(canLink, QStringLiteral("Link an action"), [this, pcbId] { LinkAction(pcbId); });
-    bar.Add(canEdit, QStringLiteral("Edit"), [this] { EditEntry(); });
-    bar.Add(canRemove, QStringLiteral("Remove"), [this] { RemoveEntry(); });
+    bar.Add(
+        canEdit, QStringLiteral("Edit"), [this] { EditEntry(); }, Qt::Key_F2);
+    bar.Add(
+        canRemove, QStringLiteral("Remove"), [this] { RemoveEntry(); }, Qt::Key_Delete);
 }
 
 void PcbDlg::AddAnalysis(int64_t pcbId) {
@@ -326,16 +349,36 @@ void PcbDlg::LinkAction(int64_t pcbId) {
 
 void PcbDlg::RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId) {
     // The entry is stored before its editor closes, so that a failed write keeps what was typed.
-    dlg.WhenAccept = [this, pcbId, &dlg, parentId] {
+    int64_t newId = 0;
+    dlg.WhenAccept = [this, pcbId, &dlg, parentId, &newId] {
         return kit::PromptWrite(
             [&] {
                 return WriteLog(
-                    pcbId, [&dlg] { return dlg.Insert(Db()); }, parentId);
+                    pcbId,
+                    [&dlg, &newId] {
+                        const kit::WriteOutcome outcome = dlg.Insert(Db());
+                        if (outcome == kit::WriteOutcome::Done)
+                            newId = Db().GetInsertedId();
+                        return outcome;
+                    },
+                    parentId);
             },
             {}, TellLogFailure);
     };
-    if (dlg.Run() == kit::IDOK)
-        LoadActionTree(pcbId);
+    if (dlg.Run() != kit::IDOK)
+        return;
+    LoadActionTree(pcbId);
+    // The new entry is current, so that the next step ("Link an action") can follow at once.
+    ShowEntry(newId);
+}
+
+void PcbDlg::ShowEntry(int64_t entryId) {
+    kit::TreeCtrl& tree = TC_AnalysisAction;
+    const int node = tree.Find(kit::Value(entryId));
+    if (node <= 0)
+        return;
+    tree.SetCursor(node);
+    tree.scrollToItem(tree.currentItem());
 }
 
 void PcbDlg::EditEntry() {
@@ -357,8 +400,10 @@ void PcbDlg::EditEntry() {
         return kit::PromptWrite([&] { return WriteLog(pcbId, [&dlg, id] { return dlg.Update(Db(), id); }); },
                                 [&dlg] { dlg.OverwriteStored(); }, TellLogFailure);
     };
-    if (dlg.Run() == kit::IDOK)
-        LoadActionTree(pcbId);
+    if (dlg.Run() != kit::IDOK)
+        return;
+    LoadActionTree(pcbId);
+    ShowEntry(id);
 }
 
 void PcbDlg::RemoveEntry() {
@@ -366,7 +411,7 @@ void PcbDlg::RemoveEntry() {
     if (c <= 0)
         return;
     const int64_t id = TC_AnalysisAction.Get(c).ToInt64();
-    if (!kit::PromptYesNo(QStringLiteral("Delete entry ?")))
+    if (!kit::PromptYesNoSafe(QStringLiteral("Delete entry ?")))
         return;
     kit::PromptWrite(
         [&] {

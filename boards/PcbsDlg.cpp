@@ -10,17 +10,31 @@
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlBuild.h"
+#include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/WindowPlace.h"
+
+#include <QHeaderView>
+#include <algorithm>
 
 #include <QLocale>
 
 namespace {
 
-// "Maker - Game"; whatever is missing stays out, so a board without a game shows an empty cell.
+// "Maker - Game"; whatever is missing stays out.
 QString GameText(const QString& maker, const QString& game) {
     if (maker.isEmpty() || game.isEmpty())
         return maker + game;
     return maker + QStringLiteral(" - ") + game;
+}
+
+// The Game cell: in the state's colours; a board without a game says so in grey instead of
+// showing an empty coloured bar.
+kit::AttrText GameCell(const QString& maker, const QString& game, int ink, int paper) {
+    const QString text = GameText(maker, game);
+    if (text.isEmpty())
+        return {QStringLiteral("(no game)"), kit::FromQColor(QColor(Qt::gray)), -1};
+    return {text, ink, paper};
 }
 
 } // namespace
@@ -56,6 +70,13 @@ void PcbsDlg::SetupGrid() {
         };
         ++column;
     }
+    TAB_pcbs.AddIndex(); // the state's label, which the colours show to the eye
+    // Read as the eye sees it: the game, then the state its colours stand for.
+    TAB_pcbs.ColumnAt(0).Spoken([this](int row) {
+        const QString game = TAB_pcbs.GetShownText(row, 0);
+        const QString state = TAB_pcbs.Get(row, STATE_LABEL).ToText();
+        return state.isEmpty() ? game : game + QStringLiteral(", ") + state;
+    });
     TAB_pcbs.ColumnWidths(QStringLiteral("346 82 81 82"));
     TAB_pcbs.SetRowName(QStringLiteral("PCB"));
     PcbListMenu();
@@ -95,6 +116,42 @@ BoardReports::List PcbsDlg::ShownList() const {
     return list;
 }
 
+void PcbsDlg::resizeEvent(QResizeEvent* event) {
+    const QHeaderView& header = *TAB_pcbs.horizontalHeader();
+    std::vector<int> widths;
+    for (int i = 0; i < TAB_pcbs.GetColumnCount(); ++i)
+        widths.push_back(header.sectionSize(i));
+    const int gridBefore = TAB_pcbs.width();
+    TopWindow::resizeEvent(event);
+    const int grown = TAB_pcbs.width() - gridBefore;
+    if (!isVisible() || grown == 0)
+        return;
+    // The game and the type need no more room than they have: the tag and the location take
+    // what the window gains or gives, in their proportion.
+    std::vector<int> takers;
+    int takersWidth = 0;
+    for (int i = 0; i < TAB_pcbs.GetColumnCount(); ++i) {
+        const QString title = TAB_pcbs.ColumnAt(i).GetTitle();
+        if (title == QLatin1String("Tag") || title == QLatin1String("Location")) {
+            takers.push_back(i);
+            takersWidth += widths[i];
+        }
+    }
+    if (takers.empty() || takersWidth + grown <= 0)
+        return;
+    int left = grown;
+    for (size_t k = 0; k < takers.size(); ++k) {
+        const int share =
+            k + 1 == takers.size() ? left : grown * widths[takers[k]] / std::max(1, takersWidth);
+        widths[takers[k]] = std::max(8, widths[takers[k]] + share);
+        left -= share;
+    }
+    QStringList text;
+    for (int w : widths)
+        text << QString::number(w);
+    TAB_pcbs.ColumnWidths(text.join(QLatin1Char(' ')));
+}
+
 void PcbsDlg::LoadStateFilter() {
     stateFilter = 0;
     DL_State.Add(0, QStringLiteral("All"));
@@ -109,6 +166,9 @@ void PcbsDlg::LoadFaultFilters() {
         TellReadFailure();
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         connect(&faultOptions->BoxAt(i), &QCheckBox::toggled, this, [this] { ApplyFilters(); });
+    // Tall enough to show every fault filter, as far as the screen allows.
+    resize(width(), height() + faultOptions->Shortfall());
+    kit::FitOnScreen(*this, minimumSize());
 }
 
 void PcbsDlg::TellReadFailure() {
@@ -133,9 +193,9 @@ void PcbsDlg::LoadPcbList(bool asc) {
     // The rows go to the grid in one step: no per-row work but reading the values.
     std::vector<std::vector<kit::Value>> rows;
     while (sql.Fetch()) {
-        const kit::AttrText game{GameText(sql[1].ToText(), sql[2].ToText()), StateColor(sql[3]),
-                                 StateColor(sql[4])};
-        rows.push_back({sql[0], game, sql[5], sql[6], sql[7]});
+        const kit::AttrText game =
+            GameCell(sql[1].ToText(), sql[2].ToText(), StateColor(sql[3]), StateColor(sql[4]));
+        rows.push_back({sql[0], game, sql[5], sql[6], sql[7], sql[8]});
     }
     // Some of the boards are not the collection: the list says so and shows none.
     if (sql.WasError())
@@ -148,13 +208,19 @@ void PcbsDlg::LoadPcbList(bool asc) {
 
 void PcbsDlg::ApplyFilters() {
     stateFilter = DL_State.GetData().ToInt64();
+    const kit::Value current = TAB_pcbs.IsCursor() ? TAB_pcbs.GetKey() : kit::Value();
     LoadPcbList(ascending);
+    // The board the user was on stays current while the filters still list it.
+    if (!current.IsNull())
+        TAB_pcbs.FindSetCursor(current);
 }
 
 void PcbsDlg::SortByColumn(int column) {
     if (column == 0) {
         // The statement gives the maker/game order; sorting the rows first would only be undone.
-        ascending = !ascending;
+        // A click reverses the game order on screen; from another column's order it starts
+        // ascending.
+        ascending = gridSorted ? true : !ascending;
         LoadPcbList(ascending);
         return;
     }
@@ -188,7 +254,7 @@ void PcbsDlg::NewPcb() {
             EditBoard(id);
         }
     }
-    LoadPcbList(true);
+    LoadPcbList(ascending);
     TAB_pcbs.FindSetCursor(id);
 }
 
@@ -206,15 +272,19 @@ void PcbsDlg::EditPcb(int64_t id) {
             return;
         id = TAB_pcbs.GetKey().ToInt64();
     }
-    if (EditBoard(id))
-        LoadPcbList(true);
+    if (!EditBoard(id))
+        return;
+    // Back in the order the list was in, on the board just edited, in view.
+    LoadPcbList(ascending);
+    TAB_pcbs.FindSetCursor(id);
 }
 
 void PcbsDlg::RemovePcb() {
     if (!TAB_pcbs.IsCursor())
         return;
     const int64_t id = TAB_pcbs.GetKey().ToInt64();
-    if (!kit::PromptYesNo(QStringLiteral("Delete PCB ?")))
+    const int row = TAB_pcbs.GetCursor();
+    if (!kit::PromptYesNoSafe(QStringLiteral("Delete PCB ?")))
         return;
     kit::Session& db = kit::Session::Current();
     db.ClearError();
@@ -232,5 +302,8 @@ void PcbsDlg::RemovePcb() {
             [outcome] { return outcome; }, {},
             [&db] { kit::PromptFailure(QStringLiteral("The board could not be deleted."), db); });
     }
-    LoadPcbList(true);
+    LoadPcbList(ascending);
+    // The next board takes the removed one's place (the last one, when it was the last).
+    if (outcome == kit::WriteOutcome::Done || !TAB_pcbs.FindSetCursor(id))
+        TAB_pcbs.SetCursor(std::min(row, TAB_pcbs.GetCount() - 1));
 }

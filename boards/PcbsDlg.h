@@ -26,10 +26,15 @@ public:
 
     // The list as shown, for export and printing.
     BoardReports::List ShownList() const;
+    // The values of a grid row.
+    enum { KEY, GAME, TYPE, TAG, LOCATION, STATE_LABEL };
 
     bool IsAscending() const { return ascending; }
     int64_t StateFilter() const { return stateFilter; }
     FaultBoxes& Faults() const { return *faultOptions; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CtrlLayout();

@@ -38,16 +38,16 @@ public:
         DL_State.setObjectName("DL_State");
         L_Faults.setObjectName("L_Faults");
         L_Faults.setTitle("Fault(s)");
-        // Frames and captions first, so that what they enclose lies above them. The list and
-        // the frames grow with the window's height; the button and the state filter keep theirs.
-        this->Place(L_Filters, 584, 44, 228, 184, HAnchor::Left, VAnchor::Both);
-        this->Place(L_State, 592, 60, 216, 28, HAnchor::Left, VAnchor::Both);
-        this->Place(L_Faults, 588, 96, 136, 128, HAnchor::Left, VAnchor::Both);
-        this->Place(BTN_Close, 752, 8, 56, 15);
-        this->Place(BTN_Export, 692, 8, 56, 15);
-        this->Place(BTN_Print, 620, 8, 68, 15);
-        this->Place(TAB_pcbs, 4, 8, 572, 356, HAnchor::Left, VAnchor::Both);
-        this->Place(DL_State, 632, 64, 172, 19);
+        // Frames and captions first, so that what they enclose lies above them. The list grows
+        // with the window; the filters and the button follow its right edge, the frames its height.
+        this->Place(L_Filters, 584, 44, 228, 184, HAnchor::Right, VAnchor::Both);
+        this->Place(L_State, 592, 60, 216, 28, HAnchor::Right, VAnchor::Top);
+        this->Place(L_Faults, 588, 96, 136, 128, HAnchor::Right, VAnchor::Both);
+        this->Place(BTN_Close, 752, 8, 56, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_Export, 692, 8, 56, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_Print, 620, 8, 68, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(TAB_pcbs, 4, 8, 572, 356, HAnchor::Both, VAnchor::Both);
+        this->Place(DL_State, 632, 64, 172, 19, HAnchor::Right, VAnchor::Top);
         L_State.Names(DL_State);
     }
 };

@@ -3,6 +3,7 @@
 #include "kit/sql/Value.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 #include <vector>
 
 namespace kit {
@@ -23,6 +24,7 @@ public:
         int width = 0; // its share of the grid's width; 0 counts as an average column
         const Convert* convert = nullptr;
         const Display* display = nullptr;
+        std::function<QString(int row)> spoken; // what a reader hears instead of the shown text
     };
 
     // A cell's whole text, where the display role gives only its first part (exports read it).
@@ -49,6 +51,7 @@ public:
     void SetWidth(int visibleColumn, int width);
     void SetConvert(int visibleColumn, const Convert* convert);
     void SetColumnDisplay(int visibleColumn, const Display* display);
+    void SetSpoken(int visibleColumn, std::function<QString(int row)> spoken);
     int VisibleColumnOf(int index) const; // -1 for a hidden index
 
     // Rows.

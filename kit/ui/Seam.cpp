@@ -1,5 +1,6 @@
 #include "kit/ui/Seam.h"
 
+#include "kit/ui/MainWindow.h"
 #include "kit/ui/TopWindow.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ namespace {
 class ProgramSeam : public UiSeam {
 public:
     int RunModal(TopWindow& window) override { return window.RunEventLoop(); }
+    int RunMain(MainWindow& window) override { return window.RunEventLoop(); }
 
     int Prompt(const PromptRequest& request) override {
         if (TopWindow::IsEnding())
@@ -34,7 +36,9 @@ public:
             buttons.push_back(box.addButton(request.buttons[i], role));
         }
         if (!buttons.empty()) {
-            box.setDefaultButton(buttons.front());
+            const int d = request.defaultButton;
+            box.setDefaultButton(d >= 0 && d < static_cast<int>(buttons.size()) ? buttons[d]
+                                                                                : buttons.front());
             box.setEscapeButton(buttons.back());
         }
         QApplication::beep();
@@ -66,6 +70,10 @@ UiSeam* current = &programSeam;
 
 QString UiSeam::ChooseFile(const FileRequest&) {
     return {};
+}
+
+int UiSeam::RunMain(MainWindow&) {
+    return IDCANCEL;
 }
 
 int UiSeam::RunDialog(QDialog&) {

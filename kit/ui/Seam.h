@@ -7,6 +7,7 @@ class QDialog;
 
 namespace kit {
 
+class MainWindow;
 class TopWindow;
 
 enum class PromptKind { Information, Question, DatabaseError };
@@ -15,8 +16,9 @@ struct PromptRequest {
     PromptKind kind = PromptKind::Information;
     QString title;
     QString text;
-    QStringList buttons; // as shown, with "&" access marks
-    QString details;     // the database's message and statement, for the error window
+    QStringList buttons;   // as shown, with "&" access marks
+    QString details;       // the database's message and statement, for the error window
+    int defaultButton = 0; // the button Enter presses
 };
 
 enum class FileDialogKind { Open, Save };
@@ -35,6 +37,9 @@ public:
     virtual ~UiSeam() = default;
     // Runs the window until it calls Break(); returns its code.
     virtual int RunModal(TopWindow& window) = 0;
+    // Runs the main window until it calls Break(); returns its code. A seam that expects no main
+    // window ends it at once with IDCANCEL.
+    virtual int RunMain(MainWindow& window);
     // Returns the index of the chosen button, or -1 when the box was closed.
     virtual int Prompt(const PromptRequest& request) = 0;
     // Returns the chosen file's path, or an empty text when the dialog was cancelled. A seam that
