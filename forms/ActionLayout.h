@@ -9,7 +9,7 @@
 #include "kit/ui/Option.h"
 #include "kit/ui/TopWindow.h"
 
-// The entry editor's form: 492 x 316 layout units.
+// The entry editor's form: 492 x 308 layout units.
 template <class T> class WithActionLayout : public T {
 public:
     kit::Label L_Date;
@@ -27,7 +27,7 @@ public:
     void InitLayout() {
         using kit::HAnchor;
         using kit::VAnchor;
-        this->SetLayoutSize(492, 316);
+        this->SetLayoutSize(492, 308);
         Caption(L_Date, "L_Date", "Date");
         Caption(O_Finished, "O_Finished", "Finished");
         Caption(ok, "ok", "OK");
@@ -55,7 +55,7 @@ public:
         this->Place(E_ActionType, 12, 116, 28, 19);
         this->Place(E_PcbId, 12, 136, 28, 19);
         this->Place(E_ParentId, 12, 156, 28, 19);
-        this->Place(W_Pictures, 8, 188, 484, 120, HAnchor::Both, VAnchor::Bottom);
+        this->Place(W_Pictures, 8, 188, 484, 112, HAnchor::Both, VAnchor::Bottom);
         L_Date.Names(E_Time);
         L_Comment.Names(DE_Comment);
     }

@@ -11,7 +11,7 @@
 #include "kit/ui/TopWindow.h"
 #include "kit/ui/TreeCtrl.h"
 
-// The board editor's form: 480 x 480 layout units.
+// The board editor's form: 480 x 456 layout units.
 template <class T> class WithPcbLayout : public T {
 public:
     kit::Label L_Game;
@@ -33,13 +33,14 @@ public:
     kit::EditString ES_Faults;
     kit::TreeCtrl TC_AnalysisAction;
     QWidget W_Pictures; // the place of the board's pictures
+    kit::Button BTN_Sheet;
     kit::Button ok;
     kit::Button cancel;
 
     void InitLayout() {
         using kit::HAnchor;
         using kit::VAnchor;
-        this->SetLayoutSize(480, 480);
+        this->SetLayoutSize(480, 456);
         this->Title("Pcb");
         Caption(L_Game, "L_Game", "Game");
         Caption(L_Type, "L_Type", "Type");
@@ -52,6 +53,7 @@ public:
         L_Faults.setTitle("Fault(s)");
         Caption(ok, "ok", "OK");
         Caption(cancel, "cancel", "Cancel");
+        Caption(BTN_Sheet, "BTN_Sheet", "Repair sheet…");
         DL_Game.setObjectName("DL_Game");
         DL_Type.setObjectName("DL_Type");
         DL_State.setObjectName("DL_State");
@@ -89,8 +91,9 @@ public:
         this->Place(D_LastTestDate, 224, 140, 84, 19);
         this->Place(E_PcbId, 108, 176, 64, 19);
         this->Place(ES_Faults, 176, 176, 100, 19);
-        this->Place(TC_AnalysisAction, 20, 212, 452, 136, kit::Span{0, 1}, kit::Span{0.5, 1});
-        this->Place(W_Pictures, 20, 352, 452, 120, HAnchor::Both, VAnchor::Bottom);
+        this->Place(TC_AnalysisAction, 20, 212, 452, 124, kit::Span{0, 1}, kit::Span{0.5, 1});
+        this->Place(W_Pictures, 20, 340, 452, 112, HAnchor::Both, VAnchor::Bottom);
+        this->Place(BTN_Sheet, 216, 184, 92, 15, HAnchor::Left, VAnchor::Top);
         this->Place(ok, 420, 20, 56, 15, HAnchor::Right, VAnchor::Top);
         this->Place(cancel, 420, 40, 56, 15, HAnchor::Right, VAnchor::Top);
         L_Game.Names(DL_Game);

@@ -67,7 +67,7 @@ void PictureStrip::BuildControls() {
     view_->setAccessibleName(QStringLiteral("Pictures"));
     model_ = new PictureModel(this);
     model_->WhenCaption = [this](int64_t id, const QString& caption) { return WriteCaption(id, caption); };
-    const int side = kit::Zy(60);
+    const int side = kit::Zy(56);
     // Room for a caption of two lines under each thumbnail.
     const QSize cell(side + kit::Zx(48), side + 2 * view_->fontMetrics().height() + kit::Zy(6));
     model_->SetCellSize(side, cell);

@@ -4,6 +4,7 @@
 #include "kit/ui/TopWindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,6 +64,10 @@ public:
         return QFileDialog::getOpenFileNames(QApplication::activeWindow(), request.title, request.path,
                                              request.filter);
     }
+
+    int RunDialog(QDialog& dialog) override {
+        return TopWindow::IsEnding() ? QDialog::Rejected : dialog.exec();
+    }
 };
 
 ProgramSeam programSeam;
@@ -80,6 +85,10 @@ QStringList UiSeam::ChooseFiles(const FileRequest&) {
 
 int UiSeam::RunMain(MainWindow&) {
     return IDCANCEL;
+}
+
+int UiSeam::RunDialog(QDialog&) {
+    return QDialog::Rejected;
 }
 
 UiSeam& Ui() {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
+
 namespace kit {
 
 class MainWindow;
@@ -46,6 +48,9 @@ public:
     // The paths of the existing files chosen, none when cancelled. A seam that expects no file
     // dialog cancels it.
     virtual QStringList ChooseFiles(const FileRequest& request);
+    // Runs one of Qt's own dialogs (a print preview, say); its result code. A seam that does not
+    // run them shows nothing and gives QDialog::Rejected.
+    virtual int RunDialog(QDialog& dialog);
 };
 
 UiSeam& Ui();

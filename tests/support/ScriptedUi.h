@@ -4,6 +4,7 @@
 #include "kit/ui/Seam.h"
 #include "kit/ui/TopWindow.h"
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -23,6 +24,7 @@ class ScriptedUi : public kit::UiSeam {
 public:
     using WindowScript = std::function<void(kit::TopWindow&)>;
     using MainScript = std::function<void(kit::MainWindow&)>;
+    using DialogScript = std::function<int(QDialog&)>;
 
     ScriptedUi();
     ~ScriptedUi() override;
@@ -40,6 +42,9 @@ public:
     void ChooseFile(const QString& title, const QString& path);
     // Answers the dialog for several files titled `title` with `paths` (none: cancelled).
     void ChooseFiles(const QString& title, const QStringList& paths);
+    // Runs `script` on the Qt dialog titled `title` (a print preview) instead of showing it; the
+    // script's result is the dialog's.
+    void OnDialog(const QString& title, DialogScript script);
 
     // Everything shown so far: window titles as "window: title", boxes as their text, file
     // dialogs as "file: title".
@@ -52,11 +57,12 @@ public:
     int Prompt(const kit::PromptRequest& request) override;
     QString ChooseFile(const kit::FileRequest& request) override;
     QStringList ChooseFiles(const kit::FileRequest& request) override;
+    int RunDialog(QDialog& dialog) override;
     // The file dialogs shown so far.
     const QList<kit::FileRequest>& FileRequests() const { return files_; }
 
 private:
-    enum class Kind { Window, Box, File, Main };
+    enum class Kind { Window, Box, File, Main, Dialog };
     struct Expectation {
         Kind kind;
         QString text;
@@ -65,6 +71,7 @@ private:
         WindowScript script;
         MainScript mainScript = {};
         QStringList paths = {}; // the answer of a dialog for several files
+        DialogScript dialogScript = {};
     };
     std::deque<Expectation> queue_;
     QStringList shown_;
