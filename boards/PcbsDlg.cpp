@@ -2,19 +2,55 @@
 
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
-#include "boards/PcbListQuery.h"
+#include "boards/SearchText.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "kit/ui/ArrayModel.h"
+#include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QShortcut>
+#include <algorithm>
+#include <numeric>
+#include <sqlite3.h>
 
 namespace {
 
-// "Maker - Game"; whatever is missing stays out, so a board without a game shows an empty cell.
-QString GameText(const QString& maker, const QString& game) {
-    if (maker.isEmpty() || game.isEmpty())
-        return maker + game;
-    return maker + QStringLiteral(" - ") + game;
+// The collection file of the connection, or "" for one in memory.
+QString DatabasePath() {
+    kit::Session* db = kit::Session::Default();
+    const char* path = db && db->Handle() ? sqlite3_db_filename(db->Handle(), "main") : nullptr;
+    return path ? QString::fromUtf8(path) : QString();
 }
+
+// Escape in the search field empties it; an empty field lets Escape close the window as usual.
+class ClearOnEscape : public QObject {
+public:
+    explicit ClearOnEscape(QLineEdit& edit) : QObject(&edit), edit_(edit) { edit.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && !edit_.text().isEmpty()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeypadModifier)) {
+                edit_.clear();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit& edit_;
+};
+
+constexpr int kOptionalWidth = 82;
 
 } // namespace
 
@@ -24,11 +60,21 @@ PcbsDlg::PcbsDlg() {
     SetupGrid();
     LoadStateFilter();
     LoadFaultFilters();
+    std::vector<std::pair<int64_t, QString>> faults;
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        faults.emplace_back(faultOptions->IdAt(i), faultOptions->BoxAt(i).text());
+    rows.Load(*kit::Session::Default(), faults);
+    if (std::any_of(gridColumns.begin(), gridColumns.end(), PcbColumns::NeedsLogSummary))
+        rows.LoadLogSummary(*kit::Session::Default());
+    SetupSearch();
     ascending = true;
     LoadPcbList(true);
 }
 
-PcbsDlg::~PcbsDlg() = default;
+PcbsDlg::~PcbsDlg() {
+    search.reset(); // its thread reads the rows
+    SaveColumns();
+}
 
 void PcbsDlg::CtrlLayout() {
     InitLayout();
@@ -40,16 +86,46 @@ void PcbsDlg::CtrlLayout() {
 
 void PcbsDlg::SetupGrid() {
     TAB_pcbs.AddKey();
-    int column = 0;
-    for (const char* title : {"Game", "Type", "Tag", "Location"}) {
-        TAB_pcbs.AddColumn(QString::fromLatin1(title)).WhenHeaderClick = [this, column] {
-            SortByColumn(column);
-        };
-        ++column;
-    }
+    for (PcbColumns::Kind kind : {PcbColumns::Game, PcbColumns::Type, PcbColumns::Tag, PcbColumns::Location})
+        AddGridColumn(kind);
     TAB_pcbs.WhenLeftDouble = [this] { EditPcb(0); };
-    TAB_pcbs.ColumnWidths(QStringLiteral("346 82 81 82"));
+    TAB_pcbs.WhenToolTip = [this](int row, int column) { return LogToolTip(row, column); };
     TAB_pcbs.SetRowName(QStringLiteral("PCB"));
+    const PcbColumns::Choice choice = PcbColumns::Read(IniPath());
+    for (PcbColumns::Kind kind : choice.shown)
+        AddGridColumn(kind);
+    QString widths = QStringLiteral("346 82 81 82");
+    for (size_t i = 4; i < gridColumns.size(); ++i)
+        widths += QStringLiteral(" %1").arg(kOptionalWidth);
+    if (choice.widths.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() == static_cast<int>(gridColumns.size()))
+        widths = choice.widths;
+    TAB_pcbs.ColumnWidths(widths);
+
+    QHeaderView* header = TAB_pcbs.horizontalHeader();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        kit::ExecuteContextMenu([this](kit::Bar& bar) { HeaderMenu(bar); }, header->mapToGlobal(at));
+    });
+}
+
+void PcbsDlg::AddGridColumn(PcbColumns::Kind kind) {
+    const int column = static_cast<int>(gridColumns.size());
+    gridColumns.push_back(kind);
+    TAB_pcbs.AddColumn(PcbColumns::Title(kind), kOptionalWidth).WhenHeaderClick = [this, column] {
+        SortByColumn(column);
+    };
+}
+
+void PcbsDlg::SetupSearch() {
+    search = std::make_unique<PcbSearch>(rows, DatabasePath(), this,
+                                         [this](PcbSearch::Result r) { Searched(std::move(r)); });
+    connect(&ES_Search, &QLineEdit::textChanged, this, [this] { SearchChanged(); });
+    new ClearOnEscape(ES_Search);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        ES_Search.setFocus(Qt::ShortcutFocusReason);
+        ES_Search.selectAll();
+    });
 }
 
 void PcbsDlg::LoadStateFilter() {
@@ -72,24 +148,43 @@ void PcbsDlg::LoadFaultFilters() {
     }
 }
 
+std::vector<kit::Value> PcbsDlg::GridRow(int board) const {
+    std::vector<kit::Value> values;
+    values.reserve(gridColumns.size() + 1);
+    values.emplace_back(rows.At(board).id);
+    // A hidden column holds nothing: a million boards would pay for it.
+    for (size_t c = 0; c < gridColumns.size(); ++c)
+        values.push_back(TAB_pcbs.ColumnAt(static_cast<int>(c)).IsHidden()
+                             ? kit::Value()
+                             : PcbColumns::Cell(rows, board, gridColumns[c]));
+    return values;
+}
+
 void PcbsDlg::LoadPcbList(bool asc) {
-    TAB_pcbs.Clear();
-    std::vector<int64_t> ticked;
+    std::vector<int> ticked;
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         if (faultOptions->BoxAt(i).isChecked())
-            ticked.push_back(faultOptions->IdAt(i));
-    kit::Sql sql;
-    sql.Execute(PcbListStatement(stateFilter, ticked, asc));
-    // The rows go to the grid in one step: no per-row work but reading the values.
-    std::vector<std::vector<kit::Value>> rows;
-    while (sql.Fetch()) {
-        const kit::AttrText game{GameText(sql[1].ToText(), sql[2].ToText()), sql[3].ToInt(-1),
-                                 sql[4].ToInt(-1)};
-        rows.push_back({sql[0], game, sql[5], sql[6], sql[7]});
-    }
-    TAB_pcbs.AddRows(std::move(rows));
+            ticked.push_back(i);
+    std::vector<int> boards = rows.Filtered(stateFilter, ticked, asc);
+    if (searching)
+        boards.erase(std::remove_if(boards.begin(), boards.end(),
+                                    [&](int b) { return b >= static_cast<int>(found.size()) || !found[b]; }),
+                     boards.end());
+    std::vector<std::vector<kit::Value>> grid;
+    grid.reserve(boards.size());
+    for (int b : boards)
+        grid.push_back(GridRow(b));
+    TAB_pcbs.Clear();
+    TAB_pcbs.AddRows(std::move(grid));
     gridSorted = false;
     TAB_pcbs.SetSortMark(0, !asc);
+    ShowCount();
+}
+
+void PcbsDlg::ShowCount() {
+    const QLocale english(QLocale::English);
+    L_Count.setText(QStringLiteral("%1 of %2 boards")
+                        .arg(english.toString(TAB_pcbs.GetCount()), english.toString(rows.Listed())));
 }
 
 void PcbsDlg::ApplyFilters() {
@@ -97,24 +192,168 @@ void PcbsDlg::ApplyFilters() {
     LoadPcbList(ascending);
 }
 
+void PcbsDlg::SearchChanged() {
+    if (SearchText::Words(ES_Search.text()).empty()) {
+        search->Cancel();
+        searching = false;
+        found.clear();
+        foundByEntry.clear();
+        LoadPcbList(ascending);
+        return;
+    }
+    search->Search(ES_Search.text());
+}
+
+void PcbsDlg::Searched(PcbSearch::Result result) {
+    if (result.serial != search->Serial())
+        return; // typed over since
+    searching = true;
+    found = std::move(result.found);
+    foundByEntry = std::move(result.byEntry);
+    LoadPcbList(ascending);
+}
+
+void PcbsDlg::FinishSearch() {
+    search->Finish();
+}
+
+QString PcbsDlg::LogToolTip(int row, int column) const {
+    if (column != 0 || !searching)
+        return {};
+    const auto it = foundByEntry.find(rows.IndexOf(TAB_pcbs.Get(row, 0).ToInt64()));
+    if (it == foundByEntry.end())
+        return {};
+    kit::Sql sql;
+    if (!sql.Execute(QStringLiteral("select ACTION_DATE, COMMENTARY from PCB_ACTION where ID = ?"),
+                     {kit::Value(it->second)}) ||
+        !sql.Fetch())
+        return {};
+    return QStringLiteral("Log, %1: %2").arg(kit::FormatDate(sql[0].ToDateTime().date()), sql[1].ToText());
+}
+
 void PcbsDlg::SortByColumn(int column) {
-    if (column == 0) {
-        // The statement gives the maker/game order; sorting the rows first would only be undone.
+    if (column < 0 || column >= static_cast<int>(gridColumns.size()))
+        return;
+    const PcbColumns::Kind kind = gridColumns[column];
+    if (kind == PcbColumns::Game) {
+        // The maker/game order comes from the rows in memory; sorting the grid first would only be undone.
         ascending = !ascending;
         LoadPcbList(ascending);
         return;
     }
-    if (gridSorted)
-        TAB_pcbs.ToggleSort(column);
-    else
-        TAB_pcbs.Sort(column, false); // after a load the rows are not in this column's order yet
+    // A second click on the same column reverses it; any other column starts ascending.
+    const bool descending = gridSorted && sortColumn == column ? !sortDescending : false;
+    const int n = TAB_pcbs.GetCount();
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    auto sorted = [&](auto key) {
+        std::vector<decltype(key(0))> keys;
+        keys.reserve(n);
+        for (int r = 0; r < n; ++r)
+            keys.push_back(key(r));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return descending ? keys[b] < keys[a] : keys[a] < keys[b]; });
+    };
+    switch (PcbColumns::SortBy(kind)) {
+    case PcbColumns::SortAs::Date: // no date first, as the database orders NULL
+        sorted([&](int r) {
+            const QDate d = TAB_pcbs.Get(r, column + 1).ToDate();
+            return d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min();
+        });
+        break;
+    case PcbColumns::SortAs::Number:
+        sorted([&](int r) { return TAB_pcbs.Get(r, column + 1).ToInt64(); });
+        break;
+    case PcbColumns::SortAs::Text: {
+        QCollator collator;
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(n);
+        for (int r = 0; r < n; ++r)
+            keys.push_back(collator.sortKey(TAB_pcbs.GetShownText(r, column)));
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = keys[a].compare(keys[b]);
+            return descending ? c > 0 : c < 0;
+        });
+        break;
+    }
+    }
+    TAB_pcbs.Model().Reorder(order);
+    TAB_pcbs.SetSortMark(column, descending);
     gridSorted = true;
+    sortColumn = column;
+    sortDescending = descending;
 }
 
 void PcbsDlg::PcbListMenu(kit::Bar& bar) {
     bar.Add(true, QStringLiteral("Create"), [this] { NewPcb(); });
     bar.Add(true, QStringLiteral("Edit"), [this] { EditPcb(0); });
     bar.Add(true, QStringLiteral("Remove"), [this] { RemovePcb(); });
+}
+
+void PcbsDlg::HeaderMenu(kit::Bar& bar) {
+    for (PcbColumns::Kind kind : PcbColumns::Optional())
+        bar.Add(PcbColumns::Title(kind), [this, kind] { ShowColumn(kind, !IsColumnShown(kind)); })
+            .Check(IsColumnShown(kind));
+}
+
+int PcbsDlg::GridColumn(PcbColumns::Kind kind) const {
+    const auto it = std::find(gridColumns.begin(), gridColumns.end(), kind);
+    return it == gridColumns.end() ? -1 : static_cast<int>(it - gridColumns.begin());
+}
+
+bool PcbsDlg::IsColumnShown(PcbColumns::Kind kind) const {
+    const int column = GridColumn(kind);
+    return column >= 0 && !TAB_pcbs.ColumnAt(column).IsHidden();
+}
+
+void PcbsDlg::ShowColumn(PcbColumns::Kind kind, bool show) {
+    if (!PcbColumns::IsOptional(kind) || show == IsColumnShown(kind))
+        return;
+    if (show && PcbColumns::NeedsLogSummary(kind) && !rows.HasLogSummary())
+        rows.LoadLogSummary(*kit::Session::Default());
+    if (GridColumn(kind) < 0)
+        AddGridColumn(kind);
+    else
+        TAB_pcbs.HideColumn(GridColumn(kind), !show);
+    // The rows get the column's values (or lose them), in the order they are shown.
+    const int current = TAB_pcbs.IsCursor() ? rows.IndexOf(TAB_pcbs.GetKey().ToInt64()) : -1;
+    std::vector<std::vector<kit::Value>> grid;
+    grid.reserve(TAB_pcbs.GetCount());
+    for (int r = 0; r < TAB_pcbs.GetCount(); ++r)
+        grid.push_back(GridRow(rows.IndexOf(TAB_pcbs.Get(r, 0).ToInt64())));
+    TAB_pcbs.Clear();
+    TAB_pcbs.AddRows(std::move(grid));
+    if (current >= 0)
+        TAB_pcbs.FindSetCursor(rows.At(current).id);
+    SaveColumns();
+}
+
+QString PcbsDlg::IniPath() const {
+    const QString db = DatabasePath();
+    return db.isEmpty() ? QString() : QFileInfo(db).dir().filePath(QStringLiteral("DUVO.ini"));
+}
+
+void PcbsDlg::SaveColumns() const {
+    PcbColumns::Choice choice;
+    QStringList widths;
+    for (size_t c = 0; c < gridColumns.size(); ++c) {
+        if (TAB_pcbs.ColumnAt(static_cast<int>(c)).IsHidden())
+            continue;
+        if (PcbColumns::IsOptional(gridColumns[c]))
+            choice.shown.push_back(gridColumns[c]);
+        widths << QString::number(TAB_pcbs.horizontalHeader()->sectionSize(static_cast<int>(c)));
+    }
+    choice.widths = widths.join(QLatin1Char(' '));
+    PcbColumns::Write(IniPath(), choice);
+}
+
+void PcbsDlg::BoardChanged(int64_t id) {
+    search->Pause();
+    const int board = rows.Reload(*kit::Session::Default(), id);
+    if (board >= 0)
+        search->Changed(board);
+    search->Resume();
+    search->Finish();
 }
 
 void PcbsDlg::NewPcb() {
@@ -132,16 +371,19 @@ void PcbsDlg::NewPcb() {
             EditBoard(id);
         }
     }
+    BoardChanged(id);
     LoadPcbList(true);
     TAB_pcbs.FindSetCursor(id);
 }
 
 bool PcbsDlg::EditBoard(int64_t id) {
     PcbDlg dlg;
-    if (!dlg.PrepareExisting(id) || dlg.Run() != kit::IDOK)
+    if (!dlg.PrepareExisting(id))
         return false;
-    dlg.StoreExisting(id);
-    return true;
+    const bool confirmed = dlg.Run() == kit::IDOK;
+    if (confirmed)
+        dlg.StoreExisting(id);
+    return confirmed;
 }
 
 void PcbsDlg::EditPcb(int64_t id) {
@@ -150,13 +392,17 @@ void PcbsDlg::EditPcb(int64_t id) {
             return;
         id = TAB_pcbs.GetKey().ToInt64();
     }
-    if (EditBoard(id))
+    const bool stored = EditBoard(id);
+    // The log may have changed through the editor's tree even when the editor was cancelled.
+    BoardChanged(id);
+    if (stored)
         LoadPcbList(true);
 }
 
 void PcbsDlg::RemovePcb() {
     if (!TAB_pcbs.IsCursor())
         return;
+    const int row = TAB_pcbs.GetCursor();
     const int64_t id = TAB_pcbs.GetKey().ToInt64();
     if (!kit::PromptYesNo(QStringLiteral("Delete PCB ?")))
         return;
@@ -172,6 +418,12 @@ void PcbsDlg::RemovePcb() {
     if (!done) {
         transaction.Rollback();
         kit::PromptFailure(QStringLiteral("The board could not be deleted."), db);
+        return;
     }
-    LoadPcbList(true);
+    search->Pause();
+    rows.Remove(rows.IndexOf(id));
+    search->Resume();
+    TAB_pcbs.Remove(row);
+    TAB_pcbs.KillCursor();
+    ShowCount();
 }

@@ -55,10 +55,15 @@ void DeclareTables(kit::SqlSchema& schema) {
     DeclareTable(schema, ORIGIN, {{"text", NAME, true}, {"text", ORIGIN, true}, {"text", COMMENTARY, true}});
 }
 
+QStringList AddedIndexes() {
+    return {QStringLiteral("create index IDX_PCB_ACTION$PCB_ID on PCB_ACTION(PCB_ID);")};
+}
+
 void UpgradeSchema(kit::Session& session) {
     kit::SqlSchema schema;
     DeclareTables(schema);
     kit::RunScript(session, schema.Upgrade());
     kit::RunScript(session, schema.Attributes());
+    kit::RunScript(session, AddedIndexes());
     session.ClearError();
 }

@@ -3,6 +3,7 @@
 #include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DropList.h"
+#include "kit/ui/EditString.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/LabelBox.h"
 #include "kit/ui/TopWindow.h"
@@ -11,7 +12,9 @@
 template <class T> class WithPcbsLayout : public T {
 public:
     kit::Button BTN_Close;
+    kit::EditString ES_Search;
     kit::ArrayCtrl TAB_pcbs;
+    kit::Label L_Count;
     kit::LabelBox L_Filters;
     kit::Label L_State;
     kit::DropList DL_State;
@@ -23,8 +26,13 @@ public:
         this->SetLayoutSize(816, 368);
         BTN_Close.setObjectName("BTN_Close");
         BTN_Close.setText("Close");
+        ES_Search.setObjectName("ES_Search");
+        ES_Search.setAccessibleName("Search");
+        ES_Search.setPlaceholderText("Search boards and repair logs");
+        ES_Search.setClearButtonEnabled(true);
         TAB_pcbs.setObjectName("TAB_pcbs");
         TAB_pcbs.setAccessibleName("Pcbs");
+        L_Count.setObjectName("L_Count");
         L_Filters.setObjectName("L_Filters");
         L_Filters.setTitle("Filters");
         L_State.setObjectName("L_State");
@@ -38,7 +46,10 @@ public:
         this->Place(L_State, 592, 60, 216, 28, HAnchor::Left, VAnchor::Both);
         this->Place(L_Faults, 588, 96, 136, 128, HAnchor::Left, VAnchor::Both);
         this->Place(BTN_Close, 752, 8, 56, 15);
-        this->Place(TAB_pcbs, 4, 8, 572, 356, HAnchor::Left, VAnchor::Both);
+        // The search field over the list, the count of listed boards under it.
+        this->Place(ES_Search, 4, 8, 572, 19);
+        this->Place(TAB_pcbs, 4, 31, 572, 315, HAnchor::Left, VAnchor::Both);
+        this->Place(L_Count, 4, 348, 572, 16, HAnchor::Left, VAnchor::Bottom);
         this->Place(DL_State, 632, 64, 172, 19);
         L_State.Names(DL_State);
     }

@@ -208,13 +208,13 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
 }
 
 TEST_F(PcbsDlgTest, CreateWithoutAnalysisOrCancelled) {
+    AddCollection();
     PcbsDlg dlg;
     ScriptedUi ui;
     ui.OnWindow("New PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).cancel.click(); });
     ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Create"));
-    EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(0));
+    EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(3));
 
-    AddCollection();
     ui.OnWindow("New PCB", [](kit::TopWindow& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
         Choose(pcb.DL_Game, "Konami - Gradius");
@@ -316,14 +316,15 @@ TEST_F(PcbsDlgTest, GameHeaderReversesTheStoredDirectionOtherHeadersSortOnScreen
     ClickHeader(dlg.TAB_pcbs, 2);
     EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Konami - Gradius", "Sega - Out Run", "Capcom - Strider"}));
 
-    // Loads after a board operation are ascending but leave the stored direction alone.
+    // A removal takes the row out and leaves the others as they are; the stored direction too.
     ClickHeader(dlg.TAB_pcbs, 0);
     EXPECT_EQ(Games(dlg.TAB_pcbs), down);
     ScriptedUi ui;
     ui.Answer("Delete PCB ?", "Yes");
     dlg.TAB_pcbs.SetCursor(0); // Out Run
     ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
-    EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Konami - Gradius"}));
+    EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Konami - Gradius", "Capcom - Strider"}));
+    EXPECT_FALSE(dlg.TAB_pcbs.IsCursor());
     ClickHeader(dlg.TAB_pcbs, 0); // reverses the stored (descending) direction
     EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Konami - Gradius"}));
     EXPECT_TRUE(dlg.IsAscending());

@@ -236,6 +236,14 @@ void ArrayCtrl::ColumnWidths(const QString& widths) {
     FitColumns();
 }
 
+void ArrayCtrl::HideColumn(int visibleColumn, bool hide) {
+    if (visibleColumn < 0 || visibleColumn >= GetColumnCount())
+        return;
+    columns_[visibleColumn].hidden = hide;
+    setColumnHidden(visibleColumn, hide);
+    FitColumns();
+}
+
 void ArrayCtrl::SetDisplay(int row, int visibleColumn, const Display& display) {
     model_->SetDisplay(row, visibleColumn, &display);
 }
@@ -246,22 +254,32 @@ void ArrayCtrl::FitColumns() {
         return;
     double given = 0;
     int counted = 0;
-    for (const Column& c : columns_)
+    int lastShown = -1;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const Column& c = columns_[i];
+        if (c.hidden)
+            continue;
+        lastShown = static_cast<int>(i);
         if (c.width > 0) {
             given += c.width;
             ++counted;
         }
+    }
+    if (lastShown < 0)
+        return;
     const double average = counted ? given / counted : 100.0;
     std::vector<double> weights;
     double sum = 0;
     for (const Column& c : columns_) {
-        weights.push_back(c.width > 0 ? c.width : average);
+        weights.push_back(c.hidden ? 0 : c.width > 0 ? c.width : average);
         sum += weights.back();
     }
     fitting_ = true;
     int x = 0;
     for (size_t i = 0; i < columns_.size(); ++i) {
-        const bool last = i + 1 == columns_.size();
+        if (columns_[i].hidden)
+            continue;
+        const bool last = static_cast<int>(i) == lastShown;
         const int size = last ? total - x : static_cast<int>(std::lround(total * weights[i] / sum));
         horizontalHeader()->resizeSection(static_cast<int>(i), std::max(size, 8));
         x += size;
@@ -273,7 +291,8 @@ void ArrayCtrl::SectionResized() {
     if (!fitting_) {
         // The user dragged a column: keep the new proportions for later resizes of the grid.
         for (size_t i = 0; i < columns_.size(); ++i)
-            columns_[i].width = std::max(1, horizontalHeader()->sectionSize(static_cast<int>(i)));
+            if (!columns_[i].hidden)
+                columns_[i].width = std::max(1, horizontalHeader()->sectionSize(static_cast<int>(i)));
     }
     PlaceEditors();
     SyncCellCtrls();

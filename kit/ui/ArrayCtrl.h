@@ -42,6 +42,7 @@ public:
 
         int GetIndex() const { return index; }
         QString GetTitle() const { return title; }
+        bool IsHidden() const { return hidden; }
 
     private:
         friend class ArrayCtrl;
@@ -55,6 +56,7 @@ public:
         const Display* display = nullptr;
         std::function<QWidget*(int)> creator;
         int margin = 2;
+        bool hidden = false;
     };
 
     explicit ArrayCtrl(QWidget* parent = nullptr);
@@ -67,10 +69,13 @@ public:
     // (0 counts as an average column), as long as the user does not drag them otherwise.
     Column& AddColumn(const QString& title, int width = 0);
     Column& ColumnAt(int visibleColumn);
+    const Column& ColumnAt(int visibleColumn) const { return columns_.at(static_cast<size_t>(visibleColumn)); }
     int GetColumnCount() const;               // visible columns
     int GetIndexCount() const;                // every index
     void ColumnWidths(const QString& widths); // "346 82 81 82", visible columns in order
     void SetDisplay(int row, int visibleColumn, const Display& display);
+    // A hidden column keeps its values and its place; the others share the width without it.
+    void HideColumn(int visibleColumn, bool hide);
     void SetRowName(const QString& name) { rowName_ = name; }
     QString RowName() const { return rowName_; }
 
@@ -126,6 +131,8 @@ public:
     std::function<void()> WhenCancelEdit;
     std::function<void()> WhenCursor;
     std::function<void(int visibleColumn)> WhenHeaderClick; // after the column's own handler
+    // A cell's tool tip; none when unset or empty.
+    std::function<QString(int row, int visibleColumn)> WhenToolTip;
 
     // Chooses an item of the context menu as the right click would build it.
     bool ChooseMenuItem(const QString& text);

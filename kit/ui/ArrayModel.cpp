@@ -39,6 +39,10 @@ QVariant ArrayModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::AccessibleTextRole:
         return ShownText(row, column);
+    case Qt::ToolTipRole: {
+        const QString tip = grid_.WhenToolTip ? grid_.WhenToolTip(row, column) : QString();
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     case Qt::ForegroundRole:
     case Qt::BackgroundRole: {
         const Value shown = Shown(row, column);

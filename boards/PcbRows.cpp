@@ -1,0 +1,375 @@
+#include "boards/PcbRows.h"
+
+#include "kit/sql/Session.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <numeric>
+#include <sqlite3.h>
+#include <tuple>
+
+namespace {
+
+// A prepared statement stepped row by row: the boards are read straight from SQLite, without a
+// value object per cell, since there may be a million of them.
+class Rows {
+public:
+    Rows(kit::Session& session, const char* sql) {
+        if (sqlite3_prepare_v2(session.Handle(), sql, -1, &st_, nullptr) != SQLITE_OK)
+            session.SetError(QString::fromUtf8(sqlite3_errmsg(session.Handle())), QString::fromUtf8(sql));
+    }
+    ~Rows() { sqlite3_finalize(st_); }
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    bool Next() { return st_ && sqlite3_step(st_) == SQLITE_ROW; }
+    void Bind(int i, int64_t v) { sqlite3_bind_int64(st_, i, v); }
+    sqlite3_stmt* Get() const { return st_; }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+};
+
+bool IsNull(sqlite3_stmt* st, int c) {
+    return sqlite3_column_type(st, c) == SQLITE_NULL;
+}
+
+QString Text(sqlite3_stmt* st, int c) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, c)) : QString();
+}
+
+QByteArray Bytes(sqlite3_stmt* st, int c) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return p ? QByteArray(p, sqlite3_column_bytes(st, c)) : QByteArray();
+}
+
+// A reference as the join sees it: only an integer can equal a row's ID.
+bool Reference(sqlite3_stmt* st, int c, int64_t& id) {
+    if (sqlite3_column_type(st, c) != SQLITE_INTEGER)
+        return false;
+    id = sqlite3_column_int64(st, c);
+    return true;
+}
+
+int Find(const std::unordered_map<int64_t, int>& at, sqlite3_stmt* st, int c) {
+    int64_t id = 0;
+    if (!Reference(st, c, id))
+        return -1;
+    const auto it = at.find(id);
+    return it == at.end() ? -1 : it->second;
+}
+
+// "yyyy-MM-dd" as stored; anything else is no date.
+QDate StoredDate(sqlite3_stmt* st, int c) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    if (!p || sqlite3_column_bytes(st, c) < 10)
+        return {};
+    return QDate::fromString(QString::fromLatin1(p, 10), Qt::ISODate);
+}
+
+// Every ticked entry "<id>:1" of a stored fault text, as a whole entry ended by ";": the same
+// test as matching "%;<id>:1;%" against ';' || text.
+template <class F> void TickedEntries(const char* p, int n, F found) {
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] != ';')
+            continue;
+        const int len = i - start;
+        if (len >= 3 && p[i - 1] == '1' && p[i - 2] == ':') {
+            const char* digits = p + start;
+            int dl = len - 2;
+            bool negative = false;
+            if (dl > 1 && digits[0] == '-') {
+                negative = true;
+                ++digits;
+                --dl;
+            }
+            // Written as the decimal number prints: no leading zero, no sign but "-".
+            bool ok = dl > 0 && dl <= 18 && (dl == 1 || digits[0] != '0') && !(negative && digits[0] == '0');
+            int64_t v = 0;
+            for (int k = 0; ok && k < dl; ++k) {
+                ok = digits[k] >= '0' && digits[k] <= '9';
+                v = v * 10 + (digits[k] - '0');
+            }
+            if (ok)
+                found(negative ? -v : v);
+        }
+        start = i + 1;
+    }
+}
+
+const char* const kBoards = "select ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
+                            "ORIGIN_ID, LAST_TEST_DATE from PCB";
+
+} // namespace
+
+void PcbRows::LoadReferences(kit::Session& session) {
+    auto named = [&](const char* sql, std::vector<Named>& list, std::unordered_map<int64_t, int>& at,
+                     bool colours, bool place) {
+        list.clear();
+        at.clear();
+        Rows r(session, sql);
+        while (r.Next()) {
+            Named n;
+            n.id = sqlite3_column_int64(r.Get(), 0);
+            n.text = Text(r.Get(), 1);
+            if (place)
+                n.other = Text(r.Get(), 2);
+            if (colours) {
+                n.ink = IsNull(r.Get(), 2) ? -1 : sqlite3_column_int(r.Get(), 2);
+                n.paper = IsNull(r.Get(), 3) ? -1 : sqlite3_column_int(r.Get(), 3);
+            }
+            at.emplace(n.id, static_cast<int>(list.size()));
+            list.push_back(std::move(n));
+        }
+    };
+    // ORIGIN's place comes first: it is what the board editor shows for an origin.
+    named("select ID, MAKER_NAME from MAKER", makers_, makerAt_, false, false);
+    named("select ID, LABEL from PCB_TYPE", types_, typeAt_, false, false);
+    named("select ID, LABEL, INK, PAPER from PCB_STATE", states_, stateAt_, true, false);
+    named("select ID, LABEL from LOCATION", locations_, locationAt_, false, false);
+    named("select ID, ORIGIN, NAME from ORIGIN", origins_, originAt_, false, true);
+
+    // The maker/game order is SQLite's: NULL first, then texts by their UTF-8 bytes.
+    std::vector<bool> makerNull(makers_.size());
+    std::vector<QByteArray> makerBytes(makers_.size());
+    {
+        Rows r(session, "select ID, MAKER_NAME from MAKER");
+        for (size_t i = 0; r.Next() && i < makers_.size(); ++i) {
+            makerNull[i] = IsNull(r.Get(), 1);
+            makerBytes[i] = Bytes(r.Get(), 1);
+        }
+    }
+    using Key = std::tuple<bool, QByteArray, bool, QByteArray>;
+    std::vector<Key> keys;
+    games_.clear();
+    gameAt_.clear();
+    Rows r(session, "select ID, MAKER_ID, GAME_NAME from GAME");
+    while (r.Next()) {
+        Game g;
+        g.maker = Find(makerAt_, r.Get(), 1);
+        g.name = Text(r.Get(), 2);
+        g.nameNull = IsNull(r.Get(), 2);
+        const QString maker = g.maker < 0 ? QString() : makers_[g.maker].text;
+        g.text = maker.isEmpty() || g.name.isEmpty() ? maker + g.name : maker + QStringLiteral(" - ") + g.name;
+        const bool mNull = g.maker < 0 || makerNull[g.maker];
+        keys.emplace_back(!mNull, mNull ? QByteArray() : makerBytes[g.maker], !g.nameNull, Bytes(r.Get(), 2));
+        gameAt_.emplace(sqlite3_column_int64(r.Get(), 0), static_cast<int>(games_.size()));
+        games_.push_back(std::move(g));
+    }
+    // A board without a game sorts as a NULL maker and a NULL game name.
+    keys.emplace_back(false, QByteArray(), false, QByteArray());
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    std::vector<int> ranks(keys.size(), 0);
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && keys[order[i - 1]] < keys[order[i]])
+            ++rank;
+        ranks[order[i]] = rank;
+    }
+    missingRank_ = ranks.back();
+    ranks.pop_back();
+    gameRank_ = std::move(ranks);
+}
+
+void PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults) {
+    LoadReferences(session);
+    faultIds_.clear();
+    faultLabels_.clear();
+    faultAt_.clear();
+    for (const auto& [id, label] : faults) {
+        faultAt_.emplace(id, static_cast<int>(faultIds_.size()));
+        faultIds_.push_back(id);
+        faultLabels_.push_back(label);
+    }
+    words_ = std::max<size_t>(1, (faultIds_.size() + 63) / 64);
+    boards_.clear();
+    faultBits_.clear();
+    boardAt_.clear();
+    removed_ = 0;
+    logCount_.clear();
+    lastEntry_.clear();
+    Rows r(session, kBoards);
+    while (r.Next()) {
+        boards_.emplace_back();
+        faultBits_.resize(boards_.size() * words_, 0);
+        ReadBoard(Count() - 1, r.Get());
+    }
+    Order();
+}
+
+void PcbRows::ReadBoard(int board, sqlite3_stmt* st) {
+    Board& b = boards_[board];
+    b.id = sqlite3_column_int64(st, 0);
+    b.game = Find(gameAt_, st, 1);
+    b.type = Find(typeAt_, st, 2);
+    b.stateNull = !Reference(st, 3, b.stateId);
+    b.state = Find(stateAt_, st, 3);
+    b.tag = Text(st, 5);
+    b.location = Find(locationAt_, st, 6);
+    b.origin = Find(originAt_, st, 7);
+    b.tested = StoredDate(st, 8);
+    b.removed = false;
+    uint64_t* bits = FaultWords(board);
+    std::fill(bits, bits + words_, 0);
+    if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 4)))
+        TickedEntries(p, sqlite3_column_bytes(st, 4), [&](int64_t id) {
+            const auto it = faultAt_.find(id);
+            if (it != faultAt_.end())
+                bits[it->second / 64] |= uint64_t(1) << (it->second % 64);
+        });
+    boardAt_[b.id] = board;
+}
+
+void PcbRows::Order() {
+    auto rank = [&](int i) { return boards_[i].game < 0 ? missingRank_ : gameRank_[boards_[i].game]; };
+    ascending_.resize(boards_.size());
+    std::iota(ascending_.begin(), ascending_.end(), 0);
+    std::stable_sort(ascending_.begin(), ascending_.end(), [&](int a, int b) {
+        const int ra = rank(a), rb = rank(b);
+        return ra != rb ? ra < rb : boards_[a].id < boards_[b].id;
+    });
+}
+
+int PcbRows::Reload(kit::Session& session, int64_t id) {
+    Rows r(session, (QByteArray(kBoards) + " where ID = ?").constData());
+    r.Bind(1, id);
+    int board = IndexOf(id);
+    if (!r.Next()) {
+        if (board >= 0)
+            Remove(board);
+        return -1;
+    }
+    if (board < 0) {
+        boards_.emplace_back();
+        faultBits_.resize(boards_.size() * words_, 0);
+        board = Count() - 1;
+        if (!logCount_.empty()) {
+            logCount_.push_back(0);
+            lastEntry_.emplace_back();
+        }
+    } else if (boards_[board].removed) {
+        --removed_;
+    }
+    ReadBoard(board, r.Get());
+    Order();
+    if (!logCount_.empty()) {
+        Rows log(session, "select count(*), max(ACTION_DATE) from PCB_ACTION where PCB_ID = ?");
+        log.Bind(1, id);
+        if (log.Next()) {
+            logCount_[board] = sqlite3_column_int(log.Get(), 0);
+            lastEntry_[board] = StoredDate(log.Get(), 1);
+        }
+    }
+    return board;
+}
+
+void PcbRows::Remove(int board) {
+    if (board < 0 || board >= Count() || boards_[board].removed)
+        return;
+    boards_[board].removed = true;
+    boardAt_.erase(boards_[board].id);
+    ++removed_;
+}
+
+int PcbRows::IndexOf(int64_t id) const {
+    const auto it = boardAt_.find(id);
+    return it == boardAt_.end() ? -1 : it->second;
+}
+
+bool PcbRows::HasFault(int board, int box) const {
+    return (FaultWords(board)[box / 64] >> (box % 64)) & 1;
+}
+
+std::vector<int> PcbRows::Filtered(int64_t stateFilter, const std::vector<int>& tickedBoxes, bool ascending) const {
+    std::vector<uint64_t> need(words_, 0);
+    for (int box : tickedBoxes)
+        need[box / 64] |= uint64_t(1) << (box % 64);
+    auto passes = [&](int i) {
+        const Board& b = boards_[i];
+        if (b.removed || (stateFilter != 0 && (b.stateNull || b.stateId != stateFilter)))
+            return false;
+        const uint64_t* bits = FaultWords(i);
+        for (size_t w = 0; w < words_; ++w)
+            if ((bits[w] & need[w]) != need[w])
+                return false;
+        return true;
+    };
+    std::vector<int> out;
+    out.reserve(boards_.size());
+    if (ascending) {
+        for (int i : ascending_)
+            if (passes(i))
+                out.push_back(i);
+        return out;
+    }
+    // Descending: the groups of one maker and game in reverse, each group still in ID order.
+    auto rank = [&](int i) { return boards_[i].game < 0 ? missingRank_ : gameRank_[boards_[i].game]; };
+    size_t end = ascending_.size();
+    while (end > 0) {
+        size_t begin = end - 1;
+        while (begin > 0 && rank(ascending_[begin - 1]) == rank(ascending_[end - 1]))
+            --begin;
+        for (size_t k = begin; k < end; ++k)
+            if (passes(ascending_[k]))
+                out.push_back(ascending_[k]);
+        end = begin;
+    }
+    return out;
+}
+
+kit::AttrText PcbRows::GameCell(int board) const {
+    const Board& b = boards_[board];
+    const Named* state = b.state < 0 ? nullptr : &states_[b.state];
+    return kit::AttrText{b.game < 0 ? QString() : games_[b.game].text, state ? state->ink : -1,
+                         state ? state->paper : -1};
+}
+
+QString PcbRows::MakerName(int board) const {
+    const int g = boards_[board].game;
+    return g < 0 || games_[g].maker < 0 ? QString() : makers_[games_[g].maker].text;
+}
+
+QString PcbRows::GameName(int board) const {
+    const int g = boards_[board].game;
+    return g < 0 ? QString() : games_[g].name;
+}
+
+QString PcbRows::OriginName(int board) const {
+    const int o = boards_[board].origin;
+    return o < 0 ? QString() : origins_[o].other;
+}
+
+QString PcbRows::FaultLabels(int board) const {
+    QStringList labels;
+    for (size_t box = 0; box < faultIds_.size(); ++box)
+        if (HasFault(board, static_cast<int>(box)))
+            labels << faultLabels_[box];
+    return labels.join(QStringLiteral(", "));
+}
+
+void PcbRows::LoadLogSummary(kit::Session& session) {
+    logCount_.assign(boards_.size(), 0);
+    lastEntry_.assign(boards_.size(), QDate());
+    Rows r(session, "select PCB_ID, count(*), max(ACTION_DATE) from PCB_ACTION group by PCB_ID");
+    while (r.Next()) {
+        int64_t id = 0;
+        if (!Reference(r.Get(), 0, id))
+            continue;
+        const int board = IndexOf(id);
+        if (board < 0)
+            continue;
+        logCount_[board] = sqlite3_column_int(r.Get(), 1);
+        lastEntry_[board] = StoredDate(r.Get(), 2);
+    }
+}
+
+int PcbRows::LogCount(int board) const {
+    return board < static_cast<int>(logCount_.size()) ? logCount_[board] : 0;
+}
+
+QDate PcbRows::LastEntry(int board) const {
+    return board < static_cast<int>(lastEntry_.size()) ? lastEntry_[board] : QDate();
+}

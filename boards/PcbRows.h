@@ -1,0 +1,112 @@
+#pragma once
+
+#include "kit/sql/Value.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3_stmt;
+namespace kit {
+class Session;
+}
+
+// Every board of the collection in memory, as the PCB list needs it: the references resolved
+// to the rows of the small tables, the state id and the ticked faults kept for the filters.
+// Filters, orders and removals then work on these rows without reading the file again. A
+// board is listed whatever it lacks: a missing game, type, state or location gives an empty
+// cell, as in the list's statement.
+class PcbRows {
+public:
+    struct Game {
+        QString text;  // "Maker - Game"
+        int maker = -1; // index into Makers()
+        QString name;
+        bool nameNull = true;
+    };
+    struct Named {
+        int64_t id = 0;
+        QString text;
+        QString other; // an origin's NAME (its text is its ORIGIN, the place)
+        int ink = -1, paper = -1; // states only
+    };
+    struct Board {
+        int64_t id = 0;
+        int64_t stateId = 0; // as stored: the state filter compares it
+        bool stateNull = true;
+        int32_t game = -1, type = -1, state = -1, location = -1, origin = -1; // -1: missing
+        QString tag;
+        QDate tested;
+        bool removed = false;
+    };
+
+    // Reads every board. `faults` (id, label) are the faults the list offers, in box order: only
+    // those are remembered as ticked or not.
+    void Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults);
+    // Reads board `id` again (after an edit, or a new one); -1 when it is not in the file.
+    int Reload(kit::Session& session, int64_t id);
+    void Remove(int board);
+
+    int Count() const { return static_cast<int>(boards_.size()); }
+    int Listed() const { return Count() - removed_; } // boards not removed
+    const Board& At(int board) const { return boards_[board]; }
+    int IndexOf(int64_t id) const;
+
+    // The boards that pass the state filter (0: every state) and have every ticked box (box
+    // indexes) stored as ticked, in the maker/game order, ascending or descending; boards with
+    // the same maker and game stay in ID order.
+    std::vector<int> Filtered(int64_t stateFilter, const std::vector<int>& tickedBoxes, bool ascending) const;
+    bool HasFault(int board, int box) const;
+
+    // Texts of a board's cells.
+    kit::AttrText GameCell(int board) const;
+    QString MakerName(int board) const;
+    QString GameName(int board) const;
+    QString TypeLabel(int board) const { return Label(types_, boards_[board].type); }
+    QString LocationLabel(int board) const { return Label(locations_, boards_[board].location); }
+    QString StateLabel(int board) const { return Label(states_, boards_[board].state); }
+    QString OriginPlace(int board) const { return Label(origins_, boards_[board].origin); }
+    QString OriginName(int board) const;
+    QString FaultLabels(int board) const; // ticked faults' labels in box order, comma-separated
+
+    // Counts and newest dates of the boards' logs, read on first use.
+    void LoadLogSummary(kit::Session& session);
+    bool HasLogSummary() const { return !logCount_.empty(); }
+    int LogCount(int board) const;
+    QDate LastEntry(int board) const;
+
+    const std::vector<Game>& Games() const { return games_; }
+    const std::vector<Named>& Makers() const { return makers_; }
+    const std::vector<Named>& Types() const { return types_; }
+    const std::vector<Named>& States() const { return states_; }
+    const std::vector<Named>& Locations() const { return locations_; }
+    const std::vector<Named>& Origins() const { return origins_; }
+
+private:
+    static QString Label(const std::vector<Named>& list, int i) { return i < 0 ? QString() : list[i].text; }
+    void LoadReferences(kit::Session& session);
+    void RankGames();
+    void ReadBoard(int board, sqlite3_stmt* statement);
+    void Order();
+    uint64_t* FaultWords(int board) { return &faultBits_[static_cast<size_t>(board) * words_]; }
+    const uint64_t* FaultWords(int board) const { return &faultBits_[static_cast<size_t>(board) * words_]; }
+
+    std::vector<Named> makers_, types_, states_, locations_, origins_;
+    std::vector<Game> games_;
+    std::vector<int> gameRank_; // per game, its place in the maker/game order
+    int missingRank_ = 0;       // a board without a game: NULL maker, NULL game
+    std::vector<int> ascending_; // every board in the maker/game order, then ID
+    std::unordered_map<int64_t, int> makerAt_, gameAt_, typeAt_, stateAt_, locationAt_, originAt_;
+    std::vector<int64_t> faultIds_;
+    std::vector<QString> faultLabels_;
+    std::unordered_map<int64_t, int> faultAt_;
+    size_t words_ = 1; // 64-bit words of fault bits per board
+    std::vector<Board> boards_;
+    std::vector<uint64_t> faultBits_;
+    std::unordered_map<int64_t, int> boardAt_;
+    int removed_ = 0;
+    std::vector<int32_t> logCount_;
+    std::vector<QDate> lastEntry_;
+};
