@@ -7,8 +7,9 @@
 namespace PcbColumns {
 
 namespace {
-const char* const kTitles[KindCount] = {"Game",  "Type",   "Tag",    "Location",    "State",     "Maker",
-                                        "Tested last", "Faults", "Origin", "Log entries", "Last entry"};
+const char* const kTitles[KindCount] = {"Game",   "Type",        "Tag",         "Location",
+                                        "State",  "Maker",       "Tested last", "Faults",
+                                        "Origin", "Log entries", "Last entry"};
 const QString kColumnsKey = QStringLiteral("PcbsList/Columns");
 const QString kWidthsKey = QStringLiteral("PcbsList/ColumnWidths");
 } // namespace

@@ -12,7 +12,20 @@ class PcbRows;
 // the header's menu. Each knows its title, its cell value for a board and how it sorts.
 namespace PcbColumns {
 
-enum Kind { Game, Type, Tag, Location, State, Maker, TestedLast, Faults, Origin, LogEntries, LastEntry, KindCount };
+enum Kind {
+    Game,
+    Type,
+    Tag,
+    Location,
+    State,
+    Maker,
+    TestedLast,
+    Faults,
+    Origin,
+    LogEntries,
+    LastEntry,
+    KindCount
+};
 enum class SortAs { Text, Date, Number };
 
 QString Title(Kind kind);

@@ -98,8 +98,9 @@ template <class F> void TickedEntries(const char* p, int n, F found) {
     }
 }
 
-const char* const kBoards = "select ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
-                            "ORIGIN_ID, LAST_TEST_DATE from PCB";
+const char* const kBoards =
+    "select ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
+    "ORIGIN_ID, LAST_TEST_DATE from PCB";
 
 } // namespace
 
@@ -151,7 +152,8 @@ void PcbRows::LoadReferences(kit::Session& session) {
         g.name = Text(r.Get(), 2);
         g.nameNull = IsNull(r.Get(), 2);
         const QString maker = g.maker < 0 ? QString() : makers_[g.maker].text;
-        g.text = maker.isEmpty() || g.name.isEmpty() ? maker + g.name : maker + QStringLiteral(" - ") + g.name;
+        g.text =
+            maker.isEmpty() || g.name.isEmpty() ? maker + g.name : maker + QStringLiteral(" - ") + g.name;
         const bool mNull = g.maker < 0 || makerNull[g.maker];
         keys.emplace_back(!mNull, mNull ? QByteArray() : makerBytes[g.maker], !g.nameNull, Bytes(r.Get(), 2));
         gameAt_.emplace(sqlite3_column_int64(r.Get(), 0), static_cast<int>(games_.size()));
@@ -283,7 +285,8 @@ bool PcbRows::HasFault(int board, int box) const {
     return (FaultWords(board)[box / 64] >> (box % 64)) & 1;
 }
 
-std::vector<int> PcbRows::Filtered(int64_t stateFilter, const std::vector<int>& tickedBoxes, bool ascending) const {
+std::vector<int> PcbRows::Filtered(int64_t stateFilter, const std::vector<int>& tickedBoxes,
+                                   bool ascending) const {
     std::vector<uint64_t> need(words_, 0);
     for (int box : tickedBoxes)
         need[box / 64] |= uint64_t(1) << (box % 64);

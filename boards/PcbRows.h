@@ -21,7 +21,7 @@ class Session;
 class PcbRows {
 public:
     struct Game {
-        QString text;  // "Maker - Game"
+        QString text;   // "Maker - Game"
         int maker = -1; // index into Makers()
         QString name;
         bool nameNull = true;
@@ -29,7 +29,7 @@ public:
     struct Named {
         int64_t id = 0;
         QString text;
-        QString other; // an origin's NAME (its text is its ORIGIN, the place)
+        QString other;            // an origin's NAME (its text is its ORIGIN, the place)
         int ink = -1, paper = -1; // states only
     };
     struct Board {
@@ -95,8 +95,8 @@ private:
 
     std::vector<Named> makers_, types_, states_, locations_, origins_;
     std::vector<Game> games_;
-    std::vector<int> gameRank_; // per game, its place in the maker/game order
-    int missingRank_ = 0;       // a board without a game: NULL maker, NULL game
+    std::vector<int> gameRank_;  // per game, its place in the maker/game order
+    int missingRank_ = 0;        // a board without a game: NULL maker, NULL game
     std::vector<int> ascending_; // every board in the maker/game order, then ID
     std::unordered_map<int64_t, int> makerAt_, gameAt_, typeAt_, stateAt_, locationAt_, originAt_;
     std::vector<int64_t> faultIds_;

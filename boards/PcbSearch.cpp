@@ -191,8 +191,8 @@ void PcbSearch::LoadIndex() {
     tables_->types = FoldAll(rows_.Types(), [](const PcbRows::Named& n) { return n.text; });
     tables_->states = FoldAll(rows_.States(), [](const PcbRows::Named& n) { return n.text; });
     tables_->locations = FoldAll(rows_.Locations(), [](const PcbRows::Named& n) { return n.text; });
-    tables_->origins =
-        FoldAll(rows_.Origins(), [](const PcbRows::Named& n) { return n.text + QLatin1Char('\n') + n.other; });
+    tables_->origins = FoldAll(rows_.Origins(),
+                               [](const PcbRows::Named& n) { return n.text + QLatin1Char('\n') + n.other; });
     const int n = rows_.Count();
     tags_.assign(n, {});
     logs_.assign(n, {});

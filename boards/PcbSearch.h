@@ -60,9 +60,9 @@ public:
 
 private:
     struct Log {
-        std::string text;               // folded comments, each ended by '\n'
-        std::vector<uint32_t> starts;   // offset of each entry in `text`
-        std::vector<int64_t> ids;       // the entries' IDs
+        std::string text;             // folded comments, each ended by '\n'
+        std::vector<uint32_t> starts; // offset of each entry in `text`
+        std::vector<int64_t> ids;     // the entries' IDs
     };
     void Run();
     void LoadIndex();
@@ -90,6 +90,6 @@ private:
     std::unique_ptr<kit::Session> session_;
     std::unique_ptr<PcbSearchTables> tables_;
     std::vector<std::string> tags_;
-    std::vector<Log> logs_;       // per board
-    std::vector<int> reread_;     // boards to fold again before the next search
+    std::vector<Log> logs_;   // per board
+    std::vector<int> reread_; // boards to fold again before the next search
 };

@@ -97,7 +97,8 @@ void PcbsDlg::SetupGrid() {
     QString widths = QStringLiteral("346 82 81 82");
     for (size_t i = 4; i < gridColumns.size(); ++i)
         widths += QStringLiteral(" %1").arg(kOptionalWidth);
-    if (choice.widths.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() == static_cast<int>(gridColumns.size()))
+    if (choice.widths.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() ==
+        static_cast<int>(gridColumns.size()))
         widths = choice.widths;
     TAB_pcbs.ColumnWidths(widths);
 

@@ -72,7 +72,7 @@ private:
     PcbRows rows;
     std::vector<PcbColumns::Kind> gridColumns; // what each grid column shows
     std::unique_ptr<PcbSearch> search;
-    bool searching = false;              // words are typed: only boards found are listed
-    std::vector<bool> found;             // per board, from the newest search
+    bool searching = false;  // words are typed: only boards found are listed
+    std::vector<bool> found; // per board, from the newest search
     std::unordered_map<int, int64_t> foundByEntry;
 };

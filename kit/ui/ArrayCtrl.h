@@ -69,7 +69,9 @@ public:
     // (0 counts as an average column), as long as the user does not drag them otherwise.
     Column& AddColumn(const QString& title, int width = 0);
     Column& ColumnAt(int visibleColumn);
-    const Column& ColumnAt(int visibleColumn) const { return columns_.at(static_cast<size_t>(visibleColumn)); }
+    const Column& ColumnAt(int visibleColumn) const {
+        return columns_.at(static_cast<size_t>(visibleColumn));
+    }
     int GetColumnCount() const;               // visible columns
     int GetIndexCount() const;                // every index
     void ColumnWidths(const QString& widths); // "346 82 81 82", visible columns in order
