@@ -225,8 +225,12 @@ void PcbRows::ReadBoard(int board, sqlite3_stmt* st) {
     boardAt_[b.id] = board;
 }
 
+int PcbRows::Rank(int board) const {
+    return boards_[board].game < 0 ? missingRank_ : gameRank_[boards_[board].game];
+}
+
 void PcbRows::Order() {
-    auto rank = [&](int i) { return boards_[i].game < 0 ? missingRank_ : gameRank_[boards_[i].game]; };
+    auto rank = [&](int i) { return Rank(i); };
     ascending_.resize(boards_.size());
     std::iota(ascending_.begin(), ascending_.end(), 0);
     std::stable_sort(ascending_.begin(), ascending_.end(), [&](int a, int b) {
@@ -330,14 +334,16 @@ kit::AttrText PcbRows::GameCell(int board) const {
                          state ? state->paper : -1};
 }
 
-QString PcbRows::MakerName(int board) const {
+const QString PcbRows::none_;
+
+const QString& PcbRows::MakerName(int board) const {
     const int g = boards_[board].game;
-    return g < 0 || games_[g].maker < 0 ? QString() : makers_[games_[g].maker].text;
+    return g < 0 || games_[g].maker < 0 ? none_ : makers_[games_[g].maker].text;
 }
 
-QString PcbRows::GameName(int board) const {
+const QString& PcbRows::GameName(int board) const {
     const int g = boards_[board].game;
-    return g < 0 ? QString() : games_[g].name;
+    return g < 0 ? none_ : games_[g].name;
 }
 
 QString PcbRows::OriginName(int board) const {

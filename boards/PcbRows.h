@@ -59,15 +59,18 @@ public:
     // the same maker and game stay in ID order.
     std::vector<int> Filtered(int64_t stateFilter, const std::vector<int>& tickedBoxes, bool ascending) const;
     bool HasFault(int board, int box) const;
+    // The board's place in the maker/game order; boards of one maker and game share it.
+    int Rank(int board) const;
 
     // Texts of a board's cells.
     kit::AttrText GameCell(int board) const;
-    QString MakerName(int board) const;
-    QString GameName(int board) const;
-    QString TypeLabel(int board) const { return Label(types_, boards_[board].type); }
-    QString LocationLabel(int board) const { return Label(locations_, boards_[board].location); }
-    QString StateLabel(int board) const { return Label(states_, boards_[board].state); }
-    QString OriginPlace(int board) const { return Label(origins_, boards_[board].origin); }
+    const QString& MakerName(int board) const;
+    const QString& GameName(int board) const;
+    // Texts held once for every board that shows them: a cell shares the text, it makes no copy.
+    const QString& TypeLabel(int board) const { return Label(types_, boards_[board].type); }
+    const QString& LocationLabel(int board) const { return Label(locations_, boards_[board].location); }
+    const QString& StateLabel(int board) const { return Label(states_, boards_[board].state); }
+    const QString& OriginPlace(int board) const { return Label(origins_, boards_[board].origin); }
     QString OriginName(int board) const;
     QString FaultLabels(int board) const; // ticked faults' labels in box order, comma-separated
 
@@ -85,7 +88,10 @@ public:
     const std::vector<Named>& Origins() const { return origins_; }
 
 private:
-    static QString Label(const std::vector<Named>& list, int i) { return i < 0 ? QString() : list[i].text; }
+    static const QString& Label(const std::vector<Named>& list, int i) {
+        return i < 0 ? none_ : list[i].text;
+    }
+    static const QString none_;
     void LoadReferences(kit::Session& session);
     void RankGames();
     void ReadBoard(int board, sqlite3_stmt* statement);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <numeric>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -149,16 +150,42 @@ void PcbsDlg::LoadFaultFilters() {
     }
 }
 
-std::vector<kit::Value> PcbsDlg::GridRow(int board) const {
+std::vector<kit::Value> PcbsDlg::GridRow(int board, const std::vector<bool>& shown) const {
     std::vector<kit::Value> values;
     values.reserve(gridColumns.size() + 1);
     values.emplace_back(rows.At(board).id);
     // A hidden column holds nothing: a million boards would pay for it.
     for (size_t c = 0; c < gridColumns.size(); ++c)
-        values.push_back(TAB_pcbs.ColumnAt(static_cast<int>(c)).IsHidden()
-                             ? kit::Value()
-                             : PcbColumns::Cell(rows, board, gridColumns[c]));
+        values.push_back(shown[c] ? PcbColumns::Cell(rows, board, gridColumns[c]) : kit::Value());
     return values;
+}
+
+std::vector<std::vector<kit::Value>> PcbsDlg::GridRows(const std::vector<int>& boards) const {
+    std::vector<bool> shown;
+    for (size_t c = 0; c < gridColumns.size(); ++c)
+        shown.push_back(!TAB_pcbs.ColumnAt(static_cast<int>(c)).IsHidden());
+    std::vector<std::vector<kit::Value>> out(boards.size());
+    auto build = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            out[i] = GridRow(boards[i], shown);
+    };
+    // A long list is made by a few threads at once: the cells only share texts of the rows,
+    // which are not changed meanwhile.
+    constexpr size_t kPerThread = 25000;
+    const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
+                                             (boards.size() + kPerThread - 1) / kPerThread});
+    if (threads <= 1) {
+        build(0, boards.size());
+        return out;
+    }
+    std::vector<std::thread> helpers;
+    const size_t chunk = (boards.size() + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(build, t * chunk, std::min(boards.size(), (t + 1) * chunk));
+    build(0, std::min(boards.size(), chunk));
+    for (std::thread& h : helpers)
+        h.join();
+    return out;
 }
 
 void PcbsDlg::LoadPcbList(bool asc) {
@@ -171,10 +198,7 @@ void PcbsDlg::LoadPcbList(bool asc) {
         boards.erase(std::remove_if(boards.begin(), boards.end(),
                                     [&](int b) { return b >= static_cast<int>(found.size()) || !found[b]; }),
                      boards.end());
-    std::vector<std::vector<kit::Value>> grid;
-    grid.reserve(boards.size());
-    for (int b : boards)
-        grid.push_back(GridRow(b));
+    std::vector<std::vector<kit::Value>> grid = GridRows(boards);
     TAB_pcbs.Clear();
     TAB_pcbs.AddRows(std::move(grid));
     gridSorted = false;
@@ -237,9 +261,21 @@ void PcbsDlg::SortByColumn(int column) {
         return;
     const PcbColumns::Kind kind = gridColumns[column];
     if (kind == PcbColumns::Game) {
-        // The maker/game order comes from the rows in memory; sorting the grid first would only be undone.
+        // The rows listed stay the same: only their order changes, to the maker/game order in the
+        // other direction, boards of one maker and game in ID order as the statement gives them.
         ascending = !ascending;
-        LoadPcbList(ascending);
+        const std::vector<int> boards = ShownBoards();
+        std::vector<int> order(boards.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const int ra = rows.Rank(boards[a]), rb = rows.Rank(boards[b]);
+            if (ra != rb)
+                return ascending ? ra < rb : ra > rb;
+            return rows.At(boards[a]).id < rows.At(boards[b]).id;
+        });
+        TAB_pcbs.Model().Reorder(order);
+        gridSorted = false;
+        TAB_pcbs.SetSortMark(0, !ascending);
         return;
     }
     // A second click on the same column reverses it; any other column starts ascending.
@@ -318,15 +354,19 @@ void PcbsDlg::ShowColumn(PcbColumns::Kind kind, bool show) {
         TAB_pcbs.HideColumn(GridColumn(kind), !show);
     // The rows get the column's values (or lose them), in the order they are shown.
     const int current = TAB_pcbs.IsCursor() ? rows.IndexOf(TAB_pcbs.GetKey().ToInt64()) : -1;
-    std::vector<std::vector<kit::Value>> grid;
-    grid.reserve(TAB_pcbs.GetCount());
-    for (int r = 0; r < TAB_pcbs.GetCount(); ++r)
-        grid.push_back(GridRow(rows.IndexOf(TAB_pcbs.Get(r, 0).ToInt64())));
+    std::vector<std::vector<kit::Value>> grid = GridRows(ShownBoards());
     TAB_pcbs.Clear();
     TAB_pcbs.AddRows(std::move(grid));
     if (current >= 0)
         TAB_pcbs.FindSetCursor(rows.At(current).id);
     SaveColumns();
+}
+
+std::vector<int> PcbsDlg::ShownBoards() const {
+    std::vector<int> boards(TAB_pcbs.GetCount());
+    for (int r = 0; r < TAB_pcbs.GetCount(); ++r)
+        boards[r] = rows.IndexOf(TAB_pcbs.Get(r, 0).ToInt64());
+    return boards;
 }
 
 QString PcbsDlg::IniPath() const {

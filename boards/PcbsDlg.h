@@ -54,7 +54,9 @@ private:
     void SearchChanged();
     QString LogToolTip(int row, int column) const;
     void ShowCount();
-    std::vector<kit::Value> GridRow(int board) const;
+    std::vector<kit::Value> GridRow(int board, const std::vector<bool>& shown) const;
+    std::vector<std::vector<kit::Value>> GridRows(const std::vector<int>& boards) const;
+    std::vector<int> ShownBoards() const; // the boards of the grid's rows, in order
     // Runs the editor on board `id`; true when it was confirmed and stored.
     bool EditBoard(int64_t id);
     // Reads board `id` again after an editor stored it.

@@ -270,19 +270,44 @@ TEST_F(PcbSearchTest, FiltersInMemoryListWhatTheStatementLists) {
             if (on)
                 ticked.push_back(dlg.Faults().IdAt(i));
         }
-        if (pick(2) == 0)
-            dlg.SortByColumn(0);
         dlg.DL_State.SetData(kit::Value(state));
         dlg.ApplyFilters();
-        std::vector<int64_t> expected;
-        kit::Sql sql;
-        ASSERT_TRUE(sql.Execute(PcbListStatement(state, ticked, dlg.IsAscending())));
-        while (sql.Fetch())
-            expected.push_back(sql[0].ToInt64());
-        std::vector<int64_t> shown;
-        for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
-            shown.push_back(dlg.TAB_pcbs.Get(r, 0).ToInt64());
-        ASSERT_EQ(shown, expected) << "round " << round << ", state " << state << ", " << ticked.size()
-                                   << " faults, " << (dlg.IsAscending() ? "ascending" : "descending");
+        const char* how = "filters";
+        for (int step = 0; step < 2; ++step) {
+            std::vector<int64_t> expected;
+            kit::Sql sql;
+            ASSERT_TRUE(sql.Execute(PcbListStatement(state, ticked, dlg.IsAscending())));
+            while (sql.Fetch())
+                expected.push_back(sql[0].ToInt64());
+            std::vector<int64_t> shown;
+            for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
+                shown.push_back(dlg.TAB_pcbs.Get(r, 0).ToInt64());
+            ASSERT_EQ(shown, expected)
+                << "round " << round << " after the " << how << ", state " << state << ", " << ticked.size()
+                << " faults, " << (dlg.IsAscending() ? "ascending" : "descending");
+            if (pick(2) == 0)
+                dlg.SortByColumn(2); // the "Game" header orders whatever order the rows are in
+            dlg.SortByColumn(0);
+            how = "\"Game\" header";
+        }
     }
+}
+
+// A long list is made in pieces at once; the pieces join in the statement's order.
+TEST_F(PcbSearchTest, ALongListIsTheStatementsToo) {
+    const int64_t dead = State("Dead");
+    ASSERT_TRUE(Exec("begin"));
+    const int64_t games[] = {strider, gradius, outrun, ghosts, 0};
+    for (int i = 0; i < 60000; ++i)
+        ASSERT_TRUE(Exec("insert into PCB(GAME_ID, PCB_STATE_ID, TAG) values(?, ?, ?)",
+                         {games[i % 5] ? kit::Value(games[i % 5]) : kit::Value(), dead, QString::number(i)}));
+    ASSERT_TRUE(Exec("commit"));
+    PcbsDlg dlg;
+    std::vector<kit::Value> expected;
+    for (const auto& row : Rows(PcbListStatement(0, {}, true).text))
+        expected.push_back(row[6]);
+    std::vector<kit::Value> shown;
+    for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
+        shown.push_back(dlg.TAB_pcbs.Get(r, 3));
+    EXPECT_EQ(shown, expected);
 }

@@ -209,6 +209,20 @@ void Boards() {
         Snap(d, "pcbs-list-filtered");
     }
     {
+        // Last: the columns chosen here are remembered for every later opening.
+        PcbsDlg d;
+        d.ShowColumn(PcbColumns::State, true);
+        d.ShowColumn(PcbColumns::TestedLast, true);
+        d.ShowColumn(PcbColumns::LogEntries, true);
+        d.ES_Search.setText(QStringLiteral("ram"));
+        d.FinishSearch();
+        d.TAB_pcbs.SetCursor(0);
+        Snap(d, "pcbs-list-search");
+        d.ShowColumn(PcbColumns::State, false);
+        d.ShowColumn(PcbColumns::TestedLast, false);
+        d.ShowColumn(PcbColumns::LogEntries, false);
+    }
+    {
         PcbDlg d;
         d.Title(QStringLiteral("Edit PCB"));
         d.PrepareExisting(4);
