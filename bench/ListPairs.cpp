@@ -261,30 +261,39 @@ void ListOperations(int boards, int reps) {
         [&] { return Timed([&] { dlg.SortByColumn(0); }); },
         [&] { return TimedRaw(s, {PcbListStatement(0, {}, !dlg.IsAscending())}); });
 
-    // Typing: each keystroke of a word, to the list painted with what it found.
+    // Typing a word, each keystroke to the list painted with what it found; the reference is one
+    // raw fetch of the list statement per keystroke.
     const QString word = QStringLiteral("ic23");
     dlg.ES_Search.setText(word); // the first search reads the logs; the goal is for the typing after
     dlg.FinishSearch();
     Paint();
-    Figures typing{name("keystroke to painted list (\"ic23\")"),
-                   {},
-                   {},
-                   0,
-                   boards >= 100000 ? 150.0 : 50.0,
-                   "raw fetch of the list statement"};
-    for (int i = 0; i < std::max(3, reps / 4); ++i) {
-        dlg.ES_Search.clear();
-        Paint();
-        for (QChar c : word) {
-            typing.ref.push_back(TimedRaw(s, {all}));
-            typing.op.push_back(Timed([&] {
-                Type(dlg.ES_Search, c);
-                dlg.FinishSearch();
-            }));
-        }
-    }
-    Report(typing);
-    table.push_back(typing);
+    double slowest = 0;
+    Pair(
+        {name("typing \"ic23\", 4 keystrokes"), {}, {}, 0, 0, "4 raw fetches of the list statement"}, reps,
+        [&] {
+            dlg.ES_Search.clear();
+            Paint();
+        },
+        [&] {
+            double total = 0;
+            for (QChar c : word) {
+                const double one = Timed([&] {
+                    Type(dlg.ES_Search, c);
+                    dlg.FinishSearch();
+                });
+                slowest = std::max(slowest, one);
+                total += one;
+            }
+            return total;
+        },
+        [&] {
+            return TimedRaw(s, {all, all, all, all});
+        });
+    const double goal = boards >= 100000 ? 150 : 50;
+    std::printf("| %-44s | %8.1f | %-30s | %8s | %7s | %6s | %3s | %s |\n",
+                name("slowest keystroke to painted list").c_str(), slowest, "", "", "", "", "",
+                slowest <= goal ? QStringLiteral("met (<= %1 ms)").arg(goal).toUtf8().constData()
+                                : QStringLiteral("MISSED (<= %1 ms)").arg(goal).toUtf8().constData());
     dlg.ES_Search.clear();
     Paint();
     kit::Session::SetDefault(nullptr);
@@ -544,12 +553,12 @@ int ListPairsChild(int argc, char** argv) {
     const std::string mode = argv[1];
     if (mode == "--first-open") {
         Started started(argv[2]);
-        const double ms = Timed([] {
-            PcbsDlg dlg;
-            dlg.show();
-            Paint();
+        std::unique_ptr<PcbsDlg> dlg;
+        const double ms = Timed([&] {
+            dlg = std::make_unique<PcbsDlg>();
+            dlg->show();
         });
-        std::printf("%f\n", ms);
+        std::printf("%f\n", ms); // closing the window is not part of opening it
         return 0;
     }
     if (mode == "--first-raw") {

@@ -3,6 +3,7 @@
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
 #include "boards/FaultOptions.h"
+#include "boards/GameChoices.h"
 #include "db/Tables.h"
 #include "forms/MyImages.h"
 #include "kit/sql/Session.h"
@@ -57,11 +58,8 @@ void PcbDlg::HideKeys() {
 }
 
 void PcbDlg::FillChoiceLists() {
+    DL_Game.AddList(GameChoices(*kit::Session::Default()));
     kit::Sql sql;
-    sql.Execute(QStringLiteral("select GAME.ID, MAKER_NAME, GAME_NAME from MAKER,GAME where GAME.MAKER_ID = "
-                               "MAKER.ID order by MAKER_NAME,GAME_NAME"));
-    while (sql.Fetch())
-        DL_Game.Add(sql[0], sql[1].ToText() + QStringLiteral(" - ") + sql[2].ToText());
     sql.Execute(QStringLiteral("select ID,LABEL from PCB_TYPE"));
     while (sql.Fetch())
         DL_Type.Add(sql[0], sql[1]);

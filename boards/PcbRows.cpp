@@ -51,20 +51,20 @@ bool Reference(sqlite3_stmt* st, int c, int64_t& id) {
     return true;
 }
 
-int Find(const std::unordered_map<int64_t, int>& at, sqlite3_stmt* st, int c) {
-    int64_t id = 0;
-    if (!Reference(st, c, id))
-        return -1;
-    const auto it = at.find(id);
-    return it == at.end() ? -1 : it->second;
-}
-
-// "yyyy-MM-dd" as stored; anything else is no date.
+// "yyyy-MM-dd" as stored (a time may follow); anything else is no date.
 QDate StoredDate(sqlite3_stmt* st, int c) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    if (!p || sqlite3_column_bytes(st, c) < 10)
+    if (!p || sqlite3_column_bytes(st, c) < 10 || p[4] != '-' || p[7] != '-')
         return {};
-    return QDate::fromString(QString::fromLatin1(p, 10), Qt::ISODate);
+    int v[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+    for (int part = 0; part < 3; ++part)
+        for (int k = from[part]; k < from[part] + len[part]; ++k) {
+            if (p[k] < '0' || p[k] > '9')
+                return {};
+            v[part] = v[part] * 10 + (p[k] - '0');
+        }
+    return QDate(v[0], v[1], v[2]); // invalid when the day does not exist
 }
 
 // Every ticked entry "<id>:1" of a stored fault text, as a whole entry ended by ";": the same
@@ -98,6 +98,47 @@ template <class F> void TickedEntries(const char* p, int n, F found) {
     }
 }
 
+} // namespace
+
+void PcbRows::IdIndex::Clear() {
+    dense_.clear();
+    sparse_.clear();
+    count_ = 0;
+}
+
+void PcbRows::IdIndex::Set(int64_t id, int at) {
+    ++count_;
+    if (id >= 0 && id < std::max<int64_t>(1 << 16, 4 * count_)) {
+        if (id >= static_cast<int64_t>(dense_.size()))
+            dense_.resize(std::max<size_t>(static_cast<size_t>(id) + 1, dense_.size() * 2), -1);
+        dense_[id] = at;
+    } else {
+        sparse_[id] = at;
+    }
+}
+
+void PcbRows::IdIndex::Erase(int64_t id) {
+    if (id >= 0 && id < static_cast<int64_t>(dense_.size()))
+        dense_[id] = -1;
+    sparse_.erase(id);
+}
+
+int PcbRows::IdIndex::Find(int64_t id) const {
+    if (id >= 0 && id < static_cast<int64_t>(dense_.size()) && dense_[id] >= 0)
+        return dense_[id];
+    if (sparse_.empty())
+        return -1;
+    const auto it = sparse_.find(id);
+    return it == sparse_.end() ? -1 : it->second;
+}
+
+namespace {
+
+int Find(const PcbRows::IdIndex& at, sqlite3_stmt* st, int c) {
+    int64_t id = 0;
+    return Reference(st, c, id) ? at.Find(id) : -1;
+}
+
 const char* const kBoards =
     "select ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
     "ORIGIN_ID, LAST_TEST_DATE from PCB";
@@ -105,10 +146,9 @@ const char* const kBoards =
 } // namespace
 
 void PcbRows::LoadReferences(kit::Session& session) {
-    auto named = [&](const char* sql, std::vector<Named>& list, std::unordered_map<int64_t, int>& at,
-                     bool colours, bool place) {
+    auto named = [&](const char* sql, std::vector<Named>& list, IdIndex& at, bool colours, bool place) {
         list.clear();
-        at.clear();
+        at.Clear();
         Rows r(session, sql);
         while (r.Next()) {
             Named n;
@@ -120,7 +160,7 @@ void PcbRows::LoadReferences(kit::Session& session) {
                 n.ink = IsNull(r.Get(), 2) ? -1 : sqlite3_column_int(r.Get(), 2);
                 n.paper = IsNull(r.Get(), 3) ? -1 : sqlite3_column_int(r.Get(), 3);
             }
-            at.emplace(n.id, static_cast<int>(list.size()));
+            at.Set(n.id, static_cast<int>(list.size()));
             list.push_back(std::move(n));
         }
     };
@@ -144,7 +184,7 @@ void PcbRows::LoadReferences(kit::Session& session) {
     using Key = std::tuple<bool, QByteArray, bool, QByteArray>;
     std::vector<Key> keys;
     games_.clear();
-    gameAt_.clear();
+    gameAt_.Clear();
     Rows r(session, "select ID, MAKER_ID, GAME_NAME from GAME");
     while (r.Next()) {
         Game g;
@@ -156,7 +196,7 @@ void PcbRows::LoadReferences(kit::Session& session) {
             maker.isEmpty() || g.name.isEmpty() ? maker + g.name : maker + QStringLiteral(" - ") + g.name;
         const bool mNull = g.maker < 0 || makerNull[g.maker];
         keys.emplace_back(!mNull, mNull ? QByteArray() : makerBytes[g.maker], !g.nameNull, Bytes(r.Get(), 2));
-        gameAt_.emplace(sqlite3_column_int64(r.Get(), 0), static_cast<int>(games_.size()));
+        gameAt_.Set(sqlite3_column_int64(r.Get(), 0), static_cast<int>(games_.size()));
         games_.push_back(std::move(g));
     }
     // A board without a game sorts as a NULL maker and a NULL game name.
@@ -180,16 +220,16 @@ void PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, Q
     LoadReferences(session);
     faultIds_.clear();
     faultLabels_.clear();
-    faultAt_.clear();
+    faultAt_.Clear();
     for (const auto& [id, label] : faults) {
-        faultAt_.emplace(id, static_cast<int>(faultIds_.size()));
+        faultAt_.Set(id, static_cast<int>(faultIds_.size()));
         faultIds_.push_back(id);
         faultLabels_.push_back(label);
     }
     words_ = std::max<size_t>(1, (faultIds_.size() + 63) / 64);
     boards_.clear();
     faultBits_.clear();
-    boardAt_.clear();
+    boardAt_.Clear();
     removed_ = 0;
     logCount_.clear();
     lastEntry_.clear();
@@ -218,11 +258,11 @@ void PcbRows::ReadBoard(int board, sqlite3_stmt* st) {
     std::fill(bits, bits + words_, 0);
     if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 4)))
         TickedEntries(p, sqlite3_column_bytes(st, 4), [&](int64_t id) {
-            const auto it = faultAt_.find(id);
-            if (it != faultAt_.end())
-                bits[it->second / 64] |= uint64_t(1) << (it->second % 64);
+            const int box = faultAt_.Find(id);
+            if (box >= 0)
+                bits[box / 64] |= uint64_t(1) << (box % 64);
         });
-    boardAt_[b.id] = board;
+    boardAt_.Set(b.id, board);
 }
 
 int PcbRows::Rank(int board) const {
@@ -230,13 +270,20 @@ int PcbRows::Rank(int board) const {
 }
 
 void PcbRows::Order() {
-    auto rank = [&](int i) { return Rank(i); };
-    ascending_.resize(boards_.size());
-    std::iota(ascending_.begin(), ascending_.end(), 0);
-    std::stable_sort(ascending_.begin(), ascending_.end(), [&](int a, int b) {
-        const int ra = rank(a), rb = rank(b);
-        return ra != rb ? ra < rb : boards_[a].id < boards_[b].id;
-    });
+    const int n = Count();
+    std::vector<int> byId(n);
+    std::iota(byId.begin(), byId.end(), 0);
+    if (!std::is_sorted(boards_.begin(), boards_.end(),
+                        [](const Board& a, const Board& b) { return a.id < b.id; }))
+        std::sort(byId.begin(), byId.end(), [&](int a, int b) { return boards_[a].id < boards_[b].id; });
+    // Counted out by rank, each rank's boards in ID order.
+    std::vector<int> start(games_.size() + 2, 0);
+    for (int i : byId)
+        ++start[Rank(i) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    ascending_.assign(n, 0);
+    for (int i : byId)
+        ascending_[start[Rank(i)]++] = i;
 }
 
 int PcbRows::Reload(kit::Session& session, int64_t id) {
@@ -276,13 +323,12 @@ void PcbRows::Remove(int board) {
     if (board < 0 || board >= Count() || boards_[board].removed)
         return;
     boards_[board].removed = true;
-    boardAt_.erase(boards_[board].id);
+    boardAt_.Erase(boards_[board].id);
     ++removed_;
 }
 
 int PcbRows::IndexOf(int64_t id) const {
-    const auto it = boardAt_.find(id);
-    return it == boardAt_.end() ? -1 : it->second;
+    return boardAt_.Find(id);
 }
 
 bool PcbRows::HasFault(int board, int box) const {

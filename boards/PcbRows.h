@@ -42,6 +42,20 @@ public:
         bool removed = false;
     };
 
+    // Positions by ID: a plain table for the usual small, dense IDs, a hash for the others.
+    class IdIndex {
+    public:
+        void Clear();
+        void Set(int64_t id, int at);
+        void Erase(int64_t id);
+        int Find(int64_t id) const;
+
+    private:
+        std::vector<int> dense_;
+        std::unordered_map<int64_t, int> sparse_;
+        int64_t count_ = 0;
+    };
+
     // Reads every board. `faults` (id, label) are the faults the list offers, in box order: only
     // those are remembered as ticked or not.
     void Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults);
@@ -104,14 +118,14 @@ private:
     std::vector<int> gameRank_;  // per game, its place in the maker/game order
     int missingRank_ = 0;        // a board without a game: NULL maker, NULL game
     std::vector<int> ascending_; // every board in the maker/game order, then ID
-    std::unordered_map<int64_t, int> makerAt_, gameAt_, typeAt_, stateAt_, locationAt_, originAt_;
+    IdIndex makerAt_, gameAt_, typeAt_, stateAt_, locationAt_, originAt_;
     std::vector<int64_t> faultIds_;
     std::vector<QString> faultLabels_;
-    std::unordered_map<int64_t, int> faultAt_;
+    IdIndex faultAt_;
     size_t words_ = 1; // 64-bit words of fault bits per board
     std::vector<Board> boards_;
     std::vector<uint64_t> faultBits_;
-    std::unordered_map<int64_t, int> boardAt_;
+    IdIndex boardAt_;
     int removed_ = 0;
     std::vector<int32_t> logCount_;
     std::vector<QDate> lastEntry_;

@@ -41,6 +41,8 @@ bool Session::OpenWith(const QString& path, int flags) {
         return false;
     }
     db_.reset(raw);
+    static uint64_t openings = 0;
+    openSerial_ = ++openings;
     sqlite3_extended_result_codes(raw, 1);
     SetBusyTimeout(3000);
     return true;

@@ -25,6 +25,9 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
     bool IsReadOnly() const;
     sqlite3* Handle() const { return db_.get(); }
+    // Different for every opening of any session of the process, so that what was read through one
+    // connection is never taken for what another would read.
+    uint64_t OpenSerial() const { return openSerial_; }
 
     void SetBusyTimeout(int ms);
     int64_t GetInsertedId() const;
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<sqlite3, Closer> db_;
     QString lastError_;
     QString errorStatement_;
+    uint64_t openSerial_ = 0;
 };
 
 // Rolls back unless committed; Commit() reports whether the commit went through.
