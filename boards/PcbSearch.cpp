@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -263,40 +264,68 @@ std::optional<PcbSearch::Result> PcbSearch::Find(const QString& text, uint64_t s
                w.In(tags_[i]);
     };
 
+    const int n = rows_.Count();
+    std::vector<uint8_t> found(n, 0);
+    std::atomic<bool> cancelled{false};
+    // Boards [from, to): each piece of the collection is searched by a thread of its own, with its
+    // own list of boards found through their logs.
+    auto scan = [&](int from, int to, std::unordered_map<int, int64_t>& byEntry) {
+        for (int i = from; i < to; ++i) {
+            if ((i & 255) == 0 && serial_ != serial) {
+                cancelled = true; // a newer search has started
+                return;
+            }
+            if (rows_.At(i).removed)
+                continue;
+            bool all = true;
+            bool viaLog = false;
+            int64_t entry = 0;
+            for (const Word& w : words) {
+                if (inFields(w, i))
+                    continue;
+                const Log& log = logs_[i];
+                const auto at = std::search(log.text.begin(), log.text.end(), w.searcher);
+                if (at == log.text.end()) {
+                    all = false;
+                    break;
+                }
+                if (!viaLog) {
+                    viaLog = true;
+                    const auto offset = static_cast<uint32_t>(at - log.text.begin());
+                    const auto e = std::upper_bound(log.starts.begin(), log.starts.end(), offset) - 1;
+                    entry = log.ids[e - log.starts.begin()];
+                }
+            }
+            if (!all)
+                continue;
+            found[i] = 1;
+            if (viaLog)
+                byEntry.emplace(i, entry);
+        }
+    };
+    constexpr int kPerThread = 20000;
+    const int threads = std::min({4, std::max(1, static_cast<int>(std::thread::hardware_concurrency())),
+                                  (n + kPerThread - 1) / kPerThread});
+    std::vector<std::unordered_map<int, int64_t>> byEntry(std::max(1, threads));
+    if (threads <= 1) {
+        scan(0, n, byEntry[0]);
+    } else {
+        const int chunk = (n + threads - 1) / threads;
+        std::vector<std::thread> helpers;
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(scan, t * chunk, std::min(n, (t + 1) * chunk), std::ref(byEntry[t]));
+        scan(0, std::min(n, chunk), byEntry[0]);
+        for (std::thread& h : helpers)
+            h.join();
+    }
+    if (cancelled)
+        return std::nullopt;
     Result result;
     result.serial = serial;
     result.text = text;
-    const int n = rows_.Count();
-    result.found.assign(n, false);
-    for (int i = 0; i < n; ++i) {
-        if ((i & 255) == 0 && serial_ != serial)
-            return std::nullopt; // a newer search has started
-        if (rows_.At(i).removed)
-            continue;
-        bool all = true;
-        bool viaLog = false;
-        int64_t entry = 0;
-        for (const Word& w : words) {
-            if (inFields(w, i))
-                continue;
-            const Log& log = logs_[i];
-            const auto at = std::search(log.text.begin(), log.text.end(), w.searcher);
-            if (at == log.text.end()) {
-                all = false;
-                break;
-            }
-            if (!viaLog) {
-                viaLog = true;
-                const auto offset = static_cast<uint32_t>(at - log.text.begin());
-                const auto e = std::upper_bound(log.starts.begin(), log.starts.end(), offset) - 1;
-                entry = log.ids[e - log.starts.begin()];
-            }
-        }
-        if (!all)
-            continue;
-        result.found[i] = true;
-        if (viaLog)
-            result.byEntry.emplace(i, entry);
-    }
+    result.found.assign(found.begin(), found.end());
+    result.byEntry = std::move(byEntry[0]);
+    for (size_t t = 1; t < byEntry.size(); ++t)
+        result.byEntry.insert(byEntry[t].begin(), byEntry[t].end());
     return result;
 }

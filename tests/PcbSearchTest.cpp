@@ -302,6 +302,9 @@ TEST_F(PcbSearchTest, ALongListIsTheStatementsToo) {
         ASSERT_TRUE(Exec("insert into PCB(GAME_ID, PCB_STATE_ID, TAG) values(?, ?, ?)",
                          {games[i % 5] ? kit::Value(games[i % 5]) : kit::Value(), dead, QString::number(i)}));
     ASSERT_TRUE(Exec("commit"));
+    AddEntry(Scalar("select ID from PCB where TAG = '3'").ToInt64(), 0, "2013-02-02 10:00:00", "rewired");
+    AddEntry(Scalar("select ID from PCB where TAG = '59998'").ToInt64(), 0, "2013-02-01 10:00:00",
+             "wire mod");
     PcbsDlg dlg;
     std::vector<kit::Value> expected;
     for (const auto& row : Rows(PcbListStatement(0, {}, true).text))
@@ -310,4 +313,12 @@ TEST_F(PcbSearchTest, ALongListIsTheStatementsToo) {
     for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
         shown.push_back(dlg.TAB_pcbs.Get(r, 3));
     EXPECT_EQ(shown, expected);
+
+    // And searched in pieces: every piece's finds, through the fields and through the logs.
+    Search(dlg, "strider");
+    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 12001);
+    Search(dlg, "wire");
+    ASSERT_EQ(Tags(dlg), (QStringList{"3", "59998"})); // one game: in ID order
+    EXPECT_EQ(ToolTip(dlg, 0), "Log, 02/02/2013: rewired");
+    EXPECT_EQ(ToolTip(dlg, 1), "Log, 01/02/2013: wire mod");
 }
