@@ -120,17 +120,26 @@ void Report(const Figures& f) {
 // drift of the machine weighs on both alike. `before` runs untimed ahead of each op.
 void Pair(Figures f, int reps, const std::function<void()>& before, const std::function<double()>& op,
           const std::function<double()>& ref) {
+    // What one side left for later (windows deleted once the event loop runs) is not the other's.
+    auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    };
     for (int i = 0; i < reps; ++i) {
         double a = 0, b = 0;
         if (i % 2 == 0) {
             before();
+            settle();
             a = op();
+            settle();
             b = ref();
         } else {
             b = ref();
             before();
+            settle();
             a = op();
         }
+        settle();
         f.op.push_back(a);
         f.ref.push_back(b);
     }
@@ -335,8 +344,12 @@ void FirstSearch(int boards, int reps) {
 
 // Removing boards from a copy of the collection: the two deletes, then the row out of the list.
 void Removal(int boards, int reps) {
-    const QString path =
-        QDir(QFileInfo(SampleDatabase(boards)).path()).filePath(QStringLiteral("removals.db"));
+    // On a memory file system where there is one: the disk's own syncing is not the list's doing
+    // and only blurs the ratio.
+    const QString folder = QDir(QStringLiteral("/dev/shm")).exists()
+                               ? QStringLiteral("/dev/shm")
+                               : QFileInfo(SampleDatabase(boards)).path();
+    const QString path = QDir(folder).filePath(QStringLiteral("duvo-bench-removals.db"));
     QFile::remove(path);
     QFile::copy(SampleDatabase(boards), path);
     kit::Session s;
@@ -365,6 +378,8 @@ void Removal(int boards, int reps) {
         });
     kit::SetUiSeam(nullptr);
     kit::Session::SetDefault(nullptr);
+    s.Close();
+    QFile::remove(path);
 }
 
 // The board editor on a board with 1,000 entries: at 100,000 boards against the same at 10,000.

@@ -160,6 +160,8 @@ void PcbSearch::Run() {
 
 void PcbSearch::ReadLog(int board, Log& log) {
     log = Log();
+    if (!session_->IsOpen())
+        return; // a collection only in memory: the boards' own texts are searched
     kit::Sql sql(*session_);
     sql.Execute(QStringLiteral("select ID, COMMENTARY from PCB_ACTION where PCB_ID = ? order by ID"),
                 {kit::Value(rows_.At(board).id)});
@@ -183,8 +185,8 @@ void PcbSearch::FoldBoard(int board) {
 void PcbSearch::LoadIndex() {
     if (!session_) {
         session_ = std::make_unique<kit::Session>();
-        session_->OpenReadOnly(dbPath_);
-        session_->SetBusyTimeout(5000);
+        if (!dbPath_.isEmpty() && session_->OpenReadOnly(dbPath_))
+            session_->SetBusyTimeout(5000);
     }
     tables_ = std::make_unique<PcbSearchTables>();
     tables_->makers = FoldAll(rows_.Makers(), [](const PcbRows::Named& n) { return n.text; });
@@ -201,7 +203,9 @@ void PcbSearch::LoadIndex() {
         tags_[i] = SearchText::Fold(rows_.At(i).tag);
     // One pass over the log table in its own order; each comment joins its board's text.
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(session_->Handle(), "select PCB_ID, ID, COMMENTARY from PCB_ACTION", -1, &st, nullptr);
+    if (session_->IsOpen())
+        sqlite3_prepare_v2(session_->Handle(), "select PCB_ID, ID, COMMENTARY from PCB_ACTION", -1, &st,
+                           nullptr);
     for (int row = 0; st && sqlite3_step(st) == SQLITE_ROW; ++row) {
         if ((row & 4095) == 0 && stopLoad_)
             break;
