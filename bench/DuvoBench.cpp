@@ -6,6 +6,7 @@
 #include "bench/BenchData.h"
 #include "bench/ListPairs.h"
 #include "boards/FaultBoxes.h"
+#include "boards/FaultOptions.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
 #include "boards/PcbsDlg.h"

@@ -3,6 +3,7 @@
 #include "app/DUVO.h"
 #include "bench/BenchData.h"
 #include "boards/FaultBoxes.h"
+#include "boards/FaultOptions.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
 #include "boards/PcbsDlg.h"
@@ -195,6 +196,7 @@ void ListOperations(int boards, int reps) {
     s.Open(path);
     UpgradeSchema(s); // the log's index, as the program's start adds it
     kit::Session::SetDefault(&s);
+    FaultOptions::DefineTickedFunction(s); // the fault filter's condition, for the raw fetches
     const Ids ids = Find(s);
     auto name = [&](const char* what) { return Label(what, boards).toStdString(); };
     const kit::SqlStatement all = PcbListStatement(0, {}, true);

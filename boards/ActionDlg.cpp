@@ -20,6 +20,9 @@ ActionDlg::ActionDlg(int64_t entryId) {
     BuildBinding();
     found = ReadEntry(entryId);
     BuildForm(found && E_ActionType.GetData().ToInt64() != Analysis);
+    // An analysis shows under the root whatever was stored for it, but an OK that changes
+    // nothing keeps the stored row as it is.
+    binding.TakeShown();
     SetInitialFocus(DE_Comment);
 }
 
@@ -66,8 +69,7 @@ void ActionDlg::BuildBinding() {
 }
 
 bool ActionDlg::ReadEntry(int64_t entryId) {
-    kit::Session* session = kit::Session::Default();
-    return session && binding.Load(*session, PCB_ACTION, ID, entryId);
+    return binding.Load(kit::Session::Current(), PCB_ACTION, ID, entryId);
 }
 
 kit::SqlStatement ActionDlg::InsertStatement() const {
@@ -76,4 +78,12 @@ kit::SqlStatement ActionDlg::InsertStatement() const {
 
 kit::SqlStatement ActionDlg::UpdateStatement(int64_t entryId) const {
     return binding.UpdateStatement(PCB_ACTION, ID, entryId);
+}
+
+kit::WriteOutcome ActionDlg::Insert(kit::Session& session) {
+    return binding.Insert(session, PCB_ACTION);
+}
+
+kit::WriteOutcome ActionDlg::Update(kit::Session& session, int64_t entryId) {
+    return binding.Update(session, PCB_ACTION, ID, entryId);
 }

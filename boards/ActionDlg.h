@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-// One entry of a board's repair log, an analysis or an action. The dialog only reads; its opener
-// writes the entry through the statements below after OK.
+// One entry of a board's repair log, an analysis or an action. Its opener writes the entry
+// through the operations below, on OK (WhenAccept), so that a write that fails keeps the window.
 class ActionDlg : public WithActionLayout<kit::TopWindow> {
     Q_OBJECT
 public:
@@ -20,10 +20,16 @@ public:
     ~ActionDlg() override;
 
     bool IsFound() const { return found; }
+    // Not found because the read failed, rather than because the entry is gone.
+    bool WasReadError() const { return binding.WasReadError(); }
     bool IsAction() const { return isAction; }
     // The six bound columns of PCB_ACTION, in binding order.
     kit::SqlStatement InsertStatement() const;
     kit::SqlStatement UpdateStatement(int64_t entryId) const;
+    // Insert() writes the six columns; Update() the changed ones, checked as SqlCtrls does.
+    kit::WriteOutcome Insert(kit::Session& session);
+    kit::WriteOutcome Update(kit::Session& session, int64_t entryId);
+    void OverwriteStored() { binding.OverwriteStored(); }
 
 private:
     void CtrlLayout();

@@ -1,5 +1,7 @@
 #include "boards/FaultBoxes.h"
 
+#include "kit/sql/Sql.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -49,4 +51,12 @@ kit::Option* FaultBoxes::Find(int64_t id) const {
         if (key == id)
             return box;
     return nullptr;
+}
+
+bool FaultBoxes::AddEveryFault() {
+    kit::Sql sql;
+    sql.Execute(QStringLiteral("select ID,LABEL from PCB_FAULT order by LABEL"));
+    while (sql.Fetch())
+        Add(sql[0].ToInt64(), sql[1].ToText());
+    return !sql.WasError();
 }

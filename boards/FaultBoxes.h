@@ -21,6 +21,9 @@ public:
 
     // Appends an unticked box captioned `label` for fault `id`; the column owns it.
     kit::Option& Add(int64_t id, const QString& label);
+    // Appends one box per row of PCB_FAULT, in label order, the order in which the board editor
+    // stores its entries; false when the read failed (the caller tells the user).
+    bool AddEveryFault();
     int GetCount() const { return static_cast<int>(boxes_.size()); }
     int64_t IdAt(int i) const { return boxes_[i].first; }
     kit::Option& BoxAt(int i) const { return *boxes_[i].second; }

@@ -1,5 +1,7 @@
 #include "boards/FaultOptions.h"
 
+#include "kit/sql/Session.h"
+
 namespace FaultOptions {
 
 namespace {
@@ -46,8 +48,14 @@ bool IsTicked(const QString& stored, int64_t id) {
     }
 }
 
-QString TickedPattern(int64_t id) {
-    return QStringLiteral("%;") + QString::number(id) + QStringLiteral(":1;%");
+bool DefineTickedFunction(kit::Session& session) {
+    return session.DefineFunction(QStringLiteral("FAULT_TICKED"), 2, [](const std::vector<kit::Value>& args) {
+        return kit::Value(IsTicked(args[0].ToText(), args[1].ToInt64()) ? 1 : 0);
+    });
+}
+
+QString TickedCondition() {
+    return QStringLiteral("FAULT_TICKED(pcb.pcb_fault_option, ?)");
 }
 
 } // namespace FaultOptions

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace kit {
+class Session;
+}
+
 // The text a board stores in PCB_FAULT_OPTION: one entry per fault the editor listed, in its
 // order, each "<id>:<1 or 0>;" with nothing between entries ("2:0;3:0;6:1;"). Older files hold
 // exactly this, so the format is kept byte for byte.
@@ -22,9 +26,12 @@ QString Encode(const std::vector<Entry>& entries);
 // whose parts are not plain integers, matches nothing.
 bool IsTicked(const QString& stored, int64_t id);
 
-// The LIKE pattern that finds boards on which fault `id` is ticked, to be matched against
-// ';' || PCB_FAULT_OPTION so that every entry, the first included, is preceded by ";".
-// It matches whole entries: fault 1 does not match "11:1;".
-QString TickedPattern(int64_t id);
+// The PCB list's filter asks the database the same question through the SQL function
+// FAULT_TICKED(stored text, id), which is IsTicked itself: no pattern of the stored text can then
+// tick a fault for the list that the editor leaves unticked, or the reverse. Defines it on
+// `session` (once per connection); false when the connection refused it.
+bool DefineTickedFunction(kit::Session& session);
+// The condition, with the fault's id as its one parameter.
+QString TickedCondition();
 
 } // namespace FaultOptions

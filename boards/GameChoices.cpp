@@ -21,11 +21,12 @@ Stamp Now(kit::Session& session) {
 
 } // namespace
 
-const std::vector<std::pair<kit::Value, kit::Value>>& GameChoices(kit::Session& session) {
+const std::vector<std::pair<kit::Value, kit::Value>>& GameChoices(kit::Session& session, bool& read) {
     static std::vector<std::pair<kit::Value, kit::Value>> games;
-    static Stamp read{0, -1, -1};
+    static Stamp stamp{0, -1, -1};
     const Stamp now = Now(session);
-    if (now == read && std::get<2>(now) >= 0)
+    read = true;
+    if (now == stamp && std::get<2>(now) >= 0)
         return games;
     games.clear();
     kit::Sql sql(session);
@@ -33,6 +34,7 @@ const std::vector<std::pair<kit::Value, kit::Value>>& GameChoices(kit::Session& 
                                "MAKER.ID order by MAKER_NAME,GAME_NAME"));
     while (sql.Fetch())
         games.emplace_back(sql[0], sql[1].ToText() + QStringLiteral(" - ") + sql[2].ToText());
-    read = Now(session);
+    read = !sql.WasError();
+    stamp = read ? Now(session) : Stamp{0, -1, -1};
     return games;
 }

@@ -4,15 +4,17 @@
 #include "boards/FaultBoxes.h"
 #include "boards/FaultOptions.h"
 #include "boards/GameChoices.h"
+#include "boards/StateList.h"
 #include "db/Tables.h"
 #include "forms/MyImages.h"
 #include "kit/sql/Session.h"
+#include "kit/sql/SqlBuild.h"
 #include "kit/ui/Prompts.h"
 
 namespace {
 
 kit::Session& Db() {
-    return *kit::Session::Default();
+    return kit::Session::Current();
 }
 
 // The caption of a log entry in the tree: one line, and not so long that drawing it takes time.
@@ -32,6 +34,10 @@ QString NodeCaption(const QString& commentary) {
 
 void TellFailure(const QString& what) {
     kit::PromptFailure(what, Db());
+}
+
+void TellLogFailure() {
+    TellFailure(QStringLiteral("The repair log could not be changed."));
 }
 
 } // namespace
@@ -58,20 +64,37 @@ void PcbDlg::HideKeys() {
 }
 
 void PcbDlg::FillChoiceLists() {
-    DL_Game.AddList(GameChoices(*kit::Session::Default()));
-    kit::Sql sql;
-    sql.Execute(QStringLiteral("select ID,LABEL from PCB_TYPE"));
-    while (sql.Fetch())
-        DL_Type.Add(sql[0], sql[1]);
-    sql.Execute(QStringLiteral("select ID,LABEL,PAPER,INK from PCB_STATE"));
-    while (sql.Fetch())
-        DL_State.Add(sql[0], kit::AttrText{sql[1].ToText(), sql[3].ToInt(-1), sql[2].ToInt(-1)});
-    sql.Execute(QStringLiteral("select ID,LABEL from LOCATION"));
-    while (sql.Fetch())
-        DL_Location.Add(sql[0], sql[1]);
-    sql.Execute(QStringLiteral("select ID,ORIGIN from ORIGIN"));
-    while (sql.Fetch())
-        DL_Origin.Add(sql[0], sql[1]);
+    // A stored key that names no entry stays the list's value, so a list read only in part loses
+    // nothing; the user is told all the same.
+    const auto fill = [this](kit::DropList& list, const char* select, auto entry) {
+        kit::Sql sql;
+        sql.Execute(QString::fromLatin1(select));
+        while (sql.Fetch())
+            list.Add(sql[0], entry(sql));
+        CheckRead(sql);
+    };
+    bool gamesRead = true;
+    DL_Game.AddList(GameChoices(Db(), gamesRead));
+    if (!gamesRead)
+        TellReadFailure();
+    fill(DL_Type, "select ID,LABEL from PCB_TYPE", [](const kit::Sql& sql) { return sql[1]; });
+    if (!AddStateEntries(DL_State))
+        TellReadFailure();
+    fill(DL_Location, "select ID,LABEL from LOCATION", [](const kit::Sql& sql) { return sql[1]; });
+    fill(DL_Origin, "select ID,ORIGIN from ORIGIN", [](const kit::Sql& sql) { return sql[1]; });
+}
+
+void PcbDlg::CheckRead(const kit::Sql& sql) {
+    if (sql.WasError())
+        TellReadFailure();
+}
+
+void PcbDlg::TellReadFailure() {
+    // One box for the window, however many of its reads failed.
+    if (readFailureTold)
+        return;
+    readFailureTold = true;
+    kit::PromptReadFailure(Db());
 }
 
 void PcbDlg::BuildBinding() {
@@ -94,13 +117,18 @@ void PcbDlg::PrepareNew() {
     Title(QStringLiteral("New PCB"));
     SetInitialFocus(DL_Game);
     LoadFaultOptions();
+    // A new board has no stored entries to lose: it gets those of the boxes it has.
+    faultsRead = true;
 }
 
 bool PcbDlg::PrepareExisting(int64_t id) {
     Title(QStringLiteral("Edit PCB"));
     SetInitialFocus(DL_Game);
-    if (!Load(id))
+    if (!Load(id)) {
+        if (binding.WasReadError())
+            TellReadFailure();
         return false;
+    }
     LoadFaultOptions();
     LoadActionTree(id);
     // The tree has just read every entry of the board: that is the count, without a second pass
@@ -112,22 +140,27 @@ bool PcbDlg::PrepareExisting(int64_t id) {
 
 int64_t PcbDlg::StoreNew() {
     StoreFaultOptions();
-    kit::Sql sql;
-    if (!sql.Execute(InsertStatement())) {
+    kit::Session& db = Db();
+    db.ClearError();
+    if (binding.Insert(db, PCB) != kit::WriteOutcome::Done) {
         TellFailure(QStringLiteral("The new board could not be stored."));
         return 0;
     }
-    return Db().GetInsertedId();
+    return db.GetInsertedId();
 }
 
 bool PcbDlg::StoreExisting(int64_t id) {
-    StoreFaultOptions();
-    kit::Sql sql;
-    if (!sql.Execute(UpdateStatement(id))) {
-        TellFailure(QStringLiteral("The board could not be changed."));
-        return false;
-    }
-    return true;
+    // The faults are encoded anew only when a box was changed: an untouched board keeps its
+    // stored text, whatever faults were added or removed since.
+    if (FaultTicks() != loadedTicks)
+        StoreFaultOptions();
+    else
+        ES_Faults.SetData(loadedFaults); // ticked back as it was after a save that failed
+    kit::Session& db = Db();
+    db.ClearError();
+    return kit::PromptWrite([&] { return binding.Update(db, PCB, ID, id); },
+                            [this] { binding.OverwriteStored(); },
+                            [] { TellFailure(QStringLiteral("The board could not be changed.")); });
 }
 
 // ---- the record binding
@@ -147,15 +180,27 @@ kit::SqlStatement PcbDlg::UpdateStatement(int64_t id) const {
 // ---- faults
 
 void PcbDlg::LoadFaultOptions() {
-    kit::Sql sql;
-    sql.Execute(QStringLiteral("select ID,LABEL from PCB_FAULT order by LABEL"));
-    while (sql.Fetch()) {
-        const int64_t id = sql[0].ToInt64();
-        faults->Add(id, sql[1].ToText()).setChecked(IsFaultTicked(id));
-    }
+    faultsRead = faults->AddEveryFault();
+    if (!faultsRead)
+        TellReadFailure();
+    for (int i = 0; i < faults->GetCount(); ++i)
+        faults->BoxAt(i).setChecked(IsFaultTicked(faults->IdAt(i)));
+    loadedTicks = FaultTicks();
+    loadedFaults = ES_Faults.GetData();
+}
+
+std::vector<bool> PcbDlg::FaultTicks() const {
+    std::vector<bool> ticks;
+    for (int i = 0; i < faults->GetCount(); ++i)
+        ticks.push_back(faults->BoxAt(i).isChecked());
+    return ticks;
 }
 
 void PcbDlg::StoreFaultOptions() {
+    // Rebuilt from boxes that are not every fault, the text would lose the entries of the rest:
+    // a fault list that could not be read leaves the stored text as it was.
+    if (!faultsRead)
+        return;
     std::vector<FaultOptions::Entry> entries;
     for (int i = 0; i < faults->GetCount(); ++i)
         entries.push_back({faults->IdAt(i), faults->BoxAt(i).isChecked()});
@@ -172,15 +217,26 @@ int64_t PcbDlg::BoardId() const {
     return E_PcbId.GetData().ToInt64();
 }
 
-RepairLog PcbDlg::ReadLog(int64_t pcbId) {
+// A board's log entries in log order. Entries of one date come in the order they were made, so
+// that the numbering is stable. The "+" keeps SQLite from walking the date index across every
+// board's log: reading the table and sorting this board's rows is many times faster in a large
+// collection.
+QString PcbDlg::LogSelect(const char* columns, int64_t pcbId) {
+    return QStringLiteral("select %1 from PCB_ACTION where PCB_ID = %2 order by +ACTION_DATE, ID")
+        .arg(QString::fromLatin1(columns))
+        .arg(pcbId);
+}
+
+bool PcbDlg::ReadLog(int64_t pcbId, RepairLog& out) {
     std::vector<RepairLog::Entry> entries;
     kit::Sql sql;
-    // The same order as the tree's statement below.
-    sql.Execute(kit::SqlFormat(
-        "select ID,PARENT_ID from PCB_ACTION where PCB_ID = %i order by +ACTION_DATE, ID", {pcbId}));
+    sql.Execute(LogSelect("ID,PARENT_ID", pcbId));
     while (sql.Fetch())
         entries.push_back({sql[0].ToInt64(), sql[1].ToInt64()});
-    return RepairLog(std::move(entries));
+    if (sql.WasError())
+        return false;
+    out = RepairLog(std::move(entries));
+    return true;
 }
 
 void PcbDlg::LoadActionTree(int64_t pcbId) {
@@ -193,12 +249,7 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     std::vector<RepairLog::Entry> entries;
     std::vector<Shown> shown;
     kit::Sql sql;
-    // Entries of one date come in the order they were made, so that the numbering is stable. The
-    // "+" keeps SQLite from walking the date index across every board's log: reading the table
-    // and sorting this board's rows is many times faster in a large collection.
-    sql.Execute(kit::SqlFormat(
-        "select ID,PARENT_ID,COMMENTARY,FINISHED from PCB_ACTION where PCB_ID = %i order by +ACTION_DATE, ID",
-        {pcbId}));
+    sql.Execute(LogSelect("ID,PARENT_ID,COMMENTARY,FINISHED", pcbId));
     while (sql.Fetch()) {
         const int64_t parent = sql[1].ToInt64();
         entries.push_back({sql[0].ToInt64(), parent});
@@ -206,6 +257,11 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
                             : sql[3].ToText() == QLatin1String("0") ? MyImages::action()
                                                                     : MyImages::actionDone();
         shown.push_back({NodeCaption(sql[2].ToText()), image});
+    }
+    if (sql.WasError()) {
+        // A part of the log is not the log: nothing of it is shown.
+        TellReadFailure();
+        entries.clear();
     }
     tree.SetRoot(QIcon(), 0, QStringLiteral("Analysis & Actions"));
     tree.NoRoot(false);
@@ -228,7 +284,10 @@ int PcbDlg::EntryOfNode(int node) const {
 int PcbDlg::CountEntries(int64_t pcbId) const {
     kit::Sql sql;
     sql.Execute(kit::SqlFormat("select count(*) from PCB_ACTION where PCB_ID =%i", {pcbId}));
-    return sql.Fetch() ? sql[0].ToInt() : 0;
+    const int count = sql.Fetch() ? sql[0].ToInt() : 0;
+    if (sql.WasError())
+        kit::PromptReadFailure(Db());
+    return count;
 }
 
 void PcbDlg::ActionTreeMenu(kit::Bar& bar) {
@@ -244,9 +303,7 @@ void PcbDlg::ActionTreeMenu(kit::Bar& bar) {
 
 void PcbDlg::AddAnalysis(int64_t pcbId) {
     ActionDlg dlg(pcbId, ActionDlg::Analysis, 0);
-    if (dlg.Run() != kit::IDOK)
-        return;
-    StoreNewEntry(pcbId, dlg, 0);
+    RunNewEntry(pcbId, dlg, 0);
 }
 
 void PcbDlg::LinkAction(int64_t pcbId) {
@@ -255,15 +312,21 @@ void PcbDlg::LinkAction(int64_t pcbId) {
         return;
     // The parent is named by its place in the log as the tree shows it now.
     ActionDlg dlg(pcbId, ActionDlg::Action, entry + 1);
-    if (dlg.Run() != kit::IDOK)
-        return;
-    StoreNewEntry(pcbId, dlg, log.At(entry).id);
+    RunNewEntry(pcbId, dlg, log.At(entry).id);
 }
 
-void PcbDlg::StoreNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId) {
-    WriteLog(
-        pcbId, [&dlg] { return kit::Sql().Execute(dlg.InsertStatement()); }, parentId);
-    LoadActionTree(pcbId);
+void PcbDlg::RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId) {
+    // The entry is stored before its editor closes, so that a failed write keeps what was typed.
+    dlg.WhenAccept = [this, pcbId, &dlg, parentId] {
+        return kit::PromptWrite(
+            [&] {
+                return WriteLog(
+                    pcbId, [&dlg] { return dlg.Insert(Db()); }, parentId);
+            },
+            {}, TellLogFailure);
+    };
+    if (dlg.Run() == kit::IDOK)
+        LoadActionTree(pcbId);
 }
 
 void PcbDlg::EditEntry() {
@@ -273,14 +336,20 @@ void PcbDlg::EditEntry() {
     const int64_t id = TC_AnalysisAction.Get(c).ToInt64();
     ActionDlg dlg(id);
     if (!dlg.IsFound()) {
-        kit::PromptOK(QStringLiteral("This entry is no longer in the database."));
+        if (dlg.WasReadError())
+            kit::PromptReadFailure(Db());
+        else
+            kit::PromptOK(QStringLiteral("This entry is no longer in the database."));
         LoadActionTree(BoardId());
         return;
     }
-    if (dlg.Run() != kit::IDOK)
-        return;
-    WriteLog(BoardId(), [&dlg, id] { return kit::Sql().Execute(dlg.UpdateStatement(id)); });
-    LoadActionTree(BoardId());
+    const int64_t pcbId = BoardId();
+    dlg.WhenAccept = [this, pcbId, &dlg, id] {
+        return kit::PromptWrite([&] { return WriteLog(pcbId, [&dlg, id] { return dlg.Update(Db(), id); }); },
+                                [&dlg] { dlg.OverwriteStored(); }, TellLogFailure);
+    };
+    if (dlg.Run() == kit::IDOK)
+        LoadActionTree(pcbId);
 }
 
 void PcbDlg::RemoveEntry() {
@@ -290,35 +359,41 @@ void PcbDlg::RemoveEntry() {
     const int64_t id = TC_AnalysisAction.Get(c).ToInt64();
     if (!kit::PromptYesNo(QStringLiteral("Delete entry ?")))
         return;
-    WriteLog(BoardId(), [id] {
-        return kit::Sql().Execute(QStringLiteral("delete from PCB_ACTION where ID = ?"), {id});
-    });
+    kit::PromptWrite(
+        [&] {
+            return WriteLog(BoardId(), [id] {
+                return kit::WriteOneRow(Db(), kit::DeleteWhere(PCB_ACTION, ID, id), PCB_ACTION, ID, id);
+            });
+        },
+        {}, TellLogFailure);
     LoadActionTree(BoardId());
 }
 
-bool PcbDlg::WriteLog(int64_t pcbId, const std::function<bool()>& write, int64_t newParentId) {
+kit::WriteOutcome PcbDlg::WriteLog(int64_t pcbId, const std::function<kit::WriteOutcome()>& write,
+                                   int64_t newParentId) {
     kit::Session& db = Db();
     db.ClearError();
     // The log is read before it is written: with the write lock taken first, a lock held by
     // another program is waited for instead of failing at once.
     kit::Transaction transaction(db, kit::Transaction::Lock::Immediate);
-    const auto fail = [&transaction] {
-        transaction.Rollback();
-        TellFailure(QStringLiteral("The repair log could not be changed."));
-        return false;
-    };
-    if (!transaction.IsOpen())
-        return fail();
-    const RepairLog before = ReadLog(pcbId);
-    if (!write())
-        return fail();
+    // The numbers are rewritten from the whole log, before and after: a log read only in part
+    // would move entries under the wrong parents.
+    RepairLog before, after;
+    if (!transaction.IsOpen() || !ReadLog(pcbId, before))
+        return kit::WriteOutcome::Failed;
+    const kit::WriteOutcome outcome = write();
+    if (outcome != kit::WriteOutcome::Done)
+        return outcome; // rolled back
     std::map<int64_t, int64_t> parentOfNew;
     if (newParentId != 0)
         parentOfNew[db.GetInsertedId()] = newParentId;
-    for (const auto& [id, parent] : RepairLog::Renumber(before, ReadLog(pcbId), parentOfNew)) {
-        if (!kit::Sql().Execute(QStringLiteral("update PCB_ACTION set PARENT_ID = ? where ID = ?"),
-                                {parent, id}))
-            return fail();
+    if (!ReadLog(pcbId, after))
+        return kit::WriteOutcome::Failed;
+    for (const auto& [id, parent] : RepairLog::Renumber(before, after, parentOfNew)) {
+        const kit::SqlStatement renumber{QStringLiteral("update PCB_ACTION set PARENT_ID = ? where ID = ?"),
+                                         {parent, id}};
+        if (kit::WriteOneRow(db, renumber, PCB_ACTION, ID, id) != kit::WriteOutcome::Done)
+            return kit::WriteOutcome::Failed;
     }
-    return transaction.Commit() || fail();
+    return transaction.Commit() ? kit::WriteOutcome::Done : kit::WriteOutcome::Failed;
 }

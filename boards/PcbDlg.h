@@ -26,10 +26,12 @@ public:
     void PrepareNew();
     // The opener's steps for a stored board; false (nothing shown) when its row can't be read.
     bool PrepareExisting(int64_t id);
-    // After OK: encodes the boxes and inserts the row; the new ID, or 0 after telling the user
+    // On OK: encodes the boxes and inserts the row; the new ID, or 0 after telling the user
     // why the insert failed.
     int64_t StoreNew();
-    // After OK: encodes the boxes and updates row `id`; false after telling the user why not.
+    // On OK: writes the fields the user changed to row `id` (the boxes encoded anew only when
+    // one was changed), checking first that no other writer changed them; false after telling
+    // the user why not, or when the user would not overwrite another writer's change.
     bool StoreExisting(int64_t id);
 
     // The record binding of PCB, nine columns.
@@ -60,18 +62,28 @@ private:
     void FillChoiceLists();
     void BuildBinding();
     int64_t BoardId() const;
+    void CheckRead(const kit::Sql& sql);
+    void TellReadFailure();
 
-    void StoreNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId);
-    // Runs `write` and the PARENT_ID rewrites it makes necessary in one transaction; tells the
-    // user the connection's error when any of it fails, in which case nothing is kept.
-    bool WriteLog(int64_t pcbId, const std::function<bool()>& write, int64_t newParentId = 0);
-    static RepairLog ReadLog(int64_t pcbId);
+    void RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId);
+    // Runs `write` and the PARENT_ID rewrites it makes necessary in one transaction; when any of
+    // it does not go through, nothing is kept and the outcome says why.
+    kit::WriteOutcome WriteLog(int64_t pcbId, const std::function<kit::WriteOutcome()>& write,
+                               int64_t newParentId = 0);
+    std::vector<bool> FaultTicks() const;
+    static QString LogSelect(const char* columns, int64_t pcbId);
+    // The whole log of the board; false when it could not be read.
+    static bool ReadLog(int64_t pcbId, RepairLog& out);
 
     kit::SqlCtrls binding;
     FaultBoxes* faults;
     RepairLog log;
-    std::vector<int> nodeEntry; // tree node -> log entry index; -1 for the root
+    std::vector<int> nodeEntry;    // tree node -> log entry index; -1 for the root
+    std::vector<bool> loadedTicks; // the boxes as LoadFaultOptions() ticked them
+    kit::Value loadedFaults;       // and the text they were ticked from
     bool canLink = false;
     bool canEdit = false;
     bool canRemove = false;
+    bool faultsRead = false;      // every fault has its box: OK may rebuild the stored text
+    bool readFailureTold = false; // the user was told that a read failed
 };

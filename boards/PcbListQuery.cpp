@@ -16,11 +16,10 @@ kit::SqlStatement PcbListStatement(int64_t stateFilter, const std::vector<int64_
                              "where 1 ");
     if (stateFilter != 0)
         st.text += kit::SqlFormat("and pcb.pcb_state_id = %i ", {stateFilter});
-    // Each stored entry is "id:tick;"; a leading ";" makes the first entry as findable as the
-    // others, so that fault 1 matches ";1:1;" and never "11:1;".
+    // The board editor's own reading of the stored faults decides, so the two always agree.
     for (int64_t id : tickedFaults) {
-        st.text += QStringLiteral("and ';' || pcb.pcb_fault_option like ? ");
-        st.params.emplace_back(FaultOptions::TickedPattern(id));
+        st.text += QStringLiteral("and ") + FaultOptions::TickedCondition() + QLatin1Char(' ');
+        st.params.emplace_back(id);
     }
     st.text += ascending ? QStringLiteral("order by MAKER_NAME asc,GAME_NAME asc")
                          : QStringLiteral("order by MAKER_NAME desc,GAME_NAME desc");

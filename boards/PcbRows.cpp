@@ -1,9 +1,11 @@
 #include "boards/PcbRows.h"
 
+#include "db/StateColors.h"
 #include "kit/sql/Session.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <sqlite3.h>
 #include <tuple>
@@ -14,18 +16,39 @@ namespace {
 // value object per cell, since there may be a million of them.
 class Rows {
 public:
-    Rows(kit::Session& session, const char* sql) {
-        if (sqlite3_prepare_v2(session.Handle(), sql, -1, &st_, nullptr) != SQLITE_OK)
-            session.SetError(QString::fromUtf8(sqlite3_errmsg(session.Handle())), QString::fromUtf8(sql));
+    // A statement that fails, to prepare or at any step, leaves its error on the session and
+    // sets `failed`.
+    Rows(kit::Session& session, const char* sql, bool& failed)
+        : session_(session), sql_(sql), failed_(failed) {
+        if (!session.IsOpen() || sqlite3_prepare_v2(session.Handle(), sql, -1, &st_, nullptr) != SQLITE_OK)
+            Fail();
     }
     ~Rows() { sqlite3_finalize(st_); }
     Rows(const Rows&) = delete;
     Rows& operator=(const Rows&) = delete;
-    bool Next() { return st_ && sqlite3_step(st_) == SQLITE_ROW; }
+    bool Next() {
+        if (!st_)
+            return false;
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            Fail();
+        return false;
+    }
     void Bind(int i, int64_t v) { sqlite3_bind_int64(st_, i, v); }
     sqlite3_stmt* Get() const { return st_; }
 
 private:
+    void Fail() {
+        failed_ = true;
+        const QString why = session_.IsOpen() ? QString::fromUtf8(sqlite3_errmsg(session_.Handle()))
+                                              : QStringLiteral("database is not open");
+        session_.SetError(why, QString::fromUtf8(sql_));
+    }
+    kit::Session& session_;
+    const char* sql_;
+    bool& failed_;
     sqlite3_stmt* st_ = nullptr;
 };
 
@@ -67,34 +90,60 @@ QDate StoredDate(sqlite3_stmt* st, int c) {
     return QDate(v[0], v[1], v[2]); // invalid when the day does not exist
 }
 
-// Every ticked entry "<id>:1" of a stored fault text, as a whole entry ended by ";": the same
-// test as matching "%;<id>:1;%" against ';' || text.
-template <class F> void TickedEntries(const char* p, int n, F found) {
+// A plain decimal integer, optionally signed, that fits 64 bits; anything else is unreadable.
+bool ReadInt(const char* p, int n, int64_t& out) {
+    int i = n > 0 && (p[0] == '-' || p[0] == '+') ? 1 : 0;
+    if (i == n)
+        return false;
+    const bool negative = p[0] == '-';
+    uint64_t v = 0;
+    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    for (; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        const uint64_t d = static_cast<uint64_t>(p[i] - '0');
+        if (v > (limit - d) / 10)
+            return false;
+        v = v * 10 + d;
+    }
+    out = negative ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+    return true;
+}
+
+// The board editor's reading of a stored fault text, for every fault at once: entries are read
+// up to each ";", split at their first ":"; the first entry whose id part reads as a fault's id
+// decides for that fault, ticked when its value part reads as a non-zero integer. `decide` gets
+// (id, ticked) once for each id, in the order met.
+template <class F> void DecidedEntries(const char* p, int n, F decide) {
     int start = 0;
     for (int i = 0; i < n; ++i) {
         if (p[i] != ';')
             continue;
+        const char* entry = p + start;
         const int len = i - start;
-        if (len >= 3 && p[i - 1] == '1' && p[i - 2] == ':') {
-            const char* digits = p + start;
-            int dl = len - 2;
-            bool negative = false;
-            if (dl > 1 && digits[0] == '-') {
-                negative = true;
-                ++digits;
-                --dl;
-            }
-            // Written as the decimal number prints: no leading zero, no sign but "-".
-            bool ok = dl > 0 && dl <= 18 && (dl == 1 || digits[0] != '0') && !(negative && digits[0] == '0');
-            int64_t v = 0;
-            for (int k = 0; ok && k < dl; ++k) {
-                ok = digits[k] >= '0' && digits[k] <= '9';
-                v = v * 10 + (digits[k] - '0');
-            }
-            if (ok)
-                found(negative ? -v : v);
-        }
         start = i + 1;
+        const char* colon = static_cast<const char*>(std::memchr(entry, ':', static_cast<size_t>(len)));
+        int64_t id = 0;
+        if (!colon || !ReadInt(entry, static_cast<int>(colon - entry), id))
+            continue;
+        int64_t value = 0;
+        const bool ticked =
+            ReadInt(colon + 1, static_cast<int>(entry + len - colon - 1), value) && value != 0;
+        decide(id, ticked);
+    }
+}
+
+// PCB_STATE.INK and PAPER as every window reads them (a value of the stored kind, then the one rule).
+int Colour(sqlite3_stmt* st, int c) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return StateColor(kit::Value(static_cast<int64_t>(sqlite3_column_int64(st, c))));
+    case SQLITE_FLOAT:
+        return StateColor(kit::Value(sqlite3_column_double(st, c)));
+    case SQLITE_NULL:
+        return StateColor(kit::Value());
+    default:
+        return StateColor(kit::Value(Text(st, c)));
     }
 }
 
@@ -149,7 +198,7 @@ void PcbRows::LoadReferences(kit::Session& session) {
     auto named = [&](const char* sql, std::vector<Named>& list, IdIndex& at, bool colours, bool place) {
         list.clear();
         at.Clear();
-        Rows r(session, sql);
+        Rows r(session, sql, failed_);
         while (r.Next()) {
             Named n;
             n.id = sqlite3_column_int64(r.Get(), 0);
@@ -157,8 +206,8 @@ void PcbRows::LoadReferences(kit::Session& session) {
             if (place)
                 n.other = Text(r.Get(), 2);
             if (colours) {
-                n.ink = IsNull(r.Get(), 2) ? -1 : sqlite3_column_int(r.Get(), 2);
-                n.paper = IsNull(r.Get(), 3) ? -1 : sqlite3_column_int(r.Get(), 3);
+                n.ink = Colour(r.Get(), 2);
+                n.paper = Colour(r.Get(), 3);
             }
             at.Set(n.id, static_cast<int>(list.size()));
             list.push_back(std::move(n));
@@ -175,7 +224,7 @@ void PcbRows::LoadReferences(kit::Session& session) {
     std::vector<bool> makerNull(makers_.size());
     std::vector<QByteArray> makerBytes(makers_.size());
     {
-        Rows r(session, "select ID, MAKER_NAME from MAKER");
+        Rows r(session, "select ID, MAKER_NAME from MAKER", failed_);
         for (size_t i = 0; r.Next() && i < makers_.size(); ++i) {
             makerNull[i] = IsNull(r.Get(), 1);
             makerBytes[i] = Bytes(r.Get(), 1);
@@ -185,7 +234,7 @@ void PcbRows::LoadReferences(kit::Session& session) {
     std::vector<Key> keys;
     games_.clear();
     gameAt_.Clear();
-    Rows r(session, "select ID, MAKER_ID, GAME_NAME from GAME");
+    Rows r(session, "select ID, MAKER_ID, GAME_NAME from GAME", failed_);
     while (r.Next()) {
         Game g;
         g.maker = Find(makerAt_, r.Get(), 1);
@@ -216,7 +265,8 @@ void PcbRows::LoadReferences(kit::Session& session) {
     gameRank_ = std::move(ranks);
 }
 
-void PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults) {
+bool PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults) {
+    failed_ = false;
     LoadReferences(session);
     faultIds_.clear();
     faultLabels_.clear();
@@ -233,13 +283,21 @@ void PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, Q
     removed_ = 0;
     logCount_.clear();
     lastEntry_.clear();
-    Rows r(session, kBoards);
-    while (r.Next()) {
-        boards_.emplace_back();
-        faultBits_.resize(boards_.size() * words_, 0);
-        ReadBoard(Count() - 1, r.Get());
+    {
+        Rows r(session, kBoards, failed_);
+        while (r.Next()) {
+            boards_.emplace_back();
+            faultBits_.resize(boards_.size() * words_, 0);
+            ReadBoard(Count() - 1, r.Get());
+        }
+    }
+    if (failed_) {
+        boards_.clear();
+        faultBits_.clear();
+        boardAt_.Clear();
     }
     Order();
+    return !failed_;
 }
 
 void PcbRows::ReadBoard(int board, sqlite3_stmt* st) {
@@ -256,11 +314,19 @@ void PcbRows::ReadBoard(int board, sqlite3_stmt* st) {
     b.removed = false;
     uint64_t* bits = FaultWords(board);
     std::fill(bits, bits + words_, 0);
+    std::vector<uint64_t>& decided = decided_;
+    decided.assign(words_, 0);
     if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 4)))
-        TickedEntries(p, sqlite3_column_bytes(st, 4), [&](int64_t id) {
+        DecidedEntries(p, sqlite3_column_bytes(st, 4), [&](int64_t id, bool ticked) {
             const int box = faultAt_.Find(id);
-            if (box >= 0)
-                bits[box / 64] |= uint64_t(1) << (box % 64);
+            if (box < 0)
+                return;
+            const uint64_t bit = uint64_t(1) << (box % 64);
+            if (decided[box / 64] & bit)
+                return; // the first entry for a fault decides
+            decided[box / 64] |= bit;
+            if (ticked)
+                bits[box / 64] |= bit;
         });
     boardAt_.Set(b.id, board);
 }
@@ -287,10 +353,14 @@ void PcbRows::Order() {
 }
 
 int PcbRows::Reload(kit::Session& session, int64_t id) {
-    Rows r(session, (QByteArray(kBoards) + " where ID = ?").constData());
+    const QByteArray select = QByteArray(kBoards) + " where ID = ?";
+    bool failed = false;
+    Rows r(session, select.constData(), failed);
     r.Bind(1, id);
     int board = IndexOf(id);
     if (!r.Next()) {
+        if (failed)
+            return board; // unread: the board stays as it was
         if (board >= 0)
             Remove(board);
         return -1;
@@ -309,7 +379,7 @@ int PcbRows::Reload(kit::Session& session, int64_t id) {
     ReadBoard(board, r.Get());
     Order();
     if (!logCount_.empty()) {
-        Rows log(session, "select count(*), max(ACTION_DATE) from PCB_ACTION where PCB_ID = ?");
+        Rows log(session, "select count(*), max(ACTION_DATE) from PCB_ACTION where PCB_ID = ?", failed);
         log.Bind(1, id);
         if (log.Next()) {
             logCount_[board] = sqlite3_column_int(log.Get(), 0);
@@ -405,10 +475,11 @@ QString PcbRows::FaultLabels(int board) const {
     return labels.join(QStringLiteral(", "));
 }
 
-void PcbRows::LoadLogSummary(kit::Session& session) {
+bool PcbRows::LoadLogSummary(kit::Session& session) {
     logCount_.assign(boards_.size(), 0);
     lastEntry_.assign(boards_.size(), QDate());
-    Rows r(session, "select PCB_ID, count(*), max(ACTION_DATE) from PCB_ACTION group by PCB_ID");
+    bool failed = false;
+    Rows r(session, "select PCB_ID, count(*), max(ACTION_DATE) from PCB_ACTION group by PCB_ID", failed);
     while (r.Next()) {
         int64_t id = 0;
         if (!Reference(r.Get(), 0, id))
@@ -419,6 +490,7 @@ void PcbRows::LoadLogSummary(kit::Session& session) {
         logCount_[board] = sqlite3_column_int(r.Get(), 1);
         lastEntry_[board] = StoredDate(r.Get(), 2);
     }
+    return !failed;
 }
 
 int PcbRows::LogCount(int board) const {

@@ -58,8 +58,10 @@ public:
 
     // Reads every board. `faults` (id, label) are the faults the list offers, in box order: only
     // those are remembered as ticked or not.
-    void Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults);
-    // Reads board `id` again (after an edit, or a new one); -1 when it is not in the file.
+    // False when a read failed: the error is left on the session and no board is kept.
+    bool Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults);
+    // Reads board `id` again (after an edit, or a new one); -1 when it is not in the file. A read
+    // that fails leaves the board as it was.
     int Reload(kit::Session& session, int64_t id);
     void Remove(int board);
 
@@ -69,8 +71,8 @@ public:
     int IndexOf(int64_t id) const;
 
     // The boards that pass the state filter (0: every state) and have every ticked box (box
-    // indexes) stored as ticked, in the maker/game order, ascending or descending; boards with
-    // the same maker and game stay in ID order.
+    // indexes) stored as ticked, as the board editor reads the stored faults, in the maker/game order,
+    // ascending or descending; boards with the same maker and game stay in ID order.
     std::vector<int> Filtered(int64_t stateFilter, const std::vector<int>& tickedBoxes, bool ascending) const;
     bool HasFault(int board, int box) const;
     // The board's place in the maker/game order; boards of one maker and game share it.
@@ -89,7 +91,7 @@ public:
     QString FaultLabels(int board) const; // ticked faults' labels in box order, comma-separated
 
     // Counts and newest dates of the boards' logs, read on first use.
-    void LoadLogSummary(kit::Session& session);
+    bool LoadLogSummary(kit::Session& session); // false when the read failed
     bool HasLogSummary() const { return !logCount_.empty(); }
     int LogCount(int board) const;
     QDate LastEntry(int board) const;
@@ -127,6 +129,8 @@ private:
     std::vector<uint64_t> faultBits_;
     IdIndex boardAt_;
     int removed_ = 0;
+    bool failed_ = false;
+    std::vector<uint64_t> decided_; // scratch: the faults an entry has decided, per board read
     std::vector<int32_t> logCount_;
     std::vector<QDate> lastEntry_;
 };

@@ -3,8 +3,11 @@
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/SearchText.h"
+#include "boards/StateList.h"
+#include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "kit/sql/SqlBuild.h"
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
@@ -64,12 +67,29 @@ PcbsDlg::PcbsDlg() {
     std::vector<std::pair<int64_t, QString>> faults;
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         faults.emplace_back(faultOptions->IdAt(i), faultOptions->BoxAt(i).text());
-    rows.Load(*kit::Session::Default(), faults);
+    // Some of the boards are not the collection: the list says so and shows none.
+    if (!rows.Load(kit::Session::Current(), faults))
+        TellReadFailure();
     if (std::any_of(gridColumns.begin(), gridColumns.end(), PcbColumns::NeedsLogSummary))
-        rows.LoadLogSummary(*kit::Session::Default());
+        LoadLogSummary();
     SetupSearch();
     ascending = true;
     LoadPcbList(true);
+    // From here on, each read that fails says so: the user asked for it.
+    opening = false;
+}
+
+void PcbsDlg::TellReadFailure() {
+    // While the window opens, one box for all its reads.
+    if (opening && readFailureTold)
+        return;
+    readFailureTold = true;
+    kit::PromptReadFailure(kit::Session::Current());
+}
+
+void PcbsDlg::LoadLogSummary() {
+    if (!rows.LoadLogSummary(kit::Session::Current()))
+        TellReadFailure();
 }
 
 PcbsDlg::~PcbsDlg() {
@@ -133,21 +153,17 @@ void PcbsDlg::SetupSearch() {
 void PcbsDlg::LoadStateFilter() {
     stateFilter = 0;
     DL_State.Add(0, QStringLiteral("All"));
-    kit::Sql sql;
-    sql.Execute(QStringLiteral("select ID,LABEL,PAPER,INK from PCB_STATE"));
-    while (sql.Fetch())
-        DL_State.Add(sql[0], kit::AttrText{sql[1].ToText(), sql[3].ToInt(-1), sql[2].ToInt(-1)});
+    if (!AddStateEntries(DL_State))
+        TellReadFailure();
     DL_State.WhenAction = [this] { ApplyFilters(); };
     DL_State.SetData(0);
 }
 
 void PcbsDlg::LoadFaultFilters() {
-    kit::Sql sql;
-    sql.Execute(QStringLiteral("select ID,LABEL from PCB_FAULT order by LABEL"));
-    while (sql.Fetch()) {
-        kit::Option& box = faultOptions->Add(sql[0].ToInt64(), sql[1].ToText());
-        connect(&box, &QCheckBox::toggled, this, [this] { ApplyFilters(); });
-    }
+    if (!faultOptions->AddEveryFault())
+        TellReadFailure();
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        connect(&faultOptions->BoxAt(i), &QCheckBox::toggled, this, [this] { ApplyFilters(); });
 }
 
 std::vector<kit::Value> PcbsDlg::GridRow(int board, const std::vector<bool>& shown) const {
@@ -347,7 +363,7 @@ void PcbsDlg::ShowColumn(PcbColumns::Kind kind, bool show) {
     if (!PcbColumns::IsOptional(kind) || show == IsColumnShown(kind))
         return;
     if (show && PcbColumns::NeedsLogSummary(kind) && !rows.HasLogSummary())
-        rows.LoadLogSummary(*kit::Session::Default());
+        LoadLogSummary();
     if (GridColumn(kind) < 0)
         AddGridColumn(kind);
     else
@@ -390,7 +406,7 @@ void PcbsDlg::SaveColumns() const {
 
 void PcbsDlg::BoardChanged(int64_t id) {
     search->Pause();
-    const int board = rows.Reload(*kit::Session::Default(), id);
+    const int board = rows.Reload(kit::Session::Current(), id);
     if (board >= 0)
         search->Changed(board);
     search->Resume();
@@ -402,10 +418,12 @@ void PcbsDlg::NewPcb() {
     {
         PcbDlg dlg;
         dlg.PrepareNew();
+        // Stored before the editor closes: a failed insert keeps everything as typed.
+        dlg.WhenAccept = [&dlg, &id] {
+            id = dlg.StoreNew();
+            return id != 0;
+        };
         if (dlg.Run() != kit::IDOK)
-            return;
-        id = dlg.StoreNew();
-        if (id == 0)
             return;
         if (kit::PromptYesNo(QStringLiteral("Do you want to create an initial analysis ?"))) {
             dlg.AddAnalysis(id);
@@ -421,10 +439,8 @@ bool PcbsDlg::EditBoard(int64_t id) {
     PcbDlg dlg;
     if (!dlg.PrepareExisting(id))
         return false;
-    const bool confirmed = dlg.Run() == kit::IDOK;
-    if (confirmed)
-        dlg.StoreExisting(id);
-    return confirmed;
+    dlg.WhenAccept = [&dlg, id] { return dlg.StoreExisting(id); };
+    return dlg.Run() == kit::IDOK;
 }
 
 void PcbsDlg::EditPcb(int64_t id) {
@@ -447,18 +463,26 @@ void PcbsDlg::RemovePcb() {
     const int64_t id = TAB_pcbs.GetKey().ToInt64();
     if (!kit::PromptYesNo(QStringLiteral("Delete PCB ?")))
         return;
-    kit::Session& db = *kit::Session::Default();
+    kit::Session& db = kit::Session::Current();
     db.ClearError();
     // The board and its whole repair log go together or not at all.
     kit::Transaction transaction(db);
     kit::Sql sql;
-    const bool done = transaction.IsOpen() &&
-                      sql.Execute(QStringLiteral("delete from PCB_ACTION where PCB_ID = ?"), {id}) &&
-                      sql.Execute(QStringLiteral("delete from PCB where ID = ?"), {id}) &&
-                      transaction.Commit();
-    if (!done) {
+    kit::WriteOutcome outcome = kit::WriteOutcome::Failed;
+    if (transaction.IsOpen() && sql.Execute(QStringLiteral("delete from PCB_ACTION where PCB_ID = ?"), {id}))
+        outcome = kit::WriteOneRow(db, kit::DeleteWhere(PCB, ID, id), PCB, ID, id);
+    if (outcome == kit::WriteOutcome::Done && !transaction.Commit())
+        outcome = kit::WriteOutcome::Failed;
+    if (outcome != kit::WriteOutcome::Done) {
         transaction.Rollback();
-        kit::PromptFailure(QStringLiteral("The board could not be deleted."), db);
+        kit::PromptWrite(
+            [outcome] { return outcome; }, {},
+            [&db] { kit::PromptFailure(QStringLiteral("The board could not be deleted."), db); });
+        // The board is shown as the file has it now: gone when another program removed it.
+        BoardChanged(id);
+        if (rows.IndexOf(id) < 0)
+            TAB_pcbs.Remove(row);
+        ShowCount();
         return;
     }
     search->Pause();

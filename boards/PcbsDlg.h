@@ -61,6 +61,8 @@ private:
     bool EditBoard(int64_t id);
     // Reads board `id` again after an editor stored it.
     void BoardChanged(int64_t id);
+    void LoadLogSummary();
+    void TellReadFailure();
     QString IniPath() const;
     void SaveColumns() const;
 
@@ -70,6 +72,8 @@ private:
     bool gridSorted = false;  // rows are in the grid's own order, not the maker/game order
     int sortColumn = -1;
     bool sortDescending = false;
+    bool opening = true;          // the constructor is still reading
+    bool readFailureTold = false; // a failed read was told
 
     PcbRows rows;
     std::vector<PcbColumns::Kind> gridColumns; // what each grid column shows

@@ -17,31 +17,40 @@ template <class Record> void Insert(Record& record) {
     sql.Execute(kit::InsertStatement(record));
 }
 
-struct StateDefault {
-    const char* label;
-    int ink;
-    int paper;
-};
-
 } // namespace
+
+const std::vector<const char*>& DefaultTypes() {
+    static const std::vector<const char*> types = {"Original", "Bootleg", "Conversion"};
+    return types;
+}
+
+const std::vector<DefaultState>& DefaultStates() {
+    static const std::vector<DefaultState> states = {
+        {"Fully working", 16777215, 32768}, {"Working with things to be done", 0, 65280},
+        {"Incomplete", 16777215, 16711808}, {"Work in progress", 0, 65535},
+        {"Difficulties", 16777215, 128},    {"Dead", 16777215, 0},
+        {"For parts", 0, 16711935},         {"Untested", 0, 12632256},
+    };
+    return states;
+}
+
+const std::vector<const char*>& DefaultFaults() {
+    static const std::vector<const char*> faults = {"Other",   "Controls",     "Graphics",
+                                                    "Logical", "Doesn't boot", "Sound"};
+    return faults;
+}
 
 void InsertDefaultValues() {
     if (IsEmptyTable("select * from PCB_TYPE;")) {
         S_PCB_TYPE type;
-        for (const char* label : {"Original", "Bootleg", "Conversion"}) {
+        for (const char* label : DefaultTypes()) {
             type.LABEL_ = kit::Value(label);
             Insert(type);
         }
     }
     if (IsEmptyTable("select * from PCB_STATE;")) {
-        static const StateDefault states[] = {
-            {"Fully working", 16777215, 32768}, {"Working with things to be done", 0, 65280},
-            {"Incomplete", 16777215, 16711808}, {"Work in progress", 0, 65535},
-            {"Difficulties", 16777215, 128},    {"Dead", 16777215, 0},
-            {"For parts", 0, 16711935},         {"Untested", 0, 12632256},
-        };
         S_PCB_STATE state;
-        for (const StateDefault& s : states) {
+        for (const DefaultState& s : DefaultStates()) {
             state.LABEL_ = kit::Value(s.label);
             state.INK_ = kit::Value(s.ink);
             state.PAPER_ = kit::Value(s.paper);
@@ -50,7 +59,7 @@ void InsertDefaultValues() {
     }
     if (IsEmptyTable("select * from PCB_FAULT;")) {
         S_PCB_FAULT fault;
-        for (const char* label : {"Other", "Controls", "Graphics", "Logical", "Doesn't boot", "Sound"}) {
+        for (const char* label : DefaultFaults()) {
             fault.LABEL_ = kit::Value(label);
             Insert(fault);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Captions.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DocEdit.h"
 #include "kit/ui/EditInt.h"
@@ -26,11 +27,11 @@ public:
         using kit::HAnchor;
         using kit::VAnchor;
         this->SetLayoutSize(492, 188);
-        Name(L_Date, "L_Date", "Date");
-        Name(O_Finished, "O_Finished", "Finished");
-        Name(ok, "ok", "OK");
-        Name(cancel, "cancel", "Cancel");
-        Name(L_Comment, "L_Comment", "Comment");
+        Caption(L_Date, "L_Date", "Date");
+        Caption(O_Finished, "O_Finished", "Finished");
+        Caption(ok, "ok", "OK");
+        Caption(cancel, "cancel", "Cancel");
+        Caption(L_Comment, "L_Comment", "Comment");
         E_Time.setObjectName("E_Time");
         DE_Comment.setObjectName("DE_Comment");
         E_ActionType.setObjectName("E_ActionType");
@@ -53,12 +54,5 @@ public:
         this->Place(E_ParentId, 12, 156, 28, 19);
         L_Date.Names(E_Time);
         L_Comment.Names(DE_Comment);
-    }
-
-private:
-    template <class W> static void Name(W& w, const char* name, const char* caption) {
-        w.setObjectName(name);
-        w.setText(caption);
-        w.setAccessibleName(caption);
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Captions.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/LineEdit.h"
@@ -18,13 +19,10 @@ public:
     void InitLayout() {
         this->SetLayoutSize(400, 56);
         this->Title(QStringLiteral("Location"));
-        L_Label.setText(QStringLiteral("Location"));
-        L_Label.setObjectName(QStringLiteral("L_Label"));
-        LE_Label.setObjectName(QStringLiteral("LE_Label"));
+        CaptionFor(L_Label, "L_Label", "Location", LE_Label, "LE_Label");
         // Shown one line high: a narrow margin keeps that line clear of the scroll bar, which
         // then appears only when the label has more lines.
         LE_Label.document()->setDocumentMargin(1);
-        L_Label.Names(LE_Label);
         ok.setText(QStringLiteral("OK"));
         ok.setObjectName(QStringLiteral("ok"));
         cancel.setText(QStringLiteral("Cancel"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Captions.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DocEdit.h"
 #include "kit/ui/Label.h"
@@ -23,9 +24,9 @@ public:
     void InitLayout() {
         this->SetLayoutSize(400, 200);
         this->Title(QStringLiteral("Origin"));
-        Caption(L_Name, "L_Name", "Name", LE_Name, "LE_Name");
-        Caption(L_Origin, "L_Origin", "Origin", LE_Origin, "LE_Origin");
-        Caption(L_Comment, "L_Comment", "Comment", DE_Comment, "DE_Comment");
+        CaptionFor(L_Name, "L_Name", "Name", LE_Name, "LE_Name");
+        CaptionFor(L_Origin, "L_Origin", "Origin", LE_Origin, "LE_Origin");
+        CaptionFor(L_Comment, "L_Comment", "Comment", DE_Comment, "DE_Comment");
         // Shown one line high: a narrow margin keeps that line clear of the scroll bar, which
         // then appears only when the field has more lines.
         LE_Name.document()->setDocumentMargin(1);
@@ -43,14 +44,5 @@ public:
         this->Place(DE_Comment, 80, 64, 316, 108);
         this->Place(ok, 276, 180, 56, 15);
         this->Place(cancel, 340, 180, 56, 15);
-    }
-
-private:
-    static void Caption(kit::Label& label, const char* labelName, const char* text, QWidget& editor,
-                        const char* editorName) {
-        label.setText(QString::fromLatin1(text));
-        label.setObjectName(QString::fromLatin1(labelName));
-        editor.setObjectName(QString::fromLatin1(editorName));
-        label.Names(editor);
     }
 };

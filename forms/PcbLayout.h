@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Captions.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DropList.h"
 #include "kit/ui/EditDate.h"
@@ -93,12 +94,5 @@ public:
         L_Origin.Names(DL_Origin);
         L_Tag.Names(ES_Tag);
         L_TestedLast.Names(D_LastTestDate);
-    }
-
-private:
-    template <class W> static void Caption(W& w, const char* name, const char* caption) {
-        w.setObjectName(name);
-        w.setText(caption);
-        w.setAccessibleName(caption);
     }
 };

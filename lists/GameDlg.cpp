@@ -1,9 +1,11 @@
 #include "lists/GameDlg.h"
 
 #include "db/Tables.h"
+#include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
 #include "lists/LookupMAKERIDMAKER_NAME.h"
+#include "lists/NameRules.h"
 
 GameDlg::GameDlg() {
     BuildForm();
@@ -12,7 +14,7 @@ GameDlg::GameDlg() {
     FillMakerList();
     SetUpGrid();
     WireNameEnter();
-    TAB_game.Query();
+    Load();
     SortByColumn(1);
 }
 
@@ -38,6 +40,10 @@ void GameDlg::FillMakerList() {
     std::vector<std::pair<kit::Value, kit::Value>> entries;
     while (sql.Fetch())
         entries.emplace_back(sql[0], sql[1]);
+    // The makers read before a failure are offered all the same: a game keeps its maker's id
+    // whether the list names it or not.
+    if (sql.WasError())
+        kit::PromptReadFailure(kit::Session::Current());
     makerList.AddList(entries);
 }
 
@@ -61,8 +67,14 @@ void GameDlg::WireNameEnter() {
     gameNameEdit.WhenEnter = [this] { AcceptGameName(); };
 }
 
-void GameDlg::Reload() {
+void GameDlg::Load() {
+    // A maker added since the last load shows its name at once.
+    LookupMAKERIDMAKER_NAME::Instance().ForgetMissing();
     TAB_game.Query();
+}
+
+void GameDlg::Reload() {
+    Load();
     TAB_game.ReSort();
 }
 
@@ -73,32 +85,13 @@ void GameDlg::GamesMenu(kit::Bar& bar) {
 }
 
 void GameDlg::AcceptGameName() {
-    const kit::Value maker = makerList.GetData();
-    const kit::Value name = gameNameEdit.GetData();
-    kit::Sql check;
-    const bool stored =
-        check.Execute(QStringLiteral("select * from GAME where MAKER_ID = ? and GAME_NAME = ?"),
-                      {maker, name}) &&
-        check.Fetch();
-    if (stored) {
-        kit::PromptOK(QStringLiteral("Entry can't be added as it already exists in the database."));
-        TAB_game.CancelRowEdit();
-    } else {
-        TAB_game.ConfirmEdit();
-    }
+    ConfirmUnlessStored(TAB_game, QStringLiteral("select * from GAME where MAKER_ID = ? and GAME_NAME = ?"),
+                        {makerList.GetData(), gameNameEdit.GetData()});
     Reload();
 }
 
 void GameDlg::RemoveGame() {
-    if (!TAB_game.IsCursor())
-        return;
-    kit::Sql check;
-    if (check.Execute(QStringLiteral("select * from PCB where GAME_ID = ?"), {TAB_game.GetKey()}) &&
-        check.Fetch()) {
-        kit::PromptOK(QStringLiteral("Entry can't be deleted, at least one record is using it."));
-        return;
-    }
-    TAB_game.DoRemove();
+    RemoveUnlessUsed(TAB_game, QStringLiteral("select * from PCB where GAME_ID = ?"));
 }
 
 void GameDlg::SortByColumn(int column) {

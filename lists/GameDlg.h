@@ -29,5 +29,6 @@ private:
     void FillMakerList();
     void SetUpGrid();
     void WireNameEnter();
+    void Load();
     void Reload();
 };

@@ -30,9 +30,8 @@ void LocationsDlg::LocationsMenu(kit::Bar& bar) {
 void LocationsDlg::CreateLocation() {
     LocationDlg dlg; // keeps its own title, "Location"
     dlg.SetInitialFocus(dlg.LE_Label);
-    if (dlg.Run() != kit::IDOK)
-        return;
-    records_.Insert(dlg.binding);
+    dlg.WhenAccept = [&] { return records_.Insert(dlg.binding); };
+    dlg.Run();
 }
 
 void LocationsDlg::EditLocation() {
@@ -44,9 +43,8 @@ void LocationsDlg::EditLocation() {
     dlg.SetInitialFocus(dlg.LE_Label);
     if (!records_.Load(dlg.binding, key))
         return;
-    if (dlg.Run() != kit::IDOK)
-        return;
-    records_.Update(dlg.binding, key);
+    dlg.WhenAccept = [&] { return records_.Update(dlg.binding, key); };
+    dlg.Run();
 }
 
 void LocationsDlg::RemoveLocation() {

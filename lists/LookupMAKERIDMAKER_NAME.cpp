@@ -26,8 +26,13 @@ void LookupMAKERIDMAKER_NAME::ExpireCache() const {
     // A clock that went backwards keeps the cache.
     if (!cacheTime.isValid() || cacheTime.msecsTo(now) > 600 * 1000) {
         makerNameCache.clear();
+        missing_.clear();
         cacheTime = now;
     }
+}
+
+void LookupMAKERIDMAKER_NAME::ForgetMissing() {
+    missing_.clear();
 }
 
 kit::Value LookupMAKERIDMAKER_NAME::Format(const kit::Value& v) const {
@@ -38,6 +43,8 @@ kit::Value LookupMAKERIDMAKER_NAME::Format(const kit::Value& v) const {
     const auto cached = makerNameCache.constFind(id);
     if (cached != makerNameCache.constEnd())
         return kit::Value(*cached);
+    if (missing_.contains(id))
+        return {};
     kit::Sql sql;
     if (sql.Execute(QStringLiteral("select ID, MAKER_NAME from MAKER where ID = ?"), {kit::Value(id)}) &&
         sql.Fetch()) {
@@ -45,5 +52,6 @@ kit::Value LookupMAKERIDMAKER_NAME::Format(const kit::Value& v) const {
         makerNameCache.insert(sql[0].ToInt64(), name);
         return kit::Value(name);
     }
-    return {}; // nothing cached: the next conversion asks again
+    missing_.insert(id);
+    return {};
 }

@@ -4,12 +4,15 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <cstdint>
 #include <functional>
 
 // Shows a maker id as the maker's name. Names are kept in a process-wide cache that is emptied
 // when more than 600 seconds have passed since it was last emptied, so a renamed maker may show
-// its old name until then. An id with no maker shows empty and is asked for again next time.
+// its old name until then. An id with no maker shows empty; it is remembered as missing until
+// ForgetMissing() (the games list calls it before each load of its grid), so that painting the
+// grid never runs a select.
 class LookupMAKERIDMAKER_NAME : public kit::Convert {
 public:
     using Clock = std::function<QDateTime()>;
@@ -24,6 +27,8 @@ public:
 
     // The system clock unless set (tests move time with their own); an empty clock restores it.
     void SetClock(Clock clock);
+    // Ids found missing are looked up again at their next conversion.
+    void ForgetMissing();
 
 private:
     LookupMAKERIDMAKER_NAME();
@@ -32,5 +37,6 @@ private:
 
     Clock clock_;
     mutable QHash<int64_t, QString> makerNameCache;
-    mutable QDateTime cacheTime; // when the cache was last emptied; unset at first
+    mutable QSet<int64_t> missing_; // ids that named no maker, or could not be read
+    mutable QDateTime cacheTime;    // when the cache was last emptied; unset at first
 };

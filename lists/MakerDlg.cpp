@@ -1,8 +1,7 @@
 #include "lists/MakerDlg.h"
 
 #include "db/Tables.h"
-#include "kit/sql/Sql.h"
-#include "kit/ui/Prompts.h"
+#include "lists/NameRules.h"
 
 MakerDlg::MakerDlg() {
     BuildForm();
@@ -50,27 +49,11 @@ void MakerDlg::MakersMenu(kit::Bar& bar) {
 }
 
 void MakerDlg::AcceptMakerName() {
-    const kit::Value name = makerNameEdit.GetData();
-    kit::Sql check;
-    const bool stored =
-        check.Execute(QStringLiteral("select * from MAKER where MAKER_NAME = ?"), {name}) && check.Fetch();
-    if (stored) {
-        kit::PromptOK(QStringLiteral("Entry can't be added as it already exists in the database."));
-        TAB_maker.CancelRowEdit();
-    } else {
-        TAB_maker.ConfirmEdit();
-    }
+    ConfirmUnlessStored(TAB_maker, QStringLiteral("select * from MAKER where MAKER_NAME = ?"),
+                        {makerNameEdit.GetData()});
     TAB_maker.Query();
 }
 
 void MakerDlg::RemoveMaker() {
-    if (!TAB_maker.IsCursor())
-        return;
-    kit::Sql check;
-    if (check.Execute(QStringLiteral("select * from GAME where MAKER_ID = ?"), {TAB_maker.GetKey()}) &&
-        check.Fetch()) {
-        kit::PromptOK(QStringLiteral("Entry can't be deleted, at least one record is using it."));
-        return;
-    }
-    TAB_maker.DoRemove();
+    RemoveUnlessUsed(TAB_maker, QStringLiteral("select * from GAME where MAKER_ID = ?"));
 }

@@ -39,9 +39,8 @@ void OriginsDlg::CreateOrigin() {
     OriginDlg dlg;
     dlg.Title(QStringLiteral("New origin"));
     TabMovesFocus(dlg);
-    if (dlg.Run() != kit::IDOK)
-        return;
-    records_.Insert(dlg.binding);
+    dlg.WhenAccept = [&] { return records_.Insert(dlg.binding); };
+    dlg.Run();
 }
 
 void OriginsDlg::EditOrigin() {
@@ -53,9 +52,8 @@ void OriginsDlg::EditOrigin() {
     TabMovesFocus(dlg);
     if (!records_.Load(dlg.binding, key))
         return;
-    if (dlg.Run() != kit::IDOK)
-        return;
-    records_.Update(dlg.binding, key);
+    dlg.WhenAccept = [&] { return records_.Update(dlg.binding, key); };
+    dlg.Run();
 }
 
 void OriginsDlg::RemoveOrigin() {

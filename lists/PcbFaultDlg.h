@@ -1,18 +1,12 @@
 #pragma once
 
-#include "forms/PcbFaultsLayout.h"
-#include "kit/ui/EditString.h"
+#include "db/Tables.h"
+#include "lists/LabelsDlg.h"
 
-// The PCB faults: labels added, renamed and removed in the grid, which writes each change.
-class PcbFaultDlg : public WithPcbFaultsLayout<kit::TopWindow> {
-    Q_OBJECT
+// "PCB Fault": the faults a board's editor offers as check boxes.
+class PcbFaultDlg : public LabelsDlg {
 public:
-    PcbFaultDlg();
-    ~PcbFaultDlg() override;
-
-    kit::EditString labelEdit; // the Label column's editor
-
-private:
-    void BuildForm();
-    void SetUpGrid();
+    PcbFaultDlg()
+        : LabelsDlg({PCB_FAULT, QStringLiteral("PCB Fault"), QStringLiteral("TAB_pcbFault"),
+                     QStringLiteral("PCB faults")}) {}
 };

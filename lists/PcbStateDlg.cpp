@@ -1,16 +1,13 @@
 #include "lists/PcbStateDlg.h"
 
+#include "db/StateColors.h"
+#include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "kit/sql/SqlBuild.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Prompts.h"
 #include "lists/CellDisplay.h"
-
-namespace {
-int ColorOf(const kit::Value& v) {
-    return v.IsNull() ? -1 : v.ToInt(-1);
-}
-} // namespace
 
 PcbStateDlg::PcbStateDlg() {
     InitLayout();
@@ -45,11 +42,23 @@ void PcbStateDlg::SetUpGrid() {
 void PcbStateDlg::LoadStates() {
     kit::Sql sql;
     sql.Execute(QStringLiteral("select ID,LABEL,INK,PAPER from PCB_STATE"));
+    std::vector<std::vector<kit::Value>> rows, stored;
     while (sql.Fetch()) {
         const QString label = sql[1].ToText();
-        const int ink = sql[2].ToInt(0); // a NULL colour reads as black
-        const int paper = sql[3].ToInt(0);
-        TAB_pcbStateArray.Add({sql[0], kit::AttrText{label, ink, paper}, label, paper, ink});
+        // The colours as stored: a NULL stays NULL in the row, and is written back so, until the
+        // user chooses a colour for it.
+        const kit::AttrText shown{label, StateColor(sql[2]), StateColor(sql[3])};
+        rows.push_back({sql[0], shown, label, sql[3], sql[2]});
+        stored.push_back({sql[1], sql[3], sql[2]}); // LABEL, PAPER, INK as read
+    }
+    if (sql.WasError()) {
+        kit::PromptReadFailure(kit::Session::Current());
+        return;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int64_t key = rows[i][0].ToInt64();
+        TAB_pcbStateArray.Add(std::move(rows[i]));
+        known_[key] = {RowValues(TAB_pcbStateArray.GetCount() - 1), std::move(stored[i])};
     }
 }
 
@@ -94,20 +103,66 @@ void PcbStateDlg::LabelEditCancelled() {
 void PcbStateDlg::ShowLabelInColors(int row) {
     const kit::ArrayCtrl& grid = TAB_pcbStateArray;
     TAB_pcbStateArray.Set(row, COLORED_LABEL,
-                          kit::AttrText{grid.Get(row, LABEL_TEXT).ToText(), ColorOf(grid.Get(row, INK_COLOR)),
-                                        ColorOf(grid.Get(row, PAPER_COLOR))});
+                          kit::AttrText{grid.Get(row, LABEL_TEXT).ToText(),
+                                        StateColor(grid.Get(row, INK_COLOR)),
+                                        StateColor(grid.Get(row, PAPER_COLOR))});
+}
+
+std::vector<kit::Value> PcbStateDlg::RowValues(int row) const {
+    const kit::ArrayCtrl& grid = TAB_pcbStateArray;
+    return {grid.Get(row, LABEL_TEXT).ToText(), StateColor(grid.Get(row, PAPER_COLOR)),
+            StateColor(grid.Get(row, INK_COLOR))};
 }
 
 void PcbStateDlg::SaveStateRow(int row) {
     const kit::ArrayCtrl& grid = TAB_pcbStateArray;
-    const QString label = grid.Get(row, LABEL_TEXT).ToText();
-    const int paper = ColorOf(grid.Get(row, PAPER_COLOR));
-    const int ink = ColorOf(grid.Get(row, INK_COLOR));
     const int64_t key = grid.Get(row, KEY).ToInt64();
     ShowLabelInColors(row);
-    kit::Sql sql;
-    if (!sql.Execute(QStringLiteral("update PCB_STATE set LABEL = ?, INK = ?, "
-                                    "PAPER = ? where ID = ?"),
-                     {label, ink, paper, key}))
-        kit::PromptFailure(QStringLiteral("The state could not be saved."), *kit::Session::Default());
+    Known& known = known_[key];
+    known.shown.resize(3);
+    known.stored.resize(3);
+    const std::vector<kit::Value> now = RowValues(row);
+    const kit::SqlId* const names[] = {&LABEL, &PAPER, &INK};
+    std::vector<kit::SqlId> columns;
+    std::vector<kit::Value> values, expected;
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (i < known.shown.size() && now[i] == known.shown[i])
+            continue; // an untouched colour stays as stored, even one the chooser can't show
+        changed.push_back(i);
+        columns.push_back(*names[i]);
+        values.push_back(now[i]);
+        expected.push_back(i < known.stored.size() ? known.stored[i] : kit::Value());
+    }
+    if (changed.empty())
+        return;
+    kit::Session& db = kit::Session::Current();
+    std::vector<kit::Value> seen;
+    const auto write = [&] {
+        db.ClearError();
+        kit::Transaction transaction(db, kit::Transaction::Lock::Immediate);
+        if (!transaction.IsOpen())
+            return kit::WriteOutcome::Failed;
+        kit::Sql sql(db);
+        if (!sql.Execute(kit::SelectWhere(columns, PCB_STATE, ID, key)))
+            return kit::WriteOutcome::Failed;
+        if (!sql.Fetch())
+            return kit::WriteOutcome::Removed; // the select found no row
+        seen = sql.GetRow();
+        if (seen != expected)
+            return kit::WriteOutcome::Changed;
+        const kit::WriteOutcome outcome =
+            kit::WriteOneRow(db, kit::UpdateWhere(PCB_STATE, columns, values, ID, key), PCB_STATE, ID, key);
+        if (outcome != kit::WriteOutcome::Done)
+            return outcome;
+        return transaction.Commit() ? kit::WriteOutcome::Done : kit::WriteOutcome::Failed;
+    };
+    if (!kit::PromptWrite(
+            write, [&] { expected = seen; },
+            [&db] { kit::PromptFailure(QStringLiteral("The state could not be saved."), db); }))
+        return;
+    for (size_t k = 0; k < changed.size(); ++k) {
+        known.shown[changed[k]] = now[changed[k]];
+        known.stored[changed[k]] = values[k];
+    }
 }

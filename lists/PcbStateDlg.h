@@ -5,6 +5,10 @@
 #include "kit/ui/EditString.h"
 #include "kit/ui/TopWindow.h"
 
+#include <cstdint>
+#include <map>
+#include <vector>
+
 // "PCB State": every state with its label in its own colours and its two colours, each change
 // written to its row at once. The states come from the default values: none is added or removed.
 class PcbStateDlg : public WithPcbStatesLayout<kit::TopWindow> {
@@ -29,6 +33,15 @@ private:
     void LabelEditCancelled();
     void ShowLabelInColors(int row);
 
+    // Label, background and text colour of a row: as the grid got them, and as they were stored
+    // then, so that a save writes only what changed and sees another writer's change.
+    struct Known {
+        std::vector<kit::Value> shown;
+        std::vector<kit::Value> stored;
+    };
+    std::vector<kit::Value> RowValues(int row) const;
+
     kit::EditString labelEdit;
+    std::map<int64_t, Known> known_;
     int labelRow_ = -1; // the row whose label is being edited
 };

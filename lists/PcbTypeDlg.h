@@ -1,18 +1,12 @@
 #pragma once
 
-#include "forms/PcbTypesLayout.h"
-#include "kit/ui/EditString.h"
+#include "db/Tables.h"
+#include "lists/LabelsDlg.h"
 
-// The PCB types: labels added, renamed and removed in the grid, which writes each change.
-class PcbTypeDlg : public WithPcbTypesLayout<kit::TopWindow> {
-    Q_OBJECT
+// "PCB Type": the PCB types.
+class PcbTypeDlg : public LabelsDlg {
 public:
-    PcbTypeDlg();
-    ~PcbTypeDlg() override;
-
-    kit::EditString labelEdit; // the Label column's editor
-
-private:
-    void BuildForm();
-    void SetUpGrid();
+    PcbTypeDlg()
+        : LabelsDlg({PCB_TYPE, QStringLiteral("PCB Type"), QStringLiteral("TAB_pcbType"),
+                     QStringLiteral("PCB types")}) {}
 };

@@ -13,34 +13,49 @@ kit::Value RecordList::SelectedKey() const {
 }
 
 bool RecordList::Load(kit::SqlCtrls& binding, const kit::Value& key) const {
-    return binding.Load(*kit::Session::Default(), table_, ID, key);
+    kit::Session& db = kit::Session::Current();
+    if (binding.Load(db, table_, ID, key))
+        return true;
+    if (binding.WasReadError())
+        kit::PromptReadFailure(db);
+    return false;
 }
 
-void RecordList::Insert(const kit::SqlCtrls& binding) {
-    const bool stored =
-        Write(binding.InsertStatement(table_), QStringLiteral("The new %1 could not be stored."));
-    // After a failed insert the connection still holds an earlier insert's id: select nothing by it.
-    const kit::Value id = stored ? kit::Value(kit::Session::Default()->GetInsertedId()) : kit::Value();
+bool RecordList::Insert(kit::SqlCtrls& binding) {
+    kit::Session& db = kit::Session::Current();
+    db.ClearError();
+    if (binding.Insert(db, table_) != kit::WriteOutcome::Done) {
+        Failed(QStringLiteral("The new %1 could not be stored."));
+        return false;
+    }
+    const kit::Value id(db.GetInsertedId());
     grid_.ReQueryKeepCursor();
-    if (!id.IsNull())
-        grid_.FindSetCursor(id);
+    grid_.FindSetCursor(id);
+    return true;
 }
 
-void RecordList::Update(const kit::SqlCtrls& binding, const kit::Value& key) {
-    Write(binding.UpdateStatement(table_, ID, key), QStringLiteral("The %1 could not be changed."));
+bool RecordList::Update(kit::SqlCtrls& binding, const kit::Value& key) {
+    kit::Session& db = kit::Session::Current();
+    db.ClearError();
+    if (!kit::PromptWrite([&] { return binding.Update(db, table_, ID, key); },
+                          [&binding] { binding.OverwriteStored(); },
+                          [this] { Failed(QStringLiteral("The %1 could not be changed.")); }))
+        return false;
     grid_.ReQueryKeepCursor();
+    return true;
 }
 
 void RecordList::Delete(const kit::Value& key) {
-    Write(kit::DeleteWhere(table_, ID, key), QStringLiteral("The %1 could not be deleted."));
+    kit::Session& db = kit::Session::Current();
+    db.ClearError();
+    const kit::WriteOutcome outcome =
+        kit::WriteOneRow(db, kit::DeleteWhere(table_, ID, key), table_, ID, key);
+    kit::PromptWrite([outcome] { return outcome; }, {},
+                     [this] { Failed(QStringLiteral("The %1 could not be deleted.")); });
     grid_.Query();
     grid_.KillCursor();
 }
 
-bool RecordList::Write(const kit::SqlStatement& statement, const QString& failure) const {
-    kit::Sql sql;
-    if (sql.Execute(statement))
-        return true;
-    kit::PromptFailure(failure.arg(noun_), *kit::Session::Default());
-    return false;
+void RecordList::Failed(const QString& failure) const {
+    kit::PromptFailure(failure.arg(noun_), kit::Session::Current());
 }

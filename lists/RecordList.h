@@ -7,9 +7,9 @@
 #include <QString>
 
 // What the locations and origins lists share: a grid that only reads and shows one table, whose
-// rows the list writes itself through an editor's record binding, one statement at a time on the
-// default connection with no transaction of its own. A write that fails is reported with the
-// connection's error text, and the list reloads all the same, showing what is stored.
+// rows the list writes itself through an editor's record binding on the default connection. The
+// editor writes on OK: a write that fails is reported with the connection's error text and
+// returns false, so that the editor stays open with what was typed.
 class RecordList {
 public:
     // `noun` names one row in the failure messages ("location").
@@ -17,17 +17,19 @@ public:
 
     // The key of the selected row; null when none is selected.
     kit::Value SelectedKey() const;
-    // Reads the row with `key` into the binding's controls; false when the row is gone.
+    // Reads the row with `key` into the binding's controls; false when the row is gone, or could
+    // not be read (the user is then told why).
     bool Load(kit::SqlCtrls& binding, const kit::Value& key) const;
     // Inserts every bound column, reloads keeping the selection, then selects the new row.
-    void Insert(const kit::SqlCtrls& binding);
-    // Rewrites every bound column of the row with `key`, then reloads keeping the selection.
-    void Update(const kit::SqlCtrls& binding, const kit::Value& key);
+    bool Insert(kit::SqlCtrls& binding);
+    // Writes the changed columns of the row with `key` (checked against another writer's
+    // changes), then reloads keeping the selection.
+    bool Update(kit::SqlCtrls& binding, const kit::Value& key);
     // Deletes the row with `key`, then reloads; no row is selected afterwards.
     void Delete(const kit::Value& key);
 
 private:
-    bool Write(const kit::SqlStatement& statement, const QString& failure) const;
+    void Failed(const QString& failure) const;
 
     kit::SqlArray& grid_;
     kit::SqlId table_;

@@ -1,5 +1,6 @@
 #include "sample/SampleCollection.h"
 
+#include "db/DefaultValues.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
 
@@ -45,7 +46,6 @@ const char* const kWords[] = {"Dragon", "Star",   "Force", "Fighter", "Shinobi",
                               "Raiden", "Galaxy", "Turbo", "Knight",  "Ninja",   "Thunder",
                               "Zero",   "Metal",  "Slug",  "Storm",   "Legend",  "Wing",
                               "Cobra",  "Tiger",  "Ghost", "Quest",   "Rally",   "Bomber"};
-const char* const kFaults[] = {"Other", "Controls", "Graphics", "Logical", "Doesn't boot", "Sound"};
 const char* const kNotes[] = {"Checked the power supply: 5.02 V at the edge connector.",
                               "Replaced the 68000 CPU; it boots to the test screen now.",
                               "Sprites flicker in the upper half; suspect a bad RAM at 7F.",
@@ -80,20 +80,21 @@ bool MakeSampleCollection(const QString& path, const SampleSizes& n, unsigned se
                 QByteArray(kWords[pick(24)]) + ' ' + kWords[pick(24)] + ' ' + QByteArray::number(i);
             ok &= game.Int(1, i).Int(2, 1 + pick(n.makers)).Text(3, name).Run();
         }
+        // The program's own default rows, then more faults.
         Insert type(db, "insert into PCB_TYPE(LABEL) values(?)");
-        for (const char* t : {"Original", "Bootleg", "Conversion"})
+        for (const char* t : DefaultTypes())
             ok &= type.Text(1, t).Run();
         Insert state(db, "insert into PCB_STATE(LABEL, INK, PAPER) values(?, ?, ?)");
-        const std::vector<std::tuple<const char*, int, int>> states = {
-            {"Fully working", 16777215, 32768}, {"Working with things to be done", 0, 65280},
-            {"Incomplete", 16777215, 16711808}, {"Work in progress", 0, 65535},
-            {"Difficulties", 16777215, 128},    {"Dead", 16777215, 0},
-            {"For parts", 0, 16711935},         {"Untested", 0, 12632256}};
-        for (const auto& [label, ink, paper] : states)
-            ok &= state.Text(1, label).Int(2, ink).Int(3, paper).Run();
+        for (const DefaultState& st : DefaultStates())
+            ok &= state.Text(1, st.label).Int(2, st.ink).Int(3, st.paper).Run();
         Insert fault(db, "insert into PCB_FAULT(LABEL) values(?)");
+        const std::vector<const char*>& defaults = DefaultFaults();
         for (int i = 0; i < n.faults; ++i)
-            ok &= fault.Text(1, i < 6 ? QByteArray(kFaults[i]) : "Fault " + QByteArray::number(i + 1)).Run();
+            ok &= fault
+                      .Text(1, i < static_cast<int>(defaults.size())
+                                   ? QByteArray(defaults[static_cast<size_t>(i)])
+                                   : "Fault " + QByteArray::number(i + 1))
+                      .Run();
         Insert location(db, "insert into LOCATION(LABEL) values(?)");
         for (int i = 1; i <= n.locations; ++i)
             ok &= location.Text(1, "Shelf " + QByteArray::number(i)).Run();

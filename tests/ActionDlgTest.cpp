@@ -77,19 +77,17 @@ TEST_F(ActionDlgTest, NewActionKeepsItsParentAndFinishedMark) {
     EXPECT_EQ(row[5], kit::Value(1));
 }
 
-TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesAllSixColumns) {
+TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesOnlyWhatChanged) {
     const struct {
         int type;
         int parent;
         const char* finished;
         const char* title;
         bool ticked;
-        int parentWritten;
     } cases[] = {
-        {0, 5, "0", "Analysis", false, 0}, // an analysis always hangs from the root
-        {1, 2, "1", "Action", true, 2},    {1, 2, "0", "Action", false, 2},
-        {1, 2, "yes", "Action", false, 2}, {1, 2, nullptr, "Action", false, 2},
-        {3, 1, "1", "Action", true, 1}, // any kind but 0 is an action
+        {0, 5, "0", "Analysis", false}, // shown under the root, its stored parent kept
+        {1, 2, "1", "Action", true},      {1, 2, "0", "Action", false}, {1, 2, "yes", "Action", false},
+        {1, 2, nullptr, "Action", false}, {3, 1, "1", "Action", true}, // any kind but 0 is an action
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(
@@ -105,7 +103,7 @@ TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesAllSixColumns) {
         EXPECT_EQ(dlg.E_Time.text(), "05/03/2011 14:30:00");
         EXPECT_EQ(dlg.DE_Comment.toPlainText(), "old");
 
-        // Only the date changes; every column is written back.
+        // Only the date changes, and only the date is written: the rest stays as stored.
         ScriptedUi ui;
         ui.OnWindow(c.title, [&](kit::TopWindow&) {
             dlg.E_Time.setText("06/03/2011 09:05");
@@ -115,10 +113,10 @@ TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesAllSixColumns) {
         Store(dlg.UpdateStatement(id));
         const auto row = Stored(id);
         EXPECT_EQ(row[0], kit::Value(9));
-        EXPECT_EQ(row[1], kit::Value(c.parentWritten));
+        EXPECT_EQ(row[1], kit::Value(c.parent));
         EXPECT_EQ(row[2].ToText(), "2011-03-06 09:05:00");
         EXPECT_EQ(row[3], kit::Value("old"));
-        EXPECT_EQ(row[4], kit::Value(c.ticked ? "1" : "0"));
+        EXPECT_EQ(row[4], c.finished ? kit::Value(c.finished) : kit::Value());
         EXPECT_EQ(row[5], kit::Value(c.type));
     }
     EXPECT_FALSE(ActionDlg(12345).IsFound());

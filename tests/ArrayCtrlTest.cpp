@@ -385,7 +385,9 @@ TEST_F(SqlArrayTest, LoadsOrderedAndWritesEachChangeInItsOwnTransaction) {
     ASSERT_TRUE(grid.ChooseMenuItem("Edit record"));
     aEdit.setText("apricot");
     ASSERT_TRUE(grid.ConfirmEdit());
-    EXPECT_EQ(log, (QStringList{"BEGIN;", "update T set A = ? where ID = ?", "COMMIT;"}));
+    // The stored value is checked under the write lock, before the write.
+    EXPECT_EQ(log, (QStringList{"BEGIN IMMEDIATE;", "select A from T where ID = ?",
+                                "update T set A = ? where ID = ?", "COMMIT;"}));
     EXPECT_EQ(Scalar("select A from T where ID = 2").ToText(), "apricot");
     EXPECT_EQ(Scalar("select count(*) from LOG").ToInt(), 0);
     // A reload keeps the cursor on its row when asked to.

@@ -97,10 +97,15 @@ TEST_F(ColorPusherTest, EnterInsideThePickerConfirms) {
 }
 
 TEST_F(ColorPusherTest, ValuesOutsideTheColourRangeAreNoColour) {
-    for (const kit::Value& v : {kit::Value(), kit::Value(-1), kit::Value(-5), kit::Value(0x1000000)}) {
+    for (const kit::Value& v : {kit::Value(-1), kit::Value(-5), kit::Value(0x1000000)}) {
         pusher.SetData(v);
         EXPECT_EQ(pusher.GetData(), kit::Value(-1));
     }
+    // Null is no colour too, and is given back as it came, to be written back as it was read.
+    pusher.SetData(kit::Value());
+    EXPECT_EQ(pusher.GetColor(), -1);
+    EXPECT_EQ(pusher.text(), "No colour");
+    EXPECT_TRUE(pusher.GetData().IsNull());
     pusher.SetData(0);
     EXPECT_EQ(Shown(), QColor(Qt::black));
     pusher.SetData(16777215);

@@ -62,6 +62,16 @@ protected:
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
 
+    // The reports of failed writes: those of reads that failed are the windows' own word on
+    // what they could not show.
+    static QList<kit::PromptRequest> WriteReports(const RecordingUi& ui) {
+        QList<kit::PromptRequest> out;
+        for (const kit::PromptRequest& r : ui.Reports())
+            if (!r.text.startsWith(QStringLiteral("The list could not be read: ")))
+                out << r;
+        return out;
+    }
+
     std::mt19937 random{20110305};
     QByteArray sample;
     int makerRoot = 0;
@@ -84,22 +94,28 @@ TEST_F(DamagedFilesTest, EveryWindowOpensAndEveryFailedWriteIsReported) {
             program.ClearError();
             DUVO main;
             RecordingUi ui;
+            // A window whose list cannot be read says so; it reports nothing else.
             for (const WindowView& view : Views()) {
+                ui.Reset();
                 const QStringList shown = Shown(view, main, ui);
+                const QList<kit::PromptRequest> writes = WriteReports(ui);
+                EXPECT_TRUE(writes.isEmpty())
+                    << view.name << ": " << ReportText(writes.value(0)).toStdString();
                 if (file.foreign) {
                     EXPECT_TRUE(shown.isEmpty()) << view.name;
+                    EXPECT_FALSE(ui.Reports().isEmpty()) << view.name << " showed nothing without a word";
                 }
             }
-            EXPECT_TRUE(ui.Reports().isEmpty()) << ReportText(ui.Reports().value(0)).toStdString();
             for (const WriteAttempt& a : Attempts()) {
                 ui.Reset();
                 if (!Run(a, main, ui))
                     continue; // the row it needs is not shown: there is nothing to write
                 const bool stored = IsStored(a);
-                EXPECT_TRUE(stored || !ui.Reports().isEmpty()) << a.name << " failed without a word";
-                EXPECT_FALSE(stored && !ui.Reports().isEmpty())
-                    << a.name << " was stored but reported as failed: "
-                    << ReportText(ui.Reports().value(0)).toStdString();
+                const QList<kit::PromptRequest> writes = WriteReports(ui);
+                EXPECT_TRUE(stored || !writes.isEmpty()) << a.name << " failed without a word";
+                EXPECT_FALSE(stored && !writes.isEmpty())
+                    << a.name
+                    << " was stored but reported as failed: " << ReportText(writes.value(0)).toStdString();
                 EXPECT_FALSE(stored && file.foreign) << a.name;
             }
             kit::Session::SetDefault(nullptr);

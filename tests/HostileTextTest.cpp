@@ -236,8 +236,9 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
     for (const auto& [item, title, table, grid] :
          {std::tuple{"PCB Types", "PCB Type", "PCB_TYPE", "TAB_pcbType"},
           std::tuple{"PCB Faults", "PCB Fault", "PCB_FAULT", "TAB_pcbFault"}}) {
+        const char* gridName = grid; // a lambda cannot capture a structured binding before C++20
         InWindow({"Options", "Default values", item}, title, [&](kit::TopWindow& w) {
-            auto& g = *w.findChild<kit::SqlArray*>(grid);
+            auto& g = *w.findChild<kit::SqlArray*>(gridName);
             auto& edit = *w.findChild<kit::EditString*>("labelEdit");
             ASSERT_TRUE(g.ChooseMenuItem("Insert record"));
             Fill(edit, s);

@@ -4,6 +4,9 @@
 #include "kit/ui/Prompts.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/UserInput.h"
+
+#include <QAbstractButton>
 
 class MainWindowTest : public TestDb {
 protected:
@@ -45,6 +48,11 @@ TEST_F(MainWindowTest, ExitAsksAndOnlyOkEndsTheLoop) {
 }
 
 TEST_F(MainWindowTest, DatesAreShownAndReadDayFirst) {
+    // The fixture sets the program's format too: another one first, so that only the main
+    // window's own set-up can make the dates below pass.
+    kit::SetDateFormat(QStringLiteral("%1:4d-%2:02d-%3:02d"));
+    kit::SetDateScan(QStringLiteral("ymd"));
+    ASSERT_EQ(kit::FormatDate(QDate(2011, 3, 5)), "2011-03-05");
     DUVO w; // sets the process-wide format
     EXPECT_EQ(kit::FormatDate(QDate(2011, 3, 5)), "05/03/2011");
     EXPECT_EQ(kit::DatePattern(), "DD/MM/YYYY");
@@ -59,4 +67,27 @@ TEST_F(MainWindowTest, DatesAreShownAndReadDayFirst) {
     EXPECT_EQ(t, QDateTime(QDate(2011, 3, 5), QTime(14, 30, 7)));
     EXPECT_EQ(kit::FormatDateTime(t), "05/03/2011 14:30:07");
     EXPECT_FALSE(kit::ScanDateTime("05/03/2011 25:00", t));
+}
+
+// The menu bar as the user opens it: a click on a menu's title, then the keyboard in the menus
+// that show, down to an item of a submenu.
+TEST_F(MainWindowTest, TheMenuBarsItemsOpenTheirWindows) {
+    DUVO w;
+    w.show();
+    ScriptedUi ui;
+    const auto close = [](kit::TopWindow& d) { d.findChild<QAbstractButton*>("BTN_Close")->click(); };
+    ui.OnWindow("Makers list", close);
+    {
+        MenuChooser choose({"Makers"});
+        ClickMenuBar(w.Menu(), "File");
+        EXPECT_TRUE(choose.Finish());
+    }
+    ui.OnWindow("PCB Type", close);
+    {
+        MenuChooser choose({"Default values", "PCB Types"});
+        ClickMenuBar(w.Menu(), "Options");
+        EXPECT_TRUE(choose.Finish());
+    }
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_EQ(ui.Shown(), (QStringList{"window: Makers list", "window: PCB Type"}));
 }

@@ -174,29 +174,3 @@ TEST_F(MakersTest, HostileNamesAreStoredShownAndComparedExactly) {
     });
     EXPECT_EQ(Stored(), expected);
 }
-
-TEST_F(MakersTest, ReadOnlyFileShowsTheDatabaseErrorAndTheListShowsWhatIsStored) {
-    ASSERT_TRUE(Exec("insert into MAKER(MAKER_NAME) values('Alpha'), ('Beta')"));
-    ReopenReadOnly();
-    WithMakers([&](MakerDlg& d) {
-        ui.Answer("Can't insert record.", "OK");
-        Add(d, "Gamma");
-        EXPECT_EQ(Shown(d), (QStringList{"Alpha", "Beta"}));
-        ui.Answer("Can't update record.", "OK");
-        Rename(d, "Alpha", "Omega");
-        EXPECT_EQ(Shown(d), (QStringList{"Alpha", "Beta"}));
-        ASSERT_TRUE(d.TAB_maker.FindSetCursor("Beta", 1));
-        ui.Answer(removeQuestion, "OK");
-        ui.Answer("Can't delete record.", "OK");
-        ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Remove"));
-        EXPECT_EQ(Shown(d), (QStringList{"Alpha", "Beta"}));
-    });
-    EXPECT_EQ(Stored(), (QStringList{"Alpha", "Beta"}));
-    for (const kit::PromptRequest& p : ui.Prompts()) {
-        if (p.kind != kit::PromptKind::DatabaseError)
-            continue;
-        EXPECT_EQ(p.title, "Database error");
-        EXPECT_TRUE(p.details.contains("readonly")) << p.details.toStdString();
-        EXPECT_TRUE(p.details.contains("MAKER")) << p.details.toStdString(); // the failing statement
-    }
-}

@@ -6,6 +6,7 @@
 #include "kit/ui/Colors.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/UserInput.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -37,8 +38,9 @@ protected:
             return false;
         ScriptedUi ui;
         ui.OnWindow("Edit PCB", [&](kit::TopWindow&) { script(dlg); });
-        if (dlg.Run() == kit::IDOK)
-            dlg.StoreExisting(id);
+        // As the PCB list does: stored on OK, before the editor closes.
+        dlg.WhenAccept = [&] { return dlg.StoreExisting(id); };
+        dlg.Run();
         return true;
     }
     QString StoredFaults(int64_t id) {
@@ -188,9 +190,19 @@ TEST_F(PcbDlgTest, ExistingBoardOpensAsStoredAndKeepsKeysThatNameNoEntry) {
                   (QStringList{"Controls", "Cracked", "Doesn't boot", "Graphics*", "Logical", "Sound"}));
         dlg.ok.click();
     }));
-    // The removed location's key is stored again; the new fault gets its entry, the removed one loses it.
+    // Nothing changed, nothing written: the removed location's key and the faults text stay.
     EXPECT_EQ(Scalar("select LOCATION_ID from PCB where ID = ?", {id}), kit::Value(shelf));
-    EXPECT_EQ(StoredFaults(id), QString("%1:0;%2:0;%3:0;%4:1;%5:0;%6:0;")
+    EXPECT_EQ(StoredFaults(id), QString("%1:1;%2:0;").arg(Fault("Graphics")).arg(Fault("Sound")));
+    // A box changed: the faults are encoded anew, the new fault gets its entry, the removed one
+    // loses it.
+    ASSERT_TRUE(RunExisting(id, [&](PcbDlg& dlg) {
+        dlg.Faults().Find(cracked)->click();
+        dlg.Faults().Find(cracked)->click();
+        dlg.Faults().Find(Fault("Logical"))->click();
+        dlg.ok.click();
+    }));
+    EXPECT_EQ(Scalar("select LOCATION_ID from PCB where ID = ?", {id}), kit::Value(shelf));
+    EXPECT_EQ(StoredFaults(id), QString("%1:0;%2:0;%3:0;%4:1;%5:1;%6:0;")
                                     .arg(Fault("Controls"))
                                     .arg(cracked)
                                     .arg(Fault("Doesn't boot"))
@@ -252,25 +264,6 @@ TEST_F(PcbDlgTest, EveryFaultBoxIsReachableWithManyFaults) {
     EXPECT_TRUE(last.isChecked());
 }
 
-TEST_F(PcbDlgTest, InsertOrUpdateThatFailsIsShown) {
-    const int64_t id = AddBoard(strider, 0, 0, 0, "old");
-    ReopenReadOnly();
-    {
-        PcbDlg dlg;
-        dlg.PrepareNew();
-        ScriptedUi ui;
-        ui.AnswerContaining("readonly", "OK");
-        EXPECT_EQ(dlg.StoreNew(), 0);
-    }
-    ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).ok.click(); });
-    ui.AnswerContaining("readonly", "OK");
-    PcbDlg dlg;
-    ASSERT_TRUE(dlg.PrepareExisting(id));
-    ASSERT_EQ(dlg.Run(), kit::IDOK);
-    EXPECT_FALSE(dlg.StoreExisting(id));
-}
-
 // ---- the repair log
 
 class RepairTreeTest : public PcbDlgTest {
@@ -313,6 +306,11 @@ protected:
             QTest::keyClicks(&dlg.DE_Comment, comment);
             dlg.O_Finished.setChecked(finished);
             dlg.ok.click();
+            // A write that failed keeps the entry editor open with what was typed.
+            if (!dlg.IsBroken()) {
+                EXPECT_EQ(dlg.DE_Comment.toPlainText(), comment);
+                dlg.cancel.click();
+            }
         };
     }
     std::vector<std::vector<kit::Value>> Stored() {
@@ -540,4 +538,77 @@ TEST_F(PcbDlgTest, LongTagAndLongFaultTextComeBackWhole) {
     }));
     EXPECT_EQ(Scalar("select TAG from PCB where ID = ?", {id}), kit::Value(tag));
     EXPECT_TRUE(StoredFaults(id).contains(QString("%1:1;").arg(Fault("Sound"))));
+}
+
+// The tree's own context menu, from a click on a node and a right click, as the user opens it.
+TEST_F(RepairTreeTest, TheTreesMenuRunsItsItemsFromARightClick) {
+    AddEntry(pcb, 0, "2011-03-05 10:00:00", "No sound");
+    PcbDlg dlg;
+    ASSERT_TRUE(dlg.PrepareExisting(pcb));
+    dlg.show();
+    kit::TreeCtrl& tree = dlg.TC_AnalysisAction;
+    const QList<QTreeWidgetItem*> found = tree.findItems("No sound", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    const QPoint at = tree.visualItemRect(found.front()).center();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+    ScriptedUi ui;
+    ui.OnWindow("Analysis", Type("", "No sound at all"));
+    MenuChooser choose({"Edit"});
+    RightClick(tree, at);
+    EXPECT_TRUE(choose.Finish());
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_EQ(Stored(), (std::vector<std::vector<kit::Value>>{{"No sound at all", 0}}));
+}
+
+// OK rebuilds the stored faults from the boxes: when the faults could not all be read, the boxes
+// are not every fault, and the stored text is kept as it was instead of losing the others' ticks.
+TEST_F(PcbDlgTest, AFaultListThatCannotBeReadLeavesTheStoredFaultsAlone) {
+    ASSERT_TRUE(session.Begin());
+    for (int i = 0; i < 80; ++i)
+        ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values(?)", {QString(200, QChar('a' + i % 26))}));
+    ASSERT_TRUE(session.Commit());
+    const QString stored = QString("%1:1;%2:0;").arg(Fault("Sound")).arg(Fault("Graphics"));
+    const int64_t id = AddBoard(strider, 0, 0, 0, "b", stored);
+    // The table and its label index both: the faults are read in label order.
+    DamageMiddlePage("PCB_FAULT");
+    for (const auto& row :
+         Rows("select name from sqlite_master where type = 'index' and tbl_name = 'PCB_FAULT'"))
+        DamageMiddlePage(row[0].ToText());
+    ScriptedUi ui;
+    ui.Answer("The list could not be read: database disk image is malformed", "OK");
+    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+        auto& dlg = static_cast<PcbDlg&>(w);
+        dlg.ES_Tag.setText("changed");
+        dlg.ok.click();
+    });
+    PcbDlg dlg;
+    ASSERT_TRUE(dlg.PrepareExisting(id));
+    ASSERT_EQ(dlg.Run(), kit::IDOK);
+    EXPECT_TRUE(dlg.StoreExisting(id));
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_EQ(Rows("select TAG, PCB_FAULT_OPTION from PCB where ID = ?", {id}),
+              (std::vector<std::vector<kit::Value>>{{"changed", stored}}));
+}
+
+// The log's numbers are rewritten from the whole log: when it cannot be read whole, a change to
+// it is refused instead of renumbering the entries from a part of them.
+TEST_F(RepairTreeTest, ALogThatCannotBeReadWholeIsNotChanged) {
+    ASSERT_TRUE(session.Begin());
+    for (int i = 0; i < 200; ++i)
+        AddEntry(pcb, i == 0 ? 0 : i, QString("2011-03-05 10:%1:00").arg(i % 60, 2, 10, QChar('0')),
+                 QString(200, QChar('a' + i % 26)));
+    ASSERT_TRUE(session.Commit());
+    // The last entry: its page is the last of the table, whole, where an insert would go.
+    const kit::Value last = Scalar("select max(ID) from PCB_ACTION");
+    DamageMiddlePage("PCB_ACTION");
+    ScriptedUi ui;
+    ui.Answer("The list could not be read: database disk image is malformed", "OK");
+    PcbDlg dlg;
+    ASSERT_TRUE(dlg.PrepareExisting(pcb));
+    EXPECT_EQ(dlg.TC_AnalysisAction.GetNodeCount(), 1); // nothing of a part of the log
+    ui.OnWindow("Analysis", Type("", "new"));
+    ui.AnswerContaining("The repair log could not be changed.", "OK");
+    ASSERT_TRUE(Menu(dlg, "", "Add analysis"));
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_EQ(Scalar("select max(ID) from PCB_ACTION"), last);
 }

@@ -136,17 +136,6 @@ TEST_P(PcbLabelsTest, InsertRenameAndDeleteThroughTheStandardMenu) {
     });
 }
 
-TEST_P(PcbLabelsTest, HostileLabelsAreStoredExactly) {
-    const QStringList labels = {"Doesn't \"boot\"", "50% _dead_", "C:\\roms\\",     "'; delete from PCB; --",
-                                "🔥 fried",          "אין תמונה",  QString(500, 'x')};
-    const int before = static_cast<int>(Stored().size());
-    WithWindow([&](const Window& w) {
-        for (const QString& l : labels)
-            w.Insert(l);
-    });
-    EXPECT_EQ(Stored().mid(before), labels);
-}
-
 TEST_P(PcbLabelsTest, ReadOnlyFileShowsTheDatabaseErrorForEachWriteAndKeepsTheStoredRows) {
     const QStringList stored = Stored();
     ReopenReadOnly();

@@ -1,4 +1,5 @@
 #include "boards/FaultBoxes.h"
+#include "boards/FaultOptions.h"
 #include "boards/PcbListQuery.h"
 #include "boards/PcbsDlg.h"
 #include "kit/sql/Sql.h"
@@ -250,8 +251,11 @@ TEST_F(PcbSearchTest, FiltersInMemoryListWhatTheStatementLists) {
         QString stored;
         for (const auto& f : faults)
             stored += QString("%1:%2;").arg(f[0].ToInt64()).arg(pick(3) == 0 ? 1 : 0);
-        const QString odd[] = {"", "05:1;", "1:1", "2:1;2:0;", "x:1;", "3:1;;", ";4:1;", "231;"};
-        stored += odd[pick(8)];
+        // Odd texts, in front so that they decide before the regular entries.
+        const QString odd[] = {
+            "",     "05:1;", "1:1",   "2:1;2:0;", "x:1;",   "3:1;;", ";4:1;",
+            "231;", "+3:7;", "4:-1;", ":1;",      "5:1:1;", "6: 1;", "99999999999999999999:1;"};
+        stored = odd[pick(14)] + stored;
         const kit::Value game = pick(10) == 0 ? kit::Value(999) : games[pick(games.size())][0];
         const kit::Value state = pick(12) == 0 ? kit::Value() : states[pick(states.size())][0];
         ASSERT_TRUE(
@@ -260,6 +264,7 @@ TEST_F(PcbSearchTest, FiltersInMemoryListWhatTheStatementLists) {
     }
     ASSERT_TRUE(Exec("commit"));
 
+    FaultOptions::DefineTickedFunction(session); // the statement's fault condition
     PcbsDlg dlg;
     for (int round = 0; round < 60; ++round) {
         const int64_t state = pick(3) == 0 ? 0 : states[pick(states.size())][0].ToInt64();

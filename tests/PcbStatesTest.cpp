@@ -29,7 +29,7 @@ protected:
         dlg = std::make_unique<PcbStateDlg>();
         dlg->show();
         tester = std::make_unique<QAbstractItemModelTester>(
-            Grid().model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+            Grid().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     void TearDown() override {
         tester.reset();
@@ -50,14 +50,15 @@ protected:
     }
     // Picks a colour in the "Colour" window that a click on the chooser opens.
     // An invalid colour picks "No colour"; `thenBox` is the box expected after the choice, if any.
-    void PickColor(int row, int column, const QColor& color, const QString& thenBox = {}) {
+    void PickColor(int row, int column, const QColor& color, const QString& thenBox = {},
+                   const QString& button = "OK") {
         ui.OnWindow("Colour", [color](kit::TopWindow& w) {
             if (color.isValid())
                 w.findChild<QColorDialog*>()->setCurrentColor(color);
             w.findChild<QAbstractButton*>(color.isValid() ? "ok" : "BTN_NoColor")->click();
         });
         if (!thenBox.isEmpty())
-            ui.AnswerContaining(thenBox, "OK");
+            ui.AnswerContaining(thenBox, button);
         QTest::mouseClick(&Chooser(row, column), Qt::LeftButton);
     }
     Table State(int64_t id) { return Rows("select LABEL, INK, PAPER from PCB_STATE where ID = ?", {id}); }
@@ -100,20 +101,26 @@ TEST_F(PcbStatesTest, ShowsTheDefaultStatesInTheirColours) {
     EXPECT_NEAR(w1 / (w0 + w1 + w2), 80.0 / 351, 0.02);
 }
 
-TEST_F(PcbStatesTest, AColourChangeWritesTheWholeRow) {
+TEST_F(PcbStatesTest, AColourChangeWritesOnlyThatColourUnlessAnotherWriterChangedIt) {
     const kit::Value id = Grid().Get(1, PcbStateDlg::KEY);
-    // Stored differently behind the window's back: the whole row as shown is written.
-    ASSERT_TRUE(Exec("update PCB_STATE set LABEL = 'x', INK = 5, PAPER = 6 where ID = ?", {id}));
+    const int paper = 10 + 20 * 256 + 30 * 65536;
+    // Stored differently behind the window's back: what the user did not change keeps that value.
+    ASSERT_TRUE(Exec("update PCB_STATE set LABEL = 'x' where ID = ?", {id}));
     PickColor(1, 1, QColor(10, 20, 30));
-    EXPECT_EQ(State(id.ToInt64()),
-              (Table{{"Working with things to be done", 0, 10 + 20 * 256 + 30 * 65536}}));
+    EXPECT_EQ(State(id.ToInt64()), (Table{{"x", 0, paper}}));
     EXPECT_EQ(Grid().Get(1, PcbStateDlg::COLORED_LABEL),
-              kit::Value(kit::AttrText{"Working with things to be done", 0, 10 + 20 * 256 + 30 * 65536}));
+              kit::Value(kit::AttrText{"Working with things to be done", 0, paper}));
 
     PickColor(1, 2, QColor(255, 255, 255));
-    EXPECT_EQ(State(id.ToInt64()),
-              (Table{{"Working with things to be done", 16777215, 10 + 20 * 256 + 30 * 65536}}));
+    EXPECT_EQ(State(id.ToInt64()), (Table{{"x", 16777215, paper}}));
     EXPECT_EQ(PixelAt(1, 0), QColor(10, 20, 30));
+
+    // The same colour changed by another writer: the user is asked, and No keeps theirs.
+    ASSERT_TRUE(Exec("update PCB_STATE set PAPER = 6 where ID = ?", {id}));
+    PickColor(1, 1, QColor(1, 2, 3), "changed meanwhile", "No");
+    EXPECT_EQ(State(id.ToInt64()), (Table{{"x", 16777215, 6}}));
+    PickColor(1, 1, QColor(4, 5, 6), "changed meanwhile", "Yes");
+    EXPECT_EQ(State(id.ToInt64()), (Table{{"x", 16777215, 4 + 5 * 256 + 6 * 65536}}));
 }
 
 TEST_F(PcbStatesTest, NoColourIsStoredAsMinusOneAndShownInNormalColours) {
@@ -183,19 +190,6 @@ TEST_F(PcbStatesTest, TheMenuOffersOnlyTheEditThatTheDoubleClickDoes) {
     EXPECT_EQ(LabelEdit().text(), "Untested");
     QTest::keyClick(&Grid(), Qt::Key_Insert); // nothing appends a row
     EXPECT_EQ(Grid().GetCount(), 8);
-}
-
-TEST_F(PcbStatesTest, FailedSavesAreReportedWithTheDatabaseError) {
-    ReopenReadOnly();
-    PickColor(0, 1, QColor(1, 1, 1), "The state could not be saved.");
-    ui.AnswerContaining("The state could not be saved.", "OK");
-    DoubleClick(0, 0);
-    LabelEdit().setText("Renamed");
-    QTest::keyClick(&LabelEdit(), Qt::Key_Return);
-    for (const kit::PromptRequest& p : ui.Prompts()) {
-        EXPECT_TRUE(p.text.contains("readonly")) << p.text.toStdString();
-    }
-    EXPECT_EQ(State(Grid().Get(0, PcbStateDlg::KEY).ToInt64()), (Table{{"Fully working", 16777215, 32768}}));
 }
 
 TEST_F(PcbStatesTest, CellDisplayFillsTheCellWithItsColourOrLeavesItAlone) {

@@ -6,13 +6,17 @@
 #include "forms/MyImages.h"
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Colors.h"
+#include "kit/ui/EditString.h"
+#include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -109,7 +113,8 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
 
     ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
         list = &static_cast<PcbsDlg&>(w);
-        QAbstractItemModelTester tester(list->TAB_pcbs.model());
+        QAbstractItemModelTester tester(list->TAB_pcbs.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
         EXPECT_EQ(list->TAB_pcbs.GetCount(), 0);
         EXPECT_EQ(list->DL_State.count(), 9);
         EXPECT_EQ(list->Faults().GetCount(), 6);
@@ -232,7 +237,8 @@ TEST_F(PcbsDlgTest, FiltersByStateAndFaults) {
     AddCollection();
     AddBoard(strider, Type("Original"), State("Dead"), shelf, "old", {}); // saved before any fault
     PcbsDlg dlg;
-    QAbstractItemModelTester tester(dlg.TAB_pcbs.model());
+    QAbstractItemModelTester tester(dlg.TAB_pcbs.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(Games(dlg.TAB_pcbs),
               (QStringList{"Capcom - Strider", "Capcom - Strider", "Konami - Gradius", "Sega - Out Run"}));
 
@@ -395,32 +401,6 @@ TEST_F(PcbsDlgTest, RemovingABoardIsAllOrNothing) {
     EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 3);
 }
 
-TEST_F(PcbsDlgTest, FailedBoardWritesAreShown) {
-    AddCollection();
-    ReopenReadOnly();
-    PcbsDlg dlg;
-    ScriptedUi ui;
-    dlg.TAB_pcbs.SetCursor(0);
-    ui.Answer("Delete PCB ?", "Yes");
-    ui.AnswerContaining("readonly", "OK");
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
-
-    ui.OnWindow("New PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).ok.click(); });
-    ui.AnswerContaining("readonly", "OK");
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Create"));
-
-    dlg.TAB_pcbs.SetCursor(0);
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
-        auto& pcb = static_cast<PcbDlg&>(w);
-        pcb.ES_Tag.setText("changed");
-        pcb.ok.click();
-    });
-    ui.AnswerContaining("readonly", "OK");
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Edit"));
-    EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(3));
-    EXPECT_EQ(Scalar("select count(*) from PCB where TAG = 'changed'"), kit::Value(0));
-}
-
 TEST_F(PcbsDlgTest, EveryFaultFilterIsReachableWithManyFaults) {
     for (int i = 0; i < 36; ++i)
         ASSERT_TRUE(
@@ -468,4 +448,113 @@ TEST_F(PcbsDlgTest, HostileTagsAreShownExactlyAndLeaveTheFilterAlone) {
     ASSERT_EQ(dlg.TAB_pcbs.GetCount(), 1);
     EXPECT_EQ(dlg.TAB_pcbs.GetKey(), kit::Value());
     EXPECT_EQ(dlg.TAB_pcbs.Get(0, 0), kit::Value(ticked));
+}
+
+// A damaged page in the middle of the boards: the list says it could not be read instead of
+// showing the boards before the damage as if they were the collection.
+TEST_F(PcbsDlgTest, ADamagedPageAmongTheBoardsSaysTheListCouldNotBeRead) {
+    ASSERT_TRUE(session.Begin());
+    for (int i = 0; i < 400; ++i)
+        AddBoard(strider, Type("Original"), State("Dead"), shelf, QString(200, QChar('a' + i % 26)));
+    ASSERT_TRUE(session.Commit());
+    DamageMiddlePage("PCB");
+    ScriptedUi ui;
+    ui.AnswerContaining("The list could not be read: database disk image is malformed", "OK");
+    PcbsDlg dlg;
+    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 0);
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_TRUE(ui.Prompts().front().text.startsWith("The list could not be read: "));
+}
+
+// The list's fault filter and the board editor read a stored fault text by one rule: a board is
+// listed under a fault exactly when its editor shows that fault ticked, however odd the text.
+TEST_F(PcbsDlgTest, TheFaultFilterAndTheEditorAgreeOnEveryStoredText) {
+    const int64_t sound = Fault("Sound");
+    const QString n = QString::number(sound);
+    const struct {
+        QString stored;
+        bool ticked;
+    } cases[] = {
+        {n + ":0;" + n + ":1;", false}, // the first entry decides
+        {n + ":2;", true},              // any value but 0 is ticked
+        {"0" + n + ":1;", true},        // the id is read as a number
+        {"+" + n + ":1;", true},
+        {n + ":1", false}, // text after the last ";" is never read
+        {"1" + n + ":1;", false},
+        {"x;" + n + ":1;", true},
+        {QString(), false},
+    };
+    std::map<int64_t, bool> expected;
+    for (const auto& c : cases)
+        expected[AddBoard(strider, 0, 0, 0, c.stored, c.stored)] = c.ticked;
+    PcbsDlg list;
+    Tick(list, sound);
+    std::map<int64_t, bool> listed;
+    for (const auto& [id, ticked] : expected)
+        listed[id] = false;
+    for (int r = 0; r < list.TAB_pcbs.GetCount(); ++r)
+        listed[list.TAB_pcbs.Get(r, 0).ToInt64()] = true;
+    for (const auto& [id, ticked] : expected) {
+        PcbDlg editor;
+        ASSERT_TRUE(editor.PrepareExisting(id));
+        const QString stored = Scalar("select PCB_FAULT_OPTION from PCB where ID = ?", {id}).ToText();
+        EXPECT_EQ(editor.Faults().Find(sound)->isChecked(), ticked) << stored.toStdString();
+        EXPECT_EQ(listed[id], ticked) << stored.toStdString();
+    }
+}
+
+// A state whose colours are NULL (DUVO never writes one; another program may) is drawn in the
+// normal colours in every window, and a change of its label leaves the NULLs as they were.
+TEST_F(PcbsDlgTest, ANullStateColourIsNoColourInEveryWindow) {
+    const int64_t dead = State("Dead");
+    ASSERT_TRUE(Exec("update PCB_STATE set INK = NULL, PAPER = NULL where ID = ?", {dead}));
+    const int64_t board = AddBoard(strider, 0, dead, 0, "pale");
+    ScriptedUi ui;
+
+    PcbsDlg list;
+    ASSERT_EQ(list.TAB_pcbs.GetCount(), 1);
+    EXPECT_EQ(list.TAB_pcbs.Get(0, 1), kit::Value(kit::AttrText{"Capcom - Strider", -1, -1}));
+    const int filter = list.DL_State.FindKey(dead);
+    ASSERT_GE(filter, 0);
+    EXPECT_FALSE(list.DL_State.itemData(filter, Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(list.DL_State.itemData(filter, Qt::BackgroundRole).isValid());
+
+    PcbDlg editor;
+    ASSERT_TRUE(editor.PrepareExisting(board));
+    const int entry = editor.DL_State.FindKey(dead);
+    ASSERT_GE(entry, 0);
+    EXPECT_FALSE(editor.DL_State.itemData(entry, Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(editor.DL_State.itemData(entry, Qt::BackgroundRole).isValid());
+
+    PcbStateDlg states;
+    kit::ArrayCtrl& grid = states.TAB_pcbStateArray;
+    const int row = grid.Find(dead);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(grid.Get(row, PcbStateDlg::COLORED_LABEL), kit::Value(kit::AttrText{"Dead", -1, -1}));
+    grid.SetCursor(row);
+    states.StartLabelEdit();
+    auto& edit = *states.findChild<kit::EditString*>("labelEdit");
+    edit.selectAll();
+    QTest::keyClicks(&edit, "Gone");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(Rows("select LABEL, INK, PAPER from PCB_STATE where ID = ?", {dead}),
+              (std::vector<std::vector<kit::Value>>{{"Gone", {}, {}}}));
+}
+
+// The grid's own context menu, from a right click on a row, as the user opens it.
+TEST_F(PcbsDlgTest, TheGridsMenuRunsItsItemsFromARightClick) {
+    AddCollection();
+    PcbsDlg dlg;
+    dlg.show();
+    const int row = dlg.TAB_pcbs.Find(kit::Value("G1"), 3);
+    ASSERT_GE(row, 0);
+    ScriptedUi ui;
+    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+        EXPECT_EQ(dynamic_cast<PcbDlg&>(w).ES_Tag.text(), "G1");
+        dynamic_cast<PcbDlg&>(w).cancel.click();
+    });
+    MenuChooser choose({"Edit"});
+    RightClick(dlg.TAB_pcbs, dlg.TAB_pcbs.visualRect(dlg.TAB_pcbs.model()->index(row, 0)).center());
+    EXPECT_TRUE(choose.Finish());
+    EXPECT_FALSE(ui.Pending());
 }

@@ -13,11 +13,19 @@ namespace {
 
 class ReadOnlyLockedTest : public CollectionFixture {
 protected:
-    // The reports of one attempt, all of them naming the database's reason.
+    // The one report of an attempt: what could not be done, then the database's reason.
     static void ExpectOneReport(const RecordingUi& ui, const WriteAttempt& a, const QString& reason) {
         ASSERT_EQ(ui.Reports().size(), 1) << a.name;
         const QString text = ReportText(ui.Reports().front());
+        EXPECT_TRUE(text.startsWith(a.report)) << a.name << ": " << text.toStdString();
         EXPECT_TRUE(text.contains(reason)) << a.name << ": " << text.toStdString();
+    }
+    // The writes made from an editor's OK: a failed one keeps the editor open.
+    static bool IsEditorAttempt(const WriteAttempt& a) {
+        for (const char* end : {": create", ": edit", ": add analysis", ": link an action"})
+            if (QString::fromStdString(a.name).endsWith(QLatin1String(end)))
+                return true;
+        return false;
     }
 };
 
@@ -62,6 +70,8 @@ TEST_F(ReadOnlyLockedTest, ReadOnlyFileEveryWindowShowsItsDataAndEveryWriteRepor
         ASSERT_TRUE(Run(a, main, ui)) << a.name << " could not be attempted";
         ExpectOneReport(ui, a, "readonly");
         EXPECT_FALSE(IsStored(a)) << a.name;
+        EXPECT_EQ(ui.KeptOpen().size(), IsEditorAttempt(a) ? 1 : 0)
+            << a.name << " did not keep what was typed";
     }
     EXPECT_TRUE(FileBytes() == before) << "the read-only file was changed";
 }
@@ -85,6 +95,8 @@ TEST_F(ReadOnlyLockedTest, LockedFileEveryWriteWaitsThenFailsAndSucceedsOnceRele
         EXPECT_GE(clock.elapsed(), Timeout - 10) << a.name << " failed without waiting";
         ExpectOneReport(ui, a, "locked");
         EXPECT_FALSE(IsStored(a)) << a.name;
+        EXPECT_EQ(ui.KeptOpen().size(), IsEditorAttempt(a) ? 1 : 0)
+            << a.name << " did not keep what was typed";
 
         ASSERT_TRUE(holder.Rollback());
         session.ClearError();

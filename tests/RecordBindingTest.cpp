@@ -71,20 +71,50 @@ TEST_F(RecordBindingTest, LoadTellsWhetherTheRowWasFound) {
     EXPECT_TRUE(count.GetData().IsNull()); // a NULL empties the control
 }
 
-TEST_F(RecordBindingTest, UpdateSetsEveryBoundColumnChangedOrNotOfTheKeyedRowOnly) {
+TEST_F(RecordBindingTest, UpdateWritesOnlyTheChangedColumnsOfTheKeyedRow) {
     ASSERT_TRUE(db.Execute("insert into T(ID, NOTE, COUNT, OTHER) values(1, 'one', 1, 'kept')"));
     ASSERT_TRUE(db.Execute("insert into T(ID, NOTE, COUNT, OTHER) values(2, 'two', 2, 'kept')"));
     ASSERT_TRUE(binding.Load(db, T, ID, 1));
+    EXPECT_FALSE(binding.IsChanged());
+    EXPECT_EQ(binding.Update(db, T, ID, 1), kit::WriteOutcome::Done);
     note.SetData({});
-    // Changed behind the editor's back: the unchanged count is written all the same.
+    // Changed behind the editor's back: the count the user did not touch keeps that value.
     ASSERT_TRUE(db.Execute("update T set COUNT = 99 where ID = 1"));
 
-    const auto st = binding.UpdateStatement(T, ID, 1);
-    EXPECT_EQ(st.text, "update T set NOTE = ?, COUNT = ? where ID = ?");
-    kit::Sql sql(db);
-    ASSERT_TRUE(sql.Execute(st));
-    EXPECT_EQ(Row(1), (std::vector<kit::Value>{{}, 1, "kept"}));
+    EXPECT_EQ(binding.UpdateStatement(T, ID, 1).text, "update T set NOTE = ? where ID = ?");
+    EXPECT_EQ(binding.Update(db, T, ID, 1), kit::WriteOutcome::Done);
+    EXPECT_EQ(Row(1), (std::vector<kit::Value>{{}, 99, "kept"}));
     EXPECT_EQ(Row(2), (std::vector<kit::Value>{"two", 2, "kept"}));
+}
+
+// The outcomes a window acts on: another writer's change to a column the user changed too, a
+// row removed meanwhile, and a write a trigger silently ignored.
+TEST_F(RecordBindingTest, UpdateSeesChangesRemovalsAndIgnoredWrites) {
+    ASSERT_TRUE(db.Execute("insert into T(ID, NOTE, COUNT) values(1, 'one', 1)"));
+    kit::Session other;
+    ASSERT_TRUE(other.Open(dir.filePath("binding.db")));
+    ASSERT_TRUE(binding.Load(db, T, ID, 1));
+    note.SetData("mine");
+    // The other writer stores a value that reads the same here but differs in its bytes.
+    ASSERT_TRUE(other.Execute("update T set NOTE = cast('one' as blob) where ID = 1"));
+    EXPECT_EQ(binding.Update(db, T, ID, 1), kit::WriteOutcome::Changed);
+    EXPECT_EQ(Row(1)[0], kit::Value("one"));
+    binding.OverwriteStored();
+    EXPECT_EQ(binding.Update(db, T, ID, 1), kit::WriteOutcome::Done);
+    EXPECT_EQ(Row(1)[0], kit::Value("mine"));
+    // Written once, the next change is checked against what this window wrote.
+    note.SetData("again");
+    EXPECT_EQ(binding.Update(db, T, ID, 1), kit::WriteOutcome::Done);
+
+    ASSERT_TRUE(db.Execute("create trigger deaf before update on T begin select raise(ignore); end"));
+    note.SetData("unheard");
+    EXPECT_EQ(binding.Update(db, T, ID, 1), kit::WriteOutcome::Failed);
+    EXPECT_TRUE(db.GetLastError().contains("ignored")) << db.GetLastError().toStdString();
+    EXPECT_EQ(Row(1)[0], kit::Value("again"));
+
+    ASSERT_TRUE(other.Execute("delete from T"));
+    EXPECT_EQ(binding.Update(db, T, ID, 1), kit::WriteOutcome::Removed);
+    EXPECT_FALSE(db.InTransaction());
 }
 
 } // namespace

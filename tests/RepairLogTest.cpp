@@ -51,6 +51,9 @@ TEST(RepairLog, ShapeOfTidyAndUntidyLogs) {
         {"numbers naming no other entry", {{10, 5}, {11, -3}, {12, 3}}, {-1, -1, -1}, {0, 1, 2}},
         {"a loop of two", {{10, 2}, {11, 1}}, {-1, 0}, {0, 1}},
         {"a loop with a tail", {{10, 0}, {11, 3}, {12, 4}, {13, 2}}, {-1, -1, 3, 1}, {0, 1, 3, 2}},
+        // The tail (the first entry) is met first; of the loop 2 -> 3 -> 4 -> 2, the earliest
+        // member goes to the root, not the tail nor the entry through which the loop was entered.
+        {"a loop entered through a tail", {{10, 4}, {11, 3}, {12, 4}, {13, 2}}, {3, -1, 3, 1}, {1, 3, 0, 2}},
         {"siblings keep log order", {{10, 3}, {11, 0}, {12, 0}, {13, 3}}, {2, -1, -1, 2}, {1, 2, 0, 3}},
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include "tests/support/TestDb.h"
 
 #include <QElapsedTimer>
+#include <sqlite3.h>
 
 class SessionTest : public TestDb {
 protected:
@@ -102,4 +103,53 @@ TEST_F(SessionTest, ReadOnlyFileReadsButDoesNotWrite) {
     EXPECT_EQ(Scalar("select MAKER_NAME from MAKER").ToText(), "Sega");
     EXPECT_FALSE(Exec("insert into MAKER(MAKER_NAME) values('Namco')"));
     EXPECT_TRUE(session.GetLastError().contains("readonly"));
+}
+
+// A damaged page met half-way through a result ends the rows as the end would: the cursor tells
+// the two apart, and the session keeps SQLite's extended code with the message.
+TEST_F(SessionTest, AStepThatFailsMidResultIsAnErrorNotTheEnd) {
+    ASSERT_TRUE(session.Begin());
+    for (int i = 0; i < 400; ++i)
+        ASSERT_TRUE(Exec("insert into PCB(TAG) values(?)", {QString(200, QChar('a' + i % 26))}));
+    ASSERT_TRUE(session.Commit());
+    kit::Sql whole(session);
+    // Every column: an index holding the IDs alone would be read instead of the table.
+    ASSERT_TRUE(whole.Execute("select * from PCB"));
+    while (whole.Fetch()) {
+    }
+    EXPECT_FALSE(whole.WasError());
+    EXPECT_EQ(session.GetLastErrorCode(), 0);
+
+    DamageMiddlePage("PCB");
+    kit::Sql sql(session);
+    ASSERT_TRUE(sql.Execute("select * from PCB")) << "the first page is whole";
+    int rows = 0;
+    while (sql.Fetch())
+        ++rows;
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, 400);
+    EXPECT_TRUE(sql.WasError());
+    EXPECT_EQ(session.GetLastErrorCode() & 0xff, SQLITE_CORRUPT);
+    EXPECT_EQ(session.GetLastError(), "database disk image is malformed");
+    EXPECT_EQ(session.GetErrorStatement(), "select * from PCB");
+
+    // A fresh cursor's success clears its own failure, not the session's kept error.
+    EXPECT_TRUE(sql.Execute("select 1") && sql.Fetch());
+    EXPECT_FALSE(sql.WasError());
+    EXPECT_TRUE(session.WasError());
+    session.ClearError();
+    EXPECT_EQ(session.GetLastErrorCode(), 0);
+    EXPECT_FALSE(sql.Execute("insert into NOWHERE values(1)"));
+    EXPECT_EQ(session.GetLastErrorCode(), SQLITE_ERROR);
+}
+
+// With no session set, statements fail and say so; nothing dereferences a missing session.
+TEST_F(SessionTest, NoDefaultSessionFailsEveryStatementWithItsReason) {
+    kit::Session::SetDefault(nullptr);
+    kit::Sql sql;
+    EXPECT_FALSE(sql.Execute("select 1"));
+    EXPECT_TRUE(sql.WasError());
+    EXPECT_EQ(kit::Session::Current().GetLastError(), "database is not open");
+    EXPECT_FALSE(kit::Session::Current().IsOpen());
+    kit::Session::Current().ClearError();
 }

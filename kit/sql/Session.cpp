@@ -8,7 +8,54 @@ namespace kit {
 
 namespace {
 Session* defaultSession = nullptr;
+
+Value FromSql(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return Value();
+    case SQLITE_INTEGER:
+        return Value(static_cast<int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_value_double(v));
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return Value(QString::fromUtf8(text, sqlite3_value_bytes(v)));
+    }
+    }
 }
+
+void ToSql(sqlite3_context* context, const Value& v) {
+    switch (v.GetKind()) {
+    case Value::Kind::Null:
+        sqlite3_result_null(context);
+        break;
+    case Value::Kind::Int:
+        sqlite3_result_int64(context, v.ToInt64());
+        break;
+    case Value::Kind::Double:
+        sqlite3_result_double(context, v.ToDouble());
+        break;
+    default: {
+        const QByteArray utf8 = v.ToText().toUtf8();
+        sqlite3_result_text(context, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+void CallFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    const auto& fn = *static_cast<const Session::Function*>(sqlite3_user_data(context));
+    std::vector<Value> args;
+    args.reserve(static_cast<size_t>(argc));
+    for (int i = 0; i < argc; ++i)
+        args.push_back(FromSql(argv[i]));
+    ToSql(context, fn(args));
+}
+
+void DeleteFunction(void* fn) {
+    delete static_cast<Session::Function*>(fn);
+}
+
+} // namespace
 
 void Session::Closer::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
@@ -36,13 +83,14 @@ bool Session::OpenWith(const QString& path, int flags) {
     const int rc = sqlite3_open_v2(utf8.constData(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
         SetError(raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc)),
-                 QString());
+                 QString(), raw ? sqlite3_extended_errcode(raw) : rc);
         sqlite3_close_v2(raw);
         return false;
     }
     db_.reset(raw);
     static uint64_t openings = 0;
     openSerial_ = ++openings;
+    functions_.clear();
     sqlite3_extended_result_codes(raw, 1);
     SetBusyTimeout(3000);
     return true;
@@ -50,6 +98,27 @@ bool Session::OpenWith(const QString& path, int flags) {
 
 void Session::Close() {
     db_.reset();
+    functions_.clear();
+}
+
+bool Session::DefineFunction(const QString& name, int args, Function fn) {
+    if (!db_) {
+        SetError(QStringLiteral("database is not open"), QString(), SQLITE_MISUSE);
+        return false;
+    }
+    if (functions_.count(name))
+        return true;
+    const QByteArray utf8 = name.toUtf8();
+    // SQLite owns the copy from here on, and deletes it with the connection, also on failure.
+    const int rc = sqlite3_create_function_v2(db_.get(), utf8.constData(), args,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC, new Function(std::move(fn)),
+                                              CallFunction, nullptr, nullptr, DeleteFunction);
+    if (rc != SQLITE_OK) {
+        SetErrorFromDatabase(QString());
+        return false;
+    }
+    functions_.insert(name);
+    return true;
 }
 
 bool Session::IsReadOnly() const {
@@ -65,14 +134,32 @@ int64_t Session::GetInsertedId() const {
     return db_ ? sqlite3_last_insert_rowid(db_.get()) : 0;
 }
 
+int64_t Session::GetChanges() const {
+    return db_ ? sqlite3_changes64(db_.get()) : 0;
+}
+
+bool Session::InTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_.get()) == 0;
+}
+
 void Session::ClearError() {
     lastError_.clear();
+    lastErrorCode_ = 0;
     errorStatement_.clear();
 }
 
-void Session::SetError(const QString& text, const QString& statement) {
+void Session::SetError(const QString& text, const QString& statement, int code) {
     lastError_ = text.isEmpty() ? QStringLiteral("unknown database error") : text;
+    lastErrorCode_ = code == SQLITE_OK ? SQLITE_ERROR : code;
     errorStatement_ = statement;
+}
+
+void Session::SetErrorFromDatabase(const QString& statement) {
+    if (!db_) {
+        SetError(QStringLiteral("database is not open"), statement, SQLITE_MISUSE);
+        return;
+    }
+    SetError(QString::fromUtf8(sqlite3_errmsg(db_.get())), statement, sqlite3_extended_errcode(db_.get()));
 }
 
 bool Session::Execute(const QString& sql) {
@@ -82,6 +169,13 @@ bool Session::Execute(const QString& sql) {
 
 Session* Session::Default() {
     return defaultSession;
+}
+
+Session& Session::Current() {
+    if (defaultSession)
+        return *defaultSession;
+    static Session closed; // never opened: every statement on it fails and says why
+    return closed;
 }
 
 void Session::SetDefault(Session* session) {
@@ -114,10 +208,11 @@ void Transaction::Rollback() {
     open_ = false;
     // Keep the error that made us roll back, not the rollback's own.
     const QString error = session_.GetLastError();
+    const int code = session_.GetLastErrorCode();
     const QString statement = session_.GetErrorStatement();
     session_.Rollback();
     if (!error.isEmpty())
-        session_.SetError(error, statement);
+        session_.SetError(error, statement, code);
 }
 
 } // namespace kit

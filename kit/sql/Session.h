@@ -1,15 +1,21 @@
 #pragma once
 
+#include "kit/sql/Value.h"
+
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 struct sqlite3;
 
 namespace kit {
 
-// One SQLite connection. Never throws: every failure is kept as the last error (text and statement)
-// until ClearError(). One session can be made the process-wide default, on which cursors run.
+// One SQLite connection. Never throws: every failure is kept as the last error (text, SQLite's
+// extended result code and statement) until ClearError(). One session can be made the
+// process-wide default, on which cursors run.
 class Session {
 public:
     Session();
@@ -31,13 +37,28 @@ public:
 
     void SetBusyTimeout(int ms);
     int64_t GetInsertedId() const;
+    // Rows changed by the last insert, update or delete that completed on this connection; a
+    // write a trigger ignored changed none.
+    int64_t GetChanges() const;
 
     // The last error stays until cleared, so that a caller can show it after a failed step.
     bool WasError() const { return !lastError_.isEmpty(); }
     QString GetLastError() const { return lastError_; }
+    // SQLite's extended result code of the last error (SQLITE_CORRUPT, SQLITE_READONLY_DBMOVED,
+    // ...); SQLITE_ERROR for a failure of our own making, 0 when there is none.
+    int GetLastErrorCode() const { return lastErrorCode_; }
     QString GetErrorStatement() const { return errorStatement_; }
     void ClearError();
-    void SetError(const QString& text, const QString& statement);
+    void SetError(const QString& text, const QString& statement, int code = 1);
+    // Keeps the connection's own error: its message and extended result code.
+    void SetErrorFromDatabase(const QString& statement);
+
+    // A scalar SQL function of `args` arguments for this connection's statements, computed by
+    // `fn` from the arguments' values (as a cursor reads them, without the date types); it must
+    // give the same result for the same arguments. Defined once per connection: a name already
+    // defined keeps its first definition. False when the connection refused it.
+    using Function = std::function<Value(const std::vector<Value>&)>;
+    bool DefineFunction(const QString& name, int args, Function fn);
 
     // Runs one statement with no result rows wanted.
     bool Execute(const QString& sql);
@@ -45,10 +66,16 @@ public:
     // Takes the write lock at once. A transaction that reads before it writes needs this to wait
     // for another program's lock: SQLite never waits to turn a read into a write.
     bool BeginImmediate() { return Execute(QStringLiteral("BEGIN IMMEDIATE;")); }
+    // Whether a transaction begun on this connection is still open.
+    bool InTransaction() const;
     bool Commit() { return Execute(QStringLiteral("COMMIT;")); }
     bool Rollback() { return Execute(QStringLiteral("ROLLBACK;")); }
 
+    // The process-wide session, or nullptr when none is set.
     static Session* Default();
+    // The process-wide session; when none is set, a closed one on which every statement fails
+    // with "database is not open", so that a caller never dereferences a null session.
+    static Session& Current();
     static void SetDefault(Session* session);
 
 private:
@@ -57,7 +84,9 @@ private:
         void operator()(sqlite3* db) const;
     };
     std::unique_ptr<sqlite3, Closer> db_;
+    std::set<QString> functions_; // defined on the open connection
     QString lastError_;
+    int lastErrorCode_ = 0;
     QString errorStatement_;
     uint64_t openSerial_ = 0;
 };

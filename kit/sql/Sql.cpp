@@ -10,7 +10,7 @@ void Sql::Finalizer::operator()(sqlite3_stmt* st) const {
     sqlite3_finalize(st);
 }
 
-Sql::Sql() : session_(Session::Default()) {}
+Sql::Sql() : session_(&Session::Current()) {}
 
 Sql::Sql(Session& session) : session_(&session) {}
 
@@ -41,24 +41,26 @@ bool Sql::Execute(const QString& sql, const std::vector<Value>& params) {
     hints_.clear();
     row_.clear();
     pending_ = false;
+    failed_ = true; // until the first step has gone through
     text_ = sql;
     if (!session_ || !session_->IsOpen()) {
         if (session_)
-            session_->SetError(QStringLiteral("database is not open"), sql);
+            session_->SetError(QStringLiteral("database is not open"), sql, SQLITE_MISUSE);
         return false;
     }
     sqlite3* db = session_->Handle();
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &raw, nullptr) != SQLITE_OK || !raw) {
-        session_->SetError(QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &raw, nullptr);
+    if (rc != SQLITE_OK || !raw) {
+        session_->SetErrorFromDatabase(sql);
         sqlite3_finalize(raw);
         return false;
     }
     stmt_.reset(raw);
     for (size_t i = 0; i < params.size(); ++i) {
         if (!BindValue(raw, static_cast<int>(i) + 1, params[i])) {
-            session_->SetError(QString::fromUtf8(sqlite3_errmsg(db)), sql);
+            session_->SetErrorFromDatabase(sql);
             stmt_.reset();
             return false;
         }
@@ -78,16 +80,15 @@ bool Sql::Execute(const QString& sql, const std::vector<Value>& params) {
 bool Sql::Step() {
     sqlite3_stmt* st = stmt_.get();
     const int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        pending_ = true;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        failed_ = false;
+        pending_ = rc == SQLITE_ROW;
+        if (!pending_)
+            stmt_.reset();
         return true;
     }
-    if (rc == SQLITE_DONE) {
-        pending_ = false;
-        stmt_.reset();
-        return true;
-    }
-    session_->SetError(QString::fromUtf8(sqlite3_errmsg(session_->Handle())), text_);
+    session_->SetErrorFromDatabase(text_);
+    failed_ = true;
     pending_ = false;
     stmt_.reset();
     return false;
@@ -99,6 +100,8 @@ bool Sql::Fetch() {
         return false;
     }
     ReadRow();
+    // The row just read stands; a failure of the step after it is told by WasError() once the
+    // rows have ended.
     Step();
     return true;
 }

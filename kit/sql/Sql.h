@@ -20,8 +20,11 @@ struct SqlStatement {
     std::vector<Value> params;
 };
 
-// A cursor on a session (the default one unless named). Execute() prepares, binds and runs the
-// statement; Fetch() steps through the result rows. Failures go to the session's last error.
+// A cursor on a session (the process-wide one unless named). Execute() prepares, binds and runs
+// the statement; Fetch() steps through the result rows. Failures go to the session's last error.
+// A step that fails in the middle of a result ends the rows as the end would, but WasError()
+// then tells the two apart: a reader checks it after its last Fetch(), so that a damaged page
+// never passes for the end of the data.
 // Values come back by the column's declared type: "date" gives a Date, "datetime" a DateTime.
 class Sql {
 public:
@@ -33,7 +36,10 @@ public:
 
     bool Execute(const QString& sql, const std::vector<Value>& params = {});
     bool Execute(const SqlStatement& statement) { return Execute(statement.text, statement.params); }
+    // The next row; false at the end of the rows and after a failure.
     bool Fetch();
+    // Whether the last Execute(), or a step since, failed.
+    bool WasError() const { return failed_; }
 
     int GetColumns() const { return static_cast<int>(names_.size()); }
     QString GetColumnName(int i) const;
@@ -58,6 +64,7 @@ private:
     std::vector<TypeHint> hints_;
     std::vector<Value> row_;
     bool pending_ = false;
+    bool failed_ = false;
 };
 
 // "%i" replaced in order by the given integers, in decimal.

@@ -21,8 +21,12 @@ int64_t Value::ToInt64(int64_t ifNull) const {
     switch (GetKind()) {
     case Kind::Int:
         return std::get<int64_t>(data_);
-    case Kind::Double:
-        return static_cast<int64_t>(std::get<double>(data_));
+    case Kind::Double: {
+        // A REAL in an integer column may be anything; outside int64_t (or NaN) it has no integer.
+        const double d = std::get<double>(data_);
+        constexpr double Limit = 9223372036854775808.0; // 2^63
+        return d >= -Limit && d < Limit ? static_cast<int64_t>(d) : ifNull;
+    }
     case Kind::Text: {
         bool ok = false;
         const qlonglong v = std::get<QString>(data_).trimmed().toLongLong(&ok);

@@ -98,6 +98,7 @@ ColorPusher::ColorPusher(QWidget* parent) : QAbstractButton(parent) {
 }
 
 void ColorPusher::SetColor(int color) {
+    null_ = false;
     color_ = IsColor(color) ? color : -1;
     setText(Describe(color_)); // what a screen reader reads
     update();
@@ -105,6 +106,7 @@ void ColorPusher::SetColor(int color) {
 
 void ColorPusher::SetData(const Value& v) {
     SetColor(v.IsNull() ? -1 : v.ToInt(-1));
+    null_ = v.IsNull();
 }
 
 bool ColorPusher::Choose() {

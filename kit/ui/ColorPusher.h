@@ -9,7 +9,9 @@ namespace kit {
 
 // A colour chooser that fills its rectangle with its colour. Its value is the colour as an
 // integer (red + 256 * green + 65536 * blue), -1 for no colour, which it draws as the words
-// "No colour" on the normal background; a null value counts as no colour. A click (or Space)
+// "No colour" on the normal background; a null value counts as no colour, and is given back as
+// null until the user chooses a colour, so that a value nobody touched is written back as it was
+// read. A click (or Space)
 // runs the "Colour" window, in which the user picks a colour or "No colour"; a change of the
 // value calls WhenAction.
 class ColorPusher : public QAbstractButton, public DataCtrl {
@@ -19,7 +21,7 @@ public:
 
     int GetColor() const { return color_; }
     void SetColor(int color);
-    Value GetData() const override { return Value(color_); }
+    Value GetData() const override { return null_ ? Value() : Value(color_); }
     void SetData(const Value& v) override;
 
     // Runs the chooser; true when the user changed the colour (WhenAction has then been called).
@@ -33,6 +35,7 @@ protected:
 
 private:
     int color_ = -1;
+    bool null_ = false;
 };
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #include "kit/ui/Dates.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace kit {
 
@@ -103,7 +104,7 @@ bool ScanDate(const QString& text, QDate& out) {
     return true;
 }
 
-bool ScanDateTime(const QString& text, QDateTime& out) {
+bool ScanDateAndTime(const QString& text, QDate& date, QTime& time) {
     static const QRegularExpression re(
         QStringLiteral("^\\s*(\\S+)(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
     const auto m = re.match(text);
@@ -119,8 +120,93 @@ bool ScanDateTime(const QString& text, QDateTime& out) {
         if (!t.isValid())
             return false;
     }
-    out = QDateTime(d, t);
+    date = d;
+    time = t;
     return true;
+}
+
+bool ScanDateTime(const QString& text, QDateTime& out) {
+    QDate d;
+    QTime t;
+    if (!ScanDateAndTime(text, d, t))
+        return false;
+    // In the hour the clocks skip, Qt gives an invalid or a moved time: neither is what was typed.
+    const QDateTime dt(d, t);
+    if (!dt.isValid() || dt.date() != d || dt.time() != t)
+        return false;
+    out = dt;
+    return true;
+}
+
+namespace {
+
+bool ReadIsoText(const QString& text, QDate& date, QTime& time) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ "
+                       "T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,9}))?)?)?\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return false;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    QTime t(0, 0);
+    if (m.capturedLength(4) > 0) {
+        const int ms =
+            m.capturedLength(7) > 0 ? m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt() : 0;
+        t = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
+    }
+    if (!d.isValid() || !t.isValid())
+        return false;
+    date = d;
+    time = t;
+    return true;
+}
+
+bool ReadNumber(double x, QDate& date, QTime& time) {
+    // SQLite's own rule: a number up to 5373484.5 is a Julian day, anything else Unix seconds.
+    double seconds = 0;
+    if (x >= 0 && x <= 5373484.5)
+        seconds = (x - 2440587.5) * 86400.0;
+    else if (x >= -210866760000.0 && x <= 253402300799.0)
+        seconds = x;
+    else
+        return false; // also NaN
+    const qint64 ms = static_cast<qint64>(std::llround(seconds * 1000.0));
+    const QDateTime dt = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    if (!dt.isValid())
+        return false;
+    date = dt.date();
+    time = dt.time();
+    return date.isValid();
+}
+
+} // namespace
+
+bool ReadStoredDateTime(const Value& value, QDate& date, QTime& time) {
+    switch (value.GetKind()) {
+    case Value::Kind::Date:
+        date = value.ToDate();
+        time = QTime(0, 0);
+        return date.isValid();
+    case Value::Kind::DateTime: {
+        const QDateTime dt = value.ToDateTime();
+        date = dt.date();
+        time = dt.time();
+        return dt.isValid();
+    }
+    case Value::Kind::Int:
+    case Value::Kind::Double:
+        return ReadNumber(value.ToDouble(), date, time);
+    case Value::Kind::Text: {
+        const QString text = value.ToText();
+        if (ReadIsoText(text, date, time) || ScanDateAndTime(text, date, time))
+            return true;
+        bool isNumber = false;
+        const double x = text.trimmed().toDouble(&isNumber);
+        return isNumber && ReadNumber(x, date, time);
+    }
+    default:
+        return false;
+    }
 }
 
 } // namespace kit

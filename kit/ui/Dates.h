@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "kit/sql/Value.h"
+
 namespace kit {
 
 // Process-wide date format ("%3:02d/%2:02d/%1:4d": %1 year, %2 month, %3 day, each with an
@@ -20,7 +22,16 @@ QString FormatDateTime(const QDateTime& t); // the date, a space, hh:mm:ss
 // Reads a date typed in the reading order: day and month of one or two digits, a four-digit year,
 // separated by "/", "." or "-". Anything else, or a day that the month does not have, is refused.
 bool ScanDate(const QString& text, QDate& out);
-// A date as above, optionally followed by hh:mm or hh:mm:ss.
+// A date as above, optionally followed by hh:mm or hh:mm:ss, in local time. A time that local
+// time skips (the hour the clocks go forward) is refused.
 bool ScanDateTime(const QString& text, QDateTime& out);
+// The same reading without local time: true when the text is a date and time on the calendar.
+bool ScanDateAndTime(const QString& text, QDate& date, QTime& time);
+
+// Reads a date or date-time as other programs store it: yyyy-M-d, then optionally a space or
+// "T" and hh:mm, hh:mm:ss or hh:mm:ss.fff; the user's own form as ScanDateAndTime() reads it; a
+// Julian day number, or Unix seconds (as SQLite's date functions tell them apart, in UTC). A
+// value without a time gives midnight.
+bool ReadStoredDateTime(const Value& value, QDate& date, QTime& time);
 
 } // namespace kit

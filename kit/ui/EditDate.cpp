@@ -1,23 +1,32 @@
 #include "kit/ui/EditDate.h"
 
 #include "kit/ui/Dates.h"
+#include "kit/ui/StoredMark.h"
 
 namespace kit {
 
 EditDate::EditDate(QWidget* parent) : QLineEdit(parent) {}
 
 Value EditDate::GetData() const {
+    if (Untouched())
+        return given_;
     QDate d;
     return ScanDate(text(), d) ? Value(d) : Value();
 }
 
 void EditDate::SetData(const Value& v) {
-    setText(FormatDate(v.ToDate()));
+    QDate d;
+    QTime t;
+    unreadable_ = !v.IsNull() && !ReadStoredDateTime(v, d, t);
+    shown_ = unreadable_ ? v.ToText() : FormatDate(d);
+    given_ = unreadable_ ? v : Value(d);
+    setText(shown_);
+    MarkStored(*this, unreadable_, QStringLiteral("date"));
 }
 
 bool EditDate::Accept() const {
     QDate d;
-    return text().trimmed().isEmpty() || ScanDate(text(), d);
+    return text().trimmed().isEmpty() || Untouched() || ScanDate(text(), d);
 }
 
 QString EditDate::Error() const {

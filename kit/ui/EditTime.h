@@ -6,8 +6,10 @@
 
 namespace kit {
 
-// Date-and-time field: the process-wide date format followed by hh:mm:ss. With NotNull set,
-// an empty field is refused as well as an unreadable one.
+// Date-and-time field: the process-wide date format followed by hh:mm:ss, in local time. With
+// NotNull set, an empty field is refused as well as an unreadable one, and so is a time that
+// local time skips. A stored value shows as EditDate's does, and an untouched field gives back
+// what it was given.
 class EditTime : public QLineEdit, public DataCtrl {
     Q_OBJECT
 public:
@@ -17,9 +19,14 @@ public:
     void SetData(const Value& v) override;
     bool Accept() const override;
     QString Error() const override;
+    bool ShowsUnreadable() const { return unreadable_; }
 
 private:
+    bool Untouched() const { return text() == shown_; }
     bool notNull_ = false;
+    QString shown_;
+    Value given_;
+    bool unreadable_ = false;
 };
 
 } // namespace kit

@@ -47,6 +47,10 @@ void PromptFailure(const QString& what, const Session& session) {
     PromptOK(what + QStringLiteral("\n\n") + session.GetLastError());
 }
 
+void PromptReadFailure(const Session& session) {
+    PromptOK(QStringLiteral("The list could not be read: ") + session.GetLastError());
+}
+
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement) {
     QString details = error;
     if (!statement.isEmpty())
@@ -57,6 +61,28 @@ void ShowDatabaseError(const QString& what, const QString& error, const QString&
 
 void ShowDatabaseError(const QString& what, const Session& session) {
     ShowDatabaseError(what, session.GetLastError(), session.GetErrorStatement());
+}
+
+bool PromptWrite(const std::function<WriteOutcome()>& write, const std::function<void()>& overwrite,
+                 const std::function<void()>& failed) {
+    for (;;) {
+        switch (write()) {
+        case WriteOutcome::Done:
+            return true;
+        case WriteOutcome::Removed:
+            PromptOK(QStringLiteral("The record was removed meanwhile."));
+            return false;
+        case WriteOutcome::Changed:
+            if (!overwrite ||
+                !PromptYesNo(QStringLiteral("This record was changed meanwhile. Overwrite the changes ?")))
+                return false;
+            overwrite();
+            break;
+        case WriteOutcome::Failed:
+            failed();
+            return false;
+        }
+    }
 }
 
 } // namespace kit

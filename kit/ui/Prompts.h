@@ -1,6 +1,9 @@
 #pragma once
 
+#include "kit/sql/StoredRow.h"
+
 #include <QString>
+#include <functional>
 
 namespace kit {
 
@@ -15,8 +18,18 @@ bool PromptYesNo(const QString& text);    // question, "&Yes" / "&No"; true on Y
 bool PromptOKCancel(const QString& text); // question, "OK" / "Cancel"; true on OK
 // An information box saying what failed, then the connection's error text.
 void PromptFailure(const QString& what, const Session& session);
+// An information box for a read that failed: "The list could not be read: " and the connection's
+// error text, shown instead of a list that would pass a part of the data for the whole.
+void PromptReadFailure(const Session& session);
 // The "Database error" window: what failed, the database's message and the failing statement.
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement);
 void ShowDatabaseError(const QString& what, const Session& session);
+
+// Runs the write of a record a window read earlier until it is done or the user gives up, and
+// tells the user what stopped it: "The record was removed meanwhile.", the question whether to
+// overwrite another writer's changes (Yes runs `overwrite`, then the write again), or, through
+// `failed`, what failed. True once the write is done; false leaves the window to keep what was typed.
+bool PromptWrite(const std::function<WriteOutcome()>& write, const std::function<void()>& overwrite,
+                 const std::function<void()>& failed);
 
 } // namespace kit

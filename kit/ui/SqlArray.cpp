@@ -3,6 +3,7 @@
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlBuild.h"
+#include "kit/sql/StoredRow.h"
 #include "kit/ui/Prompts.h"
 
 #include <QStringList>
@@ -15,7 +16,7 @@ SqlArray::SqlArray(QWidget* parent) : ArrayCtrl(parent) {
 }
 
 Session* SqlArray::Db() const {
-    return session_ ? session_ : Session::Default();
+    return session_ ? session_ : &Session::Current();
 }
 
 void SqlArray::SetTable(const SqlId& table) {
@@ -59,8 +60,10 @@ bool SqlArray::Query() {
     if (orderBy_)
         text += QStringLiteral(" order by ") + orderBy_->ToString();
     Sql sql(*db);
-    if (!sql.Execute(text))
+    if (!sql.Execute(text)) {
+        PromptReadFailure(*db);
         return false;
+    }
     std::vector<int> indices;
     if (key_)
         indices.push_back(keyIndex_);
@@ -73,6 +76,11 @@ bool SqlArray::Query() {
         for (size_t i = 0; i < indices.size(); ++i)
             row[indices[i]] = sql[static_cast<int>(i)];
         rows.push_back(std::move(row));
+    }
+    if (sql.WasError()) {
+        // The rows read so far are not the table: none is shown.
+        PromptReadFailure(*db);
+        return false;
     }
     AddRows(std::move(rows));
     return true;
@@ -128,8 +136,8 @@ bool SqlArray::WriteNew(Session& db, int row) {
         values.push_back(Get(row, index));
     }
     Transaction transaction(db);
-    Sql sql(db);
-    bool ok = transaction.IsOpen() && sql.Execute(InsertInto(*table_, columns, values));
+    bool ok =
+        transaction.IsOpen() && InsertOneRow(db, InsertInto(*table_, columns, values)) == WriteOutcome::Done;
     const int64_t id = db.GetInsertedId();
     ok = ok && transaction.Commit();
     if (!ok) {
@@ -146,12 +154,14 @@ bool SqlArray::WriteChanges(Session& db, int row) {
     const std::vector<Value>& before = EditBackup();
     std::vector<SqlId> columns;
     std::vector<Value> values;
+    std::vector<Value> expected; // each changed column as read by the grid
     for (const auto& [column, index] : boundColumns_) {
         const Value now = Get(row, index);
         if (index < static_cast<int>(before.size()) && now == before[index])
             continue;
         columns.push_back(column);
         values.push_back(now);
+        expected.push_back(index < static_cast<int>(before.size()) ? before[index] : Value());
     }
     if (columns.empty())
         return true; // nothing changed, nothing to write
@@ -160,17 +170,31 @@ bool SqlArray::WriteChanges(Session& db, int row) {
         ShowDatabaseError(QStringLiteral("Can't update record."), db);
         return false;
     }
-    Transaction transaction(db);
-    Sql sql(db);
-    const bool ok = transaction.IsOpen() &&
-                    sql.Execute(UpdateWhere(*table_, columns, values, *key_, Get(row, keyIndex_))) &&
-                    transaction.Commit();
-    if (!ok) {
-        transaction.Rollback();
-        ShowDatabaseError(QStringLiteral("Can't update record."), db);
-        return false;
-    }
-    return true;
+    const Value key = Get(row, keyIndex_);
+    std::vector<Value> seen;
+    const auto write = [&] {
+        db.ClearError();
+        // The check and the write in one transaction, under the write lock.
+        Transaction transaction(db, Transaction::Lock::Immediate);
+        if (!transaction.IsOpen())
+            return WriteOutcome::Failed;
+        Sql sql(db);
+        if (!sql.Execute(SelectWhere(columns, *table_, *key_, key)))
+            return WriteOutcome::Failed;
+        if (!sql.Fetch())
+            return WriteOutcome::Removed; // the select found no row
+        seen = sql.GetRow();
+        if (seen != expected)
+            return WriteOutcome::Changed;
+        const WriteOutcome outcome =
+            WriteOneRow(db, UpdateWhere(*table_, columns, values, *key_, key), *table_, *key_, key);
+        if (outcome != WriteOutcome::Done)
+            return outcome;
+        return transaction.Commit() ? WriteOutcome::Done : WriteOutcome::Failed;
+    };
+    return PromptWrite(
+        write, [&] { expected = seen; },
+        [&db] { ShowDatabaseError(QStringLiteral("Can't update record."), db); });
 }
 
 void SqlArray::DoRemove() {
@@ -195,16 +219,21 @@ void SqlArray::DoRemove() {
         Remove(row);
         return;
     }
+    db->ClearError();
     Transaction transaction(*db);
-    Sql sql(*db);
-    const bool ok =
-        transaction.IsOpen() && sql.Execute(DeleteWhere(*table_, *key_, key)) && transaction.Commit();
-    if (!ok) {
+    WriteOutcome outcome = transaction.IsOpen()
+                               ? WriteOneRow(*db, DeleteWhere(*table_, *key_, key), *table_, *key_, key)
+                               : WriteOutcome::Failed;
+    if (outcome == WriteOutcome::Done && !transaction.Commit())
+        outcome = WriteOutcome::Failed;
+    if (outcome != WriteOutcome::Done) {
         transaction.Rollback();
-        ShowDatabaseError(QStringLiteral("Can't delete record."), *db);
-        return;
+        PromptWrite([outcome] { return outcome; }, {},
+                    [db] { ShowDatabaseError(QStringLiteral("Can't delete record."), *db); });
+        if (outcome != WriteOutcome::Removed)
+            return;
     }
-    Remove(row);
+    Remove(row); // a row removed meanwhile is gone from the grid too
 }
 
 void SqlArray::StdBar(Bar& bar) {

@@ -31,7 +31,8 @@ public:
     void AskRemove(bool on = true) { askRemove_ = on; }
 
     // Confirms a row still being edited (a row whose write already failed is cancelled instead),
-    // then empties the grid and reads every row of the table. False when the select failed.
+    // then empties the grid and reads every row of the table. When the select fails, at the
+    // start or on the way, the grid stays empty, the user is told why, and the result is false.
     bool Query();
     // Query(), then the cursor back on the row whose key was current, if it is still there.
     bool ReQueryKeepCursor();

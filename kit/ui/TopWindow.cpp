@@ -108,6 +108,8 @@ bool TopWindow::AcceptBreak(int code) {
         w->setFocus();
         return false;
     }
+    if (WhenAccept && !WhenAccept())
+        return false;
     Break(code);
     return true;
 }

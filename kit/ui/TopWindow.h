@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
@@ -33,9 +34,13 @@ public:
 
     int Run();
     void Break(int code = IDCANCEL);
-    // Ends with code once every value control of the window accepts its content; otherwise tells
-    // the user what is wrong, focuses the control, and keeps the window open.
+    // Ends with code once every value control of the window accepts its content and WhenAccept
+    // (if set) agrees; otherwise tells the user what is wrong, focuses the control, and keeps the
+    // window open.
     bool AcceptBreak(int code = IDOK);
+    // Stores what the window holds before it closes; false keeps it open with everything as typed
+    // (it has told the user why).
+    std::function<bool()> WhenAccept;
     bool IsBroken() const { return broken_; }
     int GetExitCode() const { return exitCode_; }
 

@@ -1,4 +1,6 @@
 // Typed dates and date-times: never crash, and whatever is accepted shows and reads back the same.
+// Stored values (texts, and the same bytes as a number) are read without crashing or undefined
+// behaviour, and a date read from them is a valid one.
 #include "kit/ui/Dates.h"
 
 #include <QString>
@@ -25,5 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!t.isValid() || !kit::ScanDateTime(kit::FormatDateTime(t), again) || again != t)
             std::abort();
     }
+    QTime time;
+    const kit::Value stored[] = {kit::Value(text), kit::Value(text.toDouble())};
+    for (const kit::Value& v : stored)
+        if (kit::ReadStoredDateTime(v, d, time) && (!d.isValid() || !time.isValid()))
+            std::abort();
     return 0;
 }

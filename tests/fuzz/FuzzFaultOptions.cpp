@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString stored =
         QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     (void)FaultOptions::IsTicked(stored, asked);
-    (void)FaultOptions::TickedPattern(asked);
 
     // The same bytes as a list of distinct faults with ticks: encoding then decoding is lossless.
     std::vector<FaultOptions::Entry> entries;

@@ -1,5 +1,6 @@
 // The PCB list's statement, for any state filter and ticked faults, is valid SQL over the real
 // schema, with exactly as many parameters as it binds.
+#include "boards/FaultOptions.h"
 #include "boards/PcbListQuery.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* s = new kit::Session;
         s->Open(QStringLiteral(":memory:"));
         UpgradeSchema(*s);
+        FaultOptions::DefineTickedFunction(*s);
         kit::Sql(*s).Execute(
             QStringLiteral("insert into PCB(ID, PCB_FAULT_OPTION) values(1, '1:1;11:1;21:0;')"));
         return s;

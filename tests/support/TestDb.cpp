@@ -53,3 +53,20 @@ void TestDb::ReopenReadOnly() {
     ASSERT_TRUE(session.OpenReadOnly(Path()));
     kit::Session::SetDefault(&session);
 }
+
+void TestDb::DamageMiddlePage(const QString& name) {
+    const auto pages =
+        Rows("select pageno from dbstat where name = ? and pagetype = 'leaf' order by pageno", {name});
+    ASSERT_GT(pages.size(), 2u) << name.toStdString() << " is too small to damage in the middle";
+    const int64_t page = pages[pages.size() / 2][0].ToInt64();
+    const int64_t size = Scalar("pragma page_size").ToInt64();
+    kit::Session::SetDefault(nullptr);
+    session.Close();
+    QFile f(Path());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek((page - 1) * size));
+    ASSERT_EQ(f.write(QByteArray(static_cast<int>(size), '\0')), size);
+    f.close();
+    ASSERT_TRUE(session.Open(Path()));
+    kit::Session::SetDefault(&session);
+}

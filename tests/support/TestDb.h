@@ -2,6 +2,7 @@
 
 #include "kit/sql/Session.h"
 #include "kit/sql/Value.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -34,6 +35,10 @@ protected:
     kit::Value Scalar(const QString& sql, const std::vector<kit::Value>& params = {});
     // Makes the file read-only for the program: reopens it with a read-only connection.
     void ReopenReadOnly();
+    // Overwrites, with zeros, the leaf page in the middle of the pages of table or index `name`
+    // (it needs more than two), then reopens the file: what reads that page fails as on a
+    // damaged disk.
+    void DamageMiddlePage(const QString& name);
 
     QTemporaryDir dir;
     kit::Session session;

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 // ---- RecordingUi
 
@@ -54,6 +55,7 @@ void RecordingUi::Reset() {
     answers_.clear();
     reports_.clear();
     questions_.clear();
+    keptOpen_.clear();
 }
 
 int RecordingUi::RunModal(kit::TopWindow& window) {
@@ -139,6 +141,17 @@ template <class Dlg> Dlg& As(kit::TopWindow& w) {
     return dynamic_cast<Dlg&>(w);
 }
 
+// OK in an editor. One whose write failed stays open: it is noted when `typed` still holds what
+// was typed, and then cancelled.
+void OkOrGiveUp(kit::TopWindow& w, RecordingUi& ui, const std::function<bool()>& typed) {
+    w.findChild<QAbstractButton*>(QStringLiteral("ok"))->click();
+    if (w.IsBroken())
+        return;
+    if (typed())
+        ui.NoteKeptOpen(w.GetTitle());
+    w.findChild<QAbstractButton*>(QStringLiteral("cancel"))->click();
+}
+
 // Enter in a grid's name editor; an edit whose write failed stays open, and Escape gives it up.
 void EnterThenGiveUp(kit::ArrayCtrl& grid, QWidget& edit) {
     QTest::keyClick(&edit, Qt::Key_Return);
@@ -188,11 +201,11 @@ WriteAttempt LogAttempt(const std::string& name, const QString& caption, const Q
 
 std::function<void(RecordingUi&)> TypeEntry(const QString& title, const QString& comment) {
     return [=](RecordingUi& ui) {
-        ui.OnWindow(title, [comment](kit::TopWindow& w) {
+        ui.OnWindow(title, [comment, &ui](kit::TopWindow& w) {
             auto& entry = As<ActionDlg>(w);
             entry.DE_Comment.selectAll();
             QTest::keyClicks(&entry.DE_Comment, comment);
-            entry.ok.click();
+            OkOrGiveUp(w, ui, [&] { return entry.DE_Comment.toPlainText() == comment; });
         });
     };
 }
@@ -339,7 +352,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
              ui.OnWindow("Location", [&](kit::TopWindow& e) {
                  As<LocationDlg>(e).LE_Label.insertPlainText("New shelf");
                  attempted = true;
-                 As<LocationDlg>(e).ok.click();
+                 OkOrGiveUp(e, ui, [&] { return As<LocationDlg>(e).LE_Label.toPlainText() == "New shelf"; });
              });
              EXPECT_TRUE(As<LocationsDlg>(w).TAB_locations.ChooseMenuItem("Create"));
          },
@@ -353,7 +366,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                  As<LocationDlg>(e).LE_Label.selectAll();
                  As<LocationDlg>(e).LE_Label.insertPlainText("Shelf 3");
                  attempted = true;
-                 As<LocationDlg>(e).ok.click();
+                 OkOrGiveUp(e, ui, [&] { return As<LocationDlg>(e).LE_Label.toPlainText() == "Shelf 3"; });
              });
              EXPECT_TRUE(d.TAB_locations.ChooseMenuItem("Edit"));
          },
@@ -374,7 +387,11 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                  As<OriginDlg>(e).LE_Origin.insertPlainText("Auction");
                  As<OriginDlg>(e).DE_Comment.insertPlainText("Boxed");
                  attempted = true;
-                 As<OriginDlg>(e).ok.click();
+                 OkOrGiveUp(e, ui, [&] {
+                     auto& o = As<OriginDlg>(e);
+                     return o.LE_Name.toPlainText() == "Carol" && o.LE_Origin.toPlainText() == "Auction" &&
+                            o.DE_Comment.toPlainText() == "Boxed";
+                 });
              });
              EXPECT_TRUE(As<OriginsDlg>(w).TAB_origins.ChooseMenuItem("Create"));
          },
@@ -388,7 +405,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                  As<OriginDlg>(e).LE_Name.selectAll();
                  As<OriginDlg>(e).LE_Name.insertPlainText("Fair 2");
                  attempted = true;
-                 As<OriginDlg>(e).ok.click();
+                 OkOrGiveUp(e, ui, [&] { return As<OriginDlg>(e).LE_Name.toPlainText() == "Fair 2"; });
              });
              EXPECT_TRUE(d.TAB_origins.ChooseMenuItem("Edit"));
          },
@@ -435,7 +452,11 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                                ChooseEntry(pcb.DL_Game, "Capcom - Strider");
                            TypeInto(pcb.ES_Tag, "New board");
                            attempted = true;
-                           pcb.ok.click();
+                           OkOrGiveUp(e, ui, [&] {
+                               return pcb.ES_Tag.text() == "New board" &&
+                                      (pcb.DL_Game.findText("Capcom - Strider") < 0 ||
+                                       pcb.DL_Game.currentText() == "Capcom - Strider");
+                           });
                        });
                        ui.Answer("Do you want to create an initial analysis ?", "No");
                        EXPECT_TRUE(As<PcbsDlg>(w).TAB_pcbs.ChooseMenuItem("Create"));
@@ -449,7 +470,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                        ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
                            TypeInto(As<PcbDlg>(e).ES_Tag, "Edited");
                            attempted = true;
-                           As<PcbDlg>(e).ok.click();
+                           OkOrGiveUp(e, ui, [&] { return As<PcbDlg>(e).ES_Tag.text() == "Edited"; });
                        });
                        EXPECT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
                    },
@@ -474,6 +495,45 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
     all.push_back(LogAttempt(
         "Repair log: remove", "Reflow", "Remove", [](RecordingUi& ui) { ui.Answer("Delete entry ?", "Yes"); },
         "select count(*) = 0 from PCB_ACTION where COMMENTARY = 'Reflow'"));
+    // What each window says first when its write fails; the database's reason follows.
+    const QString insert = "Can't insert record.", update = "Can't update record.",
+                  remove = "Can't delete record.";
+    const std::map<std::string, QString> reports = {
+        {"Makers: add", insert},
+        {"Makers: rename", update},
+        {"Makers: remove", remove},
+        {"Games: add", insert},
+        {"Games: change", update},
+        {"Games: remove", remove},
+        {"Locations: create", "The new location could not be stored."},
+        {"Locations: edit", "The location could not be changed."},
+        {"Locations: remove", "The location could not be deleted."},
+        {"Origins: create", "The new origin could not be stored."},
+        {"Origins: edit", "The origin could not be changed."},
+        {"Origins: remove", "The origin could not be deleted."},
+        {"PCB Type: insert", insert},
+        {"PCB Type: rename", update},
+        {"PCB Type: delete", remove},
+        {"PCB Fault: insert", insert},
+        {"PCB Fault: rename", update},
+        {"PCB Fault: delete", remove},
+        {"PCB State: label", "The state could not be saved."},
+        {"PCB State: background", "The state could not be saved."},
+        {"PCB State: text colour", "The state could not be saved."},
+        {"PCB list: create", "The new board could not be stored."},
+        {"PCB list: edit", "The board could not be changed."},
+        {"PCB list: remove", "The board could not be deleted."},
+        {"Repair log: add analysis", "The repair log could not be changed."},
+        {"Repair log: link an action", "The repair log could not be changed."},
+        {"Repair log: edit", "The repair log could not be changed."},
+        {"Repair log: remove", "The repair log could not be changed."},
+    };
+    for (WriteAttempt& a : all) {
+        const auto it = reports.find(a.name);
+        EXPECT_NE(it, reports.end()) << a.name << " has no report text";
+        if (it != reports.end())
+            a.report = it->second;
+    }
     return all;
 }
 

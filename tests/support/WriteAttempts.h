@@ -33,6 +33,9 @@ public:
     // The boxes that were not questions, in the order shown.
     const QList<kit::PromptRequest>& Reports() const { return reports_; }
     const QStringList& Questions() const { return questions_; }
+    // The editors whose OK did not go through and that stayed open with every field as typed.
+    const QStringList& KeptOpen() const { return keptOpen_; }
+    void NoteKeptOpen(const QString& title) { keptOpen_ << title; }
 
     int RunModal(kit::TopWindow& window) override;
     int Prompt(const kit::PromptRequest& request) override;
@@ -42,6 +45,7 @@ private:
     std::vector<std::pair<QString, QString>> answers_;
     QList<kit::PromptRequest> reports_;
     QStringList questions_;
+    QStringList keptOpen_;
 };
 
 // A box's whole text, with the database's message and statement of the error window.
@@ -57,6 +61,8 @@ struct WriteAttempt {
     std::function<void(kit::TopWindow& window, RecordingUi& ui, bool& attempted)> act;
     // A select giving 1 once the write is in the file.
     QString stored;
+    // How the window's report of a failed write begins: what could not be done.
+    QString report = {};
 };
 
 // What a window shows of the file: the texts of one grid column (or of several, joined with

@@ -4,20 +4,21 @@
 #include "kit/ui/SqlArray.h"
 #include "kit/ui/TopWindow.h"
 
-// The PCB faults list: 244 x 200 layout units.
-template <class T> class WithPcbFaultsLayout : public T {
+// A list of bare labels (PCB types, PCB faults): 244 x 200 layout units.
+template <class T> class WithLabelsLayout : public T {
 public:
-    kit::SqlArray TAB_pcbFault;
+    kit::SqlArray TAB_labels;
     kit::Button BTN_Close;
 
-    void InitLayout() {
+    // The grid is named after its table ("TAB_pcbType"), for tests and screen readers alike.
+    void InitLayout(const QString& gridName, const QString& gridCaption) {
         this->SetLayoutSize(244, 200);
-        TAB_pcbFault.setObjectName(QStringLiteral("TAB_pcbFault"));
-        TAB_pcbFault.setAccessibleName(QStringLiteral("PCB faults"));
+        TAB_labels.setObjectName(gridName);
+        TAB_labels.setAccessibleName(gridCaption);
         BTN_Close.setText(QStringLiteral("Close"));
         BTN_Close.setObjectName(QStringLiteral("BTN_Close"));
         BTN_Close.setAccessibleName(QStringLiteral("Close"));
-        this->Place(TAB_pcbFault, 4, 8, 176, 188, kit::HAnchor::Left, kit::VAnchor::Both);
+        this->Place(TAB_labels, 4, 8, 176, 188, kit::HAnchor::Left, kit::VAnchor::Both);
         // Kept at its height: a button stretched with the window is of no use to anyone.
         this->Place(BTN_Close, 184, 8, 56, 15, kit::HAnchor::Left, kit::VAnchor::Top);
     }

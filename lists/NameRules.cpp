@@ -1,0 +1,53 @@
+#include "lists/NameRules.h"
+
+#include "kit/sql/Session.h"
+#include "kit/sql/Sql.h"
+#include "kit/ui/Prompts.h"
+#include "kit/ui/SqlArray.h"
+
+#include <optional>
+
+namespace {
+
+// Whether `select` finds a row; nothing when the read failed, after showing the "Database
+// error" window with `what`, as the grid does for a write that failed.
+std::optional<bool> FindsRow(const QString& select, const std::vector<kit::Value>& params,
+                             const QString& what) {
+    kit::Sql sql;
+    const bool found = sql.Execute(select, params) && sql.Fetch();
+    if (!found && sql.WasError()) {
+        kit::ShowDatabaseError(what, kit::Session::Current());
+        return std::nullopt;
+    }
+    return found;
+}
+
+} // namespace
+
+void ConfirmUnlessStored(kit::SqlArray& grid, const QString& select, const std::vector<kit::Value>& params) {
+    const std::optional<bool> stored =
+        FindsRow(select, params,
+                 grid.IsEditingNewRow() ? QStringLiteral("Can't insert record.")
+                                        : QStringLiteral("Can't update record."));
+    if (stored == false) {
+        grid.ConfirmEdit();
+        return;
+    }
+    if (stored)
+        kit::PromptOK(QStringLiteral("Entry can't be added as it already exists in the database."));
+    grid.CancelRowEdit();
+}
+
+void RemoveUnlessUsed(kit::SqlArray& grid, const QString& select) {
+    if (!grid.IsCursor())
+        return;
+    const std::optional<bool> used =
+        FindsRow(select, {grid.GetKey()}, QStringLiteral("Can't delete record."));
+    if (!used)
+        return;
+    if (*used) {
+        kit::PromptOK(QStringLiteral("Entry can't be deleted, at least one record is using it."));
+        return;
+    }
+    grid.DoRemove();
+}
