@@ -118,31 +118,43 @@ void Report(const Figures& f) {
 }
 
 // Runs `op` and `ref` in turn, `reps` times, swapping which goes first at every pair so that a
-// drift of the machine weighs on both alike. `before` runs untimed ahead of each op.
+// drift of the machine weighs on both alike. `before` runs untimed ahead of each op. A short
+// operation is timed `batch` times over for each side of a pair, so that the machine's own jitter
+// of a millisecond or two does not make up the ratio.
 void Pair(Figures f, int reps, const std::function<void()>& before, const std::function<double()>& op,
-          const std::function<double()>& ref) {
+          const std::function<double()>& ref, int batch = 1) {
     // What one side left for later (windows deleted once the event loop runs) is not the other's.
     auto settle = [] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     };
+    auto ops = [&] {
+        double total = 0;
+        for (int k = 0; k < batch; ++k) {
+            before();
+            settle();
+            total += op();
+            settle();
+        }
+        return total;
+    };
+    auto refs = [&] {
+        double total = 0;
+        for (int k = 0; k < batch; ++k)
+            total += ref();
+        return total;
+    };
     for (int i = 0; i < reps; ++i) {
         double a = 0, b = 0;
         if (i % 2 == 0) {
-            before();
-            settle();
-            a = op();
-            settle();
-            b = ref();
+            a = ops();
+            b = refs();
         } else {
-            b = ref();
-            before();
-            settle();
-            a = op();
+            b = refs();
+            a = ops();
         }
-        settle();
-        f.op.push_back(a);
-        f.ref.push_back(b);
+        f.op.push_back(a / batch);
+        f.ref.push_back(b / batch);
     }
     Report(f);
     table.push_back(std::move(f));
@@ -200,6 +212,7 @@ void ListOperations(int boards, int reps) {
     const Ids ids = Find(s);
     auto name = [&](const char* what) { return Label(what, boards).toStdString(); };
     const kit::SqlStatement all = PcbListStatement(0, {}, true);
+    const int batch = boards >= 100000 ? 1 : 4;
 
     {
         std::unique_ptr<PcbsDlg> dlg;
@@ -213,7 +226,7 @@ void ListOperations(int boards, int reps) {
                     dlg->show();
                 });
             },
-            [&] { return TimedRaw(s, {all}); });
+            [&] { return TimedRaw(s, {all}); }, batch);
     }
     PcbsDlg dlg;
     dlg.show();
@@ -231,7 +244,7 @@ void ListOperations(int boards, int reps) {
                 dlg.ApplyFilters();
             });
         },
-        [&] { return TimedRaw(s, {PcbListStatement(ids.dead, {}, true)}); });
+        [&] { return TimedRaw(s, {PcbListStatement(ids.dead, {}, true)}); }, batch);
     Pair(
         {name("state filter back to \"All\""), {}, {}, 0, 50, "raw fetch of the list statement"}, reps,
         [&] {
@@ -245,7 +258,7 @@ void ListOperations(int boards, int reps) {
                 dlg.ApplyFilters();
             });
         },
-        [&] { return TimedRaw(s, {all}); });
+        [&] { return TimedRaw(s, {all}); }, batch);
     kit::Option* a = dlg.Faults().Find(ids.faultA);
     kit::Option* b = dlg.Faults().Find(ids.faultB);
     Pair(
@@ -264,14 +277,15 @@ void ListOperations(int boards, int reps) {
         [&] {
             return TimedRaw(s, {PcbListStatement(0, {ids.faultA}, true),
                                 PcbListStatement(0, {ids.faultA, ids.faultB}, true)});
-        });
+        },
+        batch);
     b->setChecked(false);
     a->setChecked(false);
     Paint();
     Pair(
         {name("\"Game\" header"), {}, {}, 0, 50, "raw fetch, the other direction"}, reps, [] {},
         [&] { return Timed([&] { dlg.SortByColumn(0); }); },
-        [&] { return TimedRaw(s, {PcbListStatement(0, {}, !dlg.IsAscending())}); });
+        [&] { return TimedRaw(s, {PcbListStatement(0, {}, !dlg.IsAscending())}); }, batch);
 
     // Typing a word, each keystroke to the list painted with what it found; the reference is one
     // raw fetch of the list statement per keystroke.
@@ -363,10 +377,12 @@ void Removal(int boards, int reps) {
     PcbsDlg dlg;
     dlg.show();
     Paint();
-    int64_t next = boards; // the reference deletes boards from the end, the list from the middle
+    // The reference deletes boards from the end and reads the list again, as a list that keeps
+    // nothing in memory must; the list deletes from the middle and takes the row out.
+    int64_t next = boards;
     Pair(
-        {Label("removal of a board", boards).toStdString(), {}, {}, 0, 50, "the two deletes alone"}, reps,
-        [&] { dlg.TAB_pcbs.SetCursor(dlg.TAB_pcbs.GetCount() / 2); },
+        {Label("removal of a board", boards).toStdString(), {}, {}, 0, 50, "the deletes and a raw fetch"},
+        reps, [&] { dlg.TAB_pcbs.SetCursor(dlg.TAB_pcbs.GetCount() / 2); },
         [&] { return Timed([&] { dlg.RemovePcb(); }); },
         [&] {
             const auto t = Clock::now();
@@ -376,6 +392,7 @@ void Removal(int boards, int reps) {
             sql.Execute(QStringLiteral("delete from PCB where ID = ?"), {kit::Value(next)});
             tr.Commit();
             --next;
+            RawFetch(s.Handle(), PcbListStatement(0, {}, true)); // the reload a list from SQL would do
             return MsSince(t);
         });
     kit::SetUiSeam(nullptr);
@@ -420,7 +437,7 @@ void Editor(int reps) {
     };
     Pair(
         {"board editor, 1,000 entries, 100,000 boards", {}, {}, 1.15, 0, "the same at 10,000 boards"}, reps,
-        [] {}, [&] { return open(sb, big); }, [&] { return open(ss, small); });
+        [] {}, [&] { return open(sb, big); }, [&] { return open(ss, small); }, 4);
 }
 
 // --- Processes of their own.
@@ -476,7 +493,8 @@ void FirstOpen(int reps) {
         },
         [&] {
             return ChildMs({QStringLiteral("--first-raw"), path});
-        });
+        },
+        2);
 }
 
 QString MillionBoards() {
