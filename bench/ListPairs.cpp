@@ -494,7 +494,7 @@ void FirstOpen(int reps) {
         [&] {
             return ChildMs({QStringLiteral("--first-raw"), path});
         },
-        2);
+        3);
 }
 
 QString MillionBoards() {

@@ -60,7 +60,6 @@ constexpr int kOptionalWidth = 82;
 
 PcbsDlg::PcbsDlg() {
     CtrlLayout();
-    TAB_pcbs.WhenBar = [this](kit::Bar& bar) { PcbListMenu(bar); };
     SetupGrid();
     LoadStateFilter();
     LoadFaultFilters();
@@ -109,9 +108,9 @@ void PcbsDlg::SetupGrid() {
     TAB_pcbs.AddKey();
     for (PcbColumns::Kind kind : {PcbColumns::Game, PcbColumns::Type, PcbColumns::Tag, PcbColumns::Location})
         AddGridColumn(kind);
-    TAB_pcbs.WhenLeftDouble = [this] { EditPcb(0); };
-    TAB_pcbs.WhenToolTip = [this](int row, int column) { return LogToolTip(row, column); };
+    TAB_pcbs.Model().WhenToolTip = [this](int row, int column) { return LogToolTip(row, column); };
     TAB_pcbs.SetRowName(QStringLiteral("PCB"));
+    PcbListMenu();
     const PcbColumns::Choice choice = PcbColumns::Read(IniPath());
     for (PcbColumns::Kind kind : choice.shown)
         AddGridColumn(kind);
@@ -179,7 +178,7 @@ std::vector<kit::Value> PcbsDlg::GridRow(int board, const std::vector<bool>& sho
 std::vector<std::vector<kit::Value>> PcbsDlg::GridRows(const std::vector<int>& boards) const {
     std::vector<bool> shown;
     for (size_t c = 0; c < gridColumns.size(); ++c)
-        shown.push_back(!TAB_pcbs.ColumnAt(static_cast<int>(c)).IsHidden());
+        shown.push_back(!TAB_pcbs.Model().ColumnAt(static_cast<int>(c)).hidden);
     std::vector<std::vector<kit::Value>> out(boards.size());
     auto build = [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i)
@@ -337,10 +336,10 @@ void PcbsDlg::SortByColumn(int column) {
     sortDescending = descending;
 }
 
-void PcbsDlg::PcbListMenu(kit::Bar& bar) {
-    bar.Add(true, QStringLiteral("Create"), [this] { NewPcb(); });
-    bar.Add(true, QStringLiteral("Edit"), [this] { EditPcb(0); });
-    bar.Add(true, QStringLiteral("Remove"), [this] { RemovePcb(); });
+void PcbsDlg::PcbListMenu() {
+    TAB_pcbs.AddAction(kit::RowAction::Add, QStringLiteral("Create"), [this] { NewPcb(); });
+    TAB_pcbs.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { EditPcb(0); });
+    TAB_pcbs.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemovePcb(); });
 }
 
 void PcbsDlg::HeaderMenu(kit::Bar& bar) {
@@ -356,7 +355,7 @@ int PcbsDlg::GridColumn(PcbColumns::Kind kind) const {
 
 bool PcbsDlg::IsColumnShown(PcbColumns::Kind kind) const {
     const int column = GridColumn(kind);
-    return column >= 0 && !TAB_pcbs.ColumnAt(column).IsHidden();
+    return column >= 0 && !TAB_pcbs.Model().ColumnAt(column).hidden;
 }
 
 void PcbsDlg::ShowColumn(PcbColumns::Kind kind, bool show) {
@@ -394,7 +393,7 @@ void PcbsDlg::SaveColumns() const {
     PcbColumns::Choice choice;
     QStringList widths;
     for (size_t c = 0; c < gridColumns.size(); ++c) {
-        if (TAB_pcbs.ColumnAt(static_cast<int>(c)).IsHidden())
+        if (TAB_pcbs.Model().ColumnAt(static_cast<int>(c)).hidden)
             continue;
         if (PcbColumns::IsOptional(gridColumns[c]))
             choice.shown.push_back(gridColumns[c]);

@@ -4,6 +4,7 @@
 #include "boards/PcbRows.h"
 #include "boards/PcbSearch.h"
 #include "forms/PcbsLayout.h"
+#include "kit/ui/Bar.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,7 @@ public:
     void LoadPcbList(bool asc);
     void ApplyFilters();
     void SortByColumn(int column);
-    void PcbListMenu(kit::Bar& bar);
+    void PcbListMenu(); // the grid's menu items
     void HeaderMenu(kit::Bar& bar);
     void NewPcb();
     void EditPcb(int64_t id);

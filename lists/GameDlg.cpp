@@ -30,7 +30,7 @@ void GameDlg::WireClose() {
 }
 
 void GameDlg::WireMenu() {
-    TAB_game.WhenBar = [this](kit::Bar& bar) { GamesMenu(bar); };
+    GamesMenu();
 }
 
 void GameDlg::FillMakerList() {
@@ -78,10 +78,11 @@ void GameDlg::Reload() {
     TAB_game.ReSort();
 }
 
-void GameDlg::GamesMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("Add"), [this] { TAB_game.StartInsert(); });
-    bar.Add(QStringLiteral("Edit"), [this] { TAB_game.StartEditRow(); });
-    bar.Add(QStringLiteral("Remove"), [this] { RemoveGame(); });
+void GameDlg::GamesMenu() {
+    TAB_game.ClearActions();
+    TAB_game.AddAction(kit::RowAction::Add, QStringLiteral("Add"), [this] { TAB_game.StartInsert(); });
+    TAB_game.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { TAB_game.StartEditRow(); });
+    TAB_game.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemoveGame(); });
 }
 
 void GameDlg::AcceptGameName() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "forms/GamesLayout.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/DropList.h"
 #include "kit/ui/EditString.h"
 
@@ -13,7 +12,7 @@ public:
     GameDlg();
     ~GameDlg() override;
 
-    void GamesMenu(kit::Bar& bar);
+    void GamesMenu(); // the grid's menu items
     void AcceptGameName();
     void RemoveGame();
     // 0 for "Maker", 1 for "Game name": the same column again reverses the direction.

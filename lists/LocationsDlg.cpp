@@ -7,9 +7,8 @@
 LocationsDlg::LocationsDlg() : records_(TAB_locations, LOCATION, QStringLiteral("location")) {
     InitLayout();
     Breaker(BTN_Close, 999);
-    TAB_locations.WhenBar = [this](kit::Bar& bar) { LocationsMenu(bar); };
     SetUpGrid();
-    TAB_locations.WhenLeftDouble = [this] { EditLocation(); };
+    LocationsMenu();
     TAB_locations.Query();
 }
 
@@ -21,10 +20,11 @@ void LocationsDlg::SetUpGrid() {
     TAB_locations.AddColumn(LABEL, QStringLiteral("Label"));
 }
 
-void LocationsDlg::LocationsMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("Create"), [this] { CreateLocation(); });
-    bar.Add(QStringLiteral("Edit"), [this] { EditLocation(); });
-    bar.Add(QStringLiteral("Remove"), [this] { RemoveLocation(); });
+void LocationsDlg::LocationsMenu() {
+    TAB_locations.ClearActions();
+    TAB_locations.AddAction(kit::RowAction::Add, QStringLiteral("Create"), [this] { CreateLocation(); });
+    TAB_locations.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { EditLocation(); });
+    TAB_locations.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemoveLocation(); });
 }
 
 void LocationsDlg::CreateLocation() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "forms/LocationsLayout.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/TopWindow.h"
 #include "lists/RecordList.h"
 
@@ -13,7 +12,7 @@ public:
     LocationsDlg();
     ~LocationsDlg() override;
 
-    void LocationsMenu(kit::Bar& bar);
+    void LocationsMenu(); // the grid's menu items
     void CreateLocation();
     void EditLocation();
     void RemoveLocation();

@@ -25,7 +25,7 @@ void MakerDlg::WireClose() {
 }
 
 void MakerDlg::WireMenu() {
-    TAB_maker.WhenBar = [this](kit::Bar& bar) { MakersMenu(bar); };
+    MakersMenu();
 }
 
 void MakerDlg::SetUpGrid() {
@@ -42,10 +42,11 @@ void MakerDlg::WireNameEnter() {
     makerNameEdit.WhenEnter = [this] { AcceptMakerName(); };
 }
 
-void MakerDlg::MakersMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("Add"), [this] { TAB_maker.StartInsert(); });
-    bar.Add(QStringLiteral("Edit"), [this] { TAB_maker.StartEditRow(); });
-    bar.Add(QStringLiteral("Remove"), [this] { RemoveMaker(); });
+void MakerDlg::MakersMenu() {
+    TAB_maker.ClearActions();
+    TAB_maker.AddAction(kit::RowAction::Add, QStringLiteral("Add"), [this] { TAB_maker.StartInsert(); });
+    TAB_maker.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { TAB_maker.StartEditRow(); });
+    TAB_maker.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemoveMaker(); });
 }
 
 void MakerDlg::AcceptMakerName() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "forms/MakersLayout.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/EditString.h"
 
 // The makers list: names edited in place, a name stored once, a maker in use never removed.
@@ -11,7 +10,7 @@ public:
     MakerDlg();
     ~MakerDlg() override;
 
-    void MakersMenu(kit::Bar& bar);
+    void MakersMenu(); // the grid's menu items
     void AcceptMakerName();
     void RemoveMaker();
 

@@ -7,9 +7,8 @@
 OriginsDlg::OriginsDlg() : records_(TAB_origins, ORIGIN, QStringLiteral("origin")) {
     InitLayout();
     Breaker(BTN_Close, 999);
-    TAB_origins.WhenBar = [this](kit::Bar& bar) { OriginsMenu(bar); };
     SetUpGrid();
-    TAB_origins.WhenLeftDouble = [this] { EditOrigin(); };
+    OriginsMenu();
     TAB_origins.Query();
 }
 
@@ -23,10 +22,11 @@ void OriginsDlg::SetUpGrid() {
     TAB_origins.AddColumn(COMMENTARY, QStringLiteral("Comment"));
 }
 
-void OriginsDlg::OriginsMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("Create"), [this] { CreateOrigin(); });
-    bar.Add(QStringLiteral("Edit"), [this] { EditOrigin(); });
-    bar.Add(QStringLiteral("Remove"), [this] { RemoveOrigin(); });
+void OriginsDlg::OriginsMenu() {
+    TAB_origins.ClearActions();
+    TAB_origins.AddAction(kit::RowAction::Add, QStringLiteral("Create"), [this] { CreateOrigin(); });
+    TAB_origins.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { EditOrigin(); });
+    TAB_origins.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemoveOrigin(); });
 }
 
 void OriginsDlg::TabMovesFocus(OriginDlg& dlg) {

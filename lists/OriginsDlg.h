@@ -1,7 +1,6 @@
 #pragma once
 
 #include "forms/OriginsLayout.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/TopWindow.h"
 #include "lists/RecordList.h"
 
@@ -15,7 +14,7 @@ public:
     OriginsDlg();
     ~OriginsDlg() override;
 
-    void OriginsMenu(kit::Bar& bar);
+    void OriginsMenu(); // the grid's menu items
     void CreateOrigin();
     void EditOrigin();
     void RemoveOrigin();

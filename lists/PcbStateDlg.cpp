@@ -14,11 +14,10 @@ PcbStateDlg::PcbStateDlg() {
     Breaker(BTN_Close, kit::IDCANCEL);
     SetUpGrid();
     TAB_pcbStateArray.ColumnWidths(QStringLiteral("189 80 82"));
-    TAB_pcbStateArray.WhenLeftDouble = [this] { StartLabelEdit(); };
     TAB_pcbStateArray.WhenAcceptEdit = [this] { return LabelEdited(); };
     TAB_pcbStateArray.WhenCancelEdit = [this] { LabelEditCancelled(); };
-    // Only what can be stored: no "Append", and "Edit" does what the double click does.
-    TAB_pcbStateArray.WhenBar = [this](kit::Bar& bar) { StatesMenu(bar); };
+    // Only what can be stored: no "Append"; "Edit row" is also the double click and Enter.
+    StatesMenu();
     LoadStates();
 }
 
@@ -65,13 +64,15 @@ void PcbStateDlg::LoadStates() {
 QWidget* PcbStateDlg::CreateColorCell(int row, int column) {
     auto* chooser = new kit::ColorPusher;
     chooser->setAccessibleName(column == 1 ? QStringLiteral("Background") : QStringLiteral("Text"));
+    // The grid has the new colour in the row before this runs.
     chooser->WhenAction = [this, row] { SaveStateRow(row); };
     TAB_pcbStateArray.SetDisplay(row, column, CellDisplay::Instance());
     return chooser;
 }
 
-void PcbStateDlg::StatesMenu(kit::Bar& bar) {
-    bar.Add(TAB_pcbStateArray.IsCursor(), QStringLiteral("Edit row"), [this] { StartLabelEdit(); });
+void PcbStateDlg::StatesMenu() {
+    TAB_pcbStateArray.AddAction(kit::RowAction::Edit, QStringLiteral("Edit row"),
+                                [this] { StartLabelEdit(); });
 }
 
 void PcbStateDlg::StartLabelEdit() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "forms/PcbStatesLayout.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/EditString.h"
 #include "kit/ui/TopWindow.h"
 
@@ -22,7 +21,7 @@ public:
     void StartLabelEdit();
     bool LabelEdited();
     void SaveStateRow(int row);
-    void StatesMenu(kit::Bar& bar);
+    void StatesMenu(); // the grid's menu items
 
     // The values of a grid row.
     enum { KEY, COLORED_LABEL, LABEL_TEXT, PAPER_COLOR, INK_COLOR };

@@ -91,6 +91,12 @@ TEST_F(ArrayCtrlTest, ModelStaysConsistentThroughEveryChange) {
     grid.AddRows(std::move(bulk));
     grid.Insert(1, {7, "inserted"});
     grid.Set(0, 1, "renamed");
+    // Edits go through the model whole, as values; anything else is refused.
+    kit::ArrayModel& m = grid.Model();
+    EXPECT_TRUE(m.setData(m.index(1, 0), QVariant::fromValue(Value("edited"))));
+    EXPECT_EQ(grid.Get(1, 1), Value("edited"));
+    EXPECT_EQ(m.index(1, 0).data(Qt::EditRole).value<Value>(), Value("edited"));
+    EXPECT_FALSE(m.setData(m.index(1, 0), QVariant::fromValue(Value("x")), Qt::DisplayRole));
     grid.SetCursor(3);
     grid.Sort(0, false);
     grid.Sort(1, true);
@@ -257,37 +263,36 @@ TEST_F(ArrayCtrlTest, DropListEditorGivesTheKeyAndTheColumnShowsItsText) {
     EXPECT_EQ(g.GetShownText(0, 0), "four");
 }
 
-TEST_F(ArrayCtrlTest, MenuKeysEnterAndDoubleClick) {
+TEST_F(ArrayCtrlTest, MenuItemsAnswerTheirKeysEnterAndDoubleClick) {
     AddNames({"Alpha", "Beta"});
     QStringList ran;
-    grid.WhenBar = [&](kit::Bar& bar) {
-        bar.Add("Open", [&] { ran << "open"; });
-        bar.Add(
-            grid.IsCursor(), "Drop", [&] { ran << "drop"; }, QKeySequence(Qt::Key_Delete));
-    };
-    int doubled = 0;
-    grid.WhenLeftDouble = [&] { ++doubled; };
+    grid.AddAction(kit::RowAction::Other, "Open", [&] { ran << "open"; });
+    grid.AddAction(kit::RowAction::Remove, "Drop", [&] { ran << "drop"; });
+    int edited = 0;
+    grid.AddAction(kit::RowAction::Edit, "Change", [&] { ++edited; });
     // Focus alone selects nothing; the first arrow key goes to the first row.
     QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(&grid, &focus);
     EXPECT_FALSE(grid.IsCursor());
     QTest::keyClick(&grid, Qt::Key_Return); // no row: nothing
-    EXPECT_EQ(doubled, 0);
+    EXPECT_EQ(edited, 0);
     QTest::keyClick(&grid, Qt::Key_Down);
     EXPECT_EQ(grid.GetCursor(), 0);
     grid.KillCursor();
-    EXPECT_EQ(grid.MenuItems(), (QStringList{"Open", "[x] Drop"}));
+    EXPECT_EQ(grid.MenuItems(), (QStringList{"Open", "[x] Drop", "[x] Change"}));
     EXPECT_FALSE(grid.ChooseMenuItem("Drop"));
     EXPECT_TRUE(grid.ChooseMenuItem("Open"));
-    QTest::keyClick(&grid, Qt::Key_Delete); // disabled without a row
+    QTest::keyClick(&grid, Qt::Key_Delete); // greyed without a row
     grid.SetCursor(1);
     QTest::keyClick(&grid, Qt::Key_Delete);
     EXPECT_EQ(ran, (QStringList{"open", "drop"}));
     QTest::keyClick(&grid, Qt::Key_Return);
-    EXPECT_EQ(doubled, 1);
+    QTest::keyClick(&grid, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_EQ(edited, 3);
     const QRect first = grid.visualRect(grid.Model().index(0, 0));
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, first.center());
-    EXPECT_EQ(doubled, 2);
+    EXPECT_EQ(edited, 4);
     EXPECT_EQ(grid.GetCursor(), 0);
 }
 
@@ -306,6 +311,7 @@ TEST_F(ArrayCtrlTest, PerRowControlsHoldTheCellValueAndCellsPaintThroughTheirDis
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1]->value.ToInt(), 65280);
     boxes[1]->value = 7; // the user changed the control
+    boxes[1]->WhenChanged();
     EXPECT_EQ(g.Get(1, 1).ToInt(), 7);
     g.Set(0, 1, 9);
     EXPECT_EQ(boxes[0]->value.ToInt(), 9);
@@ -313,6 +319,12 @@ TEST_F(ArrayCtrlTest, PerRowControlsHoldTheCellValueAndCellsPaintThroughTheirDis
     g.grab();
     EXPECT_EQ(recorder.painted, (QStringList{"7"}));
     EXPECT_EQ(boxes[0]->parentWidget(), g.viewport());
+    // The controls follow their rows through a sort and go with them.
+    g.Sort(0, false); // "7" before "9"
+    EXPECT_EQ(g.CtrlAt(0, 0), boxes[1]);
+    g.Remove(0);
+    EXPECT_EQ(g.CtrlAt(0, 0), boxes[0]);
+    EXPECT_EQ(g.viewport()->findChildren<IntBox*>().size(), 1);
 }
 
 // ---- the grid bound to a table ----

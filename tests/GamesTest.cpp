@@ -81,7 +81,7 @@ TEST_F(GamesTest, APairIsStoredOnceAndTheMakerListIsEveryMakerByName) {
         ASSERT_EQ(d.makerList.GetCount(), 2);
         EXPECT_EQ(d.makerList.itemText(0), "Alpha");
         EXPECT_EQ(d.makerList.GetKey(0).ToInt(), 2);
-        EXPECT_EQ(d.TAB_game.MenuItems(), (QStringList{"Add", "Edit", "Remove"}));
+        EXPECT_EQ(d.TAB_game.MenuItems(), (QStringList{"Add", "[x] Edit", "[x] Remove"}));
         EXPECT_EQ(d.TAB_game.Model().headerData(0, Qt::Horizontal).toString(), "Maker");
         EXPECT_EQ(d.TAB_game.Model().headerData(1, Qt::Horizontal).toString(), "Game name");
 
@@ -130,7 +130,7 @@ TEST_F(GamesTest, RemoveIsRefusedForAGameOnABoardAndAsksOtherwise) {
     ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(1, 'Used'), (1, 'Free')"));
     ASSERT_TRUE(Exec("insert into PCB(GAME_ID) values(1)"));
     WithGames([&](GameDlg& d) {
-        EXPECT_TRUE(d.TAB_game.ChooseMenuItem("Remove")); // no row: nothing
+        EXPECT_FALSE(d.TAB_game.ChooseMenuItem("Remove")); // greyed without a row
         ASSERT_TRUE(d.TAB_game.FindSetCursor("Used", 2));
         ui.Answer(inUse, "OK");
         ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Remove"));

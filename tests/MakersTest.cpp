@@ -69,7 +69,7 @@ protected:
 TEST_F(MakersTest, AddRenameAndExactCaseSensitiveRefusals) {
     WithMakers([&](MakerDlg& d) {
         EXPECT_EQ(d.TAB_maker.GetCount(), 0);
-        EXPECT_EQ(d.TAB_maker.MenuItems(), (QStringList{"Add", "Edit", "Remove"}));
+        EXPECT_EQ(d.TAB_maker.MenuItems(), (QStringList{"Add", "[x] Edit", "[x] Remove"}));
         EXPECT_EQ(d.TAB_maker.Model().headerData(0, Qt::Horizontal).toString(), "NAME");
         Add(d, "Beta");
         Add(d, "Alpha");
@@ -106,8 +106,8 @@ TEST_F(MakersTest, EmptyNamesAreStoredAsNullAsOftenAsWanted) {
 
 TEST_F(MakersTest, EscapeDropsANewRowAndEditAndRemoveNeedARow) {
     WithMakers([&](MakerDlg& d) {
-        EXPECT_TRUE(d.TAB_maker.ChooseMenuItem("Edit"));
-        EXPECT_TRUE(d.TAB_maker.ChooseMenuItem("Remove")); // nothing asked, nothing done
+        EXPECT_FALSE(d.TAB_maker.ChooseMenuItem("Edit")); // greyed: nothing asked, nothing done
+        EXPECT_FALSE(d.TAB_maker.ChooseMenuItem("Remove"));
         EXPECT_FALSE(d.TAB_maker.IsEdit());
         ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Add"));
         TypeInto(d.makerNameEdit, "Never");

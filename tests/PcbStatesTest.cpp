@@ -41,8 +41,7 @@ protected:
     kit::EditString& LabelEdit() { return *dlg->findChild<kit::EditString*>("labelEdit"); }
     // The chooser of a row's "Background" (column 1) or "Text" (column 2) cell.
     kit::ColorPusher& Chooser(int row, int column) {
-        const int index = column == 1 ? PcbStateDlg::PAPER_COLOR : PcbStateDlg::INK_COLOR;
-        return *dynamic_cast<kit::ColorPusher*>(Grid().Model().CtrlAt(row, index));
+        return *dynamic_cast<kit::ColorPusher*>(Grid().CtrlAt(row, column));
     }
     void DoubleClick(int row, int column) {
         const QRect cell = Grid().visualRect(Grid().model()->index(row, column));

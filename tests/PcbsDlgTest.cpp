@@ -89,15 +89,15 @@ TEST_F(PcbsDlgTest, EmptyDatabaseGivesAnEmptyListAndTheFilters) {
     EXPECT_EQ(dlg.DL_State.count(), 1);
     EXPECT_EQ(dlg.DL_State.currentText(), "All");
     EXPECT_EQ(dlg.Faults().GetCount(), 0);
-    EXPECT_EQ(dlg.TAB_pcbs.MenuItems(), (QStringList{"Create", "Edit", "Remove"}));
+    EXPECT_EQ(dlg.TAB_pcbs.MenuItems(), (QStringList{"Create", "[x] Edit", "[x] Remove"}));
     QStringList titles;
     for (int c = 0; c < dlg.TAB_pcbs.GetColumnCount(); ++c)
         titles << dlg.TAB_pcbs.ColumnAt(c).GetTitle();
     EXPECT_EQ(titles, (QStringList{"Game", "Type", "Tag", "Location"}));
-    // Edit and Remove without a current row do nothing.
+    // Edit and Remove are greyed without a current row.
     ScriptedUi ui;
-    EXPECT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Edit"));
-    EXPECT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
+    EXPECT_FALSE(dlg.TAB_pcbs.ChooseMenuItem("Edit"));
+    EXPECT_FALSE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
     ui.OnWindow("Pcbs list", [&](kit::TopWindow&) { dlg.BTN_Close.click(); });
     dlg.Run();
 }

@@ -136,7 +136,7 @@ protected:
             Grid().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     kit::SqlArray& Grid() { return Kind().grid(*dlg); }
-    bool Choose(const QString& item) { return kit::ChooseMenuItem(Grid().WhenBar, {item}); }
+    bool Choose(const QString& item) { return Grid().ChooseMenuItem(item); }
     void Select(int64_t id) { ASSERT_TRUE(Grid().FindSetCursor(kit::Value(id))); }
 
     // An editor script: fills the fields with `values`, then ends with `end` (OK by default).
@@ -163,7 +163,7 @@ TEST_P(RecordListsTest, TheMainMenuOpensTheListWithItsMenuAndColumns) {
     DUVO main;
     ui.OnWindow(Kind().title, [&](kit::TopWindow& w) {
         kit::SqlArray& grid = Kind().grid(w);
-        EXPECT_EQ(kit::MenuItems(grid.WhenBar), (QStringList{"Create", "Edit", "Remove"}));
+        EXPECT_EQ(grid.MenuItems(), (QStringList{"Create", "[x] Edit", "[x] Remove"}));
         QStringList headings, cells;
         for (int c = 0; c < grid.GetColumnCount(); ++c) {
             headings << grid.model()->headerData(c, Qt::Horizontal).toString();
@@ -295,13 +295,13 @@ TEST_P(RecordListsTest, RemoveAsksAndOnlyYesDeletesABoardKeepsTheId) {
 
 TEST_P(RecordListsTest, EditAndRemoveWithoutASelectedRowDoNothing) {
     Open();
-    ASSERT_TRUE(Choose("Edit"));
-    ASSERT_TRUE(Choose("Remove"));
+    EXPECT_FALSE(Choose("Edit")); // greyed
+    EXPECT_FALSE(Choose("Remove"));
     AddRow(Values("first"));
     Open();
     ASSERT_FALSE(Grid().IsCursor());
-    ASSERT_TRUE(Choose("Edit"));
-    ASSERT_TRUE(Choose("Remove"));
+    EXPECT_FALSE(Choose("Edit")); // greyed
+    EXPECT_FALSE(Choose("Remove"));
     EXPECT_TRUE(ui.Shown().isEmpty());
 }
 
@@ -384,7 +384,7 @@ TEST_F(RecordEditorTest, LocationEditorTakesEnterAndTabIntoTheLabel) {
         QTest::keyClicks(&label, "left");
         dynamic_cast<LocationDlg&>(w).ok.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem(dlg.TAB_locations.WhenBar, {"Create"}));
+    ASSERT_TRUE(dlg.TAB_locations.ChooseMenuItem("Create"));
     EXPECT_EQ(Scalar("select LABEL from LOCATION"), kit::Value("Shelf\ntop\tleft"));
 }
 
@@ -413,7 +413,7 @@ TEST_F(RecordEditorTest, OriginEditorTabMovesBetweenFieldsAndEnterStaysInside) {
         EXPECT_TRUE(e.LE_Name.tabChangesFocus());
         e.ok.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem(dlg.TAB_origins.WhenBar, {"Create"}));
+    ASSERT_TRUE(dlg.TAB_origins.ChooseMenuItem("Create"));
     EXPECT_EQ(Rows("select NAME, ORIGIN, COMMENTARY from ORIGIN"),
               (Table{{"Bob\nSmith", "Flea market", "Works\nmostly"}}));
 }

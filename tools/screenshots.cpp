@@ -8,6 +8,7 @@
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Seam.h"
@@ -115,6 +116,28 @@ void MainWindowWithMenu(DUVO& w, const QString& top, const kit::MenuBuilder& bui
     Save(Framed(out, w.GetTitle()), name);
 }
 
+// A list with its grid's context menu open under the current row, as the Menu key opens it.
+void GridWithMenu(QWidget& window, kit::ArrayCtrl& grid, const QString& name) {
+    window.show();
+    QApplication::processEvents();
+    const QImage image = window.grab().toImage();
+    grid.UpdateActions();
+    QMenu& menu = grid.ContextMenu();
+    menu.adjustSize();
+    const QImage popup = menu.grab().toImage();
+    const QRect row = grid.visualRect(grid.model()->index(grid.GetCursor(), 0));
+    const QPoint at = grid.viewport()->mapTo(&window, row.bottomLeft());
+    QImage out(std::max(image.width(), at.x() + popup.width() + 8),
+               std::max(image.height(), at.y() + popup.height() + 8), QImage::Format_ARGB32);
+    out.fill(QColor(240, 240, 240));
+    QPainter p(&out);
+    p.drawImage(0, 0, image);
+    p.fillRect(at.x() + 4, at.y() + 4, popup.width(), popup.height(), QColor(0, 0, 0, 60));
+    p.drawImage(at, popup);
+    p.end();
+    Save(Framed(out, window.windowTitle()), name);
+}
+
 void Exec(const char* sql) {
     kit::Sql cursor;
     if (!cursor.Execute(QString::fromUtf8(sql)))
@@ -184,6 +207,7 @@ void Lists() {
         LocationsDlg d;
         d.TAB_locations.SetCursor(2);
         Snap(d, "locations");
+        GridWithMenu(d, d.TAB_locations, "locations-menu");
         d.EditLocation();
     }
     {
@@ -256,7 +280,7 @@ int main(int argc, char** argv) {
         return 1;
     kit::Session::SetDefault(&session);
     UpgradeSchema(session);
-    InsertDefaultValues(); // as the program's start does
+    InsertDefaultValues(); // as the start-up does
     SnapshotSeam seam;
     seam.names = {{QStringLiteral("Edit location"), QStringLiteral("location-editor")},
                   {QStringLiteral("Edit origin"), QStringLiteral("origin-editor")},

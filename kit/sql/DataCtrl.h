@@ -2,6 +2,8 @@
 
 #include "kit/sql/Value.h"
 
+#include <functional>
+
 namespace kit {
 
 // What a control that holds a value offers to the record binding and the grid's editors.
@@ -14,6 +16,10 @@ public:
     virtual void SetData(const Value& v) = 0;
     virtual bool Accept() const { return true; }
     virtual QString Error() const { return {}; }
+
+    // Set by a container that holds the value too (a grid cell): called when the user has changed
+    // the value, before the control's own action runs, so that the container is up to date first.
+    std::function<void()> WhenChanged;
 };
 
 } // namespace kit

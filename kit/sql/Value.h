@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <cstdint>
 #include <variant>
@@ -53,3 +54,6 @@ private:
 };
 
 } // namespace kit
+
+// Item models carry values whole (a grid's edit role, a drop list's keys).
+Q_DECLARE_METATYPE(kit::Value)

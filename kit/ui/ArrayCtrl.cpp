@@ -1,19 +1,15 @@
 #include "kit/ui/ArrayCtrl.h"
 
-#include "kit/sql/DataCtrl.h"
+#include "kit/ui/ArrayDelegate.h"
 #include "kit/ui/ArrayModel.h"
-#include "kit/ui/Display.h"
-#include "kit/ui/EditString.h"
-#include "kit/ui/Prompts.h"
+#include "kit/ui/CellCtrls.h"
+#include "kit/ui/RowEditor.h"
 
 #include <QApplication>
 #include <QCollator>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <algorithm>
 #include <numeric>
 
@@ -21,126 +17,76 @@ namespace kit {
 
 namespace {
 
-// Paints the cells that have a Display or a per-row control; every other cell is Qt's.
-class ArrayDelegate : public QStyledItemDelegate {
-public:
-    explicit ArrayDelegate(ArrayCtrl& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const ArrayModel& model = grid_.Model();
-        const int row = index.row();
-        const int column = index.column();
-        const Display* display = model.DisplayAt(row, column);
-        const bool hasCtrl = model.CtrlAt(row, grid_.ColumnAt(column).GetIndex()) != nullptr;
-        if (!display && !hasCtrl) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
-        opt.text.clear();
-        const QWidget* widget = opt.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        if (!display)
-            return;
-        const bool selected = opt.state & QStyle::State_Selected;
-        QColor ink = opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
-        QColor paper = opt.palette.color(selected ? QPalette::Highlight : QPalette::Base);
-        if (!selected) {
-            const QVariant fg = index.data(Qt::ForegroundRole);
-            const QVariant bg = index.data(Qt::BackgroundRole);
-            if (fg.canConvert<QBrush>())
-                ink = fg.value<QBrush>().color();
-            if (bg.canConvert<QBrush>())
-                paper = bg.value<QBrush>().color();
-        }
-        painter->save();
-        painter->setClipRect(opt.rect);
-        display->Paint(*painter, opt.rect, model.Shown(row, column), ink, paper, 0);
-        painter->restore();
-    }
-
-private:
-    ArrayCtrl& grid_;
-};
-
 bool SameValue(const Value& a, const Value& b) {
     if (a.IsNumber() && b.IsNumber())
         return a.ToDouble() == b.ToDouble();
     return a == b;
 }
 
-bool IsEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+// The key as a shortcut sees it: the keypad's Enter is Enter.
+QKeySequence KeyOf(const QKeyEvent& event) {
+    return QKeySequence(
+        QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event.key())));
 }
 
-bool IsNavigation(int key) {
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-        return true;
-    default:
-        return false;
-    }
+bool IsEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace
 
 // ---- Column ----
 
-ArrayCtrl::Column& ArrayCtrl::Column::Edit(QWidget& ed) {
-    editor = &ed;
-    if (grid)
-        grid->EditorAdded(ed);
+ArrayCtrl::Column& ArrayCtrl::Column::Edit(QWidget& editor) {
+    grid_->editor_->SetEditor(column_, editor);
     return *this;
 }
 
-ArrayCtrl::Column& ArrayCtrl::Column::SetConvert(const Convert& c) {
-    convert = &c;
-    if (grid)
-        grid->viewport()->update();
+ArrayCtrl::Column& ArrayCtrl::Column::SetConvert(const Convert& convert) {
+    grid_->model_->SetConvert(column_, &convert);
     return *this;
 }
 
-ArrayCtrl::Column& ArrayCtrl::Column::SetDisplay(const Display& d) {
-    display = &d;
-    if (grid)
-        grid->viewport()->update();
+ArrayCtrl::Column& ArrayCtrl::Column::SetDisplay(const Display& display) {
+    grid_->model_->SetColumnDisplay(column_, &display);
     return *this;
 }
 
-ArrayCtrl::Column& ArrayCtrl::Column::Ctrls(std::function<QWidget*(int row)> make) {
-    creator = std::move(make);
-    if (grid)
-        grid->CtrlsAdded();
+ArrayCtrl::Column& ArrayCtrl::Column::Ctrls(std::function<QWidget*(int row)> creator) {
+    grid_->ctrls_->SetCreator(column_, std::move(creator));
     return *this;
 }
 
 ArrayCtrl::Column& ArrayCtrl::Column::Margin(int pixels) {
-    margin = std::max(0, pixels);
-    if (grid)
-        grid->SyncCellCtrls();
+    grid_->ctrls_->SetMargin(column_, pixels);
     return *this;
+}
+
+int ArrayCtrl::Column::GetIndex() const {
+    return grid_->model_->ColumnAt(column_).index;
+}
+
+QString ArrayCtrl::Column::GetTitle() const {
+    return grid_->model_->ColumnAt(column_).title;
+}
+
+bool ArrayCtrl::Column::IsHidden() const {
+    return grid_->model_->ColumnAt(column_).hidden;
 }
 
 // ---- Set-up ----
 
-ArrayCtrl::ArrayCtrl(QWidget* parent) : QTableView(parent), model_(std::make_unique<ArrayModel>(*this)) {
+ArrayCtrl::ArrayCtrl(QWidget* parent) : QTableView(parent), model_(std::make_unique<ArrayModel>()) {
     setModel(model_.get());
+    editor_ = std::make_unique<RowEditor>(*this);
+    editor_->Commit = [this](int row) { return CommitEdit(row); };
+    editor_->WhenAccept = [this] { return !WhenAcceptEdit || WhenAcceptEdit(); };
+    editor_->WhenCancel = [this] {
+        if (WhenCancelEdit)
+            WhenCancelEdit();
+    };
+    ctrls_ = std::make_unique<CellCtrls>(*this);
+    menu_ = std::make_unique<ArrayMenu>(*this);
     setItemDelegate(new ArrayDelegate(*this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -179,16 +125,7 @@ ArrayCtrl::ArrayCtrl(QWidget* parent) : QTableView(parent), model_(std::make_uni
 
 ArrayCtrl::~ArrayCtrl() {
     dying_ = true;
-    // The editors belong to the caller: hand them back instead of deleting them with the viewport.
-    for (Column& c : columns_) {
-        if (!c.editor)
-            continue;
-        c.editor->removeEventFilter(this);
-        if (c.editor->parent() == viewport()) {
-            c.editor->hide();
-            c.editor->setParent(nullptr);
-        }
-    }
+    editor_.reset();
     setModel(nullptr);
 }
 
@@ -197,22 +134,11 @@ int ArrayCtrl::AddKey() {
 }
 
 int ArrayCtrl::AddIndex() {
-    const int index = indexCount_++;
-    model_->WidenRows(indexCount_);
-    return index;
+    return model_->AddIndex();
 }
 
 ArrayCtrl::Column& ArrayCtrl::AddColumn(const QString& title, int width) {
-    const int at = static_cast<int>(columns_.size());
-    model_->BeginAddColumn(at);
-    Column c;
-    c.grid = this;
-    c.index = indexCount_++;
-    c.title = title;
-    c.width = std::max(0, width);
-    columns_.push_back(std::move(c));
-    model_->WidenRows(indexCount_);
-    model_->EndAddColumn();
+    columns_.emplace_back(*this, model_->AddColumn(title, width));
     FitColumns();
     return columns_.back();
 }
@@ -222,25 +148,17 @@ ArrayCtrl::Column& ArrayCtrl::ColumnAt(int visibleColumn) {
 }
 
 int ArrayCtrl::GetColumnCount() const {
-    return static_cast<int>(columns_.size());
+    return model_->ColumnCount();
 }
 
 int ArrayCtrl::GetIndexCount() const {
-    return indexCount_;
+    return model_->IndexCount();
 }
 
 void ArrayCtrl::ColumnWidths(const QString& widths) {
     const QStringList parts = widths.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (int i = 0; i < parts.size() && i < GetColumnCount(); ++i)
-        columns_[i].width = std::max(0, parts[i].toInt());
-    FitColumns();
-}
-
-void ArrayCtrl::HideColumn(int visibleColumn, bool hide) {
-    if (visibleColumn < 0 || visibleColumn >= GetColumnCount())
-        return;
-    columns_[visibleColumn].hidden = hide;
-    setColumnHidden(visibleColumn, hide);
+        model_->SetWidth(i, parts[i].toInt());
     FitColumns();
 }
 
@@ -248,20 +166,29 @@ void ArrayCtrl::SetDisplay(int row, int visibleColumn, const Display& display) {
     model_->SetDisplay(row, visibleColumn, &display);
 }
 
+void ArrayCtrl::HideColumn(int visibleColumn, bool hide) {
+    if (visibleColumn < 0 || visibleColumn >= GetColumnCount())
+        return;
+    model_->SetHidden(visibleColumn, hide);
+    setColumnHidden(visibleColumn, hide);
+    FitColumns();
+}
+
 void ArrayCtrl::FitColumns() {
     const int total = viewport()->width();
-    if (columns_.empty() || total <= 0)
+    const int n = GetColumnCount();
+    if (n == 0 || total <= 0)
         return;
+    // Hidden columns take no share of the width.
+    int lastShown = -1;
     double given = 0;
     int counted = 0;
-    int lastShown = -1;
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        const Column& c = columns_[i];
-        if (c.hidden)
+    for (int i = 0; i < n; ++i) {
+        if (model_->ColumnAt(i).hidden)
             continue;
-        lastShown = static_cast<int>(i);
-        if (c.width > 0) {
-            given += c.width;
+        lastShown = i;
+        if (model_->ColumnAt(i).width > 0) {
+            given += model_->ColumnAt(i).width;
             ++counted;
         }
     }
@@ -270,18 +197,19 @@ void ArrayCtrl::FitColumns() {
     const double average = counted ? given / counted : 100.0;
     std::vector<double> weights;
     double sum = 0;
-    for (const Column& c : columns_) {
-        weights.push_back(c.hidden ? 0 : c.width > 0 ? c.width : average);
+    for (int i = 0; i < n; ++i) {
+        const int width = model_->ColumnAt(i).width;
+        weights.push_back(model_->ColumnAt(i).hidden ? 0 : width > 0 ? width : average);
         sum += weights.back();
     }
     fitting_ = true;
     int x = 0;
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        if (columns_[i].hidden)
+    for (int i = 0; i < n; ++i) {
+        if (model_->ColumnAt(i).hidden)
             continue;
-        const bool last = static_cast<int>(i) == lastShown;
+        const bool last = i == lastShown;
         const int size = last ? total - x : static_cast<int>(std::lround(total * weights[i] / sum));
-        horizontalHeader()->resizeSection(static_cast<int>(i), std::max(size, 8));
+        horizontalHeader()->resizeSection(i, std::max(size, 8));
         x += size;
     }
     fitting_ = false;
@@ -290,12 +218,11 @@ void ArrayCtrl::FitColumns() {
 void ArrayCtrl::SectionResized() {
     if (!fitting_) {
         // The user dragged a column: keep the new proportions for later resizes of the grid.
-        for (size_t i = 0; i < columns_.size(); ++i)
-            if (!columns_[i].hidden)
-                columns_[i].width = std::max(1, horizontalHeader()->sectionSize(static_cast<int>(i)));
+        for (int i = 0; i < GetColumnCount(); ++i)
+            if (!model_->ColumnAt(i).hidden)
+                model_->SetWidth(i, std::max(1, horizontalHeader()->sectionSize(i)));
     }
-    PlaceEditors();
-    SyncCellCtrls();
+    PlaceCellWidgets();
 }
 
 // ---- Rows ----
@@ -306,36 +233,21 @@ int ArrayCtrl::GetCount() const {
 
 void ArrayCtrl::Add(const std::vector<Value>& row) {
     model_->Append(std::vector<Value>(row));
-    CreateCellCtrls(GetCount() - 1);
 }
 
 void ArrayCtrl::AddRows(std::vector<std::vector<Value>>&& rows) {
-    const int from = GetCount();
     model_->AppendRows(std::move(rows));
-    CreateCellCtrls(from);
 }
 
 void ArrayCtrl::Insert(int row, const std::vector<Value>& values) {
-    row = std::clamp(row, 0, GetCount());
-    if (IsEdit() && editRow_ >= row)
-        ++editRow_;
     model_->InsertRow(row, std::vector<Value>(values));
-    CreateCellCtrls(row);
 }
 
 void ArrayCtrl::Remove(int row) {
-    if (row < 0 || row >= GetCount())
-        return;
-    if (row == editRow_)
-        EndEdit();
-    else if (IsEdit() && row < editRow_)
-        --editRow_;
     model_->RemoveRow(row);
 }
 
 void ArrayCtrl::Clear() {
-    if (IsEdit())
-        EndEdit();
     model_->Clear();
 }
 
@@ -362,6 +274,10 @@ int ArrayCtrl::Find(const Value& v, int index) const {
     return -1;
 }
 
+QWidget* ArrayCtrl::CtrlAt(int row, int visibleColumn) const {
+    return ctrls_ ? ctrls_->CtrlAt(row, visibleColumn) : nullptr;
+}
+
 // ---- Cursor ----
 
 int ArrayCtrl::GetCursor() const {
@@ -372,7 +288,7 @@ int ArrayCtrl::GetCursor() const {
 }
 
 void ArrayCtrl::SetCursor(int row) {
-    if (row < 0 || row >= GetCount() || columns_.empty()) {
+    if (row < 0 || row >= GetCount() || GetColumnCount() == 0) {
         KillCursor();
         return;
     }
@@ -398,15 +314,22 @@ void ArrayCtrl::currentChanged(const QModelIndex& current, const QModelIndex& pr
     QTableView::currentChanged(current, previous);
     if (dying_)
         return;
-    if (!changingCursor_ && IsEdit() && current.isValid() && current.row() != editRow_) {
+    if (!changingCursor_ && IsEdit() && current.isValid() && current.row() != GetEditRow()) {
         // Moving to another row accepts the edit; a refused edit keeps the cursor on its row.
         changingCursor_ = true;
         if (!AcceptEdit() && IsEdit())
-            SetCursor(editRow_);
+            SetCursor(GetEditRow());
         changingCursor_ = false;
     }
+    UpdateActions();
     if (current.row() != previous.row() && WhenCursor)
         WhenCursor();
+}
+
+void ArrayCtrl::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QTableView::selectionChanged(selected, deselected);
+    if (!dying_)
+        UpdateActions();
 }
 
 void ArrayCtrl::focusInEvent(QFocusEvent* event) {
@@ -488,260 +411,108 @@ void ArrayCtrl::HeaderClicked(int section) {
 
 // ---- In-place editing ----
 
-void ArrayCtrl::EditorAdded(QWidget& editor) {
-    editor.hide();
-    editor.setParent(viewport());
-    editor.installEventFilter(this);
-}
-
-bool ArrayCtrl::IsEditor(QObject* o) const {
-    for (const Column& c : columns_)
-        if (c.editor && c.editor == o)
-            return true;
-    return false;
-}
-
 bool ArrayCtrl::StartEdit(int row) {
-    if (row < 0)
-        row = GetCursor();
-    if (row < 0 || row >= GetCount())
-        return false;
-    if (std::none_of(columns_.begin(), columns_.end(), [](const Column& c) { return !c.editor.isNull(); }))
-        return false;
-    if (IsEdit()) {
-        if (row == editRow_)
-            return true;
-        if (!AcceptEdit())
-            return false;
-    }
-    SetCursor(row);
-    ++editSerial_;
-    editRow_ = row;
-    editNew_ = false;
-    editBackup_ = model_->GetRow(row);
-    QWidget* previous = nullptr;
-    QWidget* first = nullptr;
-    for (Column& c : columns_) {
-        if (!c.editor)
-            continue;
-        if (c.editor->parent() != viewport())
-            EditorAdded(*c.editor);
-        if (auto* bound = dynamic_cast<DataCtrl*>(c.editor.data()))
-            bound->SetData(model_->Get(row, c.index));
-        if (previous)
-            QWidget::setTabOrder(previous, c.editor);
-        previous = c.editor;
-        if (!first)
-            first = c.editor;
-    }
-    scrollTo(model_->index(row, 0));
-    PlaceEditors();
-    if (first)
-        first->setFocus();
-    return true;
+    return editor_->Start(row < 0 ? GetCursor() : row);
 }
 
 bool ArrayCtrl::AcceptEdit() {
-    if (!IsEdit())
-        return true;
-    for (Column& c : columns_) {
-        auto* bound = c.editor ? dynamic_cast<DataCtrl*>(c.editor.data()) : nullptr;
-        if (bound && !bound->Accept()) {
-            PromptOK(bound->Error());
-            c.editor->setFocus();
-            return false;
-        }
-    }
-    const int row = editRow_;
-    const int serial = editSerial_;
-    for (Column& c : columns_)
-        if (auto* bound = c.editor ? dynamic_cast<DataCtrl*>(c.editor.data()) : nullptr)
-            model_->Set(row, c.index, bound->GetData());
-    if (WhenAcceptEdit && !WhenAcceptEdit())
-        return false;
-    // A handler may have ended or replaced the edit itself.
-    if (!IsEdit() || serial != editSerial_)
-        return true;
-    if (!CommitEdit(editRow_))
-        return false;
-    if (IsEdit() && serial == editSerial_)
-        EndEdit();
-    return true;
+    return editor_->Accept();
+}
+
+void ArrayCtrl::CancelEdit() {
+    editor_->Cancel();
+}
+
+bool ArrayCtrl::IsEdit() const {
+    return editor_ && editor_->IsEdit();
+}
+
+int ArrayCtrl::GetEditRow() const {
+    return editor_ ? editor_->Row() : -1;
+}
+
+bool ArrayCtrl::IsEditingNewRow() const {
+    return editor_ && editor_->IsNewRow();
+}
+
+bool ArrayCtrl::DoAppend() {
+    return editor_->Append();
 }
 
 bool ArrayCtrl::CommitEdit(int) {
     return true;
 }
 
-void ArrayCtrl::CancelEdit() {
-    if (!IsEdit())
-        return;
-    const int row = editRow_;
-    const bool wasNew = editNew_;
-    const std::vector<Value> backup = std::move(editBackup_);
-    EndEdit();
-    if (wasNew) {
-        Remove(row);
-    } else {
-        for (size_t i = 0; i < backup.size(); ++i)
-            if (!(model_->Get(row, static_cast<int>(i)) == backup[i]))
-                model_->Set(row, static_cast<int>(i), backup[i]);
-    }
-    if (WhenCancelEdit)
-        WhenCancelEdit();
+const std::vector<Value>& ArrayCtrl::EditBackup() const {
+    return editor_->Backup();
 }
 
-void ArrayCtrl::EndEdit() {
-    bool hadFocus = false;
-    for (Column& c : columns_)
-        if (c.editor && c.editor->hasFocus())
-            hadFocus = true;
-    HideEditors();
-    editRow_ = -1;
-    editNew_ = false;
-    editBackup_.clear();
-    if (hadFocus)
-        setFocus();
-}
-
-bool ArrayCtrl::DoAppend() {
-    if (IsEdit() && !AcceptEdit())
-        return false;
-    Add({});
-    const int row = GetCount() - 1;
-    if (!StartEdit(row)) {
-        Remove(row);
-        return false;
-    }
-    editNew_ = true;
-    return true;
-}
-
-void ArrayCtrl::PlaceEditors() {
-    if (!IsEdit())
-        return;
-    for (int i = 0; i < GetColumnCount(); ++i) {
-        QWidget* editor = columns_[i].editor;
-        if (!editor)
-            continue;
-        const QRect cell = visualRect(model_->index(editRow_, i));
-        if (cell.isEmpty()) {
-            editor->hide();
-            continue;
-        }
-        editor->setGeometry(cell);
-        editor->show();
-        editor->raise();
-    }
-}
-
-void ArrayCtrl::HideEditors() {
-    for (Column& c : columns_)
-        if (c.editor)
-            c.editor->hide();
-}
-
-bool ArrayCtrl::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && IsEdit() && IsEditor(watched)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
-        if (plain && key->key() == Qt::Key_Escape) {
-            CancelEdit();
-            return true;
-        }
-        if (plain && IsEnter(key->key())) {
-            // An editor that keeps Enter for itself (EditString::WhenEnter) decides on its own.
-            auto* edit = qobject_cast<EditString*>(watched);
-            if (edit && edit->WhenEnter)
-                return false;
-            AcceptEdit();
-            return true;
-        }
-    }
-    return QTableView::eventFilter(watched, event);
-}
-
-// ---- Per-row controls ----
-
-void ArrayCtrl::CtrlsAdded() {
-    CreateCellCtrls(0);
-}
-
-void ArrayCtrl::CreateCellCtrls(int fromRow) {
-    bool any = false;
-    for (Column& c : columns_) {
-        if (!c.creator)
-            continue;
-        any = true;
-        for (int r = std::max(0, fromRow); r < GetCount(); ++r) {
-            if (model_->CtrlAt(r, c.index))
-                continue;
-            QWidget* ctrl = c.creator(r);
-            if (!ctrl)
-                continue;
-            const Value v = model_->Get(r, c.index);
-            ctrl->setParent(viewport());
-            model_->SetCtrl(r, c.index, ctrl);
-            if (auto* bound = dynamic_cast<DataCtrl*>(ctrl))
-                bound->SetData(v);
-        }
-    }
-    if (any)
-        SyncCellCtrls();
-}
-
-void ArrayCtrl::SyncCellCtrls() {
-    std::vector<int> ctrlColumns;
-    for (int i = 0; i < GetColumnCount(); ++i)
-        if (columns_[i].creator)
-            ctrlColumns.push_back(i);
-    if (ctrlColumns.empty())
-        return;
-    const QRect area = viewport()->rect();
-    for (int r = 0; r < GetCount(); ++r) {
-        for (int i : ctrlColumns) {
-            QWidget* ctrl = model_->CtrlAt(r, columns_[i].index);
-            if (!ctrl)
-                continue;
-            const QRect cell = visualRect(model_->index(r, i));
-            if (cell.isEmpty() || !cell.intersects(area)) {
-                ctrl->hide();
-                continue;
-            }
-            const int m = columns_[i].margin;
-            ctrl->setGeometry(cell.adjusted(m, m, -m, -m));
-            ctrl->show();
-        }
-    }
+int ArrayCtrl::EditSerial() const {
+    return editor_->Serial();
 }
 
 void ArrayCtrl::LayoutChanged() {
-    PlaceEditors();
-    SyncCellCtrls();
+    PlaceCellWidgets();
+    UpdateActions();
 }
 
-// ---- Events ----
+void ArrayCtrl::PlaceCellWidgets() {
+    // The grid resizes itself while it is made and while it goes.
+    if (editor_)
+        editor_->Place();
+    if (ctrls_)
+        ctrls_->Place();
+}
+
+// ---- Context menu and keys ----
+
+QAction& ArrayCtrl::AddAction(RowAction kind, const QString& text, std::function<void()> run,
+                              std::function<bool()> allowed) {
+    return menu_->Add(kind, text, std::move(run), std::move(allowed));
+}
+
+void ArrayCtrl::ClearActions() {
+    menu_->Clear();
+}
+
+void ArrayCtrl::UpdateActions() {
+    if (menu_)
+        menu_->Update();
+}
 
 bool ArrayCtrl::ChooseMenuItem(const QString& text) {
-    return WhenBar && kit::ChooseMenuItem(WhenBar, {text});
+    return menu_->Choose(text);
 }
 
-QStringList ArrayCtrl::MenuItems() const {
-    return WhenBar ? kit::MenuItems(WhenBar) : QStringList();
+QStringList ArrayCtrl::MenuItems() {
+    return menu_->Items();
+}
+
+QMenu& ArrayCtrl::ContextMenu() const {
+    return menu_->Menu();
 }
 
 void ArrayCtrl::ShowContextMenu(const QPoint& globalPos) {
-    if (WhenBar)
-        ExecuteContextMenu(WhenBar, globalPos);
+    menu_->Popup(globalPos);
 }
 
-bool ArrayCtrl::KeyboardMenuJustShown() const {
-    // Some platforms send both a context-menu event and the key itself for the menu keys.
-    return keyboardMenu_.isValid() && keyboardMenu_.elapsed() < 500;
+bool ArrayCtrl::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        // The items' rules may hang on more than the cursor: the shortcut sees them as they are now.
+        UpdateActions();
+        // While a row is edited, Enter and Escape end the edit, and the items' keys do nothing.
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (IsEdit() &&
+            (IsEnter(key->key()) || key->key() == Qt::Key_Escape || menu_->IsItemKey(KeyOf(*key)))) {
+            e->accept();
+            return true;
+        }
+    }
+    return QTableView::event(e);
 }
 
 void ArrayCtrl::contextMenuEvent(QContextMenuEvent* event) {
-    if (!WhenBar) {
+    if (menu_->IsEmpty()) {
         event->ignore();
         return;
     }
@@ -753,13 +524,11 @@ void ArrayCtrl::contextMenuEvent(QContextMenuEvent* event) {
         ShowContextMenu(event->globalPos());
         return;
     }
-    if (KeyboardMenuJustShown())
-        return;
+    // From the keyboard (the platform turns the Menu key into this event; Shift+F10 comes here
+    // too): under the current row.
     const int row = GetCursor();
     const QRect cell = row >= 0 ? visualRect(model_->index(row, 0)) : QRect();
-    keyboardMenu_.start();
     ShowContextMenu(viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0)));
-    keyboardMenu_.start();
 }
 
 void ArrayCtrl::keyPressEvent(QKeyEvent* event) {
@@ -774,21 +543,17 @@ void ArrayCtrl::keyPressEvent(QKeyEvent* event) {
         AcceptEdit();
         return;
     }
-    if ((key == Qt::Key_Menu && plain) || (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos(), event->modifiers());
+    if (key == Qt::Key_F10 && mods == Qt::ShiftModifier) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint(), event->modifiers());
         contextMenuEvent(&menu);
         return;
     }
-    if (!IsEdit() && plain && IsEnter(key)) {
-        if (WhenLeftDouble && IsCursor()) {
-            WhenLeftDouble();
-            return;
-        }
-        event->ignore(); // on to the window's default button
+    // An item's key reaches the grid itself when the shortcut did not take it (the window is not
+    // the active one, say): the same items answer it.
+    if (!IsEdit() && menu_->RunKey(KeyOf(*event)))
         return;
-    }
-    if (!IsEdit() && WhenBar && !IsNavigation(key) &&
-        ChooseMenuKey(WhenBar, QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key))))) {
+    if (!IsEdit() && plain && IsEnter(key)) {
+        event->ignore(); // on to the window's default button
         return;
     }
     QTableView::keyPressEvent(event);
@@ -800,8 +565,7 @@ void ArrayCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
         if (at.row() != GetCursor())
             SetCursor(at.row());
         event->accept();
-        if (WhenLeftDouble)
-            WhenLeftDouble();
+        menu_->RunEdit();
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
@@ -809,15 +573,13 @@ void ArrayCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ArrayCtrl::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
-    PlaceEditors();
-    SyncCellCtrls();
+    PlaceCellWidgets();
 }
 
 void ArrayCtrl::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     FitColumns();
-    PlaceEditors();
-    SyncCellCtrls();
+    PlaceCellWidgets();
 }
 
 } // namespace kit

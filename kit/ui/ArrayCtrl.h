@@ -1,62 +1,54 @@
 #pragma once
 
 #include "kit/sql/Value.h"
-#include "kit/ui/Bar.h"
+#include "kit/ui/ArrayMenu.h"
 
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QTableView>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QAction;
+class QMenu;
+
 namespace kit {
 
+class ArrayModel;
+class CellCtrls;
 class Convert;
 class Display;
-class ArrayModel;
+class RowEditor;
 
-// The grid. Rows live in one table model as vectors of values ("indices"): the hidden key,
-// hidden values and one value per visible column, in the order they were added. Visible columns
+// The grid: a table view over one ArrayModel (the rows as vectors of values, the hidden key,
+// hidden values and one value per visible column, in the order they were added). Visible columns
 // are counted from 0 among the visible ones; value indices count every index, hidden included.
-//
-// In-place editing: a column given an editor (a widget that is also a DataCtrl, owned by the
-// caller) shows it over its cell while the row is edited. Enter in an editor accepts the edit
-// unless the editor consumes Enter itself (EditString::WhenEnter); Escape cancels it; moving to
-// another row accepts it.
+// In-place editing is RowEditor's, per-row controls are CellCtrls'; the grid keeps the cursor,
+// the order, the columns' widths and its context menu, whose items are QActions on the grid that
+// also answer their keys while the grid has the focus.
 class ArrayCtrl : public QTableView {
     Q_OBJECT
 public:
+    // A visible column as set up by its window.
     class Column {
     public:
+        Column(ArrayCtrl& grid, int visibleColumn) : grid_(&grid), column_(visibleColumn) {}
         Column& Edit(QWidget& editor);
         Column& SetConvert(const Convert& convert);
         Column& SetDisplay(const Display& display);
         // Per-row controls filling the cell (a colour chooser, say); the creator is called for each
-        // row with the row index and gets the new control (owned by the grid). The grid puts the
-        // cell's value into the control (DataCtrl) and takes it back when the control changes.
+        // row with the row index and gets the new control (owned by the grid). See CellCtrls.
         Column& Ctrls(std::function<QWidget*(int row)> creator);
         Column& Margin(int pixels);
         std::function<void()> WhenHeaderClick;
 
-        int GetIndex() const { return index; }
-        QString GetTitle() const { return title; }
-        bool IsHidden() const { return hidden; }
+        int GetIndex() const;
+        QString GetTitle() const;
+        bool IsHidden() const;
 
     private:
-        friend class ArrayCtrl;
-        friend class ArrayModel;
-        ArrayCtrl* grid = nullptr;
-        int index = 0;
-        QString title;
-        int width = 0;
-        QPointer<QWidget> editor; // the caller's widget: it may go before the grid
-        const Convert* convert = nullptr;
-        const Display* display = nullptr;
-        std::function<QWidget*(int)> creator;
-        int margin = 2;
-        bool hidden = false;
+        ArrayCtrl* grid_;
+        int column_;
     };
 
     explicit ArrayCtrl(QWidget* parent = nullptr);
@@ -69,15 +61,12 @@ public:
     // (0 counts as an average column), as long as the user does not drag them otherwise.
     Column& AddColumn(const QString& title, int width = 0);
     Column& ColumnAt(int visibleColumn);
-    const Column& ColumnAt(int visibleColumn) const {
-        return columns_.at(static_cast<size_t>(visibleColumn));
-    }
     int GetColumnCount() const;               // visible columns
     int GetIndexCount() const;                // every index
     void ColumnWidths(const QString& widths); // "346 82 81 82", visible columns in order
-    void SetDisplay(int row, int visibleColumn, const Display& display);
     // A hidden column keeps its values and its place; the others share the width without it.
     void HideColumn(int visibleColumn, bool hide);
+    void SetDisplay(int row, int visibleColumn, const Display& display);
     void SetRowName(const QString& name) { rowName_ = name; }
     QString RowName() const { return rowName_; }
 
@@ -97,6 +86,8 @@ public:
     QString GetShownText(int row, int visibleColumn) const;
     Value GetKey() const { return Get(GetCursor(), 0); }
     int Find(const Value& v, int index = 0) const; // -1 when absent
+    // The per-row control of a cell, if its column has them.
+    QWidget* CtrlAt(int row, int visibleColumn) const;
 
     // Cursor (the current row; -1 for none).
     int GetCursor() const;
@@ -116,29 +107,34 @@ public:
     // Sorts again by the current sort column and direction, if any.
     void ReSort();
 
-    // In-place editing.
+    // In-place editing (see RowEditor).
     bool StartEdit(int row = -1); // the cursor row by default; false without editors or row
     bool AcceptEdit();            // editors' values go into the row, then WhenAcceptEdit
     void CancelEdit();            // the row gets back what it had; a row appended for the edit goes
-    bool IsEdit() const { return editRow_ >= 0; }
-    int GetEditRow() const { return editRow_; }
-    bool IsEditingNewRow() const { return editNew_; }
+    bool IsEdit() const;
+    int GetEditRow() const;
+    bool IsEditingNewRow() const;
     // Appends an empty row and starts its edit.
     bool DoAppend();
 
-    // Events.
-    MenuBuilder WhenBar;                  // context menu, built each time it opens
-    std::function<void()> WhenLeftDouble; // double click (and Enter) on a row
+    // The context menu, in the order added (see ArrayMenu).
+    QAction& AddAction(RowAction kind, const QString& text, std::function<void()> run,
+                       std::function<bool()> allowed = {});
+    void ClearActions();
+    // Greys and ungreys the items for the state of the moment; the grid does it on every change
+    // of row or cursor, a window whose own rule changed calls it.
+    void UpdateActions();
+    // Chooses an item as a click in the open menu does; false when it is not there or greyed.
+    bool ChooseMenuItem(const QString& text);
+    // The items as shown: "-" for a separator, "[x] text" for a greyed item.
+    QStringList MenuItems();
+    // The menu the right click, the Menu key and Shift+F10 open.
+    QMenu& ContextMenu() const;
+
     std::function<bool()> WhenAcceptEdit; // after an edit went into the row; false to keep editing
     std::function<void()> WhenCancelEdit;
     std::function<void()> WhenCursor;
     std::function<void(int visibleColumn)> WhenHeaderClick; // after the column's own handler
-    // A cell's tool tip; none when unset or empty.
-    std::function<QString(int row, int visibleColumn)> WhenToolTip;
-
-    // Chooses an item of the context menu as the right click would build it.
-    bool ChooseMenuItem(const QString& text);
-    QStringList MenuItems() const;
 
     ArrayModel& Model() const { return *model_; }
 
@@ -147,55 +143,43 @@ protected:
     // false keeps the row in edit. The bound grid writes the row here.
     virtual bool CommitEdit(int row);
     // The row's values as they were when the edit started.
-    const std::vector<Value>& EditBackup() const { return editBackup_; }
+    const std::vector<Value>& EditBackup() const;
     // Changes at every StartEdit(), so that a caller can tell one edit from the next.
-    int EditSerial() const { return editSerial_; }
+    int EditSerial() const;
     void ShowContextMenu(const QPoint& globalPos);
 
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class ArrayModel;
-    friend class Column;
-    void PlaceEditors();
-    void HideEditors();
-    void EndEdit();
     void HeaderClicked(int section);
-    void CreateCellCtrls(int fromRow);
-    void SyncCellCtrls();
-    void EditorAdded(QWidget& editor);
-    void CtrlsAdded();
     void FitColumns();
     void SectionResized();
     void ApplySortMark();
     void LayoutChanged();
-    bool IsEditor(QObject* o) const;
-    bool KeyboardMenuJustShown() const;
+    void PlaceCellWidgets();
 
     std::unique_ptr<ArrayModel> model_;
+    std::unique_ptr<RowEditor> editor_; // goes before the viewport, handing the editors back
+    std::unique_ptr<CellCtrls> ctrls_;
+    std::unique_ptr<ArrayMenu> menu_;
     std::deque<Column> columns_;
-    int indexCount_ = 0;
     QString rowName_ = QStringLiteral("row");
     int sortColumn_ = -1;
     bool sortDescending_ = false;
-    int editRow_ = -1;
-    bool editNew_ = false;
-    std::vector<Value> editBackup_;
-    int editSerial_ = 0;
     bool changingCursor_ = false;
     bool fitting_ = false;
     bool dying_ = false;
     int markColumn_ = -1;
     bool markDescending_ = false;
     bool settingMark_ = false;
-    QElapsedTimer keyboardMenu_;
 };
 
 } // namespace kit

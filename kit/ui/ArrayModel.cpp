@@ -1,18 +1,15 @@
 #include "kit/ui/ArrayModel.h"
 
-#include "kit/sql/DataCtrl.h"
-#include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/Convert.h"
 #include "kit/ui/Dates.h"
 
 #include <QBrush>
-#include <QWidget>
 #include <algorithm>
 
 namespace kit {
 
-ArrayModel::ArrayModel(ArrayCtrl& grid) : grid_(grid) {}
+ArrayModel::ArrayModel() = default;
 
 ArrayModel::~ArrayModel() = default;
 
@@ -21,7 +18,7 @@ int ArrayModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ArrayModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(grid_.columns_.size());
+    return parent.isValid() ? 0 : ColumnCount();
 }
 
 QVariant ArrayModel::data(const QModelIndex& index, int role) const {
@@ -39,8 +36,10 @@ QVariant ArrayModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::AccessibleTextRole:
         return ShownText(row, column);
+    case Qt::EditRole:
+        return QVariant::fromValue(Get(row, columns_[column].index));
     case Qt::ToolTipRole: {
-        const QString tip = grid_.WhenToolTip ? grid_.WhenToolTip(row, column) : QString();
+        const QString tip = WhenToolTip ? WhenToolTip(row, column) : QString();
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     case Qt::ForegroundRole:
@@ -62,8 +61,16 @@ QVariant ArrayModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return grid_.columns_[section].title;
+        return columns_[section].title;
     return {};
+}
+
+bool ArrayModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
+        !value.canConvert<Value>())
+        return false;
+    Set(index.row(), columns_[index.column()].index, value.value<Value>());
+    return true;
 }
 
 Qt::ItemFlags ArrayModel::flags(const QModelIndex& index) const {
@@ -73,34 +80,23 @@ Qt::ItemFlags ArrayModel::flags(const QModelIndex& index) const {
 }
 
 Value ArrayModel::Get(int row, int index) const {
-    if (row < 0 || row >= Count() || index < 0)
+    if (row < 0 || row >= Count() || index < 0 || index >= static_cast<int>(rows_[row].values.size()))
         return {};
-    const Row& r = rows_[row];
-    if (index < static_cast<int>(r.ctrls.size()) && r.ctrls[index])
-        if (auto* data = dynamic_cast<const DataCtrl*>(r.ctrls[index]))
-            return data->GetData();
-    return index < static_cast<int>(r.values.size()) ? r.values[index] : Value();
+    return rows_[row].values[index];
 }
 
-std::vector<Value> ArrayModel::GetRow(int row) const {
-    std::vector<Value> out;
-    if (row < 0 || row >= Count())
-        return out;
-    const int n = static_cast<int>(rows_[row].values.size());
-    out.reserve(n);
-    for (int i = 0; i < n; ++i)
-        out.push_back(Get(row, i));
-    return out;
+const std::vector<Value>& ArrayModel::GetRow(int row) const {
+    static const std::vector<Value> none;
+    return row >= 0 && row < Count() ? rows_[row].values : none;
 }
 
 void ArrayModel::Set(int row, int index, const Value& v) {
     if (row < 0 || row >= Count() || index < 0 || index >= static_cast<int>(rows_[row].values.size()))
         return;
-    Row& r = rows_[row];
-    r.values[index] = v;
-    if (index < static_cast<int>(r.ctrls.size()) && r.ctrls[index])
-        if (auto* data = dynamic_cast<DataCtrl*>(r.ctrls[index]))
-            data->SetData(v);
+    Value& cell = rows_[row].values[index];
+    if (cell == v)
+        return;
+    cell = v;
     const int column = VisibleColumnOf(index);
     if (column >= 0)
         emit dataChanged(this->index(row, column), this->index(row, column));
@@ -109,7 +105,7 @@ void ArrayModel::Set(int row, int index, const Value& v) {
 Value ArrayModel::Shown(int row, int visibleColumn) const {
     if (visibleColumn < 0 || visibleColumn >= columnCount())
         return {};
-    const ArrayCtrl::Column& c = grid_.columns_[visibleColumn];
+    const Column& c = columns_[visibleColumn];
     const Value v = Get(row, c.index);
     return c.convert ? c.convert->Format(v) : v;
 }
@@ -132,7 +128,7 @@ const Display* ArrayModel::DisplayAt(int row, int visibleColumn) const {
     const Row& r = rows_[row];
     if (visibleColumn < static_cast<int>(r.displays.size()) && r.displays[visibleColumn])
         return r.displays[visibleColumn];
-    return grid_.columns_[visibleColumn].display;
+    return columns_[visibleColumn].display;
 }
 
 void ArrayModel::SetDisplay(int row, int visibleColumn, const Display* display) {
@@ -145,32 +141,15 @@ void ArrayModel::SetDisplay(int row, int visibleColumn, const Display* display) 
     emit dataChanged(index(row, visibleColumn), index(row, visibleColumn));
 }
 
-QWidget* ArrayModel::CtrlAt(int row, int index) const {
-    if (row < 0 || row >= Count() || index < 0)
-        return nullptr;
-    const Row& r = rows_[row];
-    return index < static_cast<int>(r.ctrls.size()) ? r.ctrls[index] : nullptr;
-}
-
-void ArrayModel::SetCtrl(int row, int index, QWidget* ctrl) {
-    if (row < 0 || row >= Count() || index < 0)
-        return;
-    Row& r = rows_[row];
-    if (static_cast<int>(r.ctrls.size()) <= index)
-        r.ctrls.resize(r.values.size(), nullptr);
-    if (index < static_cast<int>(r.ctrls.size()))
-        r.ctrls[index] = ctrl;
-}
-
 void ArrayModel::Fit(std::vector<Value>& values) const {
-    values.resize(grid_.indexCount_);
+    values.resize(indexCount_);
 }
 
 void ArrayModel::Append(std::vector<Value>&& values) {
     Fit(values);
     const int at = Count();
     beginInsertRows(QModelIndex(), at, at);
-    rows_.push_back(Row{std::move(values), {}, {}});
+    rows_.push_back(Row{std::move(values), {}});
     endInsertRows();
 }
 
@@ -186,7 +165,7 @@ void ArrayModel::AppendRows(std::vector<std::vector<Value>>&& rows) {
     rows_.reserve(rows_.size() + rows.size());
     for (std::vector<Value>& values : rows) {
         Fit(values);
-        rows_.push_back(Row{std::move(values), {}, {}});
+        rows_.push_back(Row{std::move(values), {}});
     }
     rows.clear();
     if (reset)
@@ -199,30 +178,20 @@ void ArrayModel::InsertRow(int at, std::vector<Value>&& values) {
     at = std::clamp(at, 0, Count());
     Fit(values);
     beginInsertRows(QModelIndex(), at, at);
-    rows_.insert(rows_.begin() + at, Row{std::move(values), {}, {}});
+    rows_.insert(rows_.begin() + at, Row{std::move(values), {}});
     endInsertRows();
-}
-
-void ArrayModel::DeleteCtrls(Row& row) {
-    for (QWidget*& w : row.ctrls) {
-        delete w;
-        w = nullptr;
-    }
 }
 
 void ArrayModel::RemoveRow(int row) {
     if (row < 0 || row >= Count())
         return;
     beginRemoveRows(QModelIndex(), row, row);
-    DeleteCtrls(rows_[row]);
     rows_.erase(rows_.begin() + row);
     endRemoveRows();
 }
 
 void ArrayModel::Clear() {
     beginResetModel();
-    for (Row& r : rows_)
-        DeleteCtrls(r);
     rows_.clear();
     endResetModel();
 }
@@ -248,29 +217,55 @@ void ArrayModel::Reorder(const std::vector<int>& order) {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void ArrayModel::BeginAddColumn(int at) {
+int ArrayModel::AddIndex() {
+    const int index = indexCount_++;
+    WidenRows();
+    return index;
+}
+
+int ArrayModel::AddColumn(const QString& title, int width) {
+    const int at = ColumnCount();
     beginInsertColumns(QModelIndex(), at, at);
-}
-
-void ArrayModel::EndAddColumn() {
+    columns_.push_back(Column{title, indexCount_++, std::max(0, width), nullptr, nullptr});
+    WidenRows();
     endInsertColumns();
+    return at;
 }
 
-void ArrayModel::WidenRows(int indexCount) {
-    for (Row& r : rows_) {
-        r.values.resize(indexCount);
-        if (!r.ctrls.empty())
-            r.ctrls.resize(indexCount, nullptr);
-    }
+void ArrayModel::SetWidth(int visibleColumn, int width) {
+    if (visibleColumn >= 0 && visibleColumn < ColumnCount())
+        columns_[visibleColumn].width = std::max(0, width);
 }
 
-void ArrayModel::HeaderChanged(int visibleColumn) {
-    emit headerDataChanged(Qt::Horizontal, visibleColumn, visibleColumn);
+void ArrayModel::SetConvert(int visibleColumn, const Convert* convert) {
+    if (visibleColumn < 0 || visibleColumn >= ColumnCount())
+        return;
+    columns_[visibleColumn].convert = convert;
+    if (Count() > 0)
+        emit dataChanged(index(0, visibleColumn), index(Count() - 1, visibleColumn));
+}
+
+void ArrayModel::SetColumnDisplay(int visibleColumn, const Display* display) {
+    if (visibleColumn < 0 || visibleColumn >= ColumnCount())
+        return;
+    columns_[visibleColumn].display = display;
+    if (Count() > 0)
+        emit dataChanged(index(0, visibleColumn), index(Count() - 1, visibleColumn));
+}
+
+void ArrayModel::SetHidden(int visibleColumn, bool hidden) {
+    if (visibleColumn >= 0 && visibleColumn < ColumnCount())
+        columns_[visibleColumn].hidden = hidden;
+}
+
+void ArrayModel::WidenRows() {
+    for (Row& r : rows_)
+        r.values.resize(indexCount_);
 }
 
 int ArrayModel::VisibleColumnOf(int index) const {
-    for (size_t i = 0; i < grid_.columns_.size(); ++i)
-        if (grid_.columns_[i].index == index)
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].index == index)
             return static_cast<int>(i);
     return -1;
 }

@@ -157,19 +157,4 @@ bool ChooseMenuItem(const MenuBuilder& builder, const QStringList& path) {
     return true;
 }
 
-bool ChooseMenuKey(const MenuBuilder& builder, const QKeySequence& key) {
-    QMenu root;
-    Bar bar(root);
-    builder(bar);
-    for (QAction* a : root.actions()) {
-        auto* item = dynamic_cast<BarAction*>(a);
-        if (item && item->shortcut() == key && item->isEnabled() && item->run) {
-            auto fn = item->run;
-            fn();
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace kit

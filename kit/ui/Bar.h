@@ -46,7 +46,4 @@ QStringList MenuItems(const MenuBuilder& builder, const QStringList& path = {});
 // item is not there or disabled.
 bool ChooseMenuItem(const MenuBuilder& builder, const QStringList& path);
 
-// Runs the item of `builder` that carries `key` as its shortcut, if any and enabled.
-bool ChooseMenuKey(const MenuBuilder& builder, const QKeySequence& key);
-
 } // namespace kit

@@ -117,6 +117,8 @@ bool ColorPusher::Choose() {
     if (chosen == color_)
         return false;
     SetColor(chosen);
+    if (WhenChanged)
+        WhenChanged();
     if (WhenAction)
         WhenAction();
     return true;

@@ -22,22 +22,25 @@ DropList::DropList(QWidget* parent) : QComboBox(parent) {
     connect(this, qOverload<int>(&QComboBox::activated), this, &DropList::Chosen);
 }
 
+void DropList::SetColors(int index, const AttrText& a) {
+    if (IsColor(a.ink))
+        setItemData(index, ToQColor(a.ink), Qt::ForegroundRole);
+    if (IsColor(a.paper))
+        setItemData(index, ToQColor(a.paper), Qt::BackgroundRole);
+}
+
 void DropList::Add(const Value& key, const Value& text) {
     const AttrText a = text.ToAttr();
     setting_ = true;
-    addItem(a.text);
+    addItem(a.text, QVariant::fromValue(key));
     const int i = count() - 1;
-    if (IsColor(a.ink))
-        setItemData(i, ToQColor(a.ink), Qt::ForegroundRole);
-    if (IsColor(a.paper))
-        setItemData(i, ToQColor(a.paper), Qt::BackgroundRole);
-    keys_.push_back(key);
+    SetColors(i, a);
     // A value set before its entry was added shows once the entry arrives.
     // (the combo box itself would choose the first entry added).
     const int current = currentIndex();
     if (SameKey(key, value_))
         setCurrentIndex(i);
-    else if (current >= 0 && !SameKey(keys_[static_cast<size_t>(current)], value_))
+    else if (current >= 0 && !SameKey(GetKey(current), value_))
         setCurrentIndex(-1);
     setting_ = false;
 }
@@ -51,13 +54,9 @@ void DropList::AddList(const std::vector<std::pair<Value, Value>>& entries) {
     const int first = count();
     addItems(texts);
     for (size_t i = 0; i < entries.size(); ++i) {
-        const AttrText a = entries[i].second.ToAttr();
         const int row = first + static_cast<int>(i);
-        if (IsColor(a.ink))
-            setItemData(row, ToQColor(a.ink), Qt::ForegroundRole);
-        if (IsColor(a.paper))
-            setItemData(row, ToQColor(a.paper), Qt::BackgroundRole);
-        keys_.push_back(entries[i].first);
+        setItemData(row, QVariant::fromValue(entries[i].first), KeyRole);
+        SetColors(row, entries[i].second.ToAttr());
     }
     setCurrentIndex(FindKey(value_));
     setting_ = false;
@@ -66,18 +65,19 @@ void DropList::AddList(const std::vector<std::pair<Value, Value>>& entries) {
 void DropList::ClearList() {
     setting_ = true;
     clear();
-    keys_.clear();
     setting_ = false;
 }
 
 Value DropList::GetKey(int index) const {
-    return index >= 0 && index < static_cast<int>(keys_.size()) ? keys_[index] : Value();
+    return index >= 0 && index < count() ? itemData(index, KeyRole).value<Value>() : Value();
 }
 
 int DropList::FindKey(const Value& key) const {
-    for (size_t i = 0; i < keys_.size(); ++i)
-        if (SameKey(keys_[i], key))
-            return static_cast<int>(i);
+    if (key.IsNull())
+        return -1;
+    for (int i = 0; i < count(); ++i)
+        if (SameKey(GetKey(i), key))
+            return i;
     return -1;
 }
 

@@ -12,9 +12,12 @@ namespace kit {
 // A list of (key, text) entries; its value is the chosen entry's key, or null. A key that names
 // no entry can still be its value: the field then shows empty and gives that key back.
 // Entries may carry their own colours (AttrText), shown in the list and in the closed field.
+// Each entry keeps its key as its own item data (KeyRole), so the list's model is the one store.
 class DropList : public QComboBox, public DataCtrl {
     Q_OBJECT
 public:
+    static constexpr int KeyRole = Qt::UserRole;
+
     explicit DropList(QWidget* parent = nullptr);
 
     void Add(const Value& key, const Value& text);
@@ -35,7 +38,7 @@ protected:
 
 private:
     void Chosen(int index);
-    std::vector<Value> keys_;
+    void SetColors(int index, const AttrText& a);
     Value value_;
     bool setting_ = false;
 };

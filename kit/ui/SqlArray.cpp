@@ -12,7 +12,7 @@ namespace kit {
 
 SqlArray::SqlArray(QWidget* parent) : ArrayCtrl(parent) {
     SetRowName(QStringLiteral("record"));
-    WhenBar = [this](Bar& bar) { StdBar(bar); };
+    StdBar();
 }
 
 Session* SqlArray::Db() const {
@@ -236,15 +236,16 @@ void SqlArray::DoRemove() {
     Remove(row); // a row removed meanwhile is gone from the grid too
 }
 
-void SqlArray::StdBar(Bar& bar) {
+void SqlArray::StdBar() {
+    ClearActions();
     const QString name = RowName();
-    bar.Add(
-        appending_, QStringLiteral("Insert ") + name, [this] { StartInsert(); },
-        QKeySequence(Qt::Key_Insert));
-    bar.Add(IsCursor(), QStringLiteral("Edit ") + name, [this] { StartEditRow(); });
-    bar.Add(
-        removing_ && IsCursor(), QStringLiteral("Delete ") + name, [this] { DoRemove(); },
-        QKeySequence(Qt::Key_Delete));
+    AddAction(
+        RowAction::Add, QStringLiteral("Insert ") + name, [this] { StartInsert(); },
+        [this] { return appending_; });
+    AddAction(RowAction::Edit, QStringLiteral("Edit ") + name, [this] { StartEditRow(); });
+    AddAction(
+        RowAction::Remove, QStringLiteral("Delete ") + name, [this] { DoRemove(); },
+        [this] { return removing_; });
 }
 
 } // namespace kit

@@ -26,8 +26,14 @@ public:
     void AddKey(const SqlId& key); // index 0, hidden
     Column& AddColumn(const SqlId& column, const QString& title, int width = 0);
     void SetOrderBy(const SqlId& column);
-    void Appending(bool on = true) { appending_ = on; }
-    void Removing(bool on = true) { removing_ = on; }
+    void Appending(bool on = true) {
+        appending_ = on;
+        UpdateActions();
+    }
+    void Removing(bool on = true) {
+        removing_ = on;
+        UpdateActions();
+    }
     void AskRemove(bool on = true) { askRemove_ = on; }
 
     // Confirms a row still being edited (a row whose write already failed is cancelled instead),
@@ -45,9 +51,10 @@ public:
     // then deletes the cursor row from the table and the grid.
     void DoRemove();
 
-    // The standard menu: "Insert record" (Insert key), "Edit record", "Delete record" (Delete key),
-    // with the row name in place of "record".
-    void StdBar(Bar& bar);
+    // The standard menu, which the grid has from the start: "Insert record", "Edit record",
+    // "Delete record", with the row name in place of "record" (the rows' keys: Insert, Enter or F2,
+    // Delete). Called again after a change of the row name.
+    void StdBar();
 
 protected:
     bool CommitEdit(int row) override;

@@ -273,7 +273,9 @@ WriteAttempt ColourAttempt(const std::string& name, int index, const char* colum
                 w2.findChild<QColorDialog*>()->setCurrentColor(QColor(1, 2, 3));
                 w2.findChild<QAbstractButton*>(QStringLiteral("ok"))->click();
             });
-            auto* chooser = dynamic_cast<kit::ColorPusher*>(dlg.TAB_pcbStateArray.Model().CtrlAt(row, index));
+            kit::ArrayCtrl& grid = dlg.TAB_pcbStateArray;
+            auto* chooser =
+                dynamic_cast<kit::ColorPusher*>(grid.CtrlAt(row, grid.Model().VisibleColumnOf(index)));
             ASSERT_NE(chooser, nullptr);
             QTest::mouseClick(chooser, Qt::LeftButton);
             attempted = true;
