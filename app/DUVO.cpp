@@ -1,7 +1,13 @@
 #include "app/DUVO.h"
 
 #include "boards/PcbsDlg.h"
+#include "db/Backups.h"
+#include "db/Integrity.h"
+#include "db/Restore.h"
+#include "kit/sql/Session.h"
+#include "kit/sql/SqlBackup.h"
 #include "kit/ui/Dates.h"
+#include "kit/ui/Progress.h"
 #include "kit/ui/Prompts.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationsDlg.h"
@@ -11,10 +17,14 @@
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
+const QString CollectionFiles = QStringLiteral("DUVO collections (*.db);;All files (*)");
+
 template <class Dlg> void RunDialog() {
     Dlg dlg;
     dlg.Run();
@@ -53,6 +63,9 @@ void DUVO::FileMenu(kit::Bar& bar) {
     bar.Add(QStringLiteral("Games"), [this] { OpenGames(); });
     bar.Add(QStringLiteral("Locations"), [this] { OpenLocations(); });
     bar.Add(QStringLiteral("Origins"), [this] { OpenOrigins(); });
+    bar.Separator();
+    bar.Add(QStringLiteral("Back up now…"), [this] { BackUpNow(); });
+    bar.Add(QStringLiteral("Restore from backup…"), [this] { RestoreFromBackup(); });
     bar.Separator();
     bar.Add(QStringLiteral("Exit"), [this] { ConfirmExit(); });
 }
@@ -100,6 +113,71 @@ void DUVO::OpenPcbTypes() {
 void DUVO::ConfirmExit() {
     if (kit::PromptOKCancel(QStringLiteral("Exit DUVO ?")))
         Break(kit::IDOK);
+}
+
+QString DUVO::CollectionPath() const {
+    const kit::Session* session = kit::Session::Default();
+    return session ? session->FileName() : QString();
+}
+
+// A backup of a damaged file could push a sound one out of the folder; the collection file itself
+// is never a backup's target.
+void DUVO::BackUpNow() {
+    kit::Session* session = kit::Session::Default();
+    const QString collection = CollectionPath();
+    if (!session || collection.isEmpty())
+        return;
+    const Backups backups(collection);
+    QDir().mkpath(backups.Folder());
+    const QString target = kit::SelectFileSave(
+        QStringLiteral("Back up now"),
+        backups.NewPath(QDateTime::currentDateTime(), QStringLiteral("-manual")), CollectionFiles);
+    if (target.isEmpty())
+        return;
+    const QFileInfo info(target);
+    if (info.exists() && info.canonicalFilePath() == QFileInfo(collection).canonicalFilePath()) {
+        kit::PromptOK(QStringLiteral("A backup can't replace the collection file itself."));
+        return;
+    }
+    const QString damage = QuickCheck(*session);
+    session->ClearError();
+    if (!damage.isEmpty()) {
+        kit::PromptOK(QStringLiteral("The collection file is damaged: ") + damage +
+                      QStringLiteral("\n\nNo backup was written."));
+        return;
+    }
+    kit::Progress progress(QStringLiteral("Backing up the collection…"));
+    QString error;
+    if (!kit::CopyDatabase(*session, target, &error,
+                           [&](int done, int total) { return progress.Set(done, total); }) &&
+        !progress.Canceled())
+        kit::PromptOK(QStringLiteral("The backup could not be written: ") + error);
+}
+
+void DUVO::RestoreFromBackup() {
+    const QString collection = CollectionPath();
+    if (collection.isEmpty())
+        return;
+    const QString file = kit::SelectFileOpen(QStringLiteral("Restore from backup"),
+                                             Backups(collection).Folder(), CollectionFiles);
+    if (file.isEmpty())
+        return;
+    const QString name = QFileInfo(file).fileName();
+    const QString problem = RestoreProblem(file, collection);
+    if (!problem.isEmpty()) {
+        kit::PromptOK(QStringLiteral("%1 can't be restored: %2").arg(name, problem));
+        return;
+    }
+    if (kit::PromptYesNo(QStringLiteral("Replace the collection with %1 ?\n\nThe current file is kept in the "
+                                        "backups folder as DUVO-before-restore-….db.")
+                             .arg(name)))
+        RequestRestore(file);
+}
+
+void DUVO::RequestRestore(const QString& backup) {
+    restoreFile_ = backup;
+    kit::TopWindow::EndAll();
+    Break(kit::IDOK);
 }
 
 bool DUVO::focusNextPrevChild(bool) {

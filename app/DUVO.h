@@ -28,6 +28,11 @@ public:
     void OpenPcbStates();
     void OpenPcbTypes();
     void ConfirmExit();
+    void BackUpNow();
+    void RestoreFromBackup();
+    // Ends every window so that the program reopens on a copy of `backup`.
+    void RequestRestore(const QString& backup);
+    QString RestoreFile() const { return restoreFile_; }
 
     QMenuBar& Menu() { return menu; }
 
@@ -36,5 +41,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QString CollectionPath() const;
+
     QMenuBar menu;
+    QString restoreFile_;
 };

@@ -3,6 +3,7 @@
 //   DuvoBench [--list] [--quick] [benchmark flags]
 // The PCB list is measured pair by pair (ListPairs.cpp); --list measures only that.
 #include "app/DUVO.h"
+#include "app/StartUp.h"
 #include "bench/BenchData.h"
 #include "bench/ListPairs.h"
 #include "boards/FaultBoxes.h"
@@ -10,6 +11,8 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
 #include "boards/PcbsDlg.h"
+#include "db/Backups.h"
+#include "db/Integrity.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
@@ -20,6 +23,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +34,8 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,31 +116,95 @@ void Timed(
     state.counters["paint_ms"] = paintTotal / n * 1e3;
 }
 
-// --- Start: the program's own steps up to the main window shown.
-void StartOn(const QString& path) {
-    kit::Session session;
-    session.Open(path);
-    kit::Session::SetDefault(&session);
-    UpgradeSchema(session);
-    session.ClearError();
+// --- Start: the program's own steps up to the main window shown (the lock, the open, the
+// questions, the upgrade, the default rows); the check of the file and the day's backup then run in
+// the background. Each start finds no backup of the day, so each takes one; the background work is
+// waited for after the time is taken, and reported apart (background_ms, from the start).
+struct StartTimes {
+    double shown = 0;
+    double background = 0;
+};
+
+StartTimes StartOn(const QString& path) {
+    // The last start's backup goes, and what it wrote reaches the disk before this start is timed.
+    QDir(Backups(path).Folder()).removeRecursively();
+    ::sync();
+    StartTimes times;
+    const auto t = Clock::now();
     {
+        QLockFile lock(path + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        lock.tryLock(0);
+        StartUp start(path, {});
+        start.Open();
+        start.Prepare();
         DUVO w;
+        start.StartChecks(w);
         w.show();
         QCoreApplication::processEvents();
+        times.shown = Since(t);
+        start.WaitForChecks();
+        times.background = Since(t);
     }
     kit::Session::SetDefault(nullptr);
+    return times;
+}
+
+// The median too: a start now and then waits on the disk (the previous backup's writes), whatever
+// the size of the file, and the mean of a few starts shows more of that than of the start.
+void TimedStart(benchmark::State& state, const QString& path) {
+    double background = 0;
+    std::vector<double> shown;
+    for (auto _ : state) {
+        const StartTimes times = StartOn(path);
+        state.SetIterationTime(times.shown);
+        shown.push_back(times.shown);
+        background += times.background;
+    }
+    std::sort(shown.begin(), shown.end());
+    state.counters["median_ms"] = shown.empty() ? 0 : shown[shown.size() / 2] * 1e3;
+    state.counters["background_ms"] = background / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["backups"] = static_cast<double>(Backups(path).Automatic().size());
+}
+
+// The start on the collection and on an empty file, one after the other in each iteration, so that
+// a change in the machine's load falls on both alike; the ratio of their medians.
+void BM_StartPaired(benchmark::State& state) {
+    const QString full = SampleDatabase(static_cast<int>(state.range(0)));
+    const QString empty = EmptyDatabase();
+    StartOn(empty); // makes the empty file
+    std::vector<double> a, b;
+    for (auto _ : state) {
+        const double t = StartOn(full).shown;
+        b.push_back(StartOn(empty).shown);
+        a.push_back(t);
+        state.SetIterationTime(t);
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    if (a.empty())
+        return;
+    state.counters["median_ms"] = a[a.size() / 2] * 1e3;
+    state.counters["empty_median_ms"] = b[b.size() / 2] * 1e3;
+    state.counters["ratio"] = a[a.size() / 2] / b[b.size() / 2];
 }
 
 void BM_StartEmpty(benchmark::State& state) {
-    const QString path = EmptyDatabase();
-    for (auto _ : state)
-        StartOn(path);
+    TimedStart(state, EmptyDatabase());
 }
 
 void BM_Start(benchmark::State& state) {
+    TimedStart(state, SampleDatabase(static_cast<int>(state.range(0))));
+}
+
+// The check alone, on a connection of its own: whether it can keep the window waiting.
+void BM_QuickCheck(benchmark::State& state) {
     const QString path = SampleDatabase(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        StartOn(path);
+    for (auto _ : state) {
+        kit::Session s;
+        s.OpenReadOnly(path);
+        benchmark::DoNotOptimize(QuickCheck(s));
+    }
 }
 
 // --- The board editor on a board with 1,000 log entries and 50 faults, in the 100,000 collection.
@@ -222,8 +294,13 @@ void BM_GamesByMaker_Raw(benchmark::State& state) {
 }
 
 constexpr auto ms = benchmark::kMillisecond;
-BENCHMARK(BM_StartEmpty)->Unit(ms);
-BENCHMARK(BM_Start)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(ms);
+BENCHMARK(BM_StartEmpty)->UseManualTime()->Unit(ms);
+BENCHMARK(BM_Start)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(ms);
+// Each start at 100,000 boards checks and copies some 300 MB in the background.
+BENCHMARK(BM_Start)->Arg(100000)->Iterations(8)->UseManualTime()->Unit(ms);
+BENCHMARK(BM_StartPaired)->Arg(1000)->Arg(10000)->Iterations(40)->UseManualTime()->Unit(ms);
+BENCHMARK(BM_StartPaired)->Arg(100000)->Iterations(15)->UseManualTime()->Unit(ms);
+BENCHMARK(BM_QuickCheck)->Arg(100000)->Iterations(3)->Unit(ms);
 BENCHMARK(BM_PcbEditor)->UseManualTime()->Unit(ms);
 BENCHMARK(BM_GamesOpen)->UseManualTime()->Unit(ms);
 BENCHMARK(BM_GamesOpen_Raw)->Unit(ms);
@@ -239,6 +316,15 @@ public:
                 const auto op = r.counters.find("op_ms");
                 if (op != r.counters.end())
                     opTimes[r.benchmark_name()] = op->second.value;
+                const auto median = r.counters.find("median_ms");
+                if (median != r.counters.end())
+                    medianTimes[r.benchmark_name()] = median->second.value;
+                const auto emptyMedian = r.counters.find("empty_median_ms");
+                if (emptyMedian != r.counters.end())
+                    medianTimes[r.benchmark_name() + " empty"] = emptyMedian->second.value;
+                const auto background = r.counters.find("background_ms");
+                if (background != r.counters.end())
+                    backgroundTimes[r.benchmark_name()] = background->second.value;
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -253,7 +339,7 @@ public:
             return;
         std::printf("  %-44s %7.2fx", what.c_str(), a / b);
         if (goal > 0)
-            std::printf("   goal <= %.0fx: %-6s", goal, a / b <= goal ? "met" : "MISSED");
+            std::printf("   goal <= %.1fx: %-6s", goal, a / b <= goal ? "met" : "MISSED");
         // The same operation without the drawing that follows it (a cost that does not grow with
         // the collection); the benchmark's times are in milliseconds like op_ms.
         const auto o = opTimes.find(op);
@@ -264,6 +350,18 @@ public:
     }
     std::map<std::string, double> times;
     std::map<std::string, double> opTimes;
+    std::map<std::string, double> backgroundTimes;
+    std::map<std::string, double> medianTimes;
+
+    void MedianRatio(const std::string& what, const std::string& op, const std::string& ref,
+                     double goal) const {
+        const auto a = medianTimes.find(op), b = medianTimes.find(ref);
+        if (a == medianTimes.end() || b == medianTimes.end() || b->second <= 0)
+            return;
+        const double r = a->second / b->second;
+        std::printf("  %-44s %7.2fx   goal <= %.1fx: %-6s (medians %.2f / %.2f ms)\n", what.c_str(), r, goal,
+                    r <= goal ? "met" : "MISSED", a->second, b->second);
+    }
 };
 
 } // namespace
@@ -292,17 +390,27 @@ int main(int argc, char** argv) {
 
     std::printf("\nRatios, each operation over its reference in this run:\n");
     const char* sizes[] = {"1000", "10000", "100000"};
-    for (const char* n : sizes)
-        reporter.Ratio(std::string("start, ") + n + " boards / empty file", std::string("BM_Start/") + n,
-                       "BM_StartEmpty", 2);
+    for (const char* n : sizes) {
+        const std::string paired = std::string("BM_StartPaired/") + n +
+                                   "/iterations:" + (std::strcmp(n, "100000") == 0 ? "15" : "40") +
+                                   "/manual_time";
+        reporter.MedianRatio(std::string("start, ") + n + " boards / empty file", paired, paired + " empty",
+                             1.2);
+    }
     std::printf("Growth from 10,000 to 100,000 boards (10x the boards; linear is about 10x):\n");
-    reporter.Ratio("start", "BM_Start/100000", "BM_Start/10000");
+    reporter.Ratio("start", "BM_Start/100000/iterations:8/manual_time", "BM_Start/10000/manual_time");
     reporter.Ratio("Games list open / raw fetch", "BM_GamesOpen/manual_time", "BM_GamesOpen_Raw");
     reporter.Ratio("Games sorted by maker / database's sorted join", "BM_GamesByMaker/manual_time",
                    "BM_GamesByMaker_Raw");
     const double editor = reporter.Time("BM_PcbEditor/manual_time");
     if (editor >= 0)
         std::printf("  %-44s %7.1f ms\n", "board editor, 1,000 entries and 50 faults", editor);
+    for (const auto& [name, background] : reporter.backgroundTimes)
+        std::printf("  %-44s %7.1f ms after the start\n", ("check and backup done, " + name).c_str(),
+                    background);
+    const double check = reporter.Time("BM_QuickCheck/100000/iterations:3");
+    if (check >= 0)
+        std::printf("  %-44s %7.1f ms\n", "quick check alone, 100,000 boards", check);
     RunListPairs(quick);
     benchmark::Shutdown();
     return 0;

@@ -2,7 +2,11 @@
 
 #include "db/Tables.h"
 #include "kit/sql/Session.h"
+#include "kit/sql/Sql.h"
 #include "kit/sql/SqlSchema.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -59,11 +63,89 @@ QStringList AddedIndexes() {
     return {QStringLiteral("create index IDX_PCB_ACTION$PCB_ID on PCB_ACTION(PCB_ID);")};
 }
 
-void UpgradeSchema(kit::Session& session) {
+namespace {
+
+// Upper-cased names from a select of one text column; nothing when the select fails.
+std::optional<QSet<QString>> Names(kit::Session& session, const QString& select) {
+    kit::Sql sql(session);
+    if (!sql.Execute(select))
+        return std::nullopt;
+    QSet<QString> names;
+    while (sql.Fetch())
+        names.insert(sql[0].ToText().toUpper());
+    if (session.WasError())
+        return std::nullopt;
+    return names;
+}
+
+// The errors that an up-to-date file gives at every start.
+bool IsExpected(const QString& error) {
+    return error.contains(QStringLiteral("already exists")) ||
+           error.startsWith(QStringLiteral("duplicate column name"));
+}
+
+} // namespace
+
+QString UpgradeSchema(kit::Session& session) {
     kit::SqlSchema schema;
     DeclareTables(schema);
-    kit::RunScript(session, schema.Upgrade());
-    kit::RunScript(session, schema.Attributes());
+    QStringList failures = kit::RunScript(session, schema.Upgrade());
+    failures += kit::RunScript(session, schema.Attributes());
+    // An index of its own for speed only: a file that cannot take it (read-only, say) is still up
+    // to date, so its failure is not one to tell.
     kit::RunScript(session, AddedIndexes());
     session.ClearError();
+    const std::optional<QStringList> missing = MissingSchema(session);
+    session.ClearError();
+    if (!missing || missing->isEmpty())
+        return {};
+    QString why;
+    for (const QString& f : failures)
+        if (!IsExpected(f)) {
+            why = f;
+            break;
+        }
+    return QStringLiteral("%1 (%2 missing)")
+        .arg(why.isEmpty() ? QStringLiteral("unknown error") : why, missing->join(QStringLiteral(", ")));
+}
+
+std::optional<QStringList> MissingSchema(kit::Session& session) {
+    kit::SqlSchema schema;
+    DeclareTables(schema);
+    const auto tables = Names(session, QStringLiteral("select name from sqlite_master where type = 'table'"));
+    const auto indexes =
+        Names(session, QStringLiteral("select name from sqlite_master where type = 'index'"));
+    if (!tables || !indexes)
+        return std::nullopt;
+    QStringList missing;
+    for (const auto& [table, columns] : schema.Tables()) {
+        if (!tables->contains(table.toUpper())) {
+            missing << table;
+            continue;
+        }
+        const auto present = Names(
+            session, QStringLiteral("select name from pragma_table_info(%1)").arg(kit::SqlQuote(table)));
+        if (!present)
+            return std::nullopt;
+        for (const QString& c : columns)
+            if (!present->contains(c.toUpper()))
+                missing << table + QLatin1Char('.') + c;
+    }
+    static const QRegularExpression createIndex(QStringLiteral("^create index (\\S+) on"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    for (const QString& statement : schema.Attributes()) {
+        const QRegularExpressionMatch m = createIndex.match(statement);
+        if (m.hasMatch() && !indexes->contains(m.captured(1).toUpper()))
+            missing << m.captured(1);
+    }
+    return missing;
+}
+
+QStringList DuvoTables() {
+    kit::SqlSchema schema;
+    DeclareTables(schema);
+    QStringList names;
+    for (const auto& table : schema.Tables())
+        names << table.first;
+    return names;
 }

@@ -1,13 +1,16 @@
 // A child process (this executable again, running the disabled child test) writes through DUVO's
-// own windows in a loop and is killed with SIGKILL at random moments; after every kill the file
-// must be whole and hold every write the child had reported done.
+// own windows in a loop, backing the collection up between rounds and once in the background as a
+// start does, and is killed with SIGKILL at random moments; after every kill the file must be whole
+// and hold every write the child had reported done, and every backup must be whole.
 #include "app/DUVO.h"
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "db/Backups.h"
 #include "db/DefaultValues.h"
 #include "db/Schema.h"
+#include "db/StartCheck.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "lists/MakerDlg.h"
@@ -16,6 +19,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
@@ -25,6 +29,7 @@
 #include <random>
 #include <set>
 #include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +43,20 @@ void Report(const char* what, long serial = 0) {
     const int n = std::snprintf(line, sizeof line, "\n@@ %s %ld\n", what, serial);
     if (::write(STDOUT_FILENO, line, static_cast<size_t>(n)) < 0)
         std::abort();
+}
+
+void ReportName(const char* what, const QString& name) {
+    const QByteArray line = "\n@@ " + QByteArray(what) + ' ' + name.toUtf8() + '\n';
+    if (::write(STDOUT_FILENO, line.constData(), static_cast<size_t>(line.size())) < 0)
+        std::abort();
+}
+
+// A backup copies a few pages per step, each step announced like a write, so that kills land in
+// the middle of a copy.
+constexpr int PagesPerStep = 4;
+bool AnnounceStep(int, int) {
+    Report("sql");
+    return true;
 }
 
 // Every statement that may write (everything but a select) is announced as it starts, so that
@@ -153,11 +172,25 @@ TEST(CrashSafetyChild, DISABLED_WritesUntilKilled) {
     UpgradeSchema(session);
     InsertDefaultValues();
     session.ClearError();
+    const Backups backups(path);
     {
         DUVO main;
         sqlite3_trace_v2(session.Handle(), SQLITE_TRACE_STMT, AnnounceWrites, nullptr);
         const kit::MenuBuilder menu = [&](kit::Bar& b) { main.MainMenu(b); };
         Report("ready");
+        // The start's check and backup, on their own connection while the windows write.
+        std::atomic<bool> stop{false};
+        std::thread background([&] {
+            StartCheckOptions options;
+            options.now = QDateTime::currentDateTime();
+            options.always = true;
+            options.stop = &stop;
+            options.progress = AnnounceStep;
+            options.pagesPerStep = PagesPerStep;
+            const StartCheckResult result = CheckAndBackUp(path, options);
+            if (!result.backup.isEmpty())
+                ReportName("backup", QFileInfo(result.backup).fileName());
+        });
         // Bounded, should the parent never kill it.
         QElapsedTimer clock;
         clock.start();
@@ -165,7 +198,15 @@ TEST(CrashSafetyChild, DISABLED_WritesUntilKilled) {
             CreateBoard(menu, serial);
             if (!HasFailure())
                 RenameMaker(menu, serial);
+            QString error;
+            const QString made = backups.MakeAutomatic(session, QDateTime::currentDateTime(), &error,
+                                                       AnnounceStep, PagesPerStep);
+            EXPECT_FALSE(made.isEmpty()) << error.toStdString();
+            if (!HasFailure())
+                ReportName("backup", QFileInfo(made).fileName());
         }
+        stop = true;
+        background.join();
     }
     if (HasFailure())
         Report("failed");
@@ -216,6 +257,8 @@ protected:
                 ++statements;
             else if (what == "failed")
                 failed = true;
+            else if (what == "backup")
+                reportedBackups.insert(parts.value(1).toStdString());
             else if (what != "ready")
                 done[what].insert(parts.value(1).toLong());
         }
@@ -314,9 +357,29 @@ protected:
         EXPECT_LE(stored, lastSerial);
     }
 
+    // Every backup in the folder is whole (a copy cut short never takes a backup's name), and none
+    // reported complete is gone but those the newest ten pushed out.
+    void CheckBackups() {
+        const QDir folder(dir.filePath("backups"));
+        const QStringList files = folder.entryList({"*.db"}, QDir::Files);
+        EXPECT_LE(files.size(), Backups::Kept);
+        for (const QString& name : files) {
+            kit::Session s;
+            ASSERT_TRUE(s.OpenReadOnly(folder.filePath(name)));
+            kit::Sql sql(s);
+            ASSERT_TRUE(sql.Execute("pragma integrity_check") && sql.Fetch()) << name.toStdString();
+            EXPECT_EQ(sql[0].ToText(), "ok") << name.toStdString();
+        }
+        EXPECT_GE(files.size(), std::min<int>(Backups::Kept, static_cast<int>(reportedBackups.size())));
+        if (!folder.entryList({"*.part"}, QDir::Files).isEmpty())
+            ++copiesCutShort;
+    }
+
     int64_t renamed = 0;
     int64_t makers = 0;
     QByteArray output;
+    std::set<std::string> reportedBackups;
+    int copiesCutShort = 0; // kills that landed in the middle of a backup
 };
 
 } // namespace
@@ -327,9 +390,10 @@ TEST_F(CrashSafetyTest, KilledAtRandomMomentsTheFileStaysWholeWithEveryReportedW
                               : std::random_device{}();
     SCOPED_TRACE("DUVO_CRASH_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
-    // One round of the child announces 15 write statements; a kill falls anywhere in its first
-    // three rounds, the start included.
-    std::uniform_int_distribution<int> killAfter(0, 45);
+    // One round of the child announces 15 write statements and the steps of a backup (some 20 more,
+    // and as many again for the one in the background); a kill falls anywhere in its first three
+    // rounds, the start included.
+    std::uniform_int_distribution<int> killAfter(0, 120);
     Reports done;
     constexpr int Kills = 30;
     constexpr long SerialsPerChild = 10000;
@@ -339,6 +403,10 @@ TEST_F(CrashSafetyTest, KilledAtRandomMomentsTheFileStaysWholeWithEveryReportedW
         if (HasFatalFailure())
             break;
         CheckFile(done, first + SerialsPerChild - 1);
+        CheckBackups();
     }
     EXPECT_GE(done["action"].size(), 5u) << "the kills came too early to test much";
+    EXPECT_GE(reportedBackups.size(), 5u) << "too few backups were reported complete";
+    EXPECT_GE(copiesCutShort, 1) << "too few kills landed during a backup";
+    std::printf("%d of %d kills landed during a backup\n", copiesCutShort, Kills);
 }

@@ -105,6 +105,21 @@ TEST_F(SessionTest, ReadOnlyFileReadsButDoesNotWrite) {
     EXPECT_TRUE(session.GetLastError().contains("readonly"));
 }
 
+// A received file's schema is not trusted, and no statement can rewrite the schema by hand.
+TEST_F(SessionTest, ConnectionsDistrustTheFilesSchemaAndRefuseToCorruptIt) {
+    kit::Session reader;
+    ASSERT_TRUE(reader.OpenReadOnly(Path()));
+    for (kit::Session* s : {&session, &reader}) {
+        kit::Sql sql(*s);
+        ASSERT_TRUE(sql.Execute("pragma trusted_schema") && sql.Fetch());
+        EXPECT_EQ(sql[0].ToInt(), 0);
+    }
+    kit::Sql sql(session);
+    sql.Execute("pragma writable_schema = 1");
+    EXPECT_FALSE(sql.Execute("update sqlite_master set sql = 'create table PCB(X)' where name = 'PCB'"));
+    EXPECT_EQ(Scalar("pragma integrity_check").ToText(), "ok");
+}
+
 // A damaged page met half-way through a result ends the rows as the end would: the cursor tells
 // the two apart, and the session keeps SQLite's extended code with the message.
 TEST_F(SessionTest, AStepThatFailsMidResultIsAnErrorNotTheEnd) {

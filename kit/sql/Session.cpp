@@ -92,6 +92,8 @@ bool Session::OpenWith(const QString& path, int flags) {
     openSerial_ = ++openings;
     functions_.clear();
     sqlite3_extended_result_codes(raw, 1);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
     SetBusyTimeout(3000);
     return true;
 }
@@ -119,6 +121,11 @@ bool Session::DefineFunction(const QString& name, int args, Function fn) {
     }
     functions_.insert(name);
     return true;
+}
+
+QString Session::FileName() const {
+    const char* name = db_ ? sqlite3_db_filename(db_.get(), "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
 }
 
 bool Session::IsReadOnly() const {

@@ -24,6 +24,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Opens read-write, creating the file when missing; a read-only file opens for reading.
+    // Every connection treats the file's schema as untrusted (a received file's triggers and
+    // views can't call functions with side effects) and refuses writes that could corrupt it.
     bool Open(const QString& path);
     // Opens an existing file for reading only, as SQLite does with a file it may not write.
     bool OpenReadOnly(const QString& path);
@@ -34,6 +36,8 @@ public:
     // Different for every opening of any session of the process, so that what was read through one
     // connection is never taken for what another would read.
     uint64_t OpenSerial() const { return openSerial_; }
+    // The full path of the open file; empty when closed.
+    QString FileName() const;
 
     void SetBusyTimeout(int ms);
     int64_t GetInsertedId() const;

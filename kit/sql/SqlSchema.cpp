@@ -72,11 +72,25 @@ QStringList SqlSchema::DropAttributes() const {
     return script;
 }
 
-void RunScript(Session& session, const QStringList& script) {
+std::vector<std::pair<QString, QStringList>> SqlSchema::Tables() const {
+    std::vector<std::pair<QString, QStringList>> out;
+    for (const TableDecl& t : tables_) {
+        QStringList columns;
+        for (const ColumnDecl& c : t.columns)
+            columns << c.name;
+        out.emplace_back(t.name, columns);
+    }
+    return out;
+}
+
+QStringList RunScript(Session& session, const QStringList& script) {
+    QStringList failures;
     for (const QString& statement : script) {
         session.ClearError();
-        session.Execute(statement);
+        if (!session.Execute(statement))
+            failures << session.GetLastError();
     }
+    return failures;
 }
 
 } // namespace kit

@@ -25,6 +25,8 @@ public:
     QStringList Upgrade() const;
     QStringList Attributes() const;
     QStringList DropAttributes() const;
+    // The declared tables in order, each with its columns in order.
+    std::vector<std::pair<QString, QStringList>> Tables() const;
 
 private:
     struct ColumnDecl {
@@ -42,7 +44,7 @@ private:
 };
 
 // Runs each statement on its own, clearing the last error before each; a failing statement is
-// skipped silently and the script goes on.
-void RunScript(Session& session, const QStringList& script);
+// skipped and the script goes on. Gives the error text of every statement that failed.
+QStringList RunScript(Session& session, const QStringList& script);
 
 } // namespace kit

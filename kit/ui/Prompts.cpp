@@ -63,6 +63,14 @@ void ShowDatabaseError(const QString& what, const Session& session) {
     ShowDatabaseError(what, session.GetLastError(), session.GetErrorStatement());
 }
 
+QString SelectFileOpen(const QString& title, const QString& folder, const QString& filter) {
+    return Ui().ChooseFile({FileDialogKind::Open, title, folder, filter});
+}
+
+QString SelectFileSave(const QString& title, const QString& proposed, const QString& filter) {
+    return Ui().ChooseFile({FileDialogKind::Save, title, proposed, filter});
+}
+
 bool PromptWrite(const std::function<WriteOutcome()>& write, const std::function<void()>& overwrite,
                  const std::function<void()>& failed) {
     for (;;) {

@@ -25,6 +25,9 @@ void PromptReadFailure(const Session& session);
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement);
 void ShowDatabaseError(const QString& what, const Session& session);
 
+// A file dialog through the seam: the chosen path, or empty when cancelled.
+QString SelectFileOpen(const QString& title, const QString& folder, const QString& filter);
+QString SelectFileSave(const QString& title, const QString& proposed, const QString& filter);
 // Runs the write of a record a window read earlier until it is done or the user gives up, and
 // tells the user what stopped it: "The record was removed meanwhile.", the question whether to
 // overwrite another writer's changes (Yes runs `overwrite`, then the write again), or, through

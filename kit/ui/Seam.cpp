@@ -3,6 +3,7 @@
 #include "kit/ui/TopWindow.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -42,12 +43,25 @@ public:
                 return static_cast<int>(i);
         return -1;
     }
+
+    QString ChooseFile(const FileRequest& request) override {
+        if (TopWindow::IsEnding())
+            return {};
+        QWidget* parent = QApplication::activeWindow();
+        return request.kind == FileDialogKind::Save
+                   ? QFileDialog::getSaveFileName(parent, request.title, request.path, request.filter)
+                   : QFileDialog::getOpenFileName(parent, request.title, request.path, request.filter);
+    }
 };
 
 ProgramSeam programSeam;
 UiSeam* current = &programSeam;
 
 } // namespace
+
+QString UiSeam::ChooseFile(const FileRequest&) {
+    return {};
+}
 
 UiSeam& Ui() {
     return *current;

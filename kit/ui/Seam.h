@@ -17,6 +17,15 @@ struct PromptRequest {
     QString details;     // the database's message and statement, for the error window
 };
 
+enum class FileDialogKind { Open, Save };
+
+struct FileRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+    QString title;
+    QString path;   // the folder to start in, with a proposed file name when saving
+    QString filter; // as QFileDialog takes it: "DUVO collections (*.db);;All files (*)"
+};
+
 // The one place every modal run and every message box passes through. The program's own seam
 // runs nested event loops and shows Qt message boxes; tests install a scripted one.
 class UiSeam {
@@ -26,6 +35,9 @@ public:
     virtual int RunModal(TopWindow& window) = 0;
     // Returns the index of the chosen button, or -1 when the box was closed.
     virtual int Prompt(const PromptRequest& request) = 0;
+    // Returns the chosen file's path, or an empty text when the dialog was cancelled. A seam that
+    // expects no file dialog cancels it.
+    virtual QString ChooseFile(const FileRequest& request);
 };
 
 UiSeam& Ui();

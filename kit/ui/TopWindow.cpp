@@ -86,6 +86,8 @@ void TopWindow::EndAll() {
     const std::vector<TopWindow*> open = running;
     for (auto it = open.rbegin(); it != open.rend(); ++it)
         (*it)->Break((*it)->closeCode_);
+    if (open.empty())
+        ending = false; // no loop to end, so none will reset it
 }
 
 bool TopWindow::IsEnding() {

@@ -6,6 +6,9 @@ namespace {
 QString Plain(QString s) {
     return s.remove(QLatin1Char('&'));
 }
+const char* KindName(int kind) {
+    return kind == 0 ? "window " : kind == 1 ? "box " : "file dialog ";
+}
 } // namespace
 
 ScriptedUi::ScriptedUi() {
@@ -15,26 +18,44 @@ ScriptedUi::ScriptedUi() {
 ScriptedUi::~ScriptedUi() {
     kit::SetUiSeam(nullptr);
     for (const Expectation& e : queue_)
-        ADD_FAILURE() << "expected " << (e.isWindow ? "window " : "box ") << e.text.toStdString()
+        ADD_FAILURE() << "expected " << KindName(static_cast<int>(e.kind)) << e.text.toStdString()
                       << " was never shown";
 }
 
 void ScriptedUi::OnWindow(const QString& title, WindowScript script) {
-    queue_.push_back({true, title, false, {}, std::move(script)});
+    queue_.push_back({Kind::Window, title, false, {}, std::move(script)});
 }
 
 void ScriptedUi::Answer(const QString& text, const QString& button) {
-    queue_.push_back({false, text, false, button, {}});
+    queue_.push_back({Kind::Box, text, false, button, {}});
 }
 
 void ScriptedUi::AnswerContaining(const QString& fragment, const QString& button) {
-    queue_.push_back({false, fragment, true, button, {}});
+    queue_.push_back({Kind::Box, fragment, true, button, {}});
+}
+
+void ScriptedUi::ChooseFile(const QString& title, const QString& path) {
+    queue_.push_back({Kind::File, title, false, path, {}});
+}
+
+QString ScriptedUi::ChooseFile(const kit::FileRequest& request) {
+    shown_ << QStringLiteral("file: ") + request.title;
+    files_ << request;
+    if (queue_.empty() || queue_.front().kind != Kind::File || queue_.front().text != request.title) {
+        ADD_FAILURE() << "unexpected file dialog " << request.title.toStdString()
+                      << (queue_.empty() ? std::string()
+                                         : " while expecting " + queue_.front().text.toStdString());
+        return {};
+    }
+    const QString path = queue_.front().button;
+    queue_.pop_front();
+    return path;
 }
 
 int ScriptedUi::RunModal(kit::TopWindow& window) {
     const QString title = window.GetTitle();
     shown_ << QStringLiteral("window: ") + title;
-    if (queue_.empty() || !queue_.front().isWindow || queue_.front().text != title) {
+    if (queue_.empty() || queue_.front().kind != Kind::Window || queue_.front().text != title) {
         ADD_FAILURE() << "unexpected window " << title.toStdString()
                       << (queue_.empty() ? std::string()
                                          : " while expecting " + queue_.front().text.toStdString());
@@ -55,7 +76,7 @@ int ScriptedUi::Prompt(const kit::PromptRequest& request) {
     shown_ << request.text;
     prompts_ << request;
     auto matches = [&](const Expectation& e) {
-        return !e.isWindow && (e.contains ? request.text.contains(e.text) : request.text == e.text);
+        return e.kind == Kind::Box && (e.contains ? request.text.contains(e.text) : request.text == e.text);
     };
     if (queue_.empty() || !matches(queue_.front())) {
         ADD_FAILURE() << "unexpected box \"" << request.text.toStdString() << "\" "

@@ -30,18 +30,25 @@ public:
     void Answer(const QString& text, const QString& button);
     // Answers the next box whose text contains `fragment`.
     void AnswerContaining(const QString& fragment, const QString& button);
+    // Answers the file dialog titled `title` with `path` (empty: cancelled).
+    void ChooseFile(const QString& title, const QString& path);
 
-    // Everything shown so far: window titles as "window: title", boxes as their text.
+    // Everything shown so far: window titles as "window: title", boxes as their text, file
+    // dialogs as "file: title".
     const QStringList& Shown() const { return shown_; }
     const QList<kit::PromptRequest>& Prompts() const { return prompts_; }
     bool Pending() const { return !queue_.empty(); }
 
     int RunModal(kit::TopWindow& window) override;
     int Prompt(const kit::PromptRequest& request) override;
+    QString ChooseFile(const kit::FileRequest& request) override;
+    // The file dialogs shown so far.
+    const QList<kit::FileRequest>& FileRequests() const { return files_; }
 
 private:
+    enum class Kind { Window, Box, File };
     struct Expectation {
-        bool isWindow;
+        Kind kind;
         QString text;
         bool contains;
         QString button;
@@ -50,4 +57,5 @@ private:
     std::deque<Expectation> queue_;
     QStringList shown_;
     QList<kit::PromptRequest> prompts_;
+    QList<kit::FileRequest> files_;
 };

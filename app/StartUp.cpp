@@ -1,0 +1,201 @@
+#include "app/StartUp.h"
+
+#include "app/DUVO.h"
+#include "db/DefaultValues.h"
+#include "db/Integrity.h"
+#include "db/Schema.h"
+#include "kit/ui/Progress.h"
+#include "kit/ui/Prompts.h"
+#include "kit/ui/TopWindow.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+StartUp* current = nullptr;
+
+QString Names(const QStringList& names) {
+    return names.join(QStringLiteral(", "));
+}
+} // namespace
+
+StartUp::StartUp(const QString& path, Clock clock) : path_(path), clock_(std::move(clock)) {
+    if (!clock_)
+        clock_ = [] { return QDateTime::currentDateTime(); };
+}
+
+StartUp::~StartUp() {
+    StopChecks();
+    if (kit::Session::Default() == &session_)
+        kit::Session::SetDefault(nullptr);
+}
+
+StartUp* StartUp::Current() {
+    return current;
+}
+
+bool StartUp::Open() {
+    if (!session_.Open(path_))
+        return false;
+    kit::Session::SetDefault(&session_);
+    return true;
+}
+
+StartUp::Next StartUp::Prepare() {
+    if (!AcceptsReceivedObjects())
+        return Next::Quit;
+    const Next next = CheckBeforeUpgrade();
+    if (next != Next::MainWindow)
+        return next;
+    const QString failure = UpgradeSchema(session_);
+    if (!failure.isEmpty())
+        kit::PromptOK(QStringLiteral("The collection file could not be brought up to date: ") + failure);
+    InsertDefaultValues();
+    session_.ClearError();
+    return Next::MainWindow;
+}
+
+// DUVO makes neither triggers nor views: a file that has some was made or changed elsewhere, and
+// a trigger runs on every change DUVO writes.
+bool StartUp::AcceptsReceivedObjects() {
+    const QStringList triggers = SchemaObjects(session_, QStringLiteral("trigger"));
+    const QStringList views = SchemaObjects(session_, QStringLiteral("view"));
+    session_.ClearError();
+    if (triggers.isEmpty() && views.isEmpty())
+        return true;
+    QStringList lines;
+    if (!triggers.isEmpty())
+        lines << QStringLiteral("This collection contains triggers that run on every change: ") +
+                     Names(triggers);
+    if (!views.isEmpty())
+        lines << QStringLiteral("This collection contains views: ") + Names(views);
+    return kit::PromptYesNo(lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nOpen it all the same ?"));
+}
+
+// An older file is checked and backed up before the upgrade changes it; a new file has nothing to
+// keep, and a file that is up to date is checked once the window is up.
+StartUp::Next StartUp::CheckBeforeUpgrade() {
+    const std::optional<QStringList> missing = MissingSchema(session_);
+    const bool older =
+        missing && !missing->isEmpty() && !SchemaObjects(session_, QStringLiteral("table")).isEmpty();
+    session_.ClearError();
+    if (!older)
+        return Next::MainWindow;
+    StartCheckOptions options;
+    options.now = clock_();
+    options.always = true;
+    kit::Progress progress(QStringLiteral("Backing up the collection before it is brought up to date…"));
+    options.progress = [&](int done, int total) { return progress.Set(done, total); };
+    const StartCheckResult result = CheckAndBackUp(path_, options);
+    backedUp_ = true;
+    if (!result.problem.isEmpty()) {
+        restoreFile_ = OfferRestore(result);
+        return restoreFile_.isEmpty() ? Next::MainWindow : Next::Restore;
+    }
+    if (!result.backupError.isEmpty())
+        kit::PromptOK(
+            QStringLiteral("The collection could not be backed up before it is brought up to date: ") +
+            result.backupError);
+    return Next::MainWindow;
+}
+
+QString StartUp::OfferRestore(const StartCheckResult& result) {
+    const QString damaged = QStringLiteral("The collection file is damaged: ") + result.problem;
+    if (result.soundBackup.isEmpty()) {
+        kit::PromptOK(damaged + QStringLiteral("\n\nThere is no sound backup to restore."));
+        return {};
+    }
+    const QString question = damaged + QStringLiteral("\n\nRestore the newest sound backup, %1 ?")
+                                           .arg(QFileInfo(result.soundBackup).fileName());
+    return kit::PromptYesNo(question) ? result.soundBackup : QString();
+}
+
+namespace {
+
+// Calls `then` once, after the window's first paint: the background work starts when the window
+// is there to see, and at the latest after a second (a window that is never painted).
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget& window, std::function<void()> then) : then_(std::move(then)) {
+        window.installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { Fire(); });
+    }
+    void Fire() {
+        if (auto then = std::move(then_)) {
+            then_ = {};
+            then();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && then_)
+            QMetaObject::invokeMethod(
+                this, [this] { Fire(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+} // namespace
+
+void StartUp::StartChecks(DUVO& window) {
+    window_ = &window;
+    current = this;
+    delivered_ = false;
+    context_ = std::make_unique<AfterFirstPaint>(window, [this] { Launch(); });
+}
+
+void StartUp::Launch() {
+    if (launched_)
+        return;
+    launched_ = true;
+    StartCheckOptions options;
+    options.now = clock_();
+    options.backUp = !backedUp_;
+    options.stop = &stop_;
+    QObject* context = context_.get();
+    worker_ = std::thread([this, options, context] {
+        result_ = CheckAndBackUp(path_, options);
+        QMetaObject::invokeMethod(
+            context, [this] { Deliver(); }, Qt::QueuedConnection);
+    });
+}
+
+void StartUp::WaitForChecks() {
+    if (context_)
+        Launch();
+    if (worker_.joinable())
+        worker_.join();
+    Deliver();
+}
+
+void StartUp::StopChecks() {
+    stop_ = true;
+    if (worker_.joinable())
+        worker_.join();
+    delivered_ = true;
+    context_.reset(); // a result still on its way is dropped with it
+    if (current == this)
+        current = nullptr;
+}
+
+void StartUp::Deliver() {
+    if (delivered_)
+        return;
+    if (worker_.joinable())
+        worker_.join();
+    delivered_ = true;
+    if (result_.stopped || !window_)
+        return;
+    if (!result_.problem.isEmpty()) {
+        const QString backup = OfferRestore(result_);
+        if (!backup.isEmpty() && window_)
+            window_->RequestRestore(backup);
+    } else if (!result_.backupError.isEmpty()) {
+        kit::PromptOK(QStringLiteral("The automatic backup could not be written: ") + result_.backupError);
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "db/StartCheck.h"
+#include "kit/sql/Session.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+class DUVO;
+
+// One start of the program on one collection file, in its order: open, the question a received
+// file asks, the check and the backup an older file gets before its schema is brought up to date,
+// the upgrade, the default rows. Once the main window is up, the check of the file and the day's
+// backup run on a thread of their own, and what they find is shown over the window.
+class StartUp {
+public:
+    using Clock = std::function<QDateTime()>;
+    enum class Next { MainWindow, Quit, Restore };
+
+    StartUp(const QString& path, Clock clock);
+    ~StartUp();
+    StartUp(const StartUp&) = delete;
+    StartUp& operator=(const StartUp&) = delete;
+
+    bool Open();
+    Next Prepare();
+    void StartChecks(DUVO& window);
+    // Waits for the background check and shows what it found now (tests, benchmarks).
+    void WaitForChecks();
+    // Stops the background work; nothing more is shown.
+    void StopChecks();
+
+    kit::Session& Session() { return session_; }
+    // The backup chosen when Prepare() gave Restore.
+    QString RestoreFile() const { return restoreFile_; }
+    // The start whose checks are running, if any.
+    static StartUp* Current();
+
+private:
+    bool AcceptsReceivedObjects();
+    Next CheckBeforeUpgrade();
+    // Says the file is damaged; the backup to restore when the user wants it, or empty.
+    static QString OfferRestore(const StartCheckResult& result);
+    void Launch();
+    void Deliver();
+
+    QString path_;
+    Clock clock_;
+    kit::Session session_;
+    QString restoreFile_;
+    bool backedUp_ = false;
+    QPointer<DUVO> window_;
+    std::unique_ptr<QObject> context_;
+    std::thread worker_;
+    std::atomic<bool> stop_{false};
+    StartCheckResult result_;
+    bool delivered_ = true;
+    bool launched_ = false;
+};

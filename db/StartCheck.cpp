@@ -1,0 +1,54 @@
+#include "db/StartCheck.h"
+
+#include "db/Backups.h"
+#include "db/Integrity.h"
+#include "kit/sql/Session.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+int StopRequested(void* flag) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
+bool Stopped(const StartCheckOptions& options) {
+    return options.stop && options.stop->load();
+}
+
+} // namespace
+
+StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptions& options) {
+    StartCheckResult result;
+    kit::Session session;
+    if (!session.OpenReadOnly(collection)) {
+        result.problem = session.GetLastError();
+        return result;
+    }
+    if (options.stop)
+        sqlite3_progress_handler(session.Handle(), 1000, StopRequested,
+                                 const_cast<std::atomic<bool>*>(options.stop));
+    result.problem = QuickCheck(session);
+    if (Stopped(options)) {
+        result = {};
+        result.stopped = true;
+        return result;
+    }
+    const Backups backups(collection);
+    if (!result.problem.isEmpty()) {
+        result.soundBackup = backups.NewestSound();
+        return result;
+    }
+    if (!options.backUp || (!options.always && backups.HasAutomaticOn(options.now.date())))
+        return result;
+    const kit::CopyProgress progress = [&](int done, int total) {
+        return !Stopped(options) && (!options.progress || options.progress(done, total));
+    };
+    result.backup =
+        backups.MakeAutomatic(session, options.now, &result.backupError, progress, options.pagesPerStep);
+    if (result.backup.isEmpty() && Stopped(options)) {
+        result.backupError.clear();
+        result.stopped = true;
+    }
+    return result;
+}

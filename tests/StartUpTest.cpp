@@ -1,0 +1,428 @@
+// The program's start on a collection folder, as GuiMain runs it: one copy per collection, the
+// check of the file, the automatic backups, and restoring a backup from the start or the File menu.
+#include "app/DUVO.h"
+#include "app/GuiMain.h"
+#include "kit/sql/Session.h"
+#include "kit/sql/Sql.h"
+#include "kit/ui/Bar.h"
+#include "tests/support/BoardsFixture.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <csignal>
+#include <functional>
+#include <random>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+namespace {
+
+const QDateTime Day1(QDate(2026, 12, 21), QTime(9, 30));
+const QDateTime Day2(QDate(2026, 12, 22), QTime(9, 30));
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Rows of a select on a connection of its own; one text per row, the columns joined by "|".
+QStringList Texts(const QString& path, const QString& select) {
+    kit::Session s;
+    EXPECT_TRUE(s.OpenReadOnly(path)) << path.toStdString();
+    kit::Sql sql(s);
+    QStringList out;
+    if (!sql.Execute(select))
+        return {QStringLiteral("error: ") + s.GetLastError()};
+    while (sql.Fetch()) {
+        QStringList row;
+        for (int i = 0; i < sql.GetColumns(); ++i)
+            row << sql[i].ToText();
+        out << row.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QString Integrity(const QString& path) {
+    return Texts(path, QStringLiteral("pragma integrity_check")).join(QLatin1Char('\n'));
+}
+
+class StartUpTest : public BoardsFixture {
+protected:
+    void SetUp() override {
+        BoardsFixture::SetUp();
+        mine = AddBoard(strider, Type("Original"), State("Dead"), shelf, "Mine");
+        // Enough of a repair log that the file has many pages of data.
+        ASSERT_TRUE(Exec("begin"));
+        for (int i = 0; i < 300; ++i)
+            AddEntry(mine, 0, QStringLiteral("2012-01-01 10:%1:00").arg(i % 60, 2, 10, QChar('0')),
+                     QString(200, QChar('a' + i % 26)));
+        ASSERT_TRUE(Exec("commit"));
+        CloseFixture();
+    }
+
+    void CloseFixture() {
+        kit::Session::SetDefault(nullptr);
+        session.Close();
+    }
+
+    // Runs `change` on a connection of its own to the collection.
+    void Change(const QStringList& statements) {
+        kit::Session s;
+        ASSERT_TRUE(s.Open(Path()));
+        for (const QString& st : statements)
+            ASSERT_TRUE(kit::Sql(s).Execute(st)) << s.GetLastError().toStdString();
+    }
+
+    QString Backups() const { return dir.filePath(QStringLiteral("backups")); }
+    QString Backup(const QString& name) const { return Backups() + QLatin1Char('/') + name; }
+    QStringList BackupFiles() const { return QDir(Backups()).entryList(QDir::Files, QDir::Name); }
+    QStringList Tags(const QString& path) const {
+        return Texts(path, QStringLiteral("select TAG from PCB order by TAG"));
+    }
+
+    // One start of the program on the folder, its clock at `when`.
+    void Start(const QDateTime& when) {
+        GuiMain(Path(), [when] { return when; });
+    }
+
+    // The next main window: once its start's checks are done, `then` runs in it and it is left.
+    void ExpectMainWindow(std::function<void(DUVO&)> then = {}) {
+        ui.OnWindow("DUVO 1.0", [then](kit::TopWindow& w) {
+            WaitForStartChecks();
+            if (then && !w.IsBroken())
+                then(static_cast<DUVO&>(w));
+            if (!w.IsBroken())
+                w.Break();
+        });
+    }
+
+    static bool Choose(DUVO& w, const QString& item) {
+        return kit::ChooseMenuItem([&](kit::Bar& b) { w.MainMenu(b); }, {"File", item});
+    }
+
+    // Random bytes over a page in the middle of the collection file.
+    void Damage() {
+        QByteArray bytes = Bytes(Path());
+        const int page = 4096;
+        std::mt19937 random(20110305);
+        const int at = (bytes.size() / page / 2) * page;
+        for (int i = 0; i < page; ++i)
+            bytes[at + i] = static_cast<char>(random());
+        Write(Path(), bytes);
+    }
+
+    int64_t mine = 0;
+    ScriptedUi ui;
+};
+
+} // namespace
+
+TEST_F(StartUpTest, ASecondCopyOnTheSameCollectionSaysSoAndTouchesNothing) {
+    QLockFile first(Path() + ".lock");
+    ASSERT_TRUE(first.tryLock(0));
+    const QByteArray before = Bytes(Path());
+    ui.Answer("DUVO is already running with this collection.", "OK");
+    Start(Day1);
+    ASSERT_EQ(ui.Prompts().size(), 1);
+    EXPECT_EQ(ui.Prompts()[0].kind, kit::PromptKind::Information);
+    EXPECT_EQ(Bytes(Path()), before);
+    EXPECT_FALSE(QDir(Backups()).exists());
+}
+
+TEST_F(StartUpTest, ABackupIsTakenOnTheFirstStartOfEachDay) {
+    struct Case {
+        QDateTime when;
+        QStringList backups; // afterwards
+    };
+    const std::vector<Case> cases = {
+        {Day1, {"DUVO-2026-12-21-0930.db"}},
+        {Day1.addSecs(8 * 3600), {"DUVO-2026-12-21-0930.db"}},
+        {Day2.addSecs(-3600), {"DUVO-2026-12-21-0930.db", "DUVO-2026-12-22-0830.db"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when.toString().toStdString());
+        ExpectMainWindow();
+        Start(c.when);
+        EXPECT_EQ(BackupFiles(), c.backups);
+    }
+    const QString backup = Backup("DUVO-2026-12-21-0930.db");
+    EXPECT_EQ(Integrity(backup), "ok");
+    EXPECT_EQ(Tags(backup), Tags(Path()));
+    EXPECT_EQ(Texts(backup, "select count(*) from PCB_ACTION"), QStringList{"300"});
+}
+
+TEST_F(StartUpTest, TheNewestTenAutomaticBackupsAreKeptAndNothingElseIsRemoved) {
+    ASSERT_TRUE(QDir().mkpath(Backups()));
+    QStringList older;
+    for (int day = 1; day <= 12; ++day)
+        older << QStringLiteral("DUVO-2026-11-%1-2200.db").arg(day, 2, 10, QChar('0'));
+    const QStringList others = {"DUVO-2026-01-01-1200-manual.db", "DUVO-before-restore-2026-01-02-1200.db",
+                                "my own copy.db"};
+    for (const QString& name : older + others)
+        ASSERT_TRUE(QFile::copy(Path(), Backup(name)));
+    ExpectMainWindow();
+    Start(Day2);
+    QStringList kept = others + older.mid(3) + QStringList{"DUVO-2026-12-22-0930.db"};
+    kept.sort();
+    EXPECT_EQ(BackupFiles(), kept);
+}
+
+TEST_F(StartUpTest, AnOlderFileIsBackedUpBeforeItsSchemaIsBroughtUpToDate) {
+    ExpectMainWindow();
+    Start(Day1);
+    Change({"drop index IDX_PCB$TAG", "drop index IDX_ORIGIN$COMMENTARY",
+            "alter table ORIGIN drop column COMMENTARY"});
+    const QString index = "select name from sqlite_master where name = 'IDX_PCB$TAG'";
+    const QDateTime later = Day1.addSecs(3600);
+    ExpectMainWindow();
+    Start(later); // a backup was taken that day already
+    EXPECT_EQ(BackupFiles(), (QStringList{"DUVO-2026-12-21-0930.db", "DUVO-2026-12-21-1030.db"}));
+    const QString before = Backup("DUVO-2026-12-21-1030.db");
+    EXPECT_EQ(Integrity(before), "ok");
+    EXPECT_TRUE(Texts(before, index).isEmpty());
+    EXPECT_EQ(Texts(before, "select count(*) from pragma_table_info('ORIGIN')"), QStringList{"3"});
+    EXPECT_EQ(Texts(Path(), index), QStringList{"IDX_PCB$TAG"});
+    EXPECT_EQ(Texts(Path(), "select count(*) from pragma_table_info('ORIGIN')"), QStringList{"4"});
+}
+
+TEST_F(StartUpTest, ADamagedFileIsReportedNeverBackedUpAndTheNewestSoundBackupIsOffered) {
+    ExpectMainWindow();
+    Start(Day1);
+    const QString sound = Backup("DUVO-2026-12-21-0930.db");
+    // A newer backup that is itself damaged is passed over.
+    ASSERT_TRUE(QFile::copy(Path(), Backup("DUVO-2026-12-21-2000.db")));
+    Change({"insert into PCB(TAG) values('Added after the backups')"});
+    Damage();
+    const QByteArray damaged = Bytes(Path());
+    {
+        QByteArray bad = Bytes(sound);
+        bad.replace(bad.size() / 2, 4096, QByteArray(4096, '\x55'));
+        Write(Backup("DUVO-2026-12-21-2000.db"), bad);
+    }
+    const QString offer = "Restore the newest sound backup, DUVO-2026-12-21-0930.db ?";
+
+    // Declined: DUVO goes on with the file as it is, and takes no backup of it.
+    ExpectMainWindow();
+    ui.AnswerContaining(offer, "No");
+    Start(Day2);
+    ASSERT_EQ(ui.Prompts().size(), 1);
+    EXPECT_TRUE(ui.Prompts()[0].text.startsWith("The collection file is damaged: "))
+        << ui.Prompts()[0].text.toStdString();
+    EXPECT_EQ(BackupFiles(), (QStringList{"DUVO-2026-12-21-0930.db", "DUVO-2026-12-21-2000.db"}));
+
+    // Accepted: every window closes and DUVO opens again on a copy of the sound backup.
+    ExpectMainWindow();
+    ui.AnswerContaining(offer, "Yes");
+    QStringList reopened;
+    ExpectMainWindow(
+        [&](DUVO&) { reopened = Texts(kit::Session::Default()->FileName(), "select TAG from PCB"); });
+    Start(Day2);
+    EXPECT_EQ(reopened, QStringList{"Mine"});
+    EXPECT_EQ(Integrity(Path()), "ok");
+    EXPECT_EQ(Tags(Path()), QStringList{"Mine"});
+    EXPECT_EQ(Bytes(Backup("DUVO-before-restore-2026-12-22-0930.db")), damaged);
+    // The restored file, sound, is the day's backup.
+    EXPECT_EQ(BackupFiles(),
+              (QStringList{"DUVO-2026-12-21-0930.db", "DUVO-2026-12-21-2000.db", "DUVO-2026-12-22-0930.db",
+                           "DUVO-before-restore-2026-12-22-0930.db"}));
+}
+
+TEST_F(StartUpTest, ADamagedFileWithoutASoundBackupIsReported) {
+    Damage();
+    ExpectMainWindow();
+    ui.AnswerContaining("The collection file is damaged: ", "OK");
+    Start(Day1);
+    ASSERT_EQ(ui.Prompts().size(), 1);
+    EXPECT_TRUE(ui.Prompts()[0].text.endsWith("There is no sound backup to restore."))
+        << ui.Prompts()[0].text.toStdString();
+    EXPECT_TRUE(BackupFiles().isEmpty());
+}
+
+// A journal left by a transaction on another collection, then put beside this one: SQLite plays
+// it back into this file at the first read and mixes the two.
+TEST_F(StartUpTest, AForeignJournalIsCaughtAndTheNewestBackupRecoversIt) {
+    ExpectMainWindow();
+    Start(Day1);
+    // Another collection, laid out differently.
+    const QString other = dir.filePath("other.db");
+    ASSERT_TRUE(QFile::copy(Path(), other));
+    {
+        kit::Session s;
+        ASSERT_TRUE(s.Open(other));
+        for (const char* st :
+             {"delete from PCB_ACTION where ID % 2 = 0",
+              "with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+              "insert into PCB(TAG) select 'Theirs ' || i from n",
+              "vacuum"})
+            ASSERT_TRUE(kit::Sql(s).Execute(QString::fromLatin1(st))) << s.GetLastError().toStdString();
+    }
+    {
+        // A transaction whose changes no longer fit in the cache writes them into the file, after
+        // the journal holding what they replace: that journal is copied while it is hot.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(other.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "pragma cache_size = 1; begin;"
+                               "update PCB set TAG = TAG || ' changed' where ID % 10 = 0;"
+                               "update PCB_ACTION set COMMENTARY = COMMENTARY || 'x' where ID % 20 = 1;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_GT(Bytes(other + "-journal").size(), 4096);
+        Write(Path() + "-journal", Bytes(other + "-journal"));
+        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    ExpectMainWindow();
+    ui.AnswerContaining("Restore the newest sound backup, DUVO-2026-12-21-0930.db ?", "Yes");
+    ExpectMainWindow();
+    Start(Day2);
+    ASSERT_FALSE(ui.Prompts().isEmpty());
+    EXPECT_TRUE(ui.Prompts()[0].text.startsWith("The collection file is damaged: "))
+        << ui.Prompts()[0].text.toStdString();
+    EXPECT_EQ(Integrity(Path()), "ok");
+    EXPECT_EQ(Tags(Path()), QStringList{"Mine"});
+    EXPECT_EQ(Texts(Path(), "select count(*) from PCB_ACTION"), QStringList{"300"});
+    EXPECT_FALSE(QFile::exists(Path() + "-journal"));
+}
+
+TEST_F(StartUpTest, RestoreFromBackupReplacesTheFileAndKeepsTheOldOne) {
+    ExpectMainWindow();
+    Start(Day1);
+    Change({"delete from PCB_ACTION", "insert into PCB(TAG) values('Later')"});
+    const QByteArray current = Bytes(Path());
+    const QString backup = Backup("DUVO-2026-12-21-0930.db");
+    ExpectMainWindow([&](DUVO& w) {
+        EXPECT_TRUE(Choose(w, "Restore from backup…"));
+        EXPECT_TRUE(w.IsBroken());
+    });
+    ui.ChooseFile("Restore from backup", backup);
+    ui.Answer(
+        "Replace the collection with DUVO-2026-12-21-0930.db ?\n\nThe current file is kept in the backups "
+        "folder as DUVO-before-restore-….db.",
+        "Yes");
+    ExpectMainWindow();
+    Start(Day1.addSecs(600));
+    ASSERT_FALSE(ui.FileRequests().isEmpty());
+    EXPECT_EQ(ui.FileRequests()[0].path, Backups());
+    EXPECT_EQ(Tags(Path()), QStringList{"Mine"});
+    EXPECT_EQ(Texts(Path(), "select count(*) from PCB_ACTION"), QStringList{"300"});
+    EXPECT_EQ(Bytes(Backup("DUVO-before-restore-2026-12-21-0940.db")), current);
+    EXPECT_EQ(Integrity(backup), "ok");
+}
+
+TEST_F(StartUpTest, RestoreRefusesWhatIsNoSoundCollectionAndChangesNothing) {
+    ExpectMainWindow();
+    Start(Day1);
+    const QString text = dir.filePath("notes.db"), damaged = dir.filePath("damaged.db"),
+                  foreign = dir.filePath("foreign.db");
+    Write(text, "These are my repair notes, not a database.\n");
+    {
+        QByteArray bytes = Bytes(Path());
+        bytes.replace(bytes.size() / 2, 4096, QByteArray(4096, '\x55'));
+        Write(damaged, bytes);
+        kit::Session s;
+        ASSERT_TRUE(s.Open(foreign));
+        ASSERT_TRUE(kit::Sql(s).Execute("create table PCB(ID integer primary key)"));
+    }
+    struct Case {
+        QString file;
+        QString says;
+    };
+    const std::vector<Case> cases = {
+        {Path(), "DUVO.db can't be restored: it is the collection file itself"},
+        {text, "notes.db can't be restored: it is damaged: file is not a database"},
+        {damaged, "damaged.db can't be restored: it is damaged: "},
+        {foreign,
+         "foreign.db can't be restored: it is not a DUVO collection (it has no table MAKER, GAME, PCB_TYPE, "
+         "PCB_STATE, PCB_FAULT, PCB_ACTION, LOCATION, ORIGIN)"},
+    };
+    const QByteArray before = Bytes(Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ExpectMainWindow([&](DUVO& w) {
+            ui.ChooseFile("Restore from backup", c.file);
+            ui.AnswerContaining(c.says, "OK");
+            EXPECT_TRUE(Choose(w, "Restore from backup…"));
+            EXPECT_FALSE(w.IsBroken());
+        });
+        Start(Day1);
+        EXPECT_EQ(Bytes(Path()), before);
+    }
+    EXPECT_EQ(BackupFiles(), QStringList{"DUVO-2026-12-21-0930.db"});
+}
+
+TEST_F(StartUpTest, BackUpNowWritesAWholeCopyWhereTheUserSays) {
+    const QString target = dir.filePath("elsewhere/my backup.db");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
+    Write(target, "an older file of that name, replaced as the save dialog agreed");
+    const QByteArray before = Bytes(Path());
+    ExpectMainWindow([&](DUVO& w) {
+        ui.ChooseFile("Back up now", target);
+        EXPECT_TRUE(Choose(w, "Back up now…"));
+        ui.ChooseFile("Back up now", Path());
+        ui.Answer("A backup can't replace the collection file itself.", "OK");
+        EXPECT_TRUE(Choose(w, "Back up now…"));
+        ui.ChooseFile("Back up now", "");
+        EXPECT_TRUE(Choose(w, "Back up now…"));
+    });
+    Start(Day1);
+    ASSERT_EQ(ui.FileRequests().size(), 3);
+    EXPECT_EQ(ui.FileRequests()[0].kind, kit::FileDialogKind::Save);
+    EXPECT_TRUE(ui.FileRequests()[0].path.startsWith(Backups() + "/DUVO-"))
+        << ui.FileRequests()[0].path.toStdString();
+    EXPECT_TRUE(ui.FileRequests()[0].path.endsWith("-manual.db")) << ui.FileRequests()[0].path.toStdString();
+    EXPECT_EQ(Integrity(target), "ok");
+    EXPECT_EQ(Tags(target), QStringList{"Mine"});
+    EXPECT_EQ(Texts(target, "select count(*) from PCB_ACTION"), QStringList{"300"});
+    EXPECT_FALSE(QFile::exists(target + ".part"));
+    EXPECT_EQ(Texts(Path(), "select count(*) from PCB_ACTION"), QStringList{"300"});
+    EXPECT_EQ(Bytes(Path()).size(), before.size());
+}
+
+TEST_F(StartUpTest, AFileWithTriggersOrViewsAsksBeforeAnythingRuns) {
+    Change({"create table AUDIT(WHAT text)",
+            "create trigger PCB_AUDIT after insert on PCB_TYPE begin insert into AUDIT values('type'); end",
+            "create view BOARDS as select TAG from PCB", "delete from PCB_TYPE"});
+    const QByteArray before = Bytes(Path());
+    const QString question = "This collection contains triggers that run on every change: PCB_AUDIT\n"
+                             "This collection contains views: BOARDS\n\nOpen it all the same ?";
+    ui.Answer(question, "No");
+    Start(Day1);
+    EXPECT_EQ(Bytes(Path()), before);
+    EXPECT_FALSE(QDir(Backups()).exists());
+
+    ui.Answer(question, "Yes");
+    ExpectMainWindow();
+    Start(Day1);
+    EXPECT_EQ(Texts(Path(), "select count(*) from PCB_TYPE"), QStringList{"3"});
+}
+
+// A full disk, made by a limit on the size of the files this process writes.
+TEST_F(StartUpTest, AnUpgradeThatFailsIsReported) {
+    Change({"drop index IDX_PCB_ACTION$COMMENTARY", "vacuum"});
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit full = saved;
+    full.rlim_cur = static_cast<rlim_t>(QFileInfo(Path()).size());
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    ui.AnswerContaining("The collection file could not be brought up to date: ", "OK");
+    ExpectMainWindow();
+    Start(Day1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_EQ(ui.Prompts().size(), 1);
+    EXPECT_TRUE(ui.Prompts()[0].text.endsWith(" (IDX_PCB_ACTION$COMMENTARY missing)"))
+        << ui.Prompts()[0].text.toStdString();
+    EXPECT_EQ(Integrity(Path()), "ok");
+    // The backup before the upgrade fitted: it is no bigger than the file.
+    EXPECT_EQ(BackupFiles(), QStringList{"DUVO-2026-12-21-0930.db"});
+}
