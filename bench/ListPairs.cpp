@@ -519,6 +519,12 @@ void Memory() {
 #else
     const char* what = "a plain vector-of-QVariant model (no Qt Sql here)";
 #endif
+    const QString hundred = SampleDatabase(100000);
+    const double open = ChildMs({QStringLiteral("--peak-list"), hundred});
+    const double searched = ChildMs({QStringLiteral("--peak-search"), hundred});
+    std::printf("\nPeak memory at 100,000 boards with 1.5 million log entries: %.0f MiB with the list open, "
+                "%.0f MiB after a search (the logs folded for the search)\n",
+                open / 1024, searched / 1024);
     std::printf(
         "\nPeak memory, \"Pcbs list\" open on 1,000,000 boards: %.0f MiB; %s holding the same rows "
         "(with the state id and the fault text), in a table view: %.0f MiB; ratio %.2f (goal <= 1): %s\n",
@@ -606,6 +612,17 @@ int ListPairsChild(int argc, char** argv) {
         Started started(argv[2]);
         PcbsDlg dlg;
         dlg.show();
+        Paint();
+        std::printf("%ld\n", PeakKiB());
+        return 0;
+    }
+    if (mode == "--peak-search") {
+        Started started(argv[2]);
+        PcbsDlg dlg;
+        dlg.show();
+        Paint();
+        dlg.ES_Search.setText(QStringLiteral("ic23"));
+        dlg.FinishSearch();
         Paint();
         std::printf("%ld\n", PeakKiB());
         return 0;
