@@ -1,5 +1,6 @@
 #include "app/DUVO.h"
 
+#include "boards/BoardReports.h"
 #include "boards/PcbsDlg.h"
 #include "db/Backups.h"
 #include "db/Integrity.h"
@@ -16,11 +17,16 @@
 #include "lists/PcbFaultDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
+#include "reports/BoardsExport.h"
+#include "reports/ImportDlg.h"
+#include "reports/ListPrint.h"
+#include "reports/RepairSheet.h"
+#include "reports/StatisticsDlg.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QVBoxLayout>
+#include <QShortcut>
 
 namespace {
 const QString CollectionFiles = QStringLiteral("DUVO collections (*.db);;All files (*)");
@@ -29,59 +35,68 @@ template <class Dlg> void RunDialog() {
     Dlg dlg;
     dlg.Run();
 }
+
+// The board windows' reports are made in reports/, which they do not see.
+void ConnectReports() {
+    BoardReports& hooks = BoardReports::Hooks();
+    hooks.exportList = [](const BoardReports::List& list) { ExportShownList(*list.view); };
+    hooks.printList = [](const BoardReports::List& list) {
+        PrintShownList(ShownTable::Of(*list.view), list.title, list.filters, list.count);
+    };
+    hooks.repairSheet = [](int64_t pcbId) { ShowRepairSheet(pcbId); };
+}
 } // namespace
 
 DUVO::DUVO() {
     kit::SetDateFormat(QStringLiteral("%3:02d/%2:02d/%1:4d"));
     kit::SetDateScan(QStringLiteral("dmy"));
-    InitLayout();
+    ConnectReports();
     Title(QStringLiteral("DUVO 1.0"));
-    menu.setParent(this);
+    QMenuBar& menu = Menu();
     menu.setObjectName(QStringLiteral("menu"));
     menu.setAccessibleName(QStringLiteral("Main menu"));
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setMenuBar(&menu);
-    frame->addStretch();
     kit::SetMenuBar(menu, [this](kit::Bar& bar) { MainMenu(bar); });
-    const QSize client(kit::Zx(320), kit::Zy(200));
-    const QSize whole(client.width(), client.height() + menu.sizeHint().height());
-    setMinimumSize(whole);
-    resize(whole);
+    InitLayout(); // below the filled menu bar
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] { OpenFirstMenu(); });
 }
 
 DUVO::~DUVO() = default;
 
 void DUVO::MainMenu(kit::Bar& bar) {
-    bar.Sub(QStringLiteral("File"), [this](kit::Bar& b) { FileMenu(b); });
-    bar.Sub(QStringLiteral("PCB"), [this](kit::Bar& b) { PcbMenu(b); });
-    bar.Sub(QStringLiteral("Options"), [this](kit::Bar& b) { OptionsMenu(b); });
+    bar.Sub(QStringLiteral("&File"), [this](kit::Bar& b) { FileMenu(b); });
+    bar.Sub(QStringLiteral("&PCB"), [this](kit::Bar& b) { PcbMenu(b); });
+    bar.Sub(QStringLiteral("&Options"), [this](kit::Bar& b) { OptionsMenu(b); });
 }
 
 void DUVO::FileMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("Makers"), [this] { OpenMakers(); });
-    bar.Add(QStringLiteral("Games"), [this] { OpenGames(); });
-    bar.Add(QStringLiteral("Locations"), [this] { OpenLocations(); });
-    bar.Add(QStringLiteral("Origins"), [this] { OpenOrigins(); });
+    bar.Add(QStringLiteral("&Makers"), [this] { OpenMakers(); });
+    bar.Add(QStringLiteral("&Games"), [this] { OpenGames(); });
+    bar.Add(QStringLiteral("&Locations"), [this] { OpenLocations(); });
+    bar.Add(QStringLiteral("O&rigins"), [this] { OpenOrigins(); });
     bar.Separator();
-    bar.Add(QStringLiteral("Back up now…"), [this] { BackUpNow(); });
-    bar.Add(QStringLiteral("Restore from backup…"), [this] { RestoreFromBackup(); });
+    bar.Add(QStringLiteral("&Back up now…"), [this] { BackUpNow(); });
+    bar.Add(QStringLiteral("Re&store from backup…"), [this] { RestoreFromBackup(); });
     bar.Separator();
-    bar.Add(QStringLiteral("Exit"), [this] { ConfirmExit(); });
+    bar.Add(QStringLiteral("Ex&port boards as CSV…"), [] { ExportAllBoards(); });
+    bar.Add(QStringLiteral("&Import boards from CSV…"), [] { ImportBoards(); });
+    bar.Separator();
+    bar.Add(QStringLiteral("E&xit"), [this] { ConfirmExit(); });
 }
 
 void DUVO::PcbMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("PCB list"), [this] { OpenPcbList(); });
+    bar.Add(QStringLiteral("PCB &list"), [this] { OpenPcbList(); });
+    bar.Add(QStringLiteral("&Statistics"), [this] { OpenStatistics(); });
 }
 
 void DUVO::OptionsMenu(kit::Bar& bar) {
-    bar.Sub(QStringLiteral("Default values"), [this](kit::Bar& b) { DefaultValuesMenu(b); });
+    bar.Sub(QStringLiteral("&Default values"), [this](kit::Bar& b) { DefaultValuesMenu(b); });
 }
 
 void DUVO::DefaultValuesMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("PCB Faults"), [this] { OpenPcbFaults(); });
-    bar.Add(QStringLiteral("PCB States"), [this] { OpenPcbStates(); });
-    bar.Add(QStringLiteral("PCB Types"), [this] { OpenPcbTypes(); });
+    bar.Add(QStringLiteral("PCB &Faults"), [this] { OpenPcbFaults(); });
+    bar.Add(QStringLiteral("PCB &States"), [this] { OpenPcbStates(); });
+    bar.Add(QStringLiteral("PCB &Types"), [this] { OpenPcbTypes(); });
 }
 
 // Each handler runs one dialog; nothing passes between it and the main window.
@@ -100,6 +115,22 @@ void DUVO::OpenOrigins() {
 void DUVO::OpenPcbList() {
     RunDialog<PcbsDlg>();
 }
+void DUVO::OpenStatistics() {
+    StatisticsDlg dlg;
+    // A click on a state's bar lists that state's boards; what changed there shows on return,
+    // once the click is over (the charts it came from are replaced).
+    dlg.WhenState = [&dlg](int64_t stateId) {
+        {
+            PcbsDlg list;
+            list.DL_State.SetData(stateId);
+            list.ApplyFilters();
+            list.Run();
+        }
+        QMetaObject::invokeMethod(
+            &dlg, [&dlg] { dlg.Reload(); }, Qt::QueuedConnection);
+    };
+    dlg.Run();
+}
 void DUVO::OpenPcbFaults() {
     RunDialog<PcbFaultDlg>();
 }
@@ -108,6 +139,12 @@ void DUVO::OpenPcbStates() {
 }
 void DUVO::OpenPcbTypes() {
     RunDialog<PcbTypeDlg>();
+}
+
+void DUVO::OpenFirstMenu() {
+    const QList<QAction*> menus = Menu().actions();
+    if (!menus.isEmpty())
+        Menu().setActiveAction(menus.front());
 }
 
 void DUVO::ConfirmExit() {
@@ -186,9 +223,10 @@ bool DUVO::focusNextPrevChild(bool) {
 }
 
 void DUVO::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    // The program ends only through File, Exit and the close box, never on a stray Escape.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Escape) {
         event->ignore();
         return;
     }
-    TopWindow::keyPressEvent(event);
+    MainWindow::keyPressEvent(event);
 }

@@ -2,12 +2,12 @@
 
 #include "forms/DUVOLayout.h"
 #include "kit/ui/Bar.h"
-#include "kit/ui/TopWindow.h"
+#include "kit/ui/MainWindow.h"
 
 #include <QMenuBar>
 
 // The main window: a menu bar from which every list is opened.
-class DUVO : public WithDUVOLayout<kit::TopWindow> {
+class DUVO : public WithDUVOLayout<kit::MainWindow> {
     Q_OBJECT
 public:
     DUVO();
@@ -24,6 +24,7 @@ public:
     void OpenLocations();
     void OpenOrigins();
     void OpenPcbList();
+    void OpenStatistics();
     void OpenPcbFaults();
     void OpenPcbStates();
     void OpenPcbTypes();
@@ -33,8 +34,10 @@ public:
     // Ends every window so that the program reopens on a copy of `backup`.
     void RequestRestore(const QString& backup);
     QString RestoreFile() const { return restoreFile_; }
+    // F10: the first menu opens, as on every desktop.
+    void OpenFirstMenu();
 
-    QMenuBar& Menu() { return menu; }
+    QMenuBar& Menu() { return *menuBar(); }
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -43,6 +46,5 @@ protected:
 private:
     QString CollectionPath() const;
 
-    QMenuBar menu;
     QString restoreFile_;
 };

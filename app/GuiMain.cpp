@@ -5,9 +5,11 @@
 #include "app/TermSignal.h"
 #include "db/Restore.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/WindowPlace.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <cstdio>
 
@@ -49,7 +51,7 @@ void GuiMain() {
     // Logging out or shutting down ends the program as the close box does, with every dialog
     // that is open closed as if cancelled. The request waits until a loop runs, so it is never
     // lost during the start.
-    InstallTermHandler([] { kit::TopWindow::EndAll(); });
+    InstallTermHandler([] { kit::ModalLoop::EndAll(); });
     GuiMain(DatabasePath());
     InstallTermHandler({});
 }
@@ -64,6 +66,8 @@ void GuiMain(const QString& path, const std::function<QDateTime()>& clock) {
     }
     // Without the lock (a read-only folder) DUVO still starts: every write fails and says so.
     FinishInterruptedRestore(path);
+    // Window sizes and columns live beside the collection, so that a portable folder stays portable.
+    kit::SetPlaceFile(QFileInfo(path).dir().filePath(QStringLiteral("DUVO.ini")));
     const StartUp::Clock now = clock ? clock : [] { return QDateTime::currentDateTime(); };
     QString restore;
     while (RunOnce(path, now, &restore)) {

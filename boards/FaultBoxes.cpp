@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 FaultBoxes::FaultBoxes(QGroupBox& frame) : QScrollArea(&frame), column_(new QWidget) {
     setObjectName(QStringLiteral("faultBoxes"));
@@ -20,6 +22,13 @@ FaultBoxes::FaultBoxes(QGroupBox& frame) : QScrollArea(&frame), column_(new QWid
     column->setSpacing(0);
     column->addStretch();
     setWidget(column_);
+    // The style draws a light thumb over a darker groove here, which reads the wrong way round
+    // (the dark part looks like the thumb): a dark thumb on a light groove reads as it is.
+    verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: palette(base); width: 12px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: palette(mid); min-height: 16px; "
+                       "border-radius: 3px; margin: 1px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
     column_->setAutoFillBackground(false);
     auto* inside = new QVBoxLayout(&frame);
     inside->setContentsMargins(2, 0, 2, 2);
@@ -39,11 +48,18 @@ kit::Option& FaultBoxes::Add(int64_t id, const QString& label) {
     box->setAccessibleName(label);
     box->setObjectName(QStringLiteral("fault%1").arg(id));
     box->setToolTip(Qt::convertFromPlainText(label)); // never read as markup
+    box->setAccessibleDescription(label);             // a reader would otherwise read the tip's markup
     box->setFixedHeight(Step());
     auto* column = static_cast<QVBoxLayout*>(column_->layout());
     column->insertWidget(column->count() - 1, box); // above the stretch
     boxes_.emplace_back(id, box);
     return *box;
+}
+
+int FaultBoxes::Shortfall() const {
+    if (QLayout* frame = parentWidget() ? parentWidget()->layout() : nullptr)
+        frame->activate(); // the size the frame gives, even before the window shows
+    return std::max(0, column_->sizeHint().height() - height());
 }
 
 kit::Option* FaultBoxes::Find(int64_t id) const {

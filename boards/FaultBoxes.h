@@ -30,6 +30,8 @@ public:
     // The box of fault `id`, or nullptr.
     kit::Option* Find(int64_t id) const;
     static int Step();
+    // How much taller the column would have to be to show every box without scrolling.
+    int Shortfall() const;
 
 private:
     QWidget* column_;

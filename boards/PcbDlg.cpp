@@ -1,15 +1,18 @@
 #include "boards/PcbDlg.h"
 
 #include "boards/ActionDlg.h"
+#include "boards/BoardReports.h"
 #include "boards/FaultBoxes.h"
-#include "boards/FaultOptions.h"
 #include "boards/GameChoices.h"
 #include "boards/StateList.h"
+#include "db/FaultOptions.h"
 #include "db/Tables.h"
 #include "forms/MyImages.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
+#include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/WindowPlace.h"
 
 namespace {
 
@@ -47,6 +50,8 @@ PcbDlg::PcbDlg() {
     HideKeys();
     FillChoiceLists();
     TC_AnalysisAction.WhenBar = [this](kit::Bar& bar) { ActionTreeMenu(bar); };
+    TC_AnalysisAction.WhenLeftDouble = [this] { EditEntry(); };
+    TC_AnalysisAction.SetColumns({QStringLiteral("Analysis & Actions"), QStringLiteral("Date")});
     BuildBinding();
 }
 
@@ -55,6 +60,13 @@ PcbDlg::~PcbDlg() = default;
 void PcbDlg::CtrlLayout() {
     InitLayout();
     OkCancel(ok, cancel);
+    // The sheet is of the stored board: there is none until it is stored.
+    BTN_Sheet.setVisible(bool(BoardReports::Hooks().repairSheet));
+    BTN_Sheet.setEnabled(false);
+    connect(&BTN_Sheet, &QPushButton::clicked, this, [this] {
+        if (BoardReports::Hooks().repairSheet && BoardId() != 0)
+            BoardReports::Hooks().repairSheet(BoardId());
+    });
     faults = new FaultBoxes(L_Faults);
 }
 
@@ -131,6 +143,7 @@ bool PcbDlg::PrepareExisting(int64_t id) {
     }
     LoadFaultOptions();
     LoadActionTree(id);
+    BTN_Sheet.setEnabled(true);
     // The tree has just read every entry of the board: that is the count, without a second pass
     // over the whole log table.
     if (log.Count() == 0)
@@ -187,6 +200,10 @@ void PcbDlg::LoadFaultOptions() {
         faults->BoxAt(i).setChecked(IsFaultTicked(faults->IdAt(i)));
     loadedTicks = FaultTicks();
     loadedFaults = ES_Faults.GetData();
+    // Tall enough to show every fault: the frame gets half of any extra height, as far as the
+    // screen allows.
+    resize(width(), height() + 2 * faults->Shortfall());
+    kit::FitOnScreen(*this, minimumSize());
 }
 
 std::vector<bool> PcbDlg::FaultTicks() const {
@@ -218,13 +235,12 @@ int64_t PcbDlg::BoardId() const {
 }
 
 // A board's log entries in log order. Entries of one date come in the order they were made, so
-// that the numbering is stable. The "+" keeps SQLite from walking the date index across every
-// board's log: reading the table and sorting this board's rows is many times faster in a large
-// collection.
+// that the numbering is stable.
 QString PcbDlg::LogSelect(const char* columns, int64_t pcbId) {
-    return QStringLiteral("select %1 from PCB_ACTION where PCB_ID = %2 order by +ACTION_DATE, ID")
-        .arg(QString::fromLatin1(columns))
-        .arg(pcbId);
+    return QStringLiteral("select %1 from PCB_ACTION where PCB_ID = %2")
+               .arg(QString::fromLatin1(columns))
+               .arg(pcbId) +
+           QLatin1String(RepairLog::OrderClause);
 }
 
 bool PcbDlg::ReadLog(int64_t pcbId, RepairLog& out) {
@@ -245,18 +261,28 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     struct Shown {
         QString caption;
         QIcon image;
+        QString date;   // day first, with the time
+        QString spoken; // kind, state and day, then the caption
     };
     std::vector<RepairLog::Entry> entries;
     std::vector<Shown> shown;
     kit::Sql sql;
-    sql.Execute(LogSelect("ID,PARENT_ID,COMMENTARY,FINISHED", pcbId));
+    sql.Execute(LogSelect("ID,PARENT_ID,COMMENTARY,FINISHED,ACTION_DATE", pcbId));
     while (sql.Fetch()) {
         const int64_t parent = sql[1].ToInt64();
         entries.push_back({sql[0].ToInt64(), parent});
-        const QIcon image = parent == 0                             ? MyImages::analysis()
-                            : sql[3].ToText() == QLatin1String("0") ? MyImages::action()
-                                                                    : MyImages::actionDone();
-        shown.push_back({NodeCaption(sql[2].ToText()), image});
+        const bool finished = sql[3].ToText() != QLatin1String("0");
+        const QIcon image = parent == 0 ? MyImages::analysis()
+                            : finished  ? MyImages::actionDone()
+                                        : MyImages::action();
+        const QString kind = parent == 0 ? QStringLiteral("Analysis")
+                             : finished  ? QStringLiteral("Action, finished")
+                                         : QStringLiteral("Action");
+        const QDateTime when = sql[4].ToDateTime();
+        const QString caption = NodeCaption(sql[2].ToText());
+        const QString day = when.isValid() ? QStringLiteral(", ") + kit::FormatDate(when.date()) : QString();
+        shown.push_back({caption, image, when.isValid() ? kit::FormatDateTime(when) : QString(),
+                         kind + day + QStringLiteral(": ") + caption});
     }
     if (sql.WasError()) {
         // A part of the log is not the log: nothing of it is shown.
@@ -271,6 +297,8 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     for (int e : log.AddOrder()) {
         const int parent = log.ParentOf(e);
         nodeOf[e] = tree.Add(parent < 0 ? 0 : nodeOf[parent], shown[e].image, log.At(e).id, shown[e].caption);
+        tree.SetText(nodeOf[e], 1, shown[e].date);
+        tree.SetAccessibleText(nodeOf[e], shown[e].spoken);
         nodeEntry.push_back(e);
     }
     tree.OpenDeep();
@@ -295,10 +323,13 @@ void PcbDlg::ActionTreeMenu(kit::Bar& bar) {
     canLink = canEdit = c > 0;
     canRemove = c > 0 && TC_AnalysisAction.GetChildCount(c) == 0;
     const int64_t pcbId = BoardId();
-    bar.Add(true, QStringLiteral("Add analysis"), [this, pcbId] { AddAnalysis(pcbId); });
+    bar.Add(
+        true, QStringLiteral("Add analysis"), [this, pcbId] { AddAnalysis(pcbId); }, Qt::Key_Insert);
     bar.Add(canLink, QStringLiteral("Link an action"), [this, pcbId] { LinkAction(pcbId); });
-    bar.Add(canEdit, QStringLiteral("Edit"), [this] { EditEntry(); });
-    bar.Add(canRemove, QStringLiteral("Remove"), [this] { RemoveEntry(); });
+    bar.Add(
+        canEdit, QStringLiteral("Edit"), [this] { EditEntry(); }, Qt::Key_F2);
+    bar.Add(
+        canRemove, QStringLiteral("Remove"), [this] { RemoveEntry(); }, Qt::Key_Delete);
 }
 
 void PcbDlg::AddAnalysis(int64_t pcbId) {
@@ -317,16 +348,36 @@ void PcbDlg::LinkAction(int64_t pcbId) {
 
 void PcbDlg::RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId) {
     // The entry is stored before its editor closes, so that a failed write keeps what was typed.
-    dlg.WhenAccept = [this, pcbId, &dlg, parentId] {
+    int64_t newId = 0;
+    dlg.WhenAccept = [this, pcbId, &dlg, parentId, &newId] {
         return kit::PromptWrite(
             [&] {
                 return WriteLog(
-                    pcbId, [&dlg] { return dlg.Insert(Db()); }, parentId);
+                    pcbId,
+                    [&dlg, &newId] {
+                        const kit::WriteOutcome outcome = dlg.Insert(Db());
+                        if (outcome == kit::WriteOutcome::Done)
+                            newId = Db().GetInsertedId();
+                        return outcome;
+                    },
+                    parentId);
             },
             {}, TellLogFailure);
     };
-    if (dlg.Run() == kit::IDOK)
-        LoadActionTree(pcbId);
+    if (dlg.Run() != kit::IDOK)
+        return;
+    LoadActionTree(pcbId);
+    // The new entry is current, so that the next step ("Link an action") can follow at once.
+    ShowEntry(newId);
+}
+
+void PcbDlg::ShowEntry(int64_t entryId) {
+    kit::TreeCtrl& tree = TC_AnalysisAction;
+    const int node = tree.Find(kit::Value(entryId));
+    if (node <= 0)
+        return;
+    tree.SetCursor(node);
+    tree.scrollToItem(tree.currentItem());
 }
 
 void PcbDlg::EditEntry() {
@@ -348,8 +399,10 @@ void PcbDlg::EditEntry() {
         return kit::PromptWrite([&] { return WriteLog(pcbId, [&dlg, id] { return dlg.Update(Db(), id); }); },
                                 [&dlg] { dlg.OverwriteStored(); }, TellLogFailure);
     };
-    if (dlg.Run() == kit::IDOK)
-        LoadActionTree(pcbId);
+    if (dlg.Run() != kit::IDOK)
+        return;
+    LoadActionTree(pcbId);
+    ShowEntry(id);
 }
 
 void PcbDlg::RemoveEntry() {
@@ -357,7 +410,7 @@ void PcbDlg::RemoveEntry() {
     if (c <= 0)
         return;
     const int64_t id = TC_AnalysisAction.Get(c).ToInt64();
-    if (!kit::PromptYesNo(QStringLiteral("Delete entry ?")))
+    if (!kit::PromptYesNoSafe(QStringLiteral("Delete entry ?")))
         return;
     kit::PromptWrite(
         [&] {

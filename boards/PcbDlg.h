@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boards/RepairLog.h"
+#include "db/RepairLog.h"
 #include "forms/PcbLayout.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlCtrls.h"
@@ -66,6 +66,8 @@ private:
     void TellReadFailure();
 
     void RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId);
+    // Makes the entry's node current and shows it.
+    void ShowEntry(int64_t entryId);
     // Runs `write` and the PARENT_ID rewrites it makes necessary in one transaction; when any of
     // it does not go through, nothing is kept and the outcome says why.
     kit::WriteOutcome WriteLog(int64_t pcbId, const std::function<kit::WriteOutcome()>& write,

@@ -1,12 +1,12 @@
 #include "boards/PcbListQuery.h"
 
-#include "boards/FaultOptions.h"
+#include "db/FaultOptions.h"
 
 kit::SqlStatement PcbListStatement(int64_t stateFilter, const std::vector<int64_t>& tickedFaults,
                                    bool ascending) {
     kit::SqlStatement st;
     st.text = QStringLiteral("select PCB.ID, MAKER.MAKER_NAME, GAME.GAME_NAME, PCB_STATE.INK, "
-                             "PCB_STATE.PAPER, PCB_TYPE.LABEL, TAG, LOCATION.LABEL "
+                             "PCB_STATE.PAPER, PCB_TYPE.LABEL, TAG, LOCATION.LABEL, PCB_STATE.LABEL "
                              "from PCB "
                              "left join GAME on pcb.game_id = game.id "
                              "left join MAKER on game.maker_id = maker.id "

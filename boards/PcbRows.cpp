@@ -2,6 +2,7 @@
 
 #include "db/StateColors.h"
 #include "kit/sql/Session.h"
+#include "kit/ui/Colors.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -445,12 +446,15 @@ std::vector<int> PcbRows::Filtered(int64_t stateFilter, const std::vector<int>& 
 
 kit::AttrText PcbRows::GameCell(int board) const {
     const Board& b = boards_[board];
+    // A board without a game says so in grey instead of showing an empty coloured bar.
+    if (b.game < 0 || games_[b.game].text.isEmpty())
+        return {noGame_, kit::FromQColor(QColor(Qt::gray)), -1};
     const Named* state = b.state < 0 ? nullptr : &states_[b.state];
-    return kit::AttrText{b.game < 0 ? QString() : games_[b.game].text, state ? state->ink : -1,
-                         state ? state->paper : -1};
+    return kit::AttrText{games_[b.game].text, state ? state->ink : -1, state ? state->paper : -1};
 }
 
 const QString PcbRows::none_;
+const QString PcbRows::noGame_ = QStringLiteral("(no game)");
 
 const QString& PcbRows::MakerName(int board) const {
     const int g = boards_[board].game;

@@ -108,6 +108,7 @@ private:
         return i < 0 ? none_ : list[i].text;
     }
     static const QString none_;
+    static const QString noGame_;
     void LoadReferences(kit::Session& session);
     void RankGames();
     void ReadBoard(int board, sqlite3_stmt* statement);

@@ -4,13 +4,16 @@
 #include "boards/PcbDlg.h"
 #include "boards/SearchText.h"
 #include "boards/StateList.h"
+#include "db/StateColors.h"
 #include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlBuild.h"
 #include "kit/ui/ArrayModel.h"
+#include "kit/ui/Colors.h"
 #include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/WindowPlace.h"
 
 #include <QCollator>
 #include <QDir>
@@ -61,6 +64,7 @@ constexpr int kOptionalWidth = 82;
 PcbsDlg::PcbsDlg() {
     CtrlLayout();
     SetupGrid();
+    SetupReports();
     LoadStateFilter();
     LoadFaultFilters();
     std::vector<std::pair<int64_t, QString>> faults;
@@ -108,6 +112,13 @@ void PcbsDlg::SetupGrid() {
     TAB_pcbs.AddKey();
     for (PcbColumns::Kind kind : {PcbColumns::Game, PcbColumns::Type, PcbColumns::Tag, PcbColumns::Location})
         AddGridColumn(kind);
+    TAB_pcbs.AddIndex(); // the state's label, which the colours show to the eye
+    // Read as the eye sees it: the game, then the state its colours stand for.
+    TAB_pcbs.ColumnAt(0).Spoken([this](int row) {
+        const QString game = TAB_pcbs.GetShownText(row, 0);
+        const QString state = TAB_pcbs.Get(row, STATE_LABEL).ToText();
+        return state.isEmpty() ? game : game + QStringLiteral(", ") + state;
+    });
     TAB_pcbs.Model().WhenToolTip = [this](int row, int column) { return LogToolTip(row, column); };
     TAB_pcbs.SetRowName(QStringLiteral("PCB"));
     PcbListMenu();
@@ -149,6 +160,76 @@ void PcbsDlg::SetupSearch() {
     });
 }
 
+void PcbsDlg::SetupReports() {
+    const BoardReports& hooks = BoardReports::Hooks();
+    BTN_Export.setVisible(bool(hooks.exportList));
+    BTN_Print.setVisible(bool(hooks.printList));
+    connect(&BTN_Export, &QPushButton::clicked, this, [this] {
+        if (BoardReports::Hooks().exportList)
+            BoardReports::Hooks().exportList(ShownList());
+    });
+    connect(&BTN_Print, &QPushButton::clicked, this, [this] {
+        if (BoardReports::Hooks().printList)
+            BoardReports::Hooks().printList(ShownList());
+    });
+}
+
+BoardReports::List PcbsDlg::ShownList() const {
+    BoardReports::List list;
+    list.view = &TAB_pcbs;
+    list.title = GetTitle();
+    QStringList filters;
+    if (stateFilter != 0)
+        filters << QStringLiteral("State: ") + DL_State.currentText();
+    QStringList ticked;
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        if (faultOptions->BoxAt(i).isChecked())
+            ticked << faultOptions->BoxAt(i).text().replace(QLatin1String("&&"), QLatin1String("&"));
+    if (!ticked.isEmpty())
+        filters << QStringLiteral("Fault(s): ") + ticked.join(QStringLiteral(", "));
+    list.filters = filters.join(QStringLiteral("; "));
+    const int n = TAB_pcbs.GetCount();
+    list.count = n == 1 ? QStringLiteral("1 board")
+                        : QLocale(QLocale::English).toString(n) + QStringLiteral(" boards");
+    return list;
+}
+
+void PcbsDlg::resizeEvent(QResizeEvent* event) {
+    const QHeaderView& header = *TAB_pcbs.horizontalHeader();
+    std::vector<int> widths;
+    for (int i = 0; i < TAB_pcbs.GetColumnCount(); ++i)
+        widths.push_back(header.sectionSize(i));
+    const int gridBefore = TAB_pcbs.width();
+    TopWindow::resizeEvent(event);
+    const int grown = TAB_pcbs.width() - gridBefore;
+    if (!isVisible() || grown == 0)
+        return;
+    // The game and the type need no more room than they have: the tag and the location take
+    // what the window gains or gives, in their proportion.
+    std::vector<int> takers;
+    int takersWidth = 0;
+    for (int i = 0; i < TAB_pcbs.GetColumnCount(); ++i) {
+        const QString title = TAB_pcbs.ColumnAt(i).GetTitle();
+        if (title == QLatin1String("Tag") || title == QLatin1String("Location")) {
+            takers.push_back(i);
+            takersWidth += widths[i];
+        }
+    }
+    if (takers.empty() || takersWidth + grown <= 0)
+        return;
+    int left = grown;
+    for (size_t k = 0; k < takers.size(); ++k) {
+        const int share =
+            k + 1 == takers.size() ? left : grown * widths[takers[k]] / std::max(1, takersWidth);
+        widths[takers[k]] = std::max(8, widths[takers[k]] + share);
+        left -= share;
+    }
+    QStringList text;
+    for (int w : widths)
+        text << QString::number(w);
+    TAB_pcbs.ColumnWidths(text.join(QLatin1Char(' ')));
+}
+
 void PcbsDlg::LoadStateFilter() {
     stateFilter = 0;
     DL_State.Add(0, QStringLiteral("All"));
@@ -163,15 +244,20 @@ void PcbsDlg::LoadFaultFilters() {
         TellReadFailure();
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         connect(&faultOptions->BoxAt(i), &QCheckBox::toggled, this, [this] { ApplyFilters(); });
+    // Tall enough to show every fault filter, as far as the screen allows.
+    resize(width(), height() + faultOptions->Shortfall());
+    kit::FitOnScreen(*this, minimumSize());
 }
 
 std::vector<kit::Value> PcbsDlg::GridRow(int board, const std::vector<bool>& shown) const {
-    std::vector<kit::Value> values;
-    values.reserve(gridColumns.size() + 1);
-    values.emplace_back(rows.At(board).id);
+    std::vector<kit::Value> values(static_cast<size_t>(TAB_pcbs.GetIndexCount()));
+    values[KEY] = rows.At(board).id;
+    values[STATE_LABEL] = rows.StateLabel(board);
     // A hidden column holds nothing: a million boards would pay for it.
     for (size_t c = 0; c < gridColumns.size(); ++c)
-        values.push_back(shown[c] ? PcbColumns::Cell(rows, board, gridColumns[c]) : kit::Value());
+        if (shown[c])
+            values[TAB_pcbs.Model().ColumnAt(static_cast<int>(c)).index] =
+                PcbColumns::Cell(rows, board, gridColumns[c]);
     return values;
 }
 
@@ -229,7 +315,11 @@ void PcbsDlg::ShowCount() {
 
 void PcbsDlg::ApplyFilters() {
     stateFilter = DL_State.GetData().ToInt64();
+    const kit::Value current = TAB_pcbs.IsCursor() ? TAB_pcbs.GetKey() : kit::Value();
     LoadPcbList(ascending);
+    // The board the user was on stays current while the filters still list it.
+    if (!current.IsNull())
+        TAB_pcbs.FindSetCursor(current);
 }
 
 void PcbsDlg::SearchChanged() {
@@ -278,7 +368,9 @@ void PcbsDlg::SortByColumn(int column) {
     if (kind == PcbColumns::Game) {
         // The rows listed stay the same: only their order changes, to the maker/game order in the
         // other direction, boards of one maker and game in ID order as the statement gives them.
-        ascending = !ascending;
+        // A click reverses the game order on screen; from another column's order it starts
+        // ascending.
+        ascending = gridSorted ? true : !ascending;
         const std::vector<int> boards = ShownBoards();
         std::vector<int> order(boards.size());
         std::iota(order.begin(), order.end(), 0);
@@ -309,12 +401,12 @@ void PcbsDlg::SortByColumn(int column) {
     switch (PcbColumns::SortBy(kind)) {
     case PcbColumns::SortAs::Date: // no date first, as the database orders NULL
         sorted([&](int r) {
-            const QDate d = TAB_pcbs.Get(r, column + 1).ToDate();
+            const QDate d = TAB_pcbs.Get(r, TAB_pcbs.Model().ColumnAt(column).index).ToDate();
             return d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min();
         });
         break;
     case PcbColumns::SortAs::Number:
-        sorted([&](int r) { return TAB_pcbs.Get(r, column + 1).ToInt64(); });
+        sorted([&](int r) { return TAB_pcbs.Get(r, TAB_pcbs.Model().ColumnAt(column).index).ToInt64(); });
         break;
     case PcbColumns::SortAs::Text: {
         QCollator collator;
@@ -430,7 +522,7 @@ void PcbsDlg::NewPcb() {
         }
     }
     BoardChanged(id);
-    LoadPcbList(true);
+    LoadPcbList(ascending);
     TAB_pcbs.FindSetCursor(id);
 }
 
@@ -451,8 +543,11 @@ void PcbsDlg::EditPcb(int64_t id) {
     const bool stored = EditBoard(id);
     // The log may have changed through the editor's tree even when the editor was cancelled.
     BoardChanged(id);
-    if (stored)
-        LoadPcbList(true);
+    if (!stored)
+        return;
+    // Back in the order the list was in, on the board just edited, in view.
+    LoadPcbList(ascending);
+    TAB_pcbs.FindSetCursor(id);
 }
 
 void PcbsDlg::RemovePcb() {
@@ -460,7 +555,7 @@ void PcbsDlg::RemovePcb() {
         return;
     const int row = TAB_pcbs.GetCursor();
     const int64_t id = TAB_pcbs.GetKey().ToInt64();
-    if (!kit::PromptYesNo(QStringLiteral("Delete PCB ?")))
+    if (!kit::PromptYesNoSafe(QStringLiteral("Delete PCB ?")))
         return;
     kit::Session& db = kit::Session::Current();
     db.ClearError();
@@ -479,8 +574,10 @@ void PcbsDlg::RemovePcb() {
             [&db] { kit::PromptFailure(QStringLiteral("The board could not be deleted."), db); });
         // The board is shown as the file has it now: gone when another program removed it.
         BoardChanged(id);
-        if (rows.IndexOf(id) < 0)
+        if (rows.IndexOf(id) < 0) {
             TAB_pcbs.Remove(row);
+            TAB_pcbs.SetCursor(std::min(row, TAB_pcbs.GetCount() - 1));
+        }
         ShowCount();
         return;
     }
@@ -488,6 +585,7 @@ void PcbsDlg::RemovePcb() {
     rows.Remove(rows.IndexOf(id));
     search->Resume();
     TAB_pcbs.Remove(row);
-    TAB_pcbs.KillCursor();
+    // The next board takes the removed one's place (the last one, when it was the last).
+    TAB_pcbs.SetCursor(std::min(row, TAB_pcbs.GetCount() - 1));
     ShowCount();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boards/BoardReports.h"
 #include "boards/PcbColumns.h"
 #include "boards/PcbRows.h"
 #include "boards/PcbSearch.h"
@@ -33,6 +34,12 @@ public:
     void RemovePcb();
     void LoadFaultFilters();
 
+    // The list as shown, for export and printing.
+    BoardReports::List ShownList() const;
+    // The values of a grid row: the key, the four columns, the state's label, then the optional
+    // columns in the order they were added.
+    enum { KEY, GAME, TYPE, TAG, LOCATION, STATE_LABEL };
+
     bool IsAscending() const { return ascending; }
     int64_t StateFilter() const { return stateFilter; }
     FaultBoxes& Faults() const { return *faultOptions; }
@@ -45,8 +52,12 @@ public:
     void FinishSearch();
     const PcbRows& Rows() const { return rows; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void CtrlLayout();
+    void SetupReports();
     void SetupGrid();
     void SetupSearch();
     void LoadStateFilter();

@@ -17,7 +17,7 @@ public:
         BTN_Close.setText(QStringLiteral("Close"));
         BTN_Close.setObjectName(QStringLiteral("BTN_Close"));
         BTN_Close.setAccessibleName(QStringLiteral("Close"));
-        this->Place(TAB_game, 4, 8, 560, 392, kit::HAnchor::Left, kit::VAnchor::Both);
-        this->Place(BTN_Close, 572, 8, 56, 15, kit::HAnchor::Left, kit::VAnchor::Top);
+        this->Place(TAB_game, 4, 8, 560, 392, kit::HAnchor::Both, kit::VAnchor::Both);
+        this->Place(BTN_Close, 572, 8, 56, 15, kit::HAnchor::Right, kit::VAnchor::Top);
     }
 };

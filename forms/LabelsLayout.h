@@ -18,8 +18,8 @@ public:
         BTN_Close.setText(QStringLiteral("Close"));
         BTN_Close.setObjectName(QStringLiteral("BTN_Close"));
         BTN_Close.setAccessibleName(QStringLiteral("Close"));
-        this->Place(TAB_labels, 4, 8, 176, 188, kit::HAnchor::Left, kit::VAnchor::Both);
+        this->Place(TAB_labels, 4, 8, 176, 188, kit::HAnchor::Both, kit::VAnchor::Both);
         // Kept at its height: a button stretched with the window is of no use to anyone.
-        this->Place(BTN_Close, 184, 8, 56, 15, kit::HAnchor::Left, kit::VAnchor::Top);
+        this->Place(BTN_Close, 184, 8, 56, 15, kit::HAnchor::Right, kit::VAnchor::Top);
     }
 };

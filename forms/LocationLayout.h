@@ -27,9 +27,10 @@ public:
         ok.setObjectName(QStringLiteral("ok"));
         cancel.setText(QStringLiteral("Cancel"));
         cancel.setObjectName(QStringLiteral("cancel"));
-        this->Place(L_Label, 8, 4, 392, 28, kit::HAnchor::Left, kit::VAnchor::Both);
-        this->Place(LE_Label, 80, 8, 316, 19);
-        this->Place(ok, 276, 36, 56, 15);
-        this->Place(cancel, 340, 36, 56, 15);
+        // The label widens and deepens with the window; the buttons keep to the bottom right.
+        this->Place(L_Label, 8, 4, 392, 28, kit::HAnchor::Both, kit::VAnchor::Both);
+        this->Place(LE_Label, 80, 8, 316, 19, kit::HAnchor::Both, kit::VAnchor::Both);
+        this->Place(ok, 276, 36, 56, 15, kit::HAnchor::Right, kit::VAnchor::Bottom);
+        this->Place(cancel, 340, 36, 56, 15, kit::HAnchor::Right, kit::VAnchor::Bottom);
     }
 };

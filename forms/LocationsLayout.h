@@ -17,7 +17,8 @@ public:
         BTN_Close.setObjectName(QStringLiteral("BTN_Close"));
         TAB_locations.setObjectName(QStringLiteral("TAB_locations"));
         TAB_locations.setAccessibleName(QStringLiteral("Locations"));
-        this->Place(TAB_locations, 4, 8, 436, 188, kit::HAnchor::Left, kit::VAnchor::Both);
-        this->Place(BTN_Close, 452, 8, 56, 15, kit::HAnchor::Left, kit::VAnchor::Both);
+        this->Place(TAB_locations, 4, 8, 436, 188, kit::HAnchor::Both, kit::VAnchor::Both);
+        // Kept at its height: a button stretched with the window is of no use to anyone.
+        this->Place(BTN_Close, 452, 8, 56, 15, kit::HAnchor::Right, kit::VAnchor::Top);
     }
 };

@@ -36,13 +36,15 @@ public:
         cancel.setText(QStringLiteral("Cancel"));
         cancel.setObjectName(QStringLiteral("cancel"));
         // Placed in the order Tab visits them.
-        this->Place(L_Name, 8, 4, 392, 28, kit::HAnchor::Left, kit::VAnchor::Both);
-        this->Place(LE_Name, 80, 8, 316, 19);
-        this->Place(L_Origin, 8, 32, 392, 28, kit::HAnchor::Left, kit::VAnchor::Both);
-        this->Place(LE_Origin, 80, 36, 316, 19);
-        this->Place(L_Comment, 8, 60, 392, 116, kit::HAnchor::Left, kit::VAnchor::Both);
-        this->Place(DE_Comment, 80, 64, 316, 108);
-        this->Place(ok, 276, 180, 56, 15);
-        this->Place(cancel, 340, 180, 56, 15);
+        // The fields widen with the window, the comment takes the extra height, the buttons keep
+        // to the bottom right.
+        this->Place(L_Name, 8, 4, 392, 28, kit::HAnchor::Both, kit::VAnchor::Top);
+        this->Place(LE_Name, 80, 8, 316, 19, kit::HAnchor::Both, kit::VAnchor::Top);
+        this->Place(L_Origin, 8, 32, 392, 28, kit::HAnchor::Both, kit::VAnchor::Top);
+        this->Place(LE_Origin, 80, 36, 316, 19, kit::HAnchor::Both, kit::VAnchor::Top);
+        this->Place(L_Comment, 8, 60, 392, 116, kit::HAnchor::Both, kit::VAnchor::Both);
+        this->Place(DE_Comment, 80, 64, 316, 108, kit::HAnchor::Both, kit::VAnchor::Both);
+        this->Place(ok, 276, 180, 56, 15, kit::HAnchor::Right, kit::VAnchor::Bottom);
+        this->Place(cancel, 340, 180, 56, 15, kit::HAnchor::Right, kit::VAnchor::Bottom);
     }
 };

@@ -17,7 +17,8 @@ public:
         BTN_Close.setObjectName(QStringLiteral("BTN_Close"));
         TAB_origins.setObjectName(QStringLiteral("TAB_origins"));
         TAB_origins.setAccessibleName(QStringLiteral("Origins"));
-        this->Place(TAB_origins, 4, 8, 436, 288, kit::HAnchor::Left, kit::VAnchor::Both);
-        this->Place(BTN_Close, 452, 8, 56, 15, kit::HAnchor::Left, kit::VAnchor::Both);
+        this->Place(TAB_origins, 4, 8, 436, 288, kit::HAnchor::Both, kit::VAnchor::Both);
+        // Kept at its height: a button stretched with the window is of no use to anyone.
+        this->Place(BTN_Close, 452, 8, 56, 15, kit::HAnchor::Right, kit::VAnchor::Top);
     }
 };

@@ -32,6 +32,7 @@ public:
     kit::EditInt E_PcbId;
     kit::EditString ES_Faults;
     kit::TreeCtrl TC_AnalysisAction;
+    kit::Button BTN_Sheet;
     kit::Button ok;
     kit::Button cancel;
 
@@ -51,6 +52,7 @@ public:
         L_Faults.setTitle("Fault(s)");
         Caption(ok, "ok", "OK");
         Caption(cancel, "cancel", "Cancel");
+        Caption(BTN_Sheet, "BTN_Sheet", "Repair sheet…");
         DL_Game.setObjectName("DL_Game");
         DL_Type.setObjectName("DL_Type");
         DL_State.setObjectName("DL_State");
@@ -65,8 +67,9 @@ public:
         TC_AnalysisAction.setObjectName("TC_AnalysisAction");
         TC_AnalysisAction.setAccessibleName("Analysis & Actions");
         // Captions and the frame go first, so that the controls they enclose lie above them.
-        // A larger window gives its room to the repair log; the fields above keep their places.
-        this->Place(L_Game, 8, 8, 404, 28);
+        // A taller window gives half its room to the fault boxes and half to the repair log below
+        // them; a wider one goes to the log and the long fields. The rest keep their places.
+        this->Place(L_Game, 8, 8, 404, 28, HAnchor::Both, VAnchor::Top);
         this->Place(L_Type, 8, 40, 152, 28);
         this->Place(L_State, 164, 40, 248, 28);
         this->Place(L_Location, 8, 72, 280, 28);
@@ -74,8 +77,8 @@ public:
         // The tag gives a little of its width to the date, which must show all of "05/03/2011".
         this->Place(L_Tag, 8, 136, 132, 28);
         this->Place(L_TestedLast, 148, 136, 160, 28);
-        this->Place(L_Faults, 312, 72, 164, 132);
-        this->Place(DL_Game, 52, 12, 356, 19);
+        this->Place(L_Faults, 312, 72, 164, 132, kit::Span{1, 1}, kit::Span{0, 0.5});
+        this->Place(DL_Game, 52, 12, 356, 19, HAnchor::Both, VAnchor::Top);
         this->Place(DL_Type, 52, 44, 104, 19);
         this->Place(DL_State, 204, 44, 204, 19);
         this->Place(DL_Location, 64, 76, 220, 19);
@@ -84,9 +87,10 @@ public:
         this->Place(D_LastTestDate, 224, 140, 84, 19);
         this->Place(E_PcbId, 108, 176, 64, 19);
         this->Place(ES_Faults, 176, 176, 100, 19);
-        this->Place(TC_AnalysisAction, 20, 212, 452, 220, HAnchor::Both, VAnchor::Both);
-        this->Place(ok, 420, 20, 56, 15);
-        this->Place(cancel, 420, 40, 56, 15);
+        this->Place(TC_AnalysisAction, 20, 212, 452, 220, kit::Span{0, 1}, kit::Span{0.5, 1});
+        this->Place(BTN_Sheet, 216, 184, 92, 15, HAnchor::Left, VAnchor::Top);
+        this->Place(ok, 420, 20, 56, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(cancel, 420, 40, 56, 15, HAnchor::Right, VAnchor::Top);
         L_Game.Names(DL_Game);
         L_Type.Names(DL_Type);
         L_State.Names(DL_State);

@@ -17,7 +17,8 @@ public:
         BTN_Close.setObjectName(QStringLiteral("BTN_Close"));
         TAB_pcbStateArray.setObjectName(QStringLiteral("TAB_pcbStateArray"));
         TAB_pcbStateArray.setAccessibleName(QStringLiteral("PCB states"));
-        this->Place(TAB_pcbStateArray, 4, 8, 348, 188);
-        this->Place(BTN_Close, 364, 12, 56, 15, kit::HAnchor::Left, kit::VAnchor::Both);
+        this->Place(TAB_pcbStateArray, 4, 8, 348, 188, kit::HAnchor::Both, kit::VAnchor::Both);
+        // Kept at its height: a button stretched with the window is of no use to anyone.
+        this->Place(BTN_Close, 364, 12, 56, 15, kit::HAnchor::Right, kit::VAnchor::Top);
     }
 };

@@ -12,6 +12,8 @@
 template <class T> class WithPcbsLayout : public T {
 public:
     kit::Button BTN_Close;
+    kit::Button BTN_Export;
+    kit::Button BTN_Print;
     kit::EditString ES_Search;
     kit::ArrayCtrl TAB_pcbs;
     kit::Label L_Count;
@@ -26,6 +28,10 @@ public:
         this->SetLayoutSize(816, 368);
         BTN_Close.setObjectName("BTN_Close");
         BTN_Close.setText("Close");
+        BTN_Export.setObjectName("BTN_Export");
+        BTN_Export.setText("Export…");
+        BTN_Print.setObjectName("BTN_Print");
+        BTN_Print.setText("Print list…");
         ES_Search.setObjectName("ES_Search");
         ES_Search.setAccessibleName("Search");
         ES_Search.setPlaceholderText("Search boards and repair logs");
@@ -40,17 +46,19 @@ public:
         DL_State.setObjectName("DL_State");
         L_Faults.setObjectName("L_Faults");
         L_Faults.setTitle("Fault(s)");
-        // Frames and captions first, so that what they enclose lies above them. The list and
-        // the frames grow with the window's height; the button and the state filter keep theirs.
-        this->Place(L_Filters, 584, 44, 228, 184, HAnchor::Left, VAnchor::Both);
-        this->Place(L_State, 592, 60, 216, 28, HAnchor::Left, VAnchor::Both);
-        this->Place(L_Faults, 588, 96, 136, 128, HAnchor::Left, VAnchor::Both);
-        this->Place(BTN_Close, 752, 8, 56, 15);
-        // The search field over the list, the count of listed boards under it.
-        this->Place(ES_Search, 4, 8, 572, 19);
-        this->Place(TAB_pcbs, 4, 31, 572, 315, HAnchor::Left, VAnchor::Both);
-        this->Place(L_Count, 4, 348, 572, 16, HAnchor::Left, VAnchor::Bottom);
-        this->Place(DL_State, 632, 64, 172, 19);
+        // Frames and captions first, so that what they enclose lies above them. The search field,
+        // the list and the count of listed boards under it grow with the window; the filters and
+        // the buttons follow its right edge, the frames its height.
+        this->Place(L_Filters, 584, 44, 228, 184, HAnchor::Right, VAnchor::Both);
+        this->Place(L_State, 592, 60, 216, 28, HAnchor::Right, VAnchor::Top);
+        this->Place(L_Faults, 588, 96, 136, 128, HAnchor::Right, VAnchor::Both);
+        this->Place(BTN_Close, 752, 8, 56, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_Export, 692, 8, 56, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_Print, 620, 8, 68, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(ES_Search, 4, 8, 572, 19, HAnchor::Both, VAnchor::Top);
+        this->Place(TAB_pcbs, 4, 31, 572, 315, HAnchor::Both, VAnchor::Both);
+        this->Place(L_Count, 4, 348, 572, 16, HAnchor::Both, VAnchor::Bottom);
+        this->Place(DL_State, 632, 64, 172, 19, HAnchor::Right, VAnchor::Top);
         L_State.Names(DL_State);
     }
 };

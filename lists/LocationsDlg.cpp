@@ -51,7 +51,7 @@ void LocationsDlg::RemoveLocation() {
     const kit::Value key = records_.SelectedKey();
     if (key.IsNull())
         return;
-    if (!kit::PromptYesNo(QStringLiteral("Delete location ?")))
+    if (!kit::PromptYesNoSafe(QStringLiteral("Delete location ?")))
         return;
     records_.Delete(key);
 }

@@ -60,7 +60,7 @@ void OriginsDlg::RemoveOrigin() {
     const kit::Value key = records_.SelectedKey();
     if (key.IsNull())
         return;
-    if (!kit::PromptYesNo(QStringLiteral("Delete origin ?")))
+    if (!kit::PromptYesNoSafe(QStringLiteral("Delete origin ?")))
         return;
     records_.Delete(key);
 }

@@ -6,8 +6,17 @@
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlBuild.h"
 #include "kit/ui/ColorPusher.h"
+#include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
 #include "lists/CellDisplay.h"
+
+namespace {
+// A colour as a screen reader should say it: "#008000", not the number it is stored as.
+QString ColorName(const kit::Value& v) {
+    const int color = StateColor(v);
+    return kit::IsColor(color) ? kit::ToQColor(color).name() : QStringLiteral("No colour");
+}
+} // namespace
 
 PcbStateDlg::PcbStateDlg() {
     InitLayout();
@@ -30,12 +39,14 @@ void PcbStateDlg::SetUpGrid() {
     grid.AddKey();
     grid.AddColumn(QStringLiteral("Label")).Edit(labelEdit);
     grid.AddIndex();
-    grid.AddColumn(QStringLiteral("Background")).Margin(0).Ctrls([this](int row) {
-        return CreateColorCell(row, 1);
-    });
-    grid.AddColumn(QStringLiteral("Text")).Margin(0).Ctrls([this](int row) {
-        return CreateColorCell(row, 2);
-    });
+    grid.AddColumn(QStringLiteral("Background"))
+        .Margin(0)
+        .Ctrls([this](int row) { return CreateColorCell(row, 1); })
+        .Spoken([this](int row) { return ColorName(TAB_pcbStateArray.Get(row, PAPER_COLOR)); });
+    grid.AddColumn(QStringLiteral("Text"))
+        .Margin(0)
+        .Ctrls([this](int row) { return CreateColorCell(row, 2); })
+        .Spoken([this](int row) { return ColorName(TAB_pcbStateArray.Get(row, INK_COLOR)); });
 }
 
 void PcbStateDlg::LoadStates() {
@@ -66,6 +77,7 @@ QWidget* PcbStateDlg::CreateColorCell(int row, int column) {
     chooser->setAccessibleName(column == 1 ? QStringLiteral("Background") : QStringLiteral("Text"));
     // The grid has the new colour in the row before this runs.
     chooser->WhenAction = [this, row] { SaveStateRow(row); };
+    rowCtrls_[row][column - 1] = chooser;
     TAB_pcbStateArray.SetDisplay(row, column, CellDisplay::Instance());
     return chooser;
 }
@@ -81,7 +93,19 @@ void PcbStateDlg::StartLabelEdit() {
         return;
     TAB_pcbStateArray.Set(r, COLORED_LABEL, TAB_pcbStateArray.Get(r, LABEL_TEXT).ToText());
     labelRow_ = r;
-    TAB_pcbStateArray.StartEdit(r);
+    if (TAB_pcbStateArray.StartEdit(r))
+        KeepTabInRow(r);
+}
+
+void PcbStateDlg::KeepTabInRow(int row) {
+    // The colour cells come in the focus chain in the order they were made, row 1 first: Tab
+    // from the label goes on to this row's colours, then out of the grid.
+    const auto it = rowCtrls_.find(row);
+    if (it == rowCtrls_.end() || !it->second[0] || !it->second[1])
+        return;
+    QWidget::setTabOrder(&labelEdit, it->second[0]);
+    QWidget::setTabOrder(it->second[0], it->second[1]);
+    QWidget::setTabOrder(it->second[1], &BTN_Close);
 }
 
 bool PcbStateDlg::LabelEdited() {

@@ -4,6 +4,8 @@
 #include "kit/ui/EditString.h"
 #include "kit/ui/TopWindow.h"
 
+#include <QPointer>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -31,6 +33,7 @@ private:
     void LoadStates();
     void LabelEditCancelled();
     void ShowLabelInColors(int row);
+    void KeepTabInRow(int row);
 
     // Label, background and text colour of a row: as the grid got them, and as they were stored
     // then, so that a save writes only what changed and sees another writer's change.
@@ -42,5 +45,6 @@ private:
 
     kit::EditString labelEdit;
     std::map<int64_t, Known> known_;
-    int labelRow_ = -1; // the row whose label is being edited
+    int labelRow_ = -1;                                        // the row whose label is being edited
+    std::map<int, std::array<QPointer<QWidget>, 2>> rowCtrls_; // a row's Background and Text cells
 };

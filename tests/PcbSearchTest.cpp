@@ -1,7 +1,7 @@
 #include "boards/FaultBoxes.h"
-#include "boards/FaultOptions.h"
 #include "boards/PcbListQuery.h"
 #include "boards/PcbsDlg.h"
+#include "db/FaultOptions.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/ArrayModel.h"
 #include "tests/support/BoardsFixture.h"

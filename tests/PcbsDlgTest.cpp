@@ -13,6 +13,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
@@ -285,10 +286,16 @@ TEST_F(PcbsDlgTest, BoardsMissingAnythingAreListedWithEmptyCells) {
     ASSERT_TRUE(Exec("delete from LOCATION where ID = ?", {attic}));
     PcbsDlg dlg;
     EXPECT_EQ(Lines(dlg.TAB_pcbs),
-              (QStringList{" |  | bare | ", "Orphan game | Original | gone | ",
+              (QStringList{"(no game) |  | bare | ", "Orphan game | Original | gone | ",
                            "Capcom - Strider | Original | S1 | Shelf 2", "Konami - Gradius | Bootleg | G1 | ",
                            "Sega - Out Run | Conversion | O1 | Shelf 2"}));
-    // No state: the grid's own colours.
+    // No game: said in grey, not an empty coloured bar. No state: the grid's own colours.
+    EXPECT_EQ(dlg.TAB_pcbs.model()
+                  ->data(dlg.TAB_pcbs.model()->index(0, 0), Qt::ForegroundRole)
+                  .value<QBrush>()
+                  .color(),
+              QColor(Qt::gray));
+    EXPECT_FALSE(dlg.TAB_pcbs.model()->data(dlg.TAB_pcbs.model()->index(0, 0), Qt::BackgroundRole).isValid());
     EXPECT_FALSE(dlg.TAB_pcbs.model()->data(dlg.TAB_pcbs.model()->index(1, 0), Qt::BackgroundRole).isValid());
     // The filters still apply.
     Tick(dlg, Fault("Sound"));
@@ -322,17 +329,21 @@ TEST_F(PcbsDlgTest, GameHeaderReversesTheStoredDirectionOtherHeadersSortOnScreen
     ClickHeader(dlg.TAB_pcbs, 2);
     EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Konami - Gradius", "Sega - Out Run", "Capcom - Strider"}));
 
-    // A removal takes the row out and leaves the others as they are; the stored direction too.
+    // From another column's order, Game starts ascending; the next click reverses it.
+    ClickHeader(dlg.TAB_pcbs, 0);
+    EXPECT_EQ(Games(dlg.TAB_pcbs), up);
     ClickHeader(dlg.TAB_pcbs, 0);
     EXPECT_EQ(Games(dlg.TAB_pcbs), down);
+    // A board operation keeps the order on screen, and the mark with it; one click reverses it.
     ScriptedUi ui;
     ui.Answer("Delete PCB ?", "Yes");
     dlg.TAB_pcbs.SetCursor(0); // Out Run
     ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
     EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Konami - Gradius", "Capcom - Strider"}));
-    EXPECT_FALSE(dlg.TAB_pcbs.IsCursor());
-    ClickHeader(dlg.TAB_pcbs, 0); // reverses the stored (descending) direction
+    EXPECT_EQ(dlg.TAB_pcbs.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    ClickHeader(dlg.TAB_pcbs, 0);
     EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Konami - Gradius"}));
+    EXPECT_EQ(dlg.TAB_pcbs.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
     EXPECT_TRUE(dlg.IsAscending());
 }
 
@@ -357,7 +368,7 @@ TEST_F(PcbsDlgTest, EditAndRemoveBoards) {
     QTest::mouseDClick(dlg.TAB_pcbs.viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(Scalar("select TAG from PCB where ID = ?", {gradius1}), kit::Value("G1 fixed"));
     EXPECT_EQ(dlg.TAB_pcbs.GetShownText(1, 2), "G1 fixed");
-    EXPECT_EQ(dlg.TAB_pcbs.GetCursor(), -1);
+    EXPECT_EQ(dlg.TAB_pcbs.GetCursor(), 1); // the edited board stays current
 
     // Cancel leaves the board as it was.
     dlg.TAB_pcbs.SetCursor(1);
@@ -378,10 +389,39 @@ TEST_F(PcbsDlgTest, EditAndRemoveBoards) {
     ui.Answer("Delete PCB ?", "Yes");
     ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
     EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Sega - Out Run"}));
-    EXPECT_EQ(dlg.TAB_pcbs.GetCursor(), -1);
+    EXPECT_EQ(dlg.TAB_pcbs.GetCursor(), 1); // the next board takes its place
     EXPECT_EQ(Scalar("select count(*) from PCB where ID = ?", {gradius1}), kit::Value(0));
     EXPECT_EQ(Rows("select COMMENTARY from PCB_ACTION"),
               (std::vector<std::vector<kit::Value>>{{"other board"}}));
+}
+
+// The user's place in a long list survives an edit and a filter change.
+TEST_F(PcbsDlgTest, TheCurrentBoardStaysCurrentAndInViewAfterAnEditAndAFilterChange) {
+    AddCollection();
+    for (int i = 0; i < 60; ++i)
+        AddBoard(strider, 0, 0, 0, QString("bulk %1").arg(i, 2, 10, QChar('0')));
+    PcbsDlg dlg;
+    dlg.show();
+    ClickHeader(dlg.TAB_pcbs, 0); // descending: Sega, Konami, then the Striders
+    ASSERT_EQ(dlg.TAB_pcbs.GetShownText(0, 0), "Sega - Out Run");
+    const int row = dlg.TAB_pcbs.GetCount() - 1;
+    const kit::Value edited = dlg.TAB_pcbs.Get(row, 0);
+    dlg.TAB_pcbs.SetCursor(row);
+    dlg.TAB_pcbs.scrollToTop(); // the user scrolled away
+    ScriptedUi ui;
+    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).ok.click(); });
+    QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_Return);
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_EQ(dlg.TAB_pcbs.GetKey(), edited);
+    EXPECT_EQ(dlg.TAB_pcbs.GetShownText(0, 0), "Sega - Out Run") << "the order on screen is kept";
+    const QRect shown = dlg.TAB_pcbs.visualRect(dlg.TAB_pcbs.model()->index(dlg.TAB_pcbs.GetCursor(), 0));
+    EXPECT_TRUE(dlg.TAB_pcbs.viewport()->rect().contains(shown)) << "the edited board is out of view";
+
+    dlg.TAB_pcbs.FindSetCursor(kit::Value(strider1));
+    Tick(dlg, Fault("Graphics")); // Strider S1 has it
+    EXPECT_EQ(dlg.TAB_pcbs.GetKey(), kit::Value(strider1));
+    Tick(dlg, Fault("Logical")); // no board has both: nothing to be current
+    EXPECT_FALSE(dlg.TAB_pcbs.IsCursor());
 }
 
 // A removal that fails half-way keeps both the board and its log, and says why.

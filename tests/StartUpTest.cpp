@@ -95,7 +95,7 @@ protected:
 
     // The next main window: once its start's checks are done, `then` runs in it and it is left.
     void ExpectMainWindow(std::function<void(DUVO&)> then = {}) {
-        ui.OnWindow("DUVO 1.0", [then](kit::TopWindow& w) {
+        ui.OnMainWindow("DUVO 1.0", [then](kit::MainWindow& w) {
             WaitForStartChecks();
             if (then && !w.IsBroken())
                 then(static_cast<DUVO&>(w));

@@ -1,5 +1,6 @@
 // Renders every window of DUVO offscreen into PNG files, over a small sample collection made in a
-// temporary folder:  screenshots [output folder, default docs/screenshots]
+// temporary folder:  screenshots [output folder, default docs/screenshots]; the PCB list is
+// also pictured on a small screen at 150 % by a second run of its own.
 #include "app/DUVO.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
@@ -12,6 +13,7 @@
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/WindowPlace.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationsDlg.h"
 #include "lists/MakerDlg.h"
@@ -19,12 +21,21 @@
 #include "lists/PcbFaultDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
+#include "reports/CsvReader.h"
+#include "reports/ImportDlg.h"
+#include "reports/PrintPreview.h"
+#include "reports/RepairSheet.h"
+#include "reports/StatisticsDlg.h"
+#include "sample/SampleCollection.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QMenu>
+#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -33,7 +44,9 @@ namespace {
 QString outDir;
 
 // Offscreen windows have no frame: draw a plain one with the title, as a window manager would.
-QImage Framed(const QImage& client, const QString& title) {
+QImage Framed(const QImage& shot, const QString& title) {
+    QImage client = shot;
+    client.setDevicePixelRatio(1); // drawn pixel for pixel, at any scale
     const int bar = 26;
     QImage out(client.width() + 2, client.height() + bar + 1, QImage::Format_ARGB32);
     out.fill(QColor(70, 80, 95));
@@ -95,7 +108,7 @@ void MainWindowWithMenu(DUVO& w, const QString& top, const kit::MenuBuilder& bui
     const QImage subPopup = sub ? MenuImage(sub) : QImage();
     int x = 0;
     for (QAction* a : w.Menu().actions()) {
-        if (a->text() == top)
+        if (QString(a->text()).remove(QLatin1Char('&')) == top)
             break;
         x = w.Menu().actionGeometry(a).right() + 1;
     }
@@ -265,12 +278,98 @@ void Boards() {
         d.PrepareNew();
         Snap(d, "pcb-new");
     }
+    // A collector's longer fault list: the editor opens tall enough to show all thirteen.
+    Exec("insert into PCB_FAULT(ID, LABEL) values (7,'Colours'),(8,'Scrolling'),(9,'Sprites'),(10,'Music'),"
+         "(11,'Coin-up'),(12,'Resets'),(13,'Watchdog')");
+    Exec("update PCB set PCB_FAULT_OPTION = PCB_FAULT_OPTION || '7:0;8:1;9:1;10:0;11:0;12:1;13:0;' where ID "
+         "= 4");
+    {
+        PcbDlg d;
+        d.Title(QStringLiteral("Edit PCB"));
+        d.PrepareExisting(4);
+        Snap(d, "pcb-editor-13-faults");
+    }
+}
+
+// The PCB list as a laptop shows it at 150 %: 1024 x 768 pixels, 683 x 512 at that scale.
+void SmallScreen() {
+    PcbsDlg d;
+    d.TAB_pcbs.SetCursor(3);
+    kit::FitOnScreen(d, d.minimumSize());
+    Snap(d, "pcbs-list-1.5x-1024x768");
+}
+
+// A spreadsheet as a collector keeps it, with a few rows that cannot be read.
+void ImportPreview(const QString& folder) {
+    const QByteArray csv =
+        "Game;Type;State;Tag;Location;Origin;Last test\r\n"
+        "Capcom - Street Fighter II;Original;Fully working;CPS1-02;Shelf A;Flea market;12/01/2025\r\n"
+        "Irem - R-Type II;Original;Dead;M82;Loft box 3;;\r\n"
+        "Konami - Gradius;Bootleg;Broken;GX-b;Workbench;;\r\n"
+        "Sega - Out Run;Conversion;For parts;\"OR, cab\";Garage;Online auction;31/02/2024\r\n"
+        "Taito - Arkanoid;Original;Untested;ARK-1;Shelf B;Warehouse clearance;03/05/2023\r\n"
+        "Data East - Karnov;Original;Difficulties;KRN-2;Workbench;Old operator;\r\n";
+    ImportDlg d(QDir(folder).filePath(QStringLiteral("my boards.csv")), ReadCsv(csv));
+    Snap(d, "import-preview");
+}
+
+// The first page of a board's repair sheet, as the PDF it saves.
+void SheetPage(const QString& folder) {
+    const RepairSheet sheet(4);
+    const QString pdf = QDir(folder).filePath(QStringLiteral("sheet.pdf"));
+    QString error;
+    if (!WritePdf(
+            pdf, DefaultPageLayout(), [&](QPagedPaintDevice& p) { sheet.Print(p); }, error)) {
+        std::fprintf(stderr, "sheet: %s\n", qPrintable(error));
+        return;
+    }
+    const QString base = QDir(outDir).filePath(QStringLiteral("repair-sheet"));
+    if (QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                           QStringLiteral("-singlefile"), pdf, base}) == 0)
+        std::printf("%s.png\n", qPrintable(base));
+}
+
+// The statistics of a larger sample collection, seen from a day within its years.
+void Statistics(const QString& folder) {
+    const QString path = QDir(folder).filePath(QStringLiteral("sample.db"));
+    SampleSizes sizes;
+    sizes.boards = 600;
+    sizes.faults = 8;
+    if (!MakeSampleCollection(path, sizes))
+        return;
+    kit::Session* before = kit::Session::Default();
+    kit::Session sample;
+    if (!sample.Open(path))
+        return;
+    kit::Session::SetDefault(&sample);
+    {
+        StatisticsDlg d(QDate(2020, 3, 15));
+        d.resize(kit::Zx(960), kit::Zy(680));
+        Snap(d, "statistics");
+    }
+    kit::Session::SetDefault(before);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A desktop screen large enough for every window at its own size; for the small run a
+    // laptop's 1024 x 768 at 150 %.
+    const bool small = argc > 2 && QByteArray(argv[2]) == "--small-screen";
+    QTemporaryDir screenDir;
+    QFile screen(screenDir.filePath(QStringLiteral("screen.json")));
+    if (!screen.open(QIODevice::WriteOnly))
+        return 1;
+    screen.write(QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                                R"( "logicalDpi": 96, "dpr": 1}]})")
+                     .arg(small ? 1024 : 1920)
+                     .arg(small ? 768 : 1200)
+                     .toUtf8());
+    screen.close();
+    if (small)
+        qputenv("QT_SCALE_FACTOR", "1.5");
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.fileName()).toLocal8Bit());
     QApplication app(argc, argv);
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
     QDir().mkpath(outDir);
@@ -291,16 +390,30 @@ int main(int argc, char** argv) {
     {
         DUVO w; // sets the date format
         FillSample();
-        MainWindowWithMenu(
-            w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); }, QStringLiteral("main-file-menu"));
-        MainWindowWithMenu(
-            w, QStringLiteral("Options"), [&](kit::Bar& b) { w.OptionsMenu(b); },
-            QStringLiteral("main-options-menu"), [&](kit::Bar& b) { w.DefaultValuesMenu(b); });
+        if (!small) {
+            MainWindowWithMenu(
+                w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); },
+                QStringLiteral("main-file-menu"));
+            MainWindowWithMenu(
+                w, QStringLiteral("Options"), [&](kit::Bar& b) { w.OptionsMenu(b); },
+                QStringLiteral("main-options-menu"), [&](kit::Bar& b) { w.DefaultValuesMenu(b); });
+        }
         w.hide();
-        Lists();
-        Boards();
+        if (small) {
+            SmallScreen();
+        } else {
+            Lists();
+            Boards();
+            ImportPreview(dir.path());
+            SheetPage(dir.path());
+            Statistics(dir.path());
+        }
     }
     kit::SetUiSeam(nullptr);
     kit::Session::SetDefault(nullptr);
+    // The scale is read when the application starts: the small screen needs a run of its own.
+    if (!small && QProcess::execute(QCoreApplication::applicationFilePath(),
+                                    {outDir, QStringLiteral("--small-screen")}) != 0)
+        return 1;
     return 0;
 }

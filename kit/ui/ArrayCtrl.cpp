@@ -62,6 +62,11 @@ ArrayCtrl::Column& ArrayCtrl::Column::Margin(int pixels) {
     return *this;
 }
 
+ArrayCtrl::Column& ArrayCtrl::Column::Spoken(std::function<QString(int row)> text) {
+    grid_->model_->SetSpoken(column_, std::move(text));
+    return *this;
+}
+
 int ArrayCtrl::Column::GetIndex() const {
     return grid_->model_->ColumnAt(column_).index;
 }

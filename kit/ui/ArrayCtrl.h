@@ -40,6 +40,8 @@ public:
         // row with the row index and gets the new control (owned by the grid). See CellCtrls.
         Column& Ctrls(std::function<QWidget*(int row)> creator);
         Column& Margin(int pixels);
+        // What a screen reader reads for the column's cell in a row, instead of the shown text.
+        Column& Spoken(std::function<QString(int row)> text);
         std::function<void()> WhenHeaderClick;
 
         int GetIndex() const;

@@ -35,6 +35,8 @@ QVariant ArrayModel::data(const QModelIndex& index, int role) const {
         return text.size() > Shown ? QVariant(text.left(Shown)) : QVariant(text);
     }
     case Qt::AccessibleTextRole:
+        return columns_[column].spoken ? columns_[column].spoken(row) : ShownText(row, column);
+    case WholeTextRole:
         return ShownText(row, column);
     case Qt::EditRole:
         return QVariant::fromValue(Get(row, columns_[column].index));
@@ -226,7 +228,7 @@ int ArrayModel::AddIndex() {
 int ArrayModel::AddColumn(const QString& title, int width) {
     const int at = ColumnCount();
     beginInsertColumns(QModelIndex(), at, at);
-    columns_.push_back(Column{title, indexCount_++, std::max(0, width), nullptr, nullptr});
+    columns_.push_back(Column{title, indexCount_++, std::max(0, width), nullptr, nullptr, {}});
     WidenRows();
     endInsertColumns();
     return at;
@@ -235,6 +237,11 @@ int ArrayModel::AddColumn(const QString& title, int width) {
 void ArrayModel::SetWidth(int visibleColumn, int width) {
     if (visibleColumn >= 0 && visibleColumn < ColumnCount())
         columns_[visibleColumn].width = std::max(0, width);
+}
+
+void ArrayModel::SetSpoken(int visibleColumn, std::function<QString(int row)> spoken) {
+    if (visibleColumn >= 0 && visibleColumn < ColumnCount())
+        columns_[visibleColumn].spoken = std::move(spoken);
 }
 
 void ArrayModel::SetConvert(int visibleColumn, const Convert* convert) {

@@ -24,8 +24,12 @@ public:
         int width = 0; // its share of the grid's width; 0 counts as an average column
         const Convert* convert = nullptr;
         const Display* display = nullptr;
-        bool hidden = false; // kept with its values, shown by no view
+        std::function<QString(int row)> spoken; // what a reader hears instead of the shown text
+        bool hidden = false;                    // kept with its values, shown by no view
     };
+
+    // A cell's whole text, where the display role gives only its first part (exports read it).
+    static constexpr int WholeTextRole = Qt::UserRole + 1;
 
     ArrayModel();
     ~ArrayModel() override;
@@ -48,6 +52,7 @@ public:
     void SetWidth(int visibleColumn, int width);
     void SetConvert(int visibleColumn, const Convert* convert);
     void SetColumnDisplay(int visibleColumn, const Display* display);
+    void SetSpoken(int visibleColumn, std::function<QString(int row)> spoken);
     void SetHidden(int visibleColumn, bool hidden);
     int VisibleColumnOf(int index) const; // -1 for a hidden index
 

@@ -31,9 +31,15 @@ public:
     MenuBuilder build;
 };
 
+// The text as shown: an access mark "&" goes, a doubled "&&" shows one "&".
 QString Plain(const QString& text) {
-    QString s = text;
-    return s.remove(QLatin1Char('&'));
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
 }
 
 QAction* Find(QMenu& menu, const QString& text) {
@@ -134,9 +140,9 @@ QStringList MenuItems(const MenuBuilder& builder, const QStringList& path) {
         if (a->isSeparator())
             out << QStringLiteral("-");
         else if (a->menu())
-            out << a->text() + QStringLiteral(" >");
+            out << Plain(a->text()) + QStringLiteral(" >");
         else
-            out << (a->isEnabled() ? QString() : QStringLiteral("[x] ")) + a->text();
+            out << (a->isEnabled() ? QString() : QStringLiteral("[x] ")) + Plain(a->text());
     }
     return out;
 }
@@ -155,6 +161,21 @@ bool ChooseMenuItem(const MenuBuilder& builder, const QStringList& path) {
     auto fn = item->run;
     fn();
     return true;
+}
+
+bool ChooseMenuKey(const MenuBuilder& builder, const QKeySequence& key) {
+    QMenu root;
+    Bar bar(root);
+    builder(bar);
+    for (QAction* a : root.actions()) {
+        auto* item = dynamic_cast<BarAction*>(a);
+        if (item && item->shortcut() == key && item->isEnabled() && item->run) {
+            auto fn = item->run;
+            fn();
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace kit

@@ -39,11 +39,15 @@ void SetMenuBar(QMenuBar& bar, const MenuBuilder& builder);
 // Shows the menu at `globalPos` and runs the chosen item once the menu has closed.
 void ExecuteContextMenu(const MenuBuilder& builder, const QPoint& globalPos);
 
-// The menu as the user would see it, built by the same builder: one text per item, "-" for a
-// separator, "[x] text" for a disabled item, "text >" for a submenu.
+// The menu as the user would see it, built by the same builder: one text per item as shown (an
+// access mark "&" dropped), "-" for a separator, "[x] text" for a disabled item, "text >" for a
+// submenu.
 QStringList MenuItems(const MenuBuilder& builder, const QStringList& path = {});
 // Chooses the item at `path` (submenu texts, then the item) as a click would; false when the
 // item is not there or disabled.
 bool ChooseMenuItem(const MenuBuilder& builder, const QStringList& path);
+// Runs the enabled item of `builder`'s top level that carries `key` as its shortcut; false when
+// there is none. For views whose context menu answers keys.
+bool ChooseMenuKey(const MenuBuilder& builder, const QKeySequence& key);
 
 } // namespace kit

@@ -14,6 +14,10 @@ public:
     void ProcessTab(bool typesTab) { setTabChangesFocus(!typesTab); }
     Value GetData() const override { return Value(toPlainText()); }
     void SetData(const Value& v) override { setPlainText(v.ToText()); }
+
+protected:
+    // Ctrl+Enter confirms the window, Ctrl+Tab / Ctrl+Shift+Tab leave the field.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace kit

@@ -27,20 +27,26 @@ void PromptOK(const QString& text) {
     Ui().Prompt({PromptKind::Information, AppTitle(), text, {QStringLiteral("OK")}, {}});
 }
 
+namespace {
+bool Ask(const QString& text, const QString& yes, const QString& no, int defaultButton) {
+    return Ui().Prompt({PromptKind::Question, AppTitle(), text, {yes, no}, {}, defaultButton}) == 0;
+}
+} // namespace
+
 bool PromptYesNo(const QString& text) {
-    return Ui().Prompt({PromptKind::Question,
-                        AppTitle(),
-                        text,
-                        {QStringLiteral("&Yes"), QStringLiteral("&No")},
-                        {}}) == 0;
+    return Ask(text, QStringLiteral("&Yes"), QStringLiteral("&No"), 0);
 }
 
 bool PromptOKCancel(const QString& text) {
-    return Ui().Prompt({PromptKind::Question,
-                        AppTitle(),
-                        text,
-                        {QStringLiteral("OK"), QStringLiteral("Cancel")},
-                        {}}) == 0;
+    return Ask(text, QStringLiteral("OK"), QStringLiteral("Cancel"), 0);
+}
+
+bool PromptYesNoSafe(const QString& text) {
+    return Ask(text, QStringLiteral("&Yes"), QStringLiteral("&No"), 1);
+}
+
+bool PromptOKCancelSafe(const QString& text) {
+    return Ask(text, QStringLiteral("OK"), QStringLiteral("Cancel"), 1);
 }
 
 void PromptFailure(const QString& what, const Session& session) {

@@ -16,6 +16,10 @@ void SetAppTitle(const QString& title);
 void PromptOK(const QString& text);       // information, one "OK"
 bool PromptYesNo(const QString& text);    // question, "&Yes" / "&No"; true on Yes
 bool PromptOKCancel(const QString& text); // question, "OK" / "Cancel"; true on OK
+// The same two questions where the first answer destroys something: the second one is the
+// default button, so that a stray Enter keeps the data.
+bool PromptYesNoSafe(const QString& text);
+bool PromptOKCancelSafe(const QString& text);
 // An information box saying what failed, then the connection's error text.
 void PromptFailure(const QString& what, const Session& session);
 // An information box for a read that failed: "The list could not be read: " and the connection's

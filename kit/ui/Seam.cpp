@@ -1,8 +1,10 @@
 #include "kit/ui/Seam.h"
 
+#include "kit/ui/MainWindow.h"
 #include "kit/ui/TopWindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +16,7 @@ namespace {
 class ProgramSeam : public UiSeam {
 public:
     int RunModal(TopWindow& window) override { return window.RunEventLoop(); }
+    int RunMain(MainWindow& window) override { return window.RunEventLoop(); }
 
     int Prompt(const PromptRequest& request) override {
         if (TopWindow::IsEnding())
@@ -33,7 +36,9 @@ public:
             buttons.push_back(box.addButton(request.buttons[i], role));
         }
         if (!buttons.empty()) {
-            box.setDefaultButton(buttons.front());
+            const int d = request.defaultButton;
+            box.setDefaultButton(d >= 0 && d < static_cast<int>(buttons.size()) ? buttons[d]
+                                                                                : buttons.front());
             box.setEscapeButton(buttons.back());
         }
         QApplication::beep();
@@ -52,6 +57,10 @@ public:
                    ? QFileDialog::getSaveFileName(parent, request.title, request.path, request.filter)
                    : QFileDialog::getOpenFileName(parent, request.title, request.path, request.filter);
     }
+
+    int RunDialog(QDialog& dialog) override {
+        return TopWindow::IsEnding() ? QDialog::Rejected : dialog.exec();
+    }
 };
 
 ProgramSeam programSeam;
@@ -61,6 +70,14 @@ UiSeam* current = &programSeam;
 
 QString UiSeam::ChooseFile(const FileRequest&) {
     return {};
+}
+
+int UiSeam::RunMain(MainWindow&) {
+    return IDCANCEL;
+}
+
+int UiSeam::RunDialog(QDialog&) {
+    return QDialog::Rejected;
 }
 
 UiSeam& Ui() {

@@ -3,8 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
+
 namespace kit {
 
+class MainWindow;
 class TopWindow;
 
 enum class PromptKind { Information, Question, DatabaseError };
@@ -13,8 +16,9 @@ struct PromptRequest {
     PromptKind kind = PromptKind::Information;
     QString title;
     QString text;
-    QStringList buttons; // as shown, with "&" access marks
-    QString details;     // the database's message and statement, for the error window
+    QStringList buttons;   // as shown, with "&" access marks
+    QString details;       // the database's message and statement, for the error window
+    int defaultButton = 0; // the button Enter presses
 };
 
 enum class FileDialogKind { Open, Save };
@@ -33,11 +37,17 @@ public:
     virtual ~UiSeam() = default;
     // Runs the window until it calls Break(); returns its code.
     virtual int RunModal(TopWindow& window) = 0;
+    // Runs the main window until it calls Break(); returns its code. A seam that expects no main
+    // window ends it at once with IDCANCEL.
+    virtual int RunMain(MainWindow& window);
     // Returns the index of the chosen button, or -1 when the box was closed.
     virtual int Prompt(const PromptRequest& request) = 0;
     // Returns the chosen file's path, or an empty text when the dialog was cancelled. A seam that
     // expects no file dialog cancels it.
     virtual QString ChooseFile(const FileRequest& request);
+    // Runs one of Qt's own dialogs (a print preview, say); its result code. A seam that does not
+    // run them shows nothing and gives QDialog::Rejected.
+    virtual int RunDialog(QDialog& dialog);
 };
 
 UiSeam& Ui();

@@ -208,7 +208,7 @@ void SqlArray::DoRemove() {
             return;
     }
     if (askRemove_ &&
-        !PromptOKCancel(QStringLiteral("Do you really want to delete the selected %1 ?").arg(RowName())))
+        !PromptOKCancelSafe(QStringLiteral("Do you really want to delete the selected %1 ?").arg(RowName())))
         return;
     const int row = GetCursor();
     if (row < 0)

@@ -3,6 +3,8 @@
 #include "kit/sql/DataCtrl.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/TextKeys.h"
+#include "kit/ui/WindowPlace.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,14 +14,15 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 
 namespace kit {
 
 namespace {
-std::vector<TopWindow*> running; // innermost last
-bool ending = false;
+std::vector<TopWindow*> openDialogs; // dialogs being run, innermost last
+QPointer<QWidget> mainWindow;
 
 // The forms were drawn for a font whose character cell is 13 pixels high.
 double Scale() {
@@ -36,69 +39,55 @@ int Zy(int units) {
     return static_cast<int>(std::lround(units * Scale()));
 }
 
-TopWindow::TopWindow() : QWidget(nullptr, Qt::Window) {}
+TopWindow::TopWindow() : QDialog(nullptr) {
+    // The dialog's own Enter handling would press auto-default buttons; kit's buttons are not.
+    setModal(false);
+}
 
 TopWindow::~TopWindow() {
-    if (loop_)
-        loop_->exit(closeCode_);
+    openDialogs.erase(std::remove(openDialogs.begin(), openDialogs.end(), this), openDialogs.end());
+}
+
+void TopWindow::SetMainWindow(QWidget* window) {
+    mainWindow = window;
 }
 
 int TopWindow::Run() {
-    broken_ = false;
-    exitCode_ = 0;
-    return Ui().RunModal(*this);
-}
-
-int TopWindow::RunEventLoop() {
-    if (ending && !broken_)
-        Break(closeCode_);
-    if (broken_) {
-        if (running.empty())
-            ending = false;
-        return exitCode_;
+    ResetRun();
+    // Owned by its opener while it runs; afterwards it is on its own again, so that a dialog
+    // kept by a caller never dies with the window that once opened it.
+    QWidget* opener = !openDialogs.empty() ? static_cast<QWidget*>(openDialogs.back()) : mainWindow.data();
+    const bool adopt = opener && opener != this && !parentWidget();
+    if (adopt)
+        setParent(opener, windowFlags() | Qt::Dialog);
+    openDialogs.push_back(this);
+    if (!placeRestored_) {
+        placeRestored_ = true;
+        RestorePlace(*this, PlaceKey(), designPixels_);
     }
-    QPointer<QWidget> focusBefore = QApplication::focusWidget();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
-    QEventLoop loop;
-    loop_ = &loop;
-    running.push_back(this);
-    const int code = broken_ ? exitCode_ : loop.exec(QEventLoop::DialogExec);
-    running.erase(std::remove(running.begin(), running.end(), this), running.end());
-    if (running.empty())
-        ending = false;
-    loop_ = nullptr;
-    hide();
-    if (focusBefore)
-        focusBefore->activateWindow();
+    FitOnScreen(*this, designPixels_);
+    shown_ = false;
+    const int code = Ui().RunModal(*this);
+    if (shown_)
+        KeepPlace(*this, PlaceKey());
+    openDialogs.erase(std::remove(openDialogs.begin(), openDialogs.end(), this), openDialogs.end());
+    if (adopt) {
+        hide();
+        setParent(nullptr, windowFlags());
+    }
     return code;
 }
 
-void TopWindow::EndAll() {
-    ending = true;
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-            box->reject();
-    const std::vector<TopWindow*> open = running;
-    for (auto it = open.rbegin(); it != open.rend(); ++it)
-        (*it)->Break((*it)->closeCode_);
-    if (open.empty())
-        ending = false; // no loop to end, so none will reset it
+int TopWindow::RunEventLoop() {
+    return Exec(*this, true);
 }
 
-bool TopWindow::IsEnding() {
-    return ending;
+void TopWindow::reject() {
+    Break(CloseCode());
 }
 
-void TopWindow::Break(int code) {
-    broken_ = true;
-    exitCode_ = code;
-    if (loop_)
-        loop_->exit(code);
+void TopWindow::accept() {
+    AcceptBreak(IDOK);
 }
 
 bool TopWindow::AcceptBreak(int code) {
@@ -129,6 +118,15 @@ void TopWindow::OkCancel(QAbstractButton& ok, QAbstractButton& cancel) {
     Acceptor(ok);
     Rejector(cancel);
     SetDefaultButton(ok);
+    // The captions stay as they are; the tips tell the keys that press the buttons.
+    ok.setShortcut(QKeySequence(Qt::ALT | Qt::Key_O));
+    cancel.setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
+    const auto keys = [](const QKeySequence& a, const QKeySequence& b) {
+        return a.toString(QKeySequence::NativeText) + QStringLiteral(", ") +
+               b.toString(QKeySequence::NativeText);
+    };
+    ok.setToolTip(keys(ok.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Enter)));
+    cancel.setToolTip(keys(cancel.shortcut(), QKeySequence(Qt::Key_Escape)));
 }
 
 void TopWindow::Breaker(QAbstractButton& button, int code) {
@@ -142,58 +140,87 @@ void TopWindow::SetLayoutSize(int cx, int cy) {
     resize(designPixels_);
 }
 
+namespace {
+Span ToSpan(HAnchor h) {
+    return h == HAnchor::Left ? Span{0, 0} : h == HAnchor::Right ? Span{1, 1} : Span{0, 1};
+}
+Span ToSpan(VAnchor v) {
+    return v == VAnchor::Top ? Span{0, 0} : v == VAnchor::Bottom ? Span{1, 1} : Span{0, 1};
+}
+} // namespace
+
 void TopWindow::Place(QWidget& w, int x, int y, int cx, int cy, HAnchor h, VAnchor v) {
+    Place(w, x, y, cx, cy, ToSpan(h), ToSpan(v));
+}
+
+void TopWindow::Place(QWidget& w, int x, int y, int cx, int cy, Span h, Span v) {
     w.setParent(this);
     placed_.push_back({&w, QRect(Zx(x), Zy(y), Zx(cx), Zy(cy)), h, v});
     Reposition();
 }
 
+QString TopWindow::PlaceKey() const {
+    return QString::fromLatin1(metaObject()->className()).replace(QLatin1String("::"), QLatin1String("_"));
+}
+
 void TopWindow::Reposition() {
+    // Smaller than the design (a small screen), the growing controls shrink by as much.
     const int dx = width() - designPixels_.width();
     const int dy = height() - designPixels_.height();
     for (const Placed& p : placed_) {
-        QRect r = p.rect;
-        if (p.h == HAnchor::Right)
-            r.translate(dx, 0);
-        else if (p.h == HAnchor::Both)
-            r.setWidth(std::max(0, r.width() + dx));
-        if (p.v == VAnchor::Bottom)
-            r.translate(0, dy);
-        else if (p.v == VAnchor::Both)
-            r.setHeight(std::max(0, r.height() + dy));
-        p.widget->setGeometry(r);
+        const QRect& r = p.rect;
+        const int left = r.left() + static_cast<int>(std::lround(p.h.near * dx));
+        const int right = r.left() + r.width() + static_cast<int>(std::lround(p.h.far * dx));
+        const int top = r.top() + static_cast<int>(std::lround(p.v.near * dy));
+        const int bottom = r.top() + r.height() + static_cast<int>(std::lround(p.v.far * dy));
+        p.widget->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
     }
 }
 
 void TopWindow::keyPressEvent(QKeyEvent* event) {
-    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && defaultButton_ &&
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && mods == Qt::NoModifier) {
+        // A focused push button takes Enter itself: Enter on Cancel must not save.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    // Ctrl+Enter confirms from a multi-line field, where Enter adds a line.
+    if (enter && (mods == Qt::NoModifier || mods == Qt::ControlModifier) && defaultButton_ &&
         defaultButton_->isEnabled()) {
         defaultButton_->click();
         return;
     }
-    if (plain && event->key() == Qt::Key_Escape) {
+    // Ctrl+Tab leaves a multi-line field; the same keys move on from anywhere else too.
+    if (const TextKey move = TextFieldKey(*event); move == TextKey::Next || move == TextKey::Previous) {
+        focusNextPrevChild(move == TextKey::Next);
+        return;
+    }
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_Escape) {
         if (rejectButton_ && rejectButton_->isEnabled())
             rejectButton_->click();
         else
-            Break(closeCode_);
+            Break(CloseCode());
         return;
     }
-    QWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(event); // not QDialog's: its Enter and Escape are handled above
 }
 
 void TopWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    Break(closeCode_);
+    Break(CloseCode());
 }
 
 void TopWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    QDialog::resizeEvent(event);
     Reposition();
 }
 
 void TopWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QDialog::showEvent(event); // centres the dialog on its owner
+    shown_ = true;
     if (initialFocus_)
         initialFocus_->setFocus();
 }

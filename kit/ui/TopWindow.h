@@ -1,29 +1,38 @@
 #pragma once
 
+#include "kit/ui/ModalLoop.h"
+
+#include <QDialog>
+#include <QPointer>
 #include <QRect>
-#include <QWidget>
 #include <functional>
 #include <vector>
 
 class QAbstractButton;
-class QEventLoop;
 
 namespace kit {
-
-enum { IDOK = 1, IDCANCEL = 2 };
 
 // How a control follows the window's edges when the window is resized.
 enum class HAnchor { Left, Right, Both };
 enum class VAnchor { Top, Bottom, Both };
+// The share of the window's extra width (or height) by which a control's near and far edges move:
+// {0, 0} stays, {1, 1} follows the far edge, {0, 1} grows with it, {0, 0.5} takes half of it.
+struct Span {
+    double near = 0;
+    double far = 0;
+};
 
 // Layout units at the design size, scaled with the user-interface font.
 int Zx(int units);
 int Zy(int units);
 
-// A top-level window run as a modal loop. Run() goes through the UI seam; Break() ends the loop
-// with a code. Enter clicks the default button (unless the focused control keeps Enter for
-// itself), Escape the rejecting one; the close box ends the loop with the close code.
-class TopWindow : public QWidget {
+// A dialog run as a modal loop. Run() goes through the UI seam; Break() ends the loop with a code.
+// While it runs, the window that opened it (the innermost running window, else the main window)
+// owns it, so that it is centred on that window and kept above it by the window manager. Enter clicks the
+// focused push button, elsewhere the default button (unless the focused control keeps Enter for itself;
+// Ctrl+Enter then still clicks the default button). Escape clicks the rejecting one; the close box ends the
+// loop with the close code.
+class TopWindow : public QDialog, public ModalLoop {
     Q_OBJECT
 public:
     TopWindow();
@@ -33,7 +42,6 @@ public:
     QString GetTitle() const { return windowTitle(); }
 
     int Run();
-    void Break(int code = IDCANCEL);
     // Ends with code once every value control of the window accepts its content and WhenAccept
     // (if set) agrees; otherwise tells the user what is wrong, focuses the control, and keeps the
     // window open.
@@ -41,8 +49,6 @@ public:
     // Stores what the window holds before it closes; false keeps it open with everything as typed
     // (it has told the user why).
     std::function<bool()> WhenAccept;
-    bool IsBroken() const { return broken_; }
-    int GetExitCode() const { return exitCode_; }
 
     void Acceptor(QAbstractButton& button, int code = IDOK);
     void Rejector(QAbstractButton& button, int code = IDCANCEL);
@@ -51,7 +57,6 @@ public:
     // The usual pair of an editor: `ok` accepts and is the default button, `cancel` (and Escape) rejects.
     void OkCancel(QAbstractButton& ok, QAbstractButton& cancel);
     QAbstractButton* DefaultButton() const { return defaultButton_; }
-    void SetCloseCode(int code) { closeCode_ = code; }
     // The control that gets the keyboard focus when the window shows.
     void SetInitialFocus(QWidget& w) { initialFocus_ = &w; }
     QWidget* InitialFocus() const { return initialFocus_; }
@@ -61,15 +66,21 @@ public:
     QSize LayoutSize() const { return designSize_; }
     // Places a control at a rectangle in layout units with its anchoring.
     void Place(QWidget& w, int x, int y, int cx, int cy, HAnchor h = HAnchor::Left, VAnchor v = VAnchor::Top);
+    void Place(QWidget& w, int x, int y, int cx, int cy, Span h, Span v);
+    // The name its size, position and grid columns are kept under between runs.
+    QString PlaceKey() const;
 
     // The program's own modal loop; the UI seam calls it.
     int RunEventLoop();
 
-    // Ends every running loop, innermost first, as their close boxes would, closing any open
-    // menu or message box; until the outermost loop has returned, a window that is run ends at
-    // once and a box is answered as closed. For ending the program when the system asks.
-    static void EndAll();
-    static bool IsEnding();
+    // The window that owns a dialog run when no other dialog is running (the main window);
+    // nullptr for none.
+    static void SetMainWindow(QWidget* window);
+
+    // Escape and the window manager's close end the run as the close box does; the dialog never
+    // hides itself.
+    void reject() override;
+    void accept() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -81,21 +92,19 @@ private:
     struct Placed {
         QWidget* widget;
         QRect rect; // pixels at the design size
-        HAnchor h;
-        VAnchor v;
+        Span h;
+        Span v;
     };
     void Reposition();
 
-    QEventLoop* loop_ = nullptr;
-    bool broken_ = false;
-    int exitCode_ = 0;
-    int closeCode_ = IDCANCEL;
     QAbstractButton* defaultButton_ = nullptr;
     QAbstractButton* rejectButton_ = nullptr;
     QWidget* initialFocus_ = nullptr;
     QSize designSize_;
     QSize designPixels_;
     std::vector<Placed> placed_;
+    bool placeRestored_ = false;
+    bool shown_ = false; // in this run: only a window the user saw has a place worth keeping
 };
 
 } // namespace kit

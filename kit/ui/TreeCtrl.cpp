@@ -2,6 +2,9 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
 
 namespace kit {
 
@@ -51,6 +54,25 @@ int TreeCtrl::Add(int parent, const QIcon& image, const Value& key, const QStrin
     nodes_.push_back(item);
     keys_.push_back(key);
     return id;
+}
+
+void TreeCtrl::SetColumns(const QStringList& titles) {
+    setColumnCount(std::max<int>(1, titles.size()));
+    setHeaderLabels(titles);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < titles.size(); ++c)
+        header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+}
+
+void TreeCtrl::SetText(int id, int column, const QString& text) {
+    if (IsNode(id))
+        nodes_[id]->setText(column, text);
+}
+
+void TreeCtrl::SetAccessibleText(int id, const QString& text) {
+    if (IsNode(id))
+        nodes_[id]->setData(0, Qt::AccessibleTextRole, text);
 }
 
 void TreeCtrl::NoRoot(bool hide) {
@@ -114,6 +136,13 @@ int TreeCtrl::GetParent(int id) const {
     return IsNode(id) && id != 0 ? IdOf(nodes_[id]->parent()) : -1;
 }
 
+int TreeCtrl::Find(const Value& key) const {
+    for (size_t i = 0; i < keys_.size(); ++i)
+        if (!keys_[i].IsNull() && keys_[i] == key)
+            return static_cast<int>(i);
+    return -1;
+}
+
 int TreeCtrl::GetChildCount(int id) const {
     return IsNode(id) ? nodes_[id]->childCount() : 0;
 }
@@ -145,6 +174,33 @@ void TreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
     }
     ExecuteContextMenu(WhenBar, at);
     event->accept();
+}
+
+void TreeCtrl::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && WhenLeftDouble) {
+        if (currentItem())
+            WhenLeftDouble();
+        event->accept();
+        return;
+    }
+    if (WhenBar && ChooseMenuKey(WhenBar, QKeySequence(event->keyCombination()))) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void TreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!WhenLeftDouble || event->button() != Qt::LeftButton) {
+        QTreeWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    if (!item)
+        return;
+    setCurrentItem(item);
+    WhenLeftDouble();
 }
 
 } // namespace kit

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QTreeWidget>
+#include <functional>
 #include <vector>
 
 namespace kit {
@@ -24,6 +25,12 @@ public:
     // Appends a node as the last child of `parent` and returns its number; -1 (nothing added)
     // when `parent` is no node.
     int Add(int parent, const QIcon& image, const Value& key, const QString& text);
+    // More columns beside the captions: their titles (the first names the captions' column),
+    // then each node's text in them.
+    void SetColumns(const QStringList& titles);
+    void SetText(int id, int column, const QString& text);
+    // What a screen reader reads for node `id` instead of its caption.
+    void SetAccessibleText(int id, const QString& text);
     void NoRoot(bool hide = true);
     bool IsNoRoot() const { return noRoot_; }
     // Expands `id` and every node below it, at every depth.
@@ -40,19 +47,25 @@ public:
     Value Get(int id) const;
     QString GetText(int id) const;
     QIcon GetImage(int id) const;
-    int GetParent(int id) const; // -1 for the root
+    int GetParent(int id) const;      // -1 for the root
+    int Find(const Value& key) const; // the first node with `key`, -1 when none
     int GetChildCount(int id) const;
     int GetChild(int id, int i) const;
     bool IsOpen(int id) const;
 
-    // The context menu, built each time it opens (right click or the keyboard's menu key).
+    // The context menu, built each time it opens (right click or the keyboard's menu key). A key
+    // pressed in the tree runs the enabled item that carries it as its shortcut.
     MenuBuilder WhenBar;
+    // Double click or Enter on a node.
+    std::function<void()> WhenLeftDouble;
     // Chooses an item of the context menu as the right click would build it.
     bool ChooseMenuItem(const QString& text);
     QStringList MenuItems() const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     int IdOf(const QTreeWidgetItem* item) const;

@@ -7,7 +7,11 @@ QString Plain(QString s) {
     return s.remove(QLatin1Char('&'));
 }
 const char* KindName(int kind) {
-    return kind == 0 ? "window " : kind == 1 ? "box " : "file dialog ";
+    return kind == 0   ? "window "
+           : kind == 1 ? "box "
+           : kind == 2 ? "file dialog "
+           : kind == 3 ? "main window "
+                       : "dialog ";
 }
 } // namespace
 
@@ -26,8 +30,16 @@ void ScriptedUi::OnWindow(const QString& title, WindowScript script) {
     queue_.push_back({Kind::Window, title, false, {}, std::move(script)});
 }
 
+void ScriptedUi::OnMainWindow(const QString& title, MainScript script) {
+    queue_.push_back({Kind::Main, title, false, {}, {}, std::move(script)});
+}
+
 void ScriptedUi::Answer(const QString& text, const QString& button) {
     queue_.push_back({Kind::Box, text, false, button, {}});
+}
+
+void ScriptedUi::AnswerEnter(const QString& text) {
+    queue_.push_back({Kind::Box, text, false, {}, {}});
 }
 
 void ScriptedUi::AnswerContaining(const QString& fragment, const QString& button) {
@@ -72,6 +84,26 @@ int ScriptedUi::RunModal(kit::TopWindow& window) {
     return window.GetExitCode();
 }
 
+int ScriptedUi::RunMain(kit::MainWindow& window) {
+    const QString title = window.GetTitle();
+    shown_ << QStringLiteral("main window: ") + title;
+    if (queue_.empty() || queue_.front().kind != Kind::Main || queue_.front().text != title) {
+        ADD_FAILURE() << "unexpected main window " << title.toStdString()
+                      << (queue_.empty() ? std::string()
+                                         : " while expecting " + queue_.front().text.toStdString());
+        return kit::IDCANCEL;
+    }
+    Expectation e = std::move(queue_.front());
+    queue_.pop_front();
+    if (e.mainScript)
+        e.mainScript(window);
+    if (!window.IsBroken()) {
+        ADD_FAILURE() << "main window " << title.toStdString() << " was left running by its script";
+        return kit::IDCANCEL;
+    }
+    return window.GetExitCode();
+}
+
 int ScriptedUi::Prompt(const kit::PromptRequest& request) {
     shown_ << request.text;
     prompts_ << request;
@@ -87,9 +119,31 @@ int ScriptedUi::Prompt(const kit::PromptRequest& request) {
     }
     const Expectation e = queue_.front();
     queue_.pop_front();
+    if (e.button.isEmpty())
+        return request.defaultButton;
     for (int i = 0; i < request.buttons.size(); ++i)
         if (Plain(request.buttons[i]) == Plain(e.button))
             return i;
     ADD_FAILURE() << "box \"" << request.text.toStdString() << "\" has no button " << e.button.toStdString();
     return -1;
+}
+
+void ScriptedUi::OnDialog(const QString& title, DialogScript script) {
+    Expectation e{Kind::Dialog, title, false, {}, {}};
+    e.dialogScript = std::move(script);
+    queue_.push_back(std::move(e));
+}
+
+int ScriptedUi::RunDialog(QDialog& dialog) {
+    const QString title = dialog.windowTitle();
+    shown_ << QStringLiteral("dialog: ") + title;
+    if (queue_.empty() || queue_.front().kind != Kind::Dialog || queue_.front().text != title) {
+        ADD_FAILURE() << "unexpected dialog " << title.toStdString()
+                      << (queue_.empty() ? std::string()
+                                         : " while expecting " + queue_.front().text.toStdString());
+        return QDialog::Rejected;
+    }
+    Expectation e = std::move(queue_.front());
+    queue_.pop_front();
+    return e.dialogScript ? e.dialogScript(dialog) : QDialog::Rejected;
 }

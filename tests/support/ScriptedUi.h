@@ -1,8 +1,10 @@
 #pragma once
 
+#include "kit/ui/MainWindow.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/TopWindow.h"
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -21,17 +23,26 @@
 class ScriptedUi : public kit::UiSeam {
 public:
     using WindowScript = std::function<void(kit::TopWindow&)>;
+    using MainScript = std::function<void(kit::MainWindow&)>;
+    using DialogScript = std::function<int(QDialog&)>;
 
     ScriptedUi();
     ~ScriptedUi() override;
 
     void OnWindow(const QString& title, WindowScript script);
+    // The main window titled `title` runs: the script acts on it and ends it (Break()).
+    void OnMainWindow(const QString& title, MainScript script);
     // Answers the box whose text is exactly `text` with the button labelled `button` ("&" ignored).
     void Answer(const QString& text, const QString& button);
+    // Answers the box whose text is exactly `text` as Enter would: with its default button.
+    void AnswerEnter(const QString& text);
     // Answers the next box whose text contains `fragment`.
     void AnswerContaining(const QString& fragment, const QString& button);
     // Answers the file dialog titled `title` with `path` (empty: cancelled).
     void ChooseFile(const QString& title, const QString& path);
+    // Runs `script` on the Qt dialog titled `title` (a print preview) instead of showing it; the
+    // script's result is the dialog's.
+    void OnDialog(const QString& title, DialogScript script);
 
     // Everything shown so far: window titles as "window: title", boxes as their text, file
     // dialogs as "file: title".
@@ -40,19 +51,23 @@ public:
     bool Pending() const { return !queue_.empty(); }
 
     int RunModal(kit::TopWindow& window) override;
+    int RunMain(kit::MainWindow& window) override;
     int Prompt(const kit::PromptRequest& request) override;
     QString ChooseFile(const kit::FileRequest& request) override;
+    int RunDialog(QDialog& dialog) override;
     // The file dialogs shown so far.
     const QList<kit::FileRequest>& FileRequests() const { return files_; }
 
 private:
-    enum class Kind { Window, Box, File };
+    enum class Kind { Window, Box, File, Main, Dialog };
     struct Expectation {
         Kind kind;
         QString text;
         bool contains;
-        QString button;
+        QString button; // empty: the default button
         WindowScript script;
+        MainScript mainScript = {};
+        DialogScript dialogScript = {};
     };
     std::deque<Expectation> queue_;
     QStringList shown_;

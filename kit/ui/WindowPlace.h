@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace kit {
+
+// Where windows open and what of them is kept between runs: each window's size and position and
+// each grid's column widths, in an INI file chosen by the program (beside its database, so that
+// a portable folder stays portable). Without a file, or when it can't be written, nothing is kept
+// and nothing complains.
+void SetPlaceFile(const QString& path);
+QString PlaceFile();
+
+// Makes `window` fit the available area of its screen, frame included: no larger than that area
+// (its minimum size lowered to it when the design is larger) and inside it.
+void FitOnScreen(QWidget& window, const QSize& designMinimum);
+
+// Puts back the size and position kept under `key`, fitted to the current screen; false when
+// nothing was kept. Column widths of the window's grids come back too.
+bool RestorePlace(QWidget& window, const QString& key, const QSize& designMinimum);
+void KeepPlace(const QWidget& window, const QString& key);
+
+} // namespace kit

@@ -1,0 +1,313 @@
+// The keyboard rules every window shares, each checked with the key press that shows it.
+#include "app/DUVO.h"
+#include "boards/ActionDlg.h"
+#include "boards/PcbDlg.h"
+#include "boards/PcbsDlg.h"
+#include "kit/ui/ArrayModel.h"
+#include "kit/ui/Bar.h"
+#include "kit/ui/ColorPusher.h"
+#include "kit/ui/Prompts.h"
+#include "lists/LocationDlg.h"
+#include "lists/LocationsDlg.h"
+#include "lists/MakerDlg.h"
+#include "lists/OriginDlg.h"
+#include "lists/OriginsDlg.h"
+#include "lists/PcbStateDlg.h"
+#include "tests/support/BoardsFixture.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+class KeysTest : public BoardsFixture {};
+
+// ---- the main window
+
+TEST_F(KeysTest, EscapeInTheMainWindowDoesNothing) {
+    DUVO w;
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QTest::keyClick(&w.Menu(), Qt::Key_Escape);
+    EXPECT_FALSE(w.IsBroken());
+}
+
+// Walks the menus as built for the menu bar: every menu and item has an access key of its
+// own among its neighbours, and the text without it is the text shown.
+void CheckAccessKeys(QMenu& menu, const QString& where) {
+    std::set<QChar> keys;
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator())
+            continue;
+        const int mark = a->text().indexOf(QLatin1Char('&'));
+        ASSERT_GE(mark, 0) << (where + " > " + a->text()).toStdString();
+        EXPECT_TRUE(keys.insert(a->text()[mark + 1].toLower()).second)
+            << "access key used twice: " << (where + " > " + a->text()).toStdString();
+        if (QMenu* sub = a->menu()) {
+            emit sub->aboutToShow();
+            CheckAccessKeys(*sub, where + " > " + a->text());
+        }
+    }
+}
+
+TEST_F(KeysTest, EveryMenuAndItemHasItsOwnAccessKey) {
+    DUVO w;
+    QMenu root;
+    kit::Bar bar(root);
+    w.MainMenu(bar);
+    CheckAccessKeys(root, "menu bar");
+    EXPECT_EQ(
+        kit::MenuItems([&](kit::Bar& b) { w.MainMenu(b); }, {"File"}),
+        (QStringList{"Makers", "Games", "Locations", "Origins", "-", "Back up now…", "Restore from backup…",
+                     "-", "Export boards as CSV…", "Import boards from CSV…", "-", "Exit"}));
+}
+
+TEST_F(KeysTest, F10AndAltFOpenTheFileMenu) {
+    DUVO w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QAction* file = w.Menu().actions().front();
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F10), QKeySequence(Qt::ALT | Qt::Key_F)}) {
+        QTest::keySequence(&w, key);
+        EXPECT_EQ(w.Menu().activeAction(), file) << key.toString().toStdString();
+        ASSERT_TRUE(file->menu());
+        EXPECT_TRUE(file->menu()->isVisible()) << key.toString().toStdString();
+        file->menu()->close();
+    }
+    EXPECT_FALSE(w.IsBroken());
+}
+
+// ---- the editors' buttons and their multi-line fields
+
+struct Editor {
+    const char* title;
+    std::function<int()> run; // runs the window, returns its code
+    std::vector<const char*> multiLine;
+};
+
+std::vector<Editor> Editors() {
+    return {
+        {"Location", [] { return LocationDlg().Run(); }, {"LE_Label"}},
+        {"Origin", [] { return OriginDlg().Run(); }, {"LE_Name", "LE_Origin", "DE_Comment"}},
+        {"Analysis", [] { return ActionDlg(1, ActionDlg::Analysis, 0).Run(); }, {"DE_Comment"}},
+        {"Colour",
+         [] {
+             kit::ColorPusher pusher;
+             return pusher.Choose() ? kit::IDOK : kit::IDCANCEL;
+         },
+         {}},
+    };
+}
+
+TEST_F(KeysTest, AFocusedCancelTakesEnterAndSpaceItself) {
+    for (const Editor& e : Editors()) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            ScriptedUi ui;
+            ui.OnWindow(e.title, [&](kit::TopWindow& w) {
+                w.show();
+                auto* cancel = w.findChild<QPushButton*>("cancel");
+                ASSERT_TRUE(cancel);
+                cancel->setFocus();
+                QTest::keyClick(cancel, key);
+                if (!w.IsBroken())
+                    w.Break(-1);
+            });
+            EXPECT_EQ(e.run(), kit::IDCANCEL) << e.title << " key " << key;
+        }
+    }
+}
+
+TEST_F(KeysTest, MultiLineFieldsAreLeftWithCtrlTabAndConfirmedWithCtrlEnter) {
+    for (const Editor& e : Editors()) {
+        for (const char* name : e.multiLine) {
+            ScriptedUi ui;
+            ui.OnWindow(e.title, [&](kit::TopWindow& w) {
+                w.show();
+                auto* field = w.findChild<QPlainTextEdit*>(name);
+                ASSERT_TRUE(field);
+                field->setFocus();
+                QTest::keyClicks(field, "x");
+                QTest::keyClick(field, Qt::Key_Tab, Qt::ControlModifier);
+                EXPECT_NE(w.focusWidget(), field) << e.title << " " << name;
+                QTest::keyClick(w.focusWidget(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+                EXPECT_EQ(w.focusWidget(), field) << e.title << " " << name;
+                QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+                EXPECT_EQ(field->toPlainText(), "x") << "Ctrl+Enter typed a line: " << e.title << " " << name;
+                if (!w.IsBroken())
+                    w.Break(-1);
+            });
+            EXPECT_EQ(e.run(), kit::IDOK) << e.title << " " << name;
+        }
+    }
+}
+
+TEST_F(KeysTest, ButtonTipsTellTheirKeys) {
+    LocationDlg dlg;
+    EXPECT_TRUE(dlg.ok.toolTip().contains("Ctrl+Enter")) << dlg.ok.toolTip().toStdString();
+    EXPECT_TRUE(dlg.ok.toolTip().contains("Alt+O")) << dlg.ok.toolTip().toStdString();
+    EXPECT_TRUE(dlg.cancel.toolTip().contains("Esc")) << dlg.cancel.toolTip().toStdString();
+    EXPECT_EQ(dlg.ok.text(), "OK");
+}
+
+// ---- PCB State: Tab stays in the edited row
+
+TEST_F(KeysTest, TabFromAStateLabelVisitsThatRowsColours) {
+    PcbStateDlg dlg;
+    dlg.show();
+    kit::ArrayCtrl& grid = dlg.TAB_pcbStateArray;
+    const auto cell = [&](int row, int column) { return grid.CtrlAt(row, column); };
+    const kit::Value paperBefore = grid.Get(3, PcbStateDlg::PAPER_COLOR);
+    grid.SetCursor(3);
+    dlg.StartLabelEdit();
+    auto* label = dlg.findChild<QWidget*>("labelEdit");
+    ASSERT_EQ(dlg.focusWidget(), label);
+    QTest::keyClick(label, Qt::Key_Tab);
+    EXPECT_EQ(dlg.focusWidget(), cell(3, 1)); // Background
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dlg.focusWidget(), cell(3, 2)); // Text
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dlg.focusWidget(), &dlg.BTN_Close);
+    EXPECT_EQ(grid.Get(3, PcbStateDlg::PAPER_COLOR), paperBefore);
+}
+
+// ---- the repair log
+
+class RepairLogKeysTest : public KeysTest {
+protected:
+    void SetUp() override {
+        KeysTest::SetUp();
+        pcb = AddBoard(strider, 0, 0, 0, "b");
+        AddEntry(pcb, 0, "2011-03-05 10:00:00", "No sound");
+        dlg = std::make_unique<PcbDlg>(); // over the open database
+        ASSERT_TRUE(dlg->PrepareExisting(pcb));
+        dlg->show();
+    }
+    void TearDown() override {
+        dlg.reset();
+        KeysTest::TearDown();
+    }
+    kit::TreeCtrl& Tree() { return dlg->TC_AnalysisAction; }
+    int64_t pcb = 0;
+    std::unique_ptr<PcbDlg> dlg;
+    ScriptedUi ui;
+};
+
+TEST_F(RepairLogKeysTest, EnterAndDoubleClickOpenTheEntry) {
+    const auto cancel = [](kit::TopWindow& w) { static_cast<ActionDlg&>(w).cancel.click(); };
+    Tree().SetCursor(1);
+    ui.OnWindow("Analysis", cancel);
+    QTest::keyClick(&Tree(), Qt::Key_Return);
+    EXPECT_FALSE(ui.Pending());
+    Tree().KillCursor();
+    ui.OnWindow("Analysis", cancel);
+    const QRect r = Tree().visualItemRect(Tree().topLevelItem(0)->child(0));
+    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_EQ(Tree().GetCursor(), 1);
+}
+
+TEST_F(RepairLogKeysTest, ANewEntryIsCurrentSoThatAnActionCanBeLinkedAtOnce) {
+    ui.OnWindow("Analysis", [](kit::TopWindow& w) {
+        auto& entry = static_cast<ActionDlg&>(w);
+        QTest::keyClicks(&entry.DE_Comment, "Garbled sprites");
+        entry.ok.click();
+    });
+    QTest::keyClick(&Tree(), Qt::Key_Insert);
+    EXPECT_EQ(Tree().GetText(Tree().GetCursor()), "Garbled sprites");
+    EXPECT_TRUE(Tree().MenuItems().contains("Link an action")) << Tree().MenuItems().join("|").toStdString();
+}
+
+TEST_F(RepairLogKeysTest, DeleteRemovesAfterItsQuestionAndEnterThereKeepsTheEntry) {
+    Tree().SetCursor(1);
+    ui.AnswerEnter("Delete entry ?");
+    QTest::keyClick(&Tree(), Qt::Key_Delete);
+    EXPECT_EQ(Scalar("select count(*) from PCB_ACTION"), kit::Value(1));
+    Tree().SetCursor(1);
+    ui.Answer("Delete entry ?", "Yes");
+    QTest::keyClick(&Tree(), Qt::Key_Delete);
+    EXPECT_EQ(Scalar("select count(*) from PCB_ACTION"), kit::Value(0));
+}
+
+// ---- questions that destroy: Enter answers No
+
+TEST_F(KeysTest, EnterOnADestructiveQuestionKeepsTheData) {
+    ASSERT_TRUE(Exec("insert into MAKER(MAKER_NAME) values('Taito')"));
+    const int64_t board = AddBoard(strider, 0, 0, 0, "b");
+    AddEntry(board, 0, "2011-03-05 10:00:00", "No sound");
+    struct Case {
+        const char* question;
+        std::function<void()> ask;
+    };
+    const std::vector<Case> cases{
+        {"Delete PCB ?",
+         [] {
+             PcbsDlg dlg;
+             dlg.TAB_pcbs.SetCursor(0);
+             dlg.RemovePcb();
+         }},
+        {"Delete entry ?",
+         [&] {
+             PcbDlg dlg;
+             ASSERT_TRUE(dlg.PrepareExisting(board));
+             dlg.TC_AnalysisAction.SetCursor(1);
+             dlg.RemoveEntry();
+         }},
+        {"Delete location ?",
+         [] {
+             LocationsDlg dlg;
+             dlg.TAB_locations.SetCursor(0);
+             dlg.RemoveLocation();
+         }},
+        {"Delete origin ?",
+         [] {
+             OriginsDlg dlg;
+             dlg.TAB_origins.SetCursor(0);
+             dlg.RemoveOrigin();
+         }},
+        {"Do you really want to delete the selected record ?",
+         [] {
+             MakerDlg dlg;
+             ASSERT_TRUE(dlg.TAB_maker.FindSetCursor(kit::Value("Taito"), 1));
+             dlg.RemoveMaker();
+         }},
+    };
+    const auto count = [&] {
+        return Scalar(
+                   "select (select count(*) from PCB) + (select count(*) from PCB_ACTION) + (select count(*) "
+                   "from LOCATION) + (select count(*) from ORIGIN) + (select count(*) from MAKER)")
+            .ToInt();
+    };
+    const int before = count();
+    for (const Case& c : cases) {
+        ScriptedUi ui;
+        ui.AnswerEnter(c.question);
+        c.ask();
+        EXPECT_FALSE(ui.Pending()) << c.question;
+        EXPECT_EQ(count(), before) << c.question;
+    }
+}
+
+// The program's own box, not the scripted one: Enter there presses No.
+TEST(ProgramPromptTest, EnterOnASafeQuestionAnswersNo) {
+    bool sawDefault = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        sawDefault = box->defaultButton() && box->defaultButton()->text() == "&No";
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(kit::PromptYesNoSafe("Delete PCB ?"));
+    EXPECT_TRUE(sawDefault);
+}
+
+} // namespace

@@ -1,0 +1,269 @@
+// Windows as the window manager and a screen reader meet them: roles, owners, what is read.
+#include "app/DUVO.h"
+#include "boards/FaultBoxes.h"
+#include "boards/PcbDlg.h"
+#include "boards/PcbsDlg.h"
+#include "kit/ui/Bar.h"
+#include "kit/ui/WindowPlace.h"
+#include "lists/GameDlg.h"
+#include "lists/LocationDlg.h"
+#include "lists/LocationsDlg.h"
+#include "lists/MakerDlg.h"
+#include "lists/OriginDlg.h"
+#include "lists/OriginsDlg.h"
+#include "lists/PcbFaultDlg.h"
+#include "lists/PcbStateDlg.h"
+#include "lists/PcbTypeDlg.h"
+#include "tests/support/BoardsFixture.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QFile>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class WindowsTest : public BoardsFixture {
+protected:
+    static QAccessibleInterface& Reader(QObject& o) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&o);
+        EXPECT_TRUE(iface);
+        return *iface;
+    }
+    // What a reader says for a grid or tree cell.
+    static QString Cell(QObject& view, int row, int column) {
+        QAccessibleTableInterface* table = Reader(view).tableInterface();
+        EXPECT_TRUE(table);
+        QAccessibleInterface* cell = table ? table->cellAt(row, column) : nullptr;
+        return cell ? cell->text(QAccessible::Name) : QString("<no cell>");
+    }
+};
+
+TEST_F(WindowsTest, TheMainWindowIsAFrameAndOwnsTheDialogsItOpens) {
+    DUVO main;
+    main.show();
+    EXPECT_EQ(Reader(main).role(), QAccessible::Window); // a frame to the desktop's reader
+    ScriptedUi ui;
+    PcbsDlg* list = nullptr;
+    ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
+        list = static_cast<PcbsDlg*>(&w);
+        w.show();
+        EXPECT_EQ(Reader(w).role(), QAccessible::Dialog);
+        EXPECT_EQ(w.parentWidget(), &main);
+        ASSERT_TRUE(w.windowHandle());
+        EXPECT_EQ(w.windowHandle()->transientParent(), main.windowHandle());
+        // A dialog opened from a dialog belongs to that dialog.
+        ui.OnWindow("New PCB", [&](kit::TopWindow& editor) {
+            editor.show();
+            EXPECT_EQ(editor.parentWidget(), &w);
+            EXPECT_EQ(editor.windowHandle()->transientParent(), w.windowHandle());
+            static_cast<PcbDlg&>(editor).cancel.click();
+        });
+        list->NewPcb();
+        list->BTN_Close.click();
+    });
+    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "PCB list"}));
+    EXPECT_FALSE(ui.Pending());
+}
+
+TEST_F(WindowsTest, ADialogOpensCentredOnItsOpenerAndIsItsOwnAfterwards) {
+    DUVO main;
+    main.move(40, 30);
+    main.show();
+    ScriptedUi ui;
+    ui.OnWindow("Makers list", [&](kit::TopWindow& w) {
+        w.show();
+        const QPoint offset = w.frameGeometry().center() - main.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+        w.Break(kit::IDCANCEL);
+    });
+    MakerDlg dlg;
+    dlg.Run();
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_EQ(dlg.parentWidget(), nullptr); // never dies with the window that once opened it
+}
+
+TEST_F(WindowsTest, ReadersHearWhatTheEyeSees) {
+    AddBoard(strider, Type("Original"), State("Dead"), shelf, "b1",
+             ";" + QString::number(Fault("Sound")) + ":1;");
+    PcbsDlg list;
+    list.show();
+    EXPECT_EQ(Cell(list.TAB_pcbs, 0, 0), "Capcom - Strider, Dead");
+
+    const int green = 128 << 8; // stored as red + 256 * green + 65536 * blue: 32768
+    ASSERT_TRUE(Exec("update PCB_STATE set PAPER = ? where LABEL = 'Fully working'", {green}));
+    PcbStateDlg fresh;
+    fresh.show();
+    EXPECT_EQ(Cell(fresh.TAB_pcbStateArray, 0, 1), "#008000");
+
+    const int64_t board = AddBoard(gradius, 0, 0, 0, "b2");
+    AddEntry(board, 0, "2011-03-05 10:00:00", "No sound");
+    AddEntry(board, 1, "2011-03-05 12:30:00", "Replaced the amplifier", "1");
+    PcbDlg editor;
+    ASSERT_TRUE(editor.PrepareExisting(board));
+    editor.show();
+    kit::TreeCtrl& tree = editor.TC_AnalysisAction;
+    EXPECT_EQ(Cell(tree, 1, 0), "Analysis, 05/03/2011: No sound");
+    EXPECT_EQ(Cell(tree, 2, 0), "Action, finished, 05/03/2011: Replaced the amplifier");
+    EXPECT_EQ(tree.topLevelItem(0)->child(0)->text(1), "05/03/2011 10:00:00"); // the date column
+    QAccessibleTableInterface* table = Reader(tree).tableInterface();
+    ASSERT_TRUE(table);
+    EXPECT_NE(table->columnDescription(0), "1");
+
+    kit::Option& box = *editor.Faults().Find(Fault("Sound"));
+    EXPECT_EQ(Reader(box).text(QAccessible::Description), "Sound");
+}
+
+// ---- layouts that grow
+
+TEST_F(WindowsTest, ThePcbListGivesItsExtraWidthToTheGridAndTheTagAndLocation) {
+    PcbsDlg dlg;
+    dlg.show();
+    const QHeaderView& h = *dlg.TAB_pcbs.horizontalHeader();
+    const int game = h.sectionSize(0), type = h.sectionSize(1), tag = h.sectionSize(2),
+              place = h.sectionSize(3);
+    const int grid = dlg.TAB_pcbs.width(), close = dlg.BTN_Close.x(), filters = dlg.L_Filters.x();
+    dlg.resize(dlg.width() + 200, dlg.height());
+    EXPECT_EQ(dlg.TAB_pcbs.width(), grid + 200);
+    EXPECT_EQ(dlg.BTN_Close.x(), close + 200);
+    EXPECT_EQ(dlg.L_Filters.x(), filters + 200);
+    EXPECT_NEAR(h.sectionSize(0), game, 2);
+    EXPECT_NEAR(h.sectionSize(1), type, 2);
+    EXPECT_GT(h.sectionSize(2), tag + 50);
+    EXPECT_GT(h.sectionSize(3), place + 50);
+}
+
+TEST_F(WindowsTest, WindowsGrowTheirContentAndKeepTheirButtonsWhole) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<kit::TopWindow>()> make;
+        const char* grows; // widens and deepens with the window
+    };
+    const std::vector<Case> cases{
+        {"Games", [] { return std::make_unique<GameDlg>(); }, "TAB_game"},
+        {"Locations", [] { return std::make_unique<LocationsDlg>(); }, "TAB_locations"},
+        {"Origins", [] { return std::make_unique<OriginsDlg>(); }, "TAB_origins"},
+        {"PCB State", [] { return std::make_unique<PcbStateDlg>(); }, "TAB_pcbStateArray"},
+        {"PCB types", [] { return std::make_unique<PcbTypeDlg>(); }, "TAB_pcbType"},
+        {"PCB faults", [] { return std::make_unique<PcbFaultDlg>(); }, "TAB_pcbFault"},
+        {"Origin", [] { return std::make_unique<OriginDlg>(); }, "DE_Comment"},
+        {"Location", [] { return std::make_unique<LocationDlg>(); }, "LE_Label"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kit::TopWindow> w = c.make();
+        w->show();
+        QWidget* content = w->findChild<QWidget*>(c.grows);
+        ASSERT_TRUE(content);
+        std::vector<std::pair<QAbstractButton*, QRect>> buttons;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->parentWidget() == w.get())
+                buttons.emplace_back(b, b->geometry());
+        const QSize before = content->size();
+        w->resize(w->width() + 120, w->height() + 300);
+        EXPECT_EQ(content->size(), before + QSize(120, 300));
+        for (const auto& [b, r] : buttons) {
+            EXPECT_EQ(b->size(), r.size()) << b->objectName().toStdString() << " changed its size";
+            EXPECT_EQ(b->x(), r.x() + 120) << b->objectName().toStdString() << " left the right edge";
+        }
+    }
+}
+
+TEST_F(WindowsTest, TheBoardEditorOpensTallEnoughForEveryFaultAndItsFrameGrows) {
+    for (const char* label : {"Colours", "Scrolling", "Sprites", "Music", "Coin-up", "Resets", "Watchdog"})
+        ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values(?)", {label}));
+    PcbDlg dlg;
+    dlg.PrepareNew();
+    dlg.show();
+    ASSERT_EQ(dlg.Faults().GetCount(), 13);
+    EXPECT_EQ(dlg.Faults().verticalScrollBar()->maximum(), 0) << "not every fault shows";
+    const int frame = dlg.L_Faults.height(), log = dlg.TC_AnalysisAction.height();
+    dlg.resize(dlg.width(), dlg.height() + 100);
+    EXPECT_EQ(dlg.L_Faults.height(), frame + 50);
+    EXPECT_EQ(dlg.TC_AnalysisAction.height(), log + 50);
+}
+
+// ---- what is kept between runs
+
+class KeptPlaceTest : public WindowsTest {
+protected:
+    void TearDown() override {
+        kit::SetPlaceFile({});
+        WindowsTest::TearDown();
+    }
+    // Runs the PCB list shown, with `script` acting on it before it closes.
+    void RunList(const std::function<void(PcbsDlg&)>& script) {
+        ScriptedUi ui;
+        ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
+            w.show();
+            script(static_cast<PcbsDlg&>(w));
+            w.Break(kit::IDCANCEL);
+        });
+        PcbsDlg dlg;
+        dlg.Run();
+    }
+    QString Ini() const { return dir.filePath("DUVO.ini"); }
+};
+
+TEST_F(KeptPlaceTest, SizePositionAndColumnsComeBackNextTime) {
+    kit::SetPlaceFile(Ini());
+    // Columns are kept as the proportions the grid keeps them in.
+    const auto makerShare = [](GameDlg& w) {
+        const QHeaderView& h = *w.TAB_game.horizontalHeader();
+        return double(h.sectionSize(0)) / h.sectionSize(1);
+    };
+    const auto runGames = [&](const std::function<void(GameDlg&)>& script) {
+        ScriptedUi ui;
+        ui.OnWindow("Games list", [&](kit::TopWindow& w) {
+            w.show();
+            script(static_cast<GameDlg&>(w));
+            w.Break(kit::IDCANCEL);
+        });
+        GameDlg dlg;
+        dlg.Run();
+    };
+    double share = 0;
+    QRect moved;
+    runGames([&](GameDlg& w) {
+        moved = QRect(40, 30, w.width() + 30, w.height() + 50);
+        w.setGeometry(moved);
+        w.TAB_game.horizontalHeader()->resizeSection(0, 60);
+        share = makerShare(w);
+    });
+    ASSERT_TRUE(QFile::exists(Ini()));
+    runGames([&](GameDlg& w) {
+        EXPECT_EQ(w.geometry(), moved);
+        EXPECT_NEAR(makerShare(w), share, 0.02);
+    });
+}
+
+TEST_F(KeptPlaceTest, AKeptPlaceOffTheScreenIsBroughtBackOnIt) {
+    kit::SetPlaceFile(Ini());
+    {
+        QSettings ini(Ini(), QSettings::IniFormat);
+        ini.setValue("PcbsDlg/geometry", QRect(5000, 4000, 3000, 2500)); // another, larger monitor
+    }
+    RunList([](PcbsDlg& w) {
+        const QRect screen = w.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(w.frameGeometry()))
+            << w.frameGeometry().x() << "," << w.frameGeometry().y() << " " << w.width() << "x" << w.height();
+    });
+}
+
+TEST_F(KeptPlaceTest, AFolderThatCantBeWrittenKeepsNothingAndSaysNothing) {
+    QFile blocker(dir.filePath("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    kit::SetPlaceFile(dir.filePath("not-a-folder/DUVO.ini"));
+    RunList([](PcbsDlg& w) { w.resize(w.width() + 10, w.height()); }); // no box expected
+    EXPECT_FALSE(QFile::exists(dir.filePath("not-a-folder/DUVO.ini")));
+}
+
+} // namespace
