@@ -167,12 +167,13 @@ void TreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
     if (!WhenBar)
         return;
     QPoint at = event->globalPos();
-    if (event->reason() != QContextMenuEvent::Mouse) {
+    const bool fromKeyboard = event->reason() != QContextMenuEvent::Mouse;
+    if (fromKeyboard) {
         // From the keyboard the menu opens beside the current node, not where the mouse happens to be.
         const QRect r = visualItemRect(currentItem());
         at = viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint(0, 0));
     }
-    ExecuteContextMenu(WhenBar, at);
+    ExecuteContextMenu(WhenBar, at, fromKeyboard);
     event->accept();
 }
 
