@@ -238,7 +238,7 @@ private:
     QList<Qt::Key> keys_;
 };
 
-TEST_F(RepairLogKeysTest, FromTheMenuKeyTheFirstEnterRunsTheHighlightedItem) {
+TEST_F(RepairLogKeysTest, FromTheMenuKeyOrShiftF10TheFirstEnterRunsTheHighlightedItem) {
     const struct {
         QList<Qt::Key> keys;
         const char* window;
@@ -246,18 +246,25 @@ TEST_F(RepairLogKeysTest, FromTheMenuKeyTheFirstEnterRunsTheHighlightedItem) {
         {{Qt::Key_Return}, "Analysis"},             // the first item, highlighted as the menu opens
         {{Qt::Key_Down, Qt::Key_Return}, "Action"}, // the next one
     };
+    const std::function<void()> opens[] = {
+        [&] {
+            QContextMenuEvent fromMenuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            QApplication::sendEvent(&Tree(), &fromMenuKey);
+        },
+        [&] { QTest::keyClick(&Tree(), Qt::Key_F10, Qt::ShiftModifier); },
+    };
     const auto cancel = [](kit::TopWindow& w) { static_cast<ActionDlg&>(w).cancel.click(); };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.window);
-        Tree().SetCursor(1);
-        KeysInMenu keys(c.keys);
-        ui.OnWindow(c.window, cancel);
-        QContextMenuEvent fromMenuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
-        QApplication::sendEvent(&Tree(), &fromMenuKey);
-        for (int round = 0; round < 4 && ui.Pending(); ++round)
-            QCoreApplication::processEvents(); // the item runs once the menu has gone
-        EXPECT_FALSE(ui.Pending());
-    }
+    for (const auto& open : opens)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.window);
+            Tree().SetCursor(1);
+            KeysInMenu keys(c.keys);
+            ui.OnWindow(c.window, cancel);
+            open();
+            for (int round = 0; round < 4 && ui.Pending(); ++round)
+                QCoreApplication::processEvents(); // the item runs once the menu has gone
+            EXPECT_FALSE(ui.Pending());
+        }
 }
 
 TEST_F(RepairLogKeysTest, ANewEntryIsCurrentSoThatAnActionCanBeLinkedAtOnce) {

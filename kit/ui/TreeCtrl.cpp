@@ -185,6 +185,12 @@ void TreeCtrl::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        // Shift+F10 opens the context menu, as the Menu key does.
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint(), event->modifiers());
+        contextMenuEvent(&menu);
+        return;
+    }
     if (WhenBar && ChooseMenuKey(WhenBar, QKeySequence(event->keyCombination()))) {
         event->accept();
         return;
