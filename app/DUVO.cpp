@@ -1,5 +1,6 @@
 #include "app/DUVO.h"
 
+#include "boards/BoardReports.h"
 #include "boards/PcbsDlg.h"
 #include "db/Backups.h"
 #include "db/Integrity.h"
@@ -17,6 +18,11 @@
 #include "lists/PcbFaultDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
+#include "reports/BoardsExport.h"
+#include "reports/ImportDlg.h"
+#include "reports/ListPrint.h"
+#include "reports/RepairSheet.h"
+#include "reports/StatisticsDlg.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,11 +38,22 @@ template <class Dlg> void RunDialog() {
     Dlg dlg;
     dlg.Run();
 }
+
+// The board windows' reports are made in reports/, which they do not see.
+void ConnectReports() {
+    BoardReports& hooks = BoardReports::Hooks();
+    hooks.exportList = [](const BoardReports::List& list) { ExportShownList(*list.view); };
+    hooks.printList = [](const BoardReports::List& list) {
+        PrintShownList(ShownTable::Of(*list.view), list.title, list.filters, list.count);
+    };
+    hooks.repairSheet = [](int64_t pcbId) { ShowRepairSheet(pcbId); };
+}
 } // namespace
 
 DUVO::DUVO() {
     kit::SetDateFormat(QStringLiteral("%3:02d/%2:02d/%1:4d"));
     kit::SetDateScan(QStringLiteral("dmy"));
+    ConnectReports();
     Title(QStringLiteral("DUVO 1.0"));
     QMenuBar& menu = Menu();
     menu.setObjectName(QStringLiteral("menu"));
@@ -64,11 +81,15 @@ void DUVO::FileMenu(kit::Bar& bar) {
     bar.Add(QStringLiteral("&Back up now…"), [this] { BackUpNow(); });
     bar.Add(QStringLiteral("Re&store from backup…"), [this] { RestoreFromBackup(); });
     bar.Separator();
+    bar.Add(QStringLiteral("Ex&port boards as CSV…"), [] { ExportAllBoards(); });
+    bar.Add(QStringLiteral("&Import boards from CSV…"), [] { ImportBoards(); });
+    bar.Separator();
     bar.Add(QStringLiteral("E&xit"), [this] { ConfirmExit(); });
 }
 
 void DUVO::PcbMenu(kit::Bar& bar) {
     bar.Add(QStringLiteral("PCB &list"), [this] { OpenPcbList(); });
+    bar.Add(QStringLiteral("&Statistics"), [this] { OpenStatistics(); });
 }
 
 void DUVO::OptionsMenu(kit::Bar& bar) {
@@ -96,6 +117,22 @@ void DUVO::OpenOrigins() {
 }
 void DUVO::OpenPcbList() {
     RunDialog<PcbsDlg>();
+}
+void DUVO::OpenStatistics() {
+    StatisticsDlg dlg;
+    // A click on a state's bar lists that state's boards; what changed there shows on return,
+    // once the click is over (the charts it came from are replaced).
+    dlg.WhenState = [&dlg](int64_t stateId) {
+        {
+            PcbsDlg list;
+            list.DL_State.SetData(stateId);
+            list.ApplyFilters();
+            list.Run();
+        }
+        QMetaObject::invokeMethod(
+            &dlg, [&dlg] { dlg.Reload(); }, Qt::QueuedConnection);
+    };
+    dlg.Run();
 }
 void DUVO::OpenPcbFaults() {
     RunDialog<PcbFaultDlg>();

@@ -24,6 +24,7 @@ public:
     void OpenLocations();
     void OpenOrigins();
     void OpenPcbList();
+    void OpenStatistics();
     void OpenPcbFaults();
     void OpenPcbStates();
     void OpenPcbTypes();

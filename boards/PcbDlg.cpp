@@ -1,9 +1,10 @@
 #include "boards/PcbDlg.h"
 
 #include "boards/ActionDlg.h"
+#include "boards/BoardReports.h"
 #include "boards/FaultBoxes.h"
-#include "boards/FaultOptions.h"
 #include "boards/StateList.h"
+#include "db/FaultOptions.h"
 #include "db/Tables.h"
 #include "forms/MyImages.h"
 #include "kit/sql/Session.h"
@@ -58,6 +59,13 @@ PcbDlg::~PcbDlg() = default;
 void PcbDlg::CtrlLayout() {
     InitLayout();
     OkCancel(ok, cancel);
+    // The sheet is of the stored board: there is none until it is stored.
+    BTN_Sheet.setVisible(bool(BoardReports::Hooks().repairSheet));
+    BTN_Sheet.setEnabled(false);
+    connect(&BTN_Sheet, &QPushButton::clicked, this, [this] {
+        if (BoardReports::Hooks().repairSheet && BoardId() != 0)
+            BoardReports::Hooks().repairSheet(BoardId());
+    });
     faults = new FaultBoxes(L_Faults);
 }
 
@@ -136,6 +144,7 @@ bool PcbDlg::PrepareExisting(int64_t id) {
     }
     LoadFaultOptions();
     LoadActionTree(id);
+    BTN_Sheet.setEnabled(true);
     // The tree has just read every entry of the board: that is the count, without a second pass
     // over the whole log table.
     if (log.Count() == 0)
@@ -227,13 +236,12 @@ int64_t PcbDlg::BoardId() const {
 }
 
 // A board's log entries in log order. Entries of one date come in the order they were made, so
-// that the numbering is stable. The "+" keeps SQLite from walking the date index across every
-// board's log: reading the table and sorting this board's rows is many times faster in a large
-// collection.
+// that the numbering is stable.
 QString PcbDlg::LogSelect(const char* columns, int64_t pcbId) {
-    return QStringLiteral("select %1 from PCB_ACTION where PCB_ID = %2 order by +ACTION_DATE, ID")
-        .arg(QString::fromLatin1(columns))
-        .arg(pcbId);
+    return QStringLiteral("select %1 from PCB_ACTION where PCB_ID = %2")
+               .arg(QString::fromLatin1(columns))
+               .arg(pcbId) +
+           QLatin1String(RepairLog::OrderClause);
 }
 
 bool PcbDlg::ReadLog(int64_t pcbId, RepairLog& out) {

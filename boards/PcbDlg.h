@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boards/RepairLog.h"
+#include "db/RepairLog.h"
 #include "forms/PcbLayout.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlCtrls.h"

@@ -1,6 +1,6 @@
 #include "boards/PcbListQuery.h"
 
-#include "boards/FaultOptions.h"
+#include "db/FaultOptions.h"
 
 kit::SqlStatement PcbListStatement(int64_t stateFilter, const std::vector<int64_t>& tickedFaults,
                                    bool ascending) {

@@ -1,10 +1,10 @@
 #include "boards/PcbsDlg.h"
 
 #include "boards/FaultBoxes.h"
-#include "boards/FaultOptions.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
 #include "boards/StateList.h"
+#include "db/FaultOptions.h"
 #include "db/StateColors.h"
 #include "db/Tables.h"
 #include "kit/sql/Session.h"
@@ -16,6 +16,8 @@
 
 #include <QHeaderView>
 #include <algorithm>
+
+#include <QLocale>
 
 namespace {
 
@@ -40,6 +42,7 @@ kit::AttrText GameCell(const QString& maker, const QString& game, int ink, int p
 PcbsDlg::PcbsDlg() {
     CtrlLayout();
     SetupGrid();
+    SetupReports();
     LoadStateFilter();
     LoadFaultFilters();
     ascending = true;
@@ -77,6 +80,40 @@ void PcbsDlg::SetupGrid() {
     TAB_pcbs.ColumnWidths(QStringLiteral("346 82 81 82"));
     TAB_pcbs.SetRowName(QStringLiteral("PCB"));
     PcbListMenu();
+}
+
+void PcbsDlg::SetupReports() {
+    const BoardReports& hooks = BoardReports::Hooks();
+    BTN_Export.setVisible(bool(hooks.exportList));
+    BTN_Print.setVisible(bool(hooks.printList));
+    connect(&BTN_Export, &QPushButton::clicked, this, [this] {
+        if (BoardReports::Hooks().exportList)
+            BoardReports::Hooks().exportList(ShownList());
+    });
+    connect(&BTN_Print, &QPushButton::clicked, this, [this] {
+        if (BoardReports::Hooks().printList)
+            BoardReports::Hooks().printList(ShownList());
+    });
+}
+
+BoardReports::List PcbsDlg::ShownList() const {
+    BoardReports::List list;
+    list.view = &TAB_pcbs;
+    list.title = GetTitle();
+    QStringList filters;
+    if (stateFilter != 0)
+        filters << QStringLiteral("State: ") + DL_State.currentText();
+    QStringList ticked;
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        if (faultOptions->BoxAt(i).isChecked())
+            ticked << faultOptions->BoxAt(i).text().replace(QLatin1String("&&"), QLatin1String("&"));
+    if (!ticked.isEmpty())
+        filters << QStringLiteral("Fault(s): ") + ticked.join(QStringLiteral(", "));
+    list.filters = filters.join(QStringLiteral("; "));
+    const int n = TAB_pcbs.GetCount();
+    list.count = n == 1 ? QStringLiteral("1 board")
+                        : QLocale(QLocale::English).toString(n) + QStringLiteral(" boards");
+    return list;
 }
 
 void PcbsDlg::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boards/BoardReports.h"
 #include "forms/PcbsLayout.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ public:
     void RemovePcb();
     void LoadFaultFilters();
 
+    // The list as shown, for export and printing.
+    BoardReports::List ShownList() const;
     // The values of a grid row.
     enum { KEY, GAME, TYPE, TAG, LOCATION, STATE_LABEL };
 
@@ -37,6 +40,7 @@ private:
     void CtrlLayout();
     void SetupGrid();
     void LoadStateFilter();
+    void SetupReports();
     // Runs the editor on board `id`; true when it was confirmed and stored.
     bool EditBoard(int64_t id);
     void TellReadFailure();

@@ -32,6 +32,7 @@ public:
     kit::EditInt E_PcbId;
     kit::EditString ES_Faults;
     kit::TreeCtrl TC_AnalysisAction;
+    kit::Button BTN_Sheet;
     kit::Button ok;
     kit::Button cancel;
 
@@ -51,6 +52,7 @@ public:
         L_Faults.setTitle("Fault(s)");
         Caption(ok, "ok", "OK");
         Caption(cancel, "cancel", "Cancel");
+        Caption(BTN_Sheet, "BTN_Sheet", "Repair sheet…");
         DL_Game.setObjectName("DL_Game");
         DL_Type.setObjectName("DL_Type");
         DL_State.setObjectName("DL_State");
@@ -86,6 +88,7 @@ public:
         this->Place(E_PcbId, 108, 176, 64, 19);
         this->Place(ES_Faults, 176, 176, 100, 19);
         this->Place(TC_AnalysisAction, 20, 212, 452, 220, kit::Span{0, 1}, kit::Span{0.5, 1});
+        this->Place(BTN_Sheet, 216, 184, 92, 15, HAnchor::Left, VAnchor::Top);
         this->Place(ok, 420, 20, 56, 15, HAnchor::Right, VAnchor::Top);
         this->Place(cancel, 420, 40, 56, 15, HAnchor::Right, VAnchor::Top);
         L_Game.Names(DL_Game);

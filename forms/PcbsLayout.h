@@ -11,6 +11,8 @@
 template <class T> class WithPcbsLayout : public T {
 public:
     kit::Button BTN_Close;
+    kit::Button BTN_Export;
+    kit::Button BTN_Print;
     kit::ArrayCtrl TAB_pcbs;
     kit::LabelBox L_Filters;
     kit::Label L_State;
@@ -23,6 +25,10 @@ public:
         this->SetLayoutSize(816, 368);
         BTN_Close.setObjectName("BTN_Close");
         BTN_Close.setText("Close");
+        BTN_Export.setObjectName("BTN_Export");
+        BTN_Export.setText("Export…");
+        BTN_Print.setObjectName("BTN_Print");
+        BTN_Print.setText("Print list…");
         TAB_pcbs.setObjectName("TAB_pcbs");
         TAB_pcbs.setAccessibleName("Pcbs");
         L_Filters.setObjectName("L_Filters");
@@ -38,6 +44,8 @@ public:
         this->Place(L_State, 592, 60, 216, 28, HAnchor::Right, VAnchor::Top);
         this->Place(L_Faults, 588, 96, 136, 128, HAnchor::Right, VAnchor::Both);
         this->Place(BTN_Close, 752, 8, 56, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_Export, 692, 8, 56, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_Print, 620, 8, 68, 15, HAnchor::Right, VAnchor::Top);
         this->Place(TAB_pcbs, 4, 8, 572, 356, HAnchor::Both, VAnchor::Both);
         this->Place(DL_State, 632, 64, 172, 19, HAnchor::Right, VAnchor::Top);
         L_State.Names(DL_State);

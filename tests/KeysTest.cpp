@@ -67,9 +67,10 @@ TEST_F(KeysTest, EveryMenuAndItemHasItsOwnAccessKey) {
     kit::Bar bar(root);
     w.MainMenu(bar);
     CheckAccessKeys(root, "menu bar");
-    EXPECT_EQ(kit::MenuItems([&](kit::Bar& b) { w.MainMenu(b); }, {"File"}),
-              (QStringList{"Makers", "Games", "Locations", "Origins", "-", "Back up now…",
-                           "Restore from backup…", "-", "Exit"}));
+    EXPECT_EQ(
+        kit::MenuItems([&](kit::Bar& b) { w.MainMenu(b); }, {"File"}),
+        (QStringList{"Makers", "Games", "Locations", "Origins", "-", "Back up now…", "Restore from backup…",
+                     "-", "Export boards as CSV…", "Import boards from CSV…", "-", "Exit"}));
 }
 
 TEST_F(KeysTest, F10AndAltFOpenTheFileMenu) {

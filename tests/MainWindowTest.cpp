@@ -20,10 +20,11 @@ TEST_F(MainWindowTest, MenuTreeHasTheTextsInOrder) {
     DUVO w;
     const kit::MenuBuilder main = [&](kit::Bar& b) { w.MainMenu(b); };
     EXPECT_EQ(kit::MenuItems(main), (QStringList{"File >", "PCB >", "Options >"}));
-    EXPECT_EQ(kit::MenuItems(main, {"File"}),
-              (QStringList{"Makers", "Games", "Locations", "Origins", "-", "Back up now…",
-                           "Restore from backup…", "-", "Exit"}));
-    EXPECT_EQ(kit::MenuItems(main, {"PCB"}), (QStringList{"PCB list"}));
+    EXPECT_EQ(
+        kit::MenuItems(main, {"File"}),
+        (QStringList{"Makers", "Games", "Locations", "Origins", "-", "Back up now…", "Restore from backup…",
+                     "-", "Export boards as CSV…", "Import boards from CSV…", "-", "Exit"}));
+    EXPECT_EQ(kit::MenuItems(main, {"PCB"}), (QStringList{"PCB list", "Statistics"}));
     EXPECT_EQ(kit::MenuItems(main, {"Options"}), (QStringList{"Default values >"}));
     EXPECT_EQ(kit::MenuItems(main, {"Options", "Default values"}),
               (QStringList{"PCB Faults", "PCB States", "PCB Types"}));

@@ -1,5 +1,5 @@
-#include "boards/RepairLog.h"
-#include "boards/FaultOptions.h"
+#include "db/RepairLog.h"
+#include "db/FaultOptions.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -21,12 +21,19 @@
 #include "lists/PcbFaultDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
+#include "reports/CsvReader.h"
+#include "reports/ImportDlg.h"
+#include "reports/PrintPreview.h"
+#include "reports/RepairSheet.h"
+#include "reports/StatisticsDlg.h"
+#include "sample/SampleCollection.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QMenu>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -275,6 +282,58 @@ void SmallScreen() {
     Snap(d, "pcbs-list-1.5x-1024x768");
 }
 
+// A spreadsheet as a collector keeps it, with a few rows that cannot be read.
+void ImportPreview(const QString& folder) {
+    const QByteArray csv =
+        "Game;Type;State;Tag;Location;Origin;Last test\r\n"
+        "Capcom - Street Fighter II;Original;Fully working;CPS1-02;Shelf A;Flea market;12/01/2025\r\n"
+        "Irem - R-Type II;Original;Dead;M82;Loft box 3;;\r\n"
+        "Konami - Gradius;Bootleg;Broken;GX-b;Workbench;;\r\n"
+        "Sega - Out Run;Conversion;For parts;\"OR, cab\";Garage;Online auction;31/02/2024\r\n"
+        "Taito - Arkanoid;Original;Untested;ARK-1;Shelf B;Warehouse clearance;03/05/2023\r\n"
+        "Data East - Karnov;Original;Difficulties;KRN-2;Workbench;Old operator;\r\n";
+    ImportDlg d(QDir(folder).filePath(QStringLiteral("my boards.csv")), ReadCsv(csv));
+    Snap(d, "import-preview");
+}
+
+// The first page of a board's repair sheet, as the PDF it saves.
+void SheetPage(const QString& folder) {
+    const RepairSheet sheet(4);
+    const QString pdf = QDir(folder).filePath(QStringLiteral("sheet.pdf"));
+    QString error;
+    if (!WritePdf(
+            pdf, DefaultPageLayout(), [&](QPagedPaintDevice& p) { sheet.Print(p); }, error)) {
+        std::fprintf(stderr, "sheet: %s\n", qPrintable(error));
+        return;
+    }
+    const QString base = QDir(outDir).filePath(QStringLiteral("repair-sheet"));
+    if (QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                           QStringLiteral("-singlefile"), pdf, base}) == 0)
+        std::printf("%s.png\n", qPrintable(base));
+}
+
+// The statistics of a larger sample collection, seen from a day within its years.
+void Statistics(const QString& folder) {
+    const QString path = QDir(folder).filePath(QStringLiteral("sample.db"));
+    SampleSizes sizes;
+    sizes.boards = 600;
+    sizes.faults = 8;
+    if (!MakeSampleCollection(path, sizes))
+        return;
+    kit::Session* before = kit::Session::Default();
+    kit::Session sample;
+    if (!sample.Open(path))
+        return;
+    kit::Session::SetDefault(&sample);
+    {
+        StatisticsDlg d(QDate(2020, 3, 15));
+        d.resize(kit::Zx(960), kit::Zy(680));
+        Snap(d, "statistics");
+    }
+    kit::Session::SetDefault(before);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -328,6 +387,9 @@ int main(int argc, char** argv) {
         } else {
             Lists();
             Boards();
+            ImportPreview(dir.path());
+            SheetPage(dir.path());
+            Statistics(dir.path());
         }
     }
     kit::SetUiSeam(nullptr);

@@ -36,6 +36,8 @@ QVariant ArrayModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::AccessibleTextRole:
         return columns_[column].spoken ? columns_[column].spoken(row) : ShownText(row, column);
+    case WholeTextRole:
+        return ShownText(row, column);
     case Qt::EditRole:
         return QVariant::fromValue(Get(row, columns_[column].index));
     case Qt::ForegroundRole:

@@ -27,6 +27,9 @@ public:
         std::function<QString(int row)> spoken; // what a reader hears instead of the shown text
     };
 
+    // A cell's whole text, where the display role gives only its first part (exports read it).
+    static constexpr int WholeTextRole = Qt::UserRole + 1;
+
     ArrayModel();
     ~ArrayModel() override;
 

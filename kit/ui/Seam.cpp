@@ -4,6 +4,7 @@
 #include "kit/ui/TopWindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -56,6 +57,10 @@ public:
                    ? QFileDialog::getSaveFileName(parent, request.title, request.path, request.filter)
                    : QFileDialog::getOpenFileName(parent, request.title, request.path, request.filter);
     }
+
+    int RunDialog(QDialog& dialog) override {
+        return TopWindow::IsEnding() ? QDialog::Rejected : dialog.exec();
+    }
 };
 
 ProgramSeam programSeam;
@@ -69,6 +74,10 @@ QString UiSeam::ChooseFile(const FileRequest&) {
 
 int UiSeam::RunMain(MainWindow&) {
     return IDCANCEL;
+}
+
+int UiSeam::RunDialog(QDialog&) {
+    return QDialog::Rejected;
 }
 
 UiSeam& Ui() {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
+
 namespace kit {
 
 class MainWindow;
@@ -43,6 +45,9 @@ public:
     // Returns the chosen file's path, or an empty text when the dialog was cancelled. A seam that
     // expects no file dialog cancels it.
     virtual QString ChooseFile(const FileRequest& request);
+    // Runs one of Qt's own dialogs (a print preview, say); its result code. A seam that does not
+    // run them shows nothing and gives QDialog::Rejected.
+    virtual int RunDialog(QDialog& dialog);
 };
 
 UiSeam& Ui();

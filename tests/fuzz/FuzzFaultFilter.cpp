@@ -1,7 +1,7 @@
 // The PCB list's fault filter and the board editor agree on every stored fault text: a board is
 // listed under a ticked fault exactly when its editor shows that fault ticked.
-#include "boards/FaultOptions.h"
 #include "boards/PcbListQuery.h"
+#include "db/FaultOptions.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"

@@ -1,8 +1,9 @@
 // The stored fault text: any text decodes without crashing, and what the editor encodes decodes
 // back to the same ticks.
-#include "boards/FaultOptions.h"
+#include "db/FaultOptions.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -14,7 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int64_t asked = static_cast<int8_t>(data[0]);
     const QString stored =
         QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-    (void)FaultOptions::IsTicked(stored, asked);
+    // Reading every tick at once follows the one-fault rule.
+    const std::vector<int64_t> ticked = FaultOptions::TickedIds(stored);
+    const bool listed = std::find(ticked.begin(), ticked.end(), asked) != ticked.end();
+    if (listed != FaultOptions::IsTicked(stored, asked))
+        std::abort();
 
     // The same bytes as a list of distinct faults with ticks: encoding then decoding is lossless.
     std::vector<FaultOptions::Entry> entries;

@@ -1,7 +1,7 @@
 // The PCB list's statement, for any state filter and ticked faults, is valid SQL over the real
 // schema, with exactly as many parameters as it binds.
-#include "boards/FaultOptions.h"
 #include "boards/PcbListQuery.h"
+#include "db/FaultOptions.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"

@@ -1,7 +1,7 @@
 // Any stored log, however untidy its PARENT_ID numbers, gives a tree in which every entry appears
 // exactly once, under an entry of the same log or the root, with no loop; and renumbering keeps
 // every entry's parent.
-#include "boards/RepairLog.h"
+#include "db/RepairLog.h"
 
 #include <cstdint>
 #include <cstdlib>

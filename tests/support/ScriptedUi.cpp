@@ -7,7 +7,11 @@ QString Plain(QString s) {
     return s.remove(QLatin1Char('&'));
 }
 const char* KindName(int kind) {
-    return kind == 0 ? "window " : kind == 1 ? "box " : kind == 2 ? "file dialog " : "main window ";
+    return kind == 0   ? "window "
+           : kind == 1 ? "box "
+           : kind == 2 ? "file dialog "
+           : kind == 3 ? "main window "
+                       : "dialog ";
 }
 } // namespace
 
@@ -122,4 +126,24 @@ int ScriptedUi::Prompt(const kit::PromptRequest& request) {
             return i;
     ADD_FAILURE() << "box \"" << request.text.toStdString() << "\" has no button " << e.button.toStdString();
     return -1;
+}
+
+void ScriptedUi::OnDialog(const QString& title, DialogScript script) {
+    Expectation e{Kind::Dialog, title, false, {}, {}};
+    e.dialogScript = std::move(script);
+    queue_.push_back(std::move(e));
+}
+
+int ScriptedUi::RunDialog(QDialog& dialog) {
+    const QString title = dialog.windowTitle();
+    shown_ << QStringLiteral("dialog: ") + title;
+    if (queue_.empty() || queue_.front().kind != Kind::Dialog || queue_.front().text != title) {
+        ADD_FAILURE() << "unexpected dialog " << title.toStdString()
+                      << (queue_.empty() ? std::string()
+                                         : " while expecting " + queue_.front().text.toStdString());
+        return QDialog::Rejected;
+    }
+    Expectation e = std::move(queue_.front());
+    queue_.pop_front();
+    return e.dialogScript ? e.dialogScript(dialog) : QDialog::Rejected;
 }

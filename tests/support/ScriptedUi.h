@@ -4,6 +4,7 @@
 #include "kit/ui/Seam.h"
 #include "kit/ui/TopWindow.h"
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -23,6 +24,7 @@ class ScriptedUi : public kit::UiSeam {
 public:
     using WindowScript = std::function<void(kit::TopWindow&)>;
     using MainScript = std::function<void(kit::MainWindow&)>;
+    using DialogScript = std::function<int(QDialog&)>;
 
     ScriptedUi();
     ~ScriptedUi() override;
@@ -38,6 +40,9 @@ public:
     void AnswerContaining(const QString& fragment, const QString& button);
     // Answers the file dialog titled `title` with `path` (empty: cancelled).
     void ChooseFile(const QString& title, const QString& path);
+    // Runs `script` on the Qt dialog titled `title` (a print preview) instead of showing it; the
+    // script's result is the dialog's.
+    void OnDialog(const QString& title, DialogScript script);
 
     // Everything shown so far: window titles as "window: title", boxes as their text, file
     // dialogs as "file: title".
@@ -49,11 +54,12 @@ public:
     int RunMain(kit::MainWindow& window) override;
     int Prompt(const kit::PromptRequest& request) override;
     QString ChooseFile(const kit::FileRequest& request) override;
+    int RunDialog(QDialog& dialog) override;
     // The file dialogs shown so far.
     const QList<kit::FileRequest>& FileRequests() const { return files_; }
 
 private:
-    enum class Kind { Window, Box, File, Main };
+    enum class Kind { Window, Box, File, Main, Dialog };
     struct Expectation {
         Kind kind;
         QString text;
@@ -61,6 +67,7 @@ private:
         QString button; // empty: the default button
         WindowScript script;
         MainScript mainScript = {};
+        DialogScript dialogScript = {};
     };
     std::deque<Expectation> queue_;
     QStringList shown_;

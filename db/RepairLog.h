@@ -15,6 +15,11 @@
 // - nothing is ever lost: every entry appears exactly once.
 class RepairLog {
 public:
+    // Log order as a statement's order clause over PCB_ACTION. The "+" keeps SQLite from walking
+    // the date index across every board's log: reading this board's rows and sorting them is many
+    // times faster in a large collection.
+    static constexpr const char* OrderClause = " order by +ACTION_DATE, ID";
+
     struct Entry {
         int64_t id;
         int64_t parent; // the stored PARENT_ID

@@ -1,6 +1,8 @@
-#include "boards/FaultOptions.h"
+#include "db/FaultOptions.h"
 
 #include "kit/sql/Session.h"
+
+#include <algorithm>
 
 namespace FaultOptions {
 
@@ -46,6 +48,27 @@ bool IsTicked(const QString& stored, int64_t id) {
         int64_t value = 0;
         return ReadInt(entry.mid(colon + 1), value) && value != 0;
     }
+}
+
+std::vector<int64_t> TickedIds(const QString& stored) {
+    const QStringView text(stored);
+    std::vector<int64_t> seen, ticked;
+    qsizetype pos = 0;
+    for (qsizetype end; (end = text.indexOf(QLatin1Char(';'), pos)) >= 0; pos = end + 1) {
+        const QStringView entry = text.mid(pos, end - pos);
+        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+        int64_t id = 0;
+        if (colon < 0 || !ReadInt(entry.left(colon), id))
+            continue;
+        // The first entry of an id decides.
+        if (std::find(seen.begin(), seen.end(), id) != seen.end())
+            continue;
+        seen.push_back(id);
+        int64_t value = 0;
+        if (ReadInt(entry.mid(colon + 1), value) && value != 0)
+            ticked.push_back(id);
+    }
+    return ticked;
 }
 
 bool DefineTickedFunction(kit::Session& session) {

@@ -26,6 +26,9 @@ QString Encode(const std::vector<Entry>& entries);
 // whose parts are not plain integers, matches nothing.
 bool IsTicked(const QString& stored, int64_t id);
 
+// Every fault id stored as ticked, by the rule of IsTicked, in the order stored.
+std::vector<int64_t> TickedIds(const QString& stored);
+
 // The PCB list's filter asks the database the same question through the SQL function
 // FAULT_TICKED(stored text, id), which is IsTicked itself: no pattern of the stored text can then
 // tick a fault for the list that the editor leaves unticked, or the reverse. Defines it on

@@ -1,4 +1,4 @@
-#include "boards/RepairLog.h"
+#include "db/RepairLog.h"
 
 #include <algorithm>
 

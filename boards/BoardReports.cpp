@@ -1,0 +1,6 @@
+#include "boards/BoardReports.h"
+
+BoardReports& BoardReports::Hooks() {
+    static BoardReports hooks;
+    return hooks;
+}

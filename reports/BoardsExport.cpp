@@ -1,0 +1,111 @@
+#include "reports/BoardsExport.h"
+
+#include "db/FaultOptions.h"
+#include "kit/sql/Session.h"
+#include "kit/sql/Sql.h"
+#include "kit/ui/Prompts.h"
+#include "reports/CsvWriter.h"
+#include "reports/SaveChoice.h"
+#include "reports/ShownTable.h"
+
+#include <QDate>
+#include <QSaveFile>
+#include <map>
+
+namespace {
+
+const QString Filter = QStringLiteral("CSV files (*.csv);;All files (*)");
+
+QString Date(const kit::Value& v) {
+    // A date column reads as a date; a computed one (the newest entry) as its stored text.
+    QDate d = v.ToDate();
+    if (!d.isValid())
+        d = QDate::fromString(v.ToText().left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString GameText(const QString& maker, const QString& game) {
+    if (maker.isEmpty() || game.isEmpty())
+        return maker + game;
+    return maker + QStringLiteral(" - ") + game;
+}
+
+void Write(const QString& title, const QString& suggested, const std::vector<QStringList>& rows) {
+    const QString path = ChooseSavePath(title, Filter, suggested, QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!WriteCsvFile(path, rows, error))
+        kit::PromptOK(QStringLiteral("The file could not be written.\n\n") + error);
+}
+
+} // namespace
+
+bool WriteCsvFile(const QString& path, const std::vector<QStringList>& rows, QString& error) {
+    CsvWriter csv;
+    for (const QStringList& row : rows)
+        csv.Row(row);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv.Bytes()) != csv.Bytes().size() || !file.commit()) {
+        error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+void ExportShownList(const QTableView& view) {
+    Write(QStringLiteral("Export"), QStringLiteral("Pcbs list.csv"), ShownTable::Of(view).Texts());
+}
+
+bool AllBoardsTable(std::vector<QStringList>& rows) {
+    rows.clear();
+    rows.push_back({"Game", "Type", "Tag", "Location", "State", "Maker", "Tested last", "Faults", "Origin",
+                    "Log entries", "Last entry"});
+    std::map<int64_t, QString> faults;
+    std::vector<int64_t> faultOrder;
+    kit::Sql sql;
+    sql.Execute(QStringLiteral("select ID, LABEL from PCB_FAULT order by LABEL"));
+    while (sql.Fetch()) {
+        faults[sql[0].ToInt64()] = sql[1].ToText();
+        faultOrder.push_back(sql[0].ToInt64());
+    }
+    if (sql.WasError())
+        return false;
+    sql.Execute(QStringLiteral(
+        "select MAKER.MAKER_NAME, GAME.GAME_NAME, PCB_TYPE.LABEL, PCB.TAG, LOCATION.LABEL, PCB_STATE.LABEL, "
+        "PCB.LAST_TEST_DATE, PCB.PCB_FAULT_OPTION, ORIGIN.ORIGIN, coalesce(LOG.ENTRIES, 0), LOG.NEWEST "
+        "from PCB "
+        "left join GAME on PCB.GAME_ID = GAME.ID "
+        "left join MAKER on GAME.MAKER_ID = MAKER.ID "
+        "left join PCB_TYPE on PCB.PCB_TYPE_ID = PCB_TYPE.ID "
+        "left join PCB_STATE on PCB.PCB_STATE_ID = PCB_STATE.ID "
+        "left join LOCATION on PCB.LOCATION_ID = LOCATION.ID "
+        "left join ORIGIN on PCB.ORIGIN_ID = ORIGIN.ID "
+        "left join (select PCB_ID, count(*) as ENTRIES, max(ACTION_DATE) as NEWEST from PCB_ACTION "
+        "group by PCB_ID) as LOG on LOG.PCB_ID = PCB.ID "
+        "order by MAKER.MAKER_NAME, GAME.GAME_NAME, PCB.ID"));
+    while (sql.Fetch()) {
+        // Faults in the editor's order (by label), whatever order they were stored in.
+        const std::vector<int64_t> ticked = FaultOptions::TickedIds(sql[7].ToText());
+        QStringList labels;
+        for (int64_t id : faultOrder)
+            if (std::find(ticked.begin(), ticked.end(), id) != ticked.end())
+                labels << faults[id];
+        const QString maker = sql[0].ToText();
+        rows.push_back({GameText(maker, sql[1].ToText()), sql[2].ToText(), sql[3].ToText(), sql[4].ToText(),
+                        sql[5].ToText(), maker, Date(sql[6]), labels.join(QStringLiteral(", ")),
+                        sql[8].ToText(), QString::number(sql[9].ToInt64()), Date(sql[10])});
+    }
+    return !sql.WasError();
+}
+
+void ExportAllBoards() {
+    std::vector<QStringList> rows;
+    // A file with a part of the collection would pass for the whole of it.
+    if (!AllBoardsTable(rows)) {
+        kit::PromptReadFailure(*kit::Session::Default());
+        return;
+    }
+    Write(QStringLiteral("Export boards as CSV"), QStringLiteral("DUVO boards.csv"), rows);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// The collection at a glance; each figure is read with one statement. When `failed` is given it
+// tells whether that read failed (the session holds why), so that no figure passes a part of the
+// collection for the whole.
+namespace CollectionStatistics {
+
+struct StateCount {
+    int64_t id = 0; // 0 for boards without a state, or whose state is gone
+    QString label;
+    int ink = -1, paper = -1;
+    int boards = 0;
+};
+// Every state in the states' own order, boards or not; then the boards without one, if any.
+std::vector<StateCount> BoardsPerState(bool* failed = nullptr);
+
+struct FaultCount {
+    int64_t id = 0;
+    QString label;
+    int boards = 0;
+};
+// Every fault by label, with the boards on which it is ticked as the board editor reads them.
+std::vector<FaultCount> BoardsPerFault(bool* failed = nullptr);
+
+struct MonthCount {
+    QDate month; // its first day
+    int entries = 0;
+};
+// Repair-log entries per month over the 24 months that end with `today`'s, oldest first.
+std::vector<MonthCount> EntriesPerMonth(const QDate& today, bool* failed = nullptr);
+
+struct Untested {
+    int64_t id = 0;
+    QString game, tag;
+    QDate tested;
+    int days = 0; // since the last test, up to `today`
+};
+struct UntestedBoards {
+    std::vector<Untested> boards; // the ten tested longest ago, oldest first
+    int neverTested = 0;          // boards with no test date at all
+};
+UntestedBoards LongestUntested(const QDate& today, int count = 10, bool* failed = nullptr);
+
+} // namespace CollectionStatistics

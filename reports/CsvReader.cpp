@@ -1,0 +1,121 @@
+#include "reports/CsvReader.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+QString Decode(QByteArray bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder ansi("windows-1252");
+    if (ansi.isValid())
+        return ansi.decode(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+// The separator the first record uses most, outside quotes; a comma when it has none.
+QChar GuessSeparator(const QString& text) {
+    int comma = 0, semicolon = 0, tab = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+            break;
+        else if (!quoted && c == QLatin1Char(','))
+            ++comma;
+        else if (!quoted && c == QLatin1Char(';'))
+            ++semicolon;
+        else if (!quoted && c == QLatin1Char('\t'))
+            ++tab;
+    }
+    if (semicolon > comma && semicolon >= tab)
+        return QLatin1Char(';');
+    if (tab > comma && tab > semicolon)
+        return QLatin1Char('\t');
+    return QLatin1Char(',');
+}
+
+bool AllEmpty(const QStringList& fields) {
+    for (const QString& f : fields)
+        if (!f.isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+CsvTable ReadCsv(const QByteArray& bytes) {
+    CsvTable table;
+    QString text = Decode(bytes);
+    int number = 1;
+    // Excel writes "sep=;" as a first line when asked to name its separator.
+    if (text.startsWith(QLatin1String("sep=")) && text.size() >= 5 &&
+        (text.size() == 5 || text[5] == QLatin1Char('\r') || text[5] == QLatin1Char('\n'))) {
+        table.separator = text[4];
+        int skip = 5;
+        if (skip < text.size() && text[skip] == QLatin1Char('\r'))
+            ++skip;
+        if (skip < text.size() && text[skip] == QLatin1Char('\n'))
+            ++skip;
+        text.remove(0, skip);
+        ++number;
+    } else {
+        table.separator = GuessSeparator(text);
+    }
+    const QChar sep = table.separator;
+    QStringList fields;
+    QString field;
+    bool quoted = false; // inside a quoted field
+    bool fieldStarted = false;
+    int recordNumber = number;
+    auto endRecord = [&] {
+        fields << field;
+        if (!AllEmpty(fields)) {
+            table.records.push_back(fields);
+            table.numbers.push_back(recordNumber);
+        }
+        fields.clear();
+        field.clear();
+        fieldStarted = false;
+        recordNumber = ++number;
+    };
+    const int n = static_cast<int>(text.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c != QLatin1Char('"'))
+                field += c;
+            else if (i + 1 < n && text[i + 1] == QLatin1Char('"'))
+                field += text[++i];
+            else
+                quoted = false;
+            continue;
+        }
+        if (c == QLatin1Char('"') && !fieldStarted) {
+            quoted = true;
+            fieldStarted = true;
+        } else if (c == sep) {
+            fields << field;
+            field.clear();
+            fieldStarted = false;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            endRecord();
+        } else {
+            // A quote inside an unquoted field is taken as it stands.
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (quoted)
+        table.unclosedQuote = recordNumber;
+    if (fieldStarted || !fields.isEmpty() || !field.isEmpty())
+        endRecord();
+    return table;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QStringList>
+#include <vector>
+
+// A CSV file as the common spreadsheet programs write it: comma, semicolon or tab separated
+// (whichever the first record uses most, or the one an Excel "sep=" line names), RFC 4180
+// quoting with line breaks inside quoted fields, CR LF, LF or CR line ends, with or without a
+// UTF-8 byte-order mark. Text that is not UTF-8 is read as Windows-1252 (Latin-1 where that is
+// unavailable). Records whose every field is empty (blank lines, a trailing line break,
+// ";;;" lines) are left out, but they keep their place in the numbering, as in the spreadsheet.
+struct CsvTable {
+    QChar separator = QLatin1Char(',');
+    std::vector<QStringList> records;
+    std::vector<int> numbers; // the 1-based row number of each record in the file
+    // The row number of a record whose quoted field is never closed (it runs to the end of the
+    // file); 0 when every quote is closed.
+    int unclosedQuote = 0;
+};
+
+CsvTable ReadCsv(const QByteArray& bytes);

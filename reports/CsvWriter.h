@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Comma-separated values as spreadsheet programs read them: UTF-8 with a byte-order mark (so
+// accents survive), each record ended by CR LF, a field quoted when it holds the separator, a
+// quote or a line break, its quotes doubled.
+class CsvWriter {
+public:
+    explicit CsvWriter(QChar separator = QLatin1Char(','));
+
+    void Row(const QStringList& cells);
+    const QByteArray& Bytes() const { return bytes_; }
+    int RowCount() const { return rows_; }
+
+    // One field as it is written.
+    static QString Field(const QString& cell, QChar separator = QLatin1Char(','));
+
+private:
+    QChar separator_;
+    QByteArray bytes_;
+    int rows_ = 0;
+};

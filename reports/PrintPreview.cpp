@@ -1,0 +1,65 @@
+#include "reports/PrintPreview.h"
+
+#include "kit/ui/Prompts.h"
+#include "kit/ui/Seam.h"
+#include "reports/SaveChoice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QToolBar>
+
+QPageLayout DefaultPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
+bool WritePdf(const QString& path, const QPageLayout& layout, const PagePainter& paint, QString& error) {
+    // The file is replaced only once the whole of it is written.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(1200);
+        pdf.setPageLayout(layout);
+        pdf.setCreator(QStringLiteral("DUVO"));
+        paint(pdf);
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void RunPrintPreview(const QString& title, const QString& pdfName, const PagePainter& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(DefaultPageLayout());
+    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* p) { paint(*p); });
+    auto* save = new QAction(QStringLiteral("Save as PDF…"), &dialog);
+    save->setObjectName(QStringLiteral("savePdf"));
+    QObject::connect(save, &QAction::triggered, &dialog, [&] {
+        const QString path =
+            ChooseSavePath(QStringLiteral("Save as PDF"), QStringLiteral("PDF files (*.pdf)"), pdfName,
+                           QStringLiteral("pdf"));
+        QString error;
+        if (!path.isEmpty() && !WritePdf(path, printer.pageLayout(), paint, error))
+            kit::PromptOK(QStringLiteral("The file could not be written.\n\n") + error);
+    });
+    if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
+        bar->addSeparator();
+        bar->addAction(save);
+    } else {
+        dialog.addAction(save);
+    }
+    kit::Ui().RunDialog(dialog);
+}

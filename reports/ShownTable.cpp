@@ -1,0 +1,78 @@
+#include "reports/ShownTable.h"
+
+#include "kit/ui/ArrayModel.h"
+
+#include <QBrush>
+#include <QDate>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace {
+
+QString CellText(const QAbstractItemModel& model, const QModelIndex& index) {
+    // The whole text where the model gives it (a grid shows only the first line of a long one).
+    QVariant v = model.data(index, kit::ArrayModel::WholeTextRole);
+    if (!v.isValid())
+        v = model.data(index, Qt::DisplayRole);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    return v.toString();
+}
+
+QColor BrushColor(const QVariant& v) {
+    if (v.canConvert<QBrush>())
+        return v.value<QBrush>().color();
+    if (v.canConvert<QColor>())
+        return v.value<QColor>();
+    return {};
+}
+
+} // namespace
+
+ShownTable ShownTable::Of(const QTableView& view) {
+    ShownTable table;
+    const QAbstractItemModel* model = view.model();
+    if (!model)
+        return table;
+    const QHeaderView& header = *view.horizontalHeader();
+    std::vector<int> columns;
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        if (logical < 0 || header.isSectionHidden(logical) || view.isColumnHidden(logical))
+            continue;
+        columns.push_back(logical);
+        table.titles << model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        table.widths.push_back(header.sectionSize(logical));
+    }
+    const int rowCount = model->rowCount();
+    table.rows.reserve(rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        if (view.isRowHidden(r))
+            continue;
+        std::vector<Cell> cells;
+        cells.reserve(columns.size());
+        for (int c : columns) {
+            const QModelIndex index = model->index(r, c);
+            cells.push_back({CellText(*model, index), BrushColor(model->data(index, Qt::ForegroundRole)),
+                             BrushColor(model->data(index, Qt::BackgroundRole))});
+        }
+        table.rows.push_back(std::move(cells));
+    }
+    return table;
+}
+
+std::vector<QStringList> ShownTable::Texts() const {
+    std::vector<QStringList> out;
+    out.reserve(rows.size() + 1);
+    out.push_back(titles);
+    for (const auto& row : rows) {
+        QStringList line;
+        for (const Cell& c : row)
+            line << c.text;
+        out.push_back(line);
+    }
+    return out;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QTableView;
+
+// What a grid shows, read through its model and its header: the visible columns in the order
+// on screen with their titles and widths, the rows in the order on screen, each cell's whole
+// text and colours. Export and printing both start from it, so they follow whatever the grid
+// shows (chosen columns, filters, sorting).
+struct ShownTable {
+    struct Cell {
+        QString text;
+        QColor ink, paper; // invalid: the normal colours
+    };
+    QStringList titles;
+    std::vector<int> widths; // pixels on screen, per column
+    std::vector<std::vector<Cell>> rows;
+
+    static ShownTable Of(const QTableView& view);
+    std::vector<QStringList> Texts() const; // the titles, then each row
+};

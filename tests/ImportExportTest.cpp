@@ -1,0 +1,393 @@
+#include "app/DUVO.h"
+#include "boards/PcbsDlg.h"
+#include "reports/BoardsExport.h"
+#include "reports/CsvReader.h"
+#include "reports/ImportDlg.h"
+#include "reports/StatisticsDlg.h"
+#include "tests/support/BoardsFixture.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/UserInput.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QStackedBarSeries>
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The grid's cells as shown, in the order on screen.
+std::vector<QStringList> ShownCells(kit::ArrayCtrl& grid) {
+    const QHeaderView& h = *grid.horizontalHeader();
+    std::vector<QStringList> out(1);
+    for (int v = 0; v < h.count(); ++v)
+        if (!h.isSectionHidden(h.logicalIndex(v)))
+            out[0] << grid.ColumnAt(h.logicalIndex(v)).GetTitle();
+    for (int r = 0; r < grid.GetCount(); ++r) {
+        QStringList line;
+        for (int v = 0; v < h.count(); ++v)
+            if (!h.isSectionHidden(h.logicalIndex(v)))
+                line << grid.GetShownText(r, h.logicalIndex(v));
+        out.push_back(line);
+    }
+    return out;
+}
+
+} // namespace
+
+class ImportExportTest : public BoardsFixture {
+protected:
+    QString FilePath(const QString& name) const { return dir.filePath(name); }
+    QString WriteFile(const QString& name, const QByteArray& bytes) const {
+        QFile f(FilePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    // Imports `path` through File, "Import boards from CSV…", with `script` acting in the preview.
+    void Import(const QString& path, const ScriptedUi::WindowScript& script) {
+        DUVO main;
+        ScriptedUi ui;
+        ui.ChooseFile("Import boards from CSV", path);
+        ui.OnWindow("Import boards", [&](kit::TopWindow& w) { script(w); });
+        ASSERT_TRUE(
+            kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Import boards from CSV…"}));
+    }
+    // Every board as "maker | game | type | state | tag | location | origin | tested", by ID.
+    std::vector<QStringList> StoredBoards() {
+        std::vector<QStringList> out;
+        for (const auto& r :
+             Rows("select MAKER_NAME, GAME_NAME, PCB_TYPE.LABEL, PCB_STATE.LABEL, TAG, "
+                  "LOCATION.LABEL, ORIGIN.ORIGIN, LAST_TEST_DATE from PCB "
+                  "left join GAME on GAME.ID = GAME_ID left join MAKER on MAKER.ID = MAKER_ID "
+                  "left join PCB_TYPE on PCB_TYPE.ID = PCB_TYPE_ID "
+                  "left join PCB_STATE on PCB_STATE.ID = PCB_STATE_ID "
+                  "left join LOCATION on LOCATION.ID = LOCATION_ID "
+                  "left join ORIGIN on ORIGIN.ID = ORIGIN_ID order by PCB.ID")) {
+            QStringList line;
+            for (const kit::Value& v : r)
+                line << v.ToText();
+            out.push_back(line);
+        }
+        return out;
+    }
+    int Count(const char* table) { return Scalar(QString("select count(*) from %1").arg(table)).ToInt(); }
+};
+
+// "Export…" writes what the grid shows: its columns in their order on screen, hidden ones left
+// out, its rows in the order they are sorted, each cell whole.
+TEST_F(ImportExportTest, ExportButtonWritesTheRowsAndColumnsAsShown) {
+    DUVO main; // connects the reports
+    AddBoard(strider, Type("Original"), State("Fully working"), shelf, "S1, \"the good one\"");
+    AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "A0");
+    AddBoard(outrun, Type("Conversion"), State("Dead"), shelf, QString("long ") + QString(2000, 'x'));
+    AddBoard(0, 0, 0, 0, "no game\r\nsecond line");
+    PcbsDlg dlg;
+    ASSERT_TRUE(dlg.BTN_Export.isVisibleTo(&dlg));
+    dlg.SortByColumn(2);                                // by Tag
+    dlg.TAB_pcbs.horizontalHeader()->moveSection(3, 0); // Location first
+    dlg.TAB_pcbs.horizontalHeader()->hideSection(1);    // no Type
+    const std::vector<QStringList> shown = ShownCells(dlg.TAB_pcbs);
+    ASSERT_EQ(shown.front(), (QStringList{"Location", "Game", "Tag"}));
+    ASSERT_EQ(shown.size(), 5u);
+
+    ScriptedUi ui;
+    ui.ChooseFile("Export", FilePath("list")); // typed without its extension
+    dlg.BTN_Export.click();
+    const QByteArray bytes = ReadFile(FilePath("list.csv"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "Location,Game,Tag\r\n"));
+    const CsvTable t = ReadCsv(bytes);
+    EXPECT_EQ(t.records, shown);
+    // Not cut where the grid's cell stops drawing.
+    EXPECT_TRUE(std::any_of(t.records.begin(), t.records.end(),
+                            [](const QStringList& r) { return r[2].size() == 2005; }));
+
+    // The name it got names a file that exists: it is replaced only when the user agrees.
+    ASSERT_TRUE(Exec("delete from PCB"));
+    ui.ChooseFile("Export", FilePath("list"));
+    ui.Answer("list.csv exists already. Replace it ?", "No");
+    dlg.BTN_Export.click();
+    EXPECT_EQ(ReadFile(FilePath("list.csv")), bytes);
+
+    // Cancelling the file dialog writes nothing.
+    QFile::remove(FilePath("list.csv"));
+    ui.ChooseFile("Export", "");
+    dlg.BTN_Export.click();
+    EXPECT_FALSE(QFile::exists(FilePath("list.csv")));
+}
+
+TEST_F(ImportExportTest, FileExportWritesEveryBoardWithEveryColumn) {
+    const QString faults =
+        QString("%1:1;%2:0;%3:1;").arg(Fault("Sound")).arg(Fault("Other")).arg(Fault("Controls"));
+    const int64_t a = AddBoard(strider, Type("Original"), State("Fully working"), shelf, "S1", faults);
+    ASSERT_TRUE(Exec("update PCB set LAST_TEST_DATE = '2011-03-05', ORIGIN_ID = ? where ID = ?", {fair, a}));
+    AddEntry(a, 0, "2020-01-02 10:00:00", "first");
+    AddEntry(a, 1, "2021-07-09 08:30:00", "second");
+    AddBoard(0, 0, 0, 0, "bare"); // listed even with nothing
+    AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "G1", "garbage");
+
+    DUVO main;
+    ScriptedUi ui;
+    ui.ChooseFile("Export boards as CSV", FilePath("all.csv"));
+    ASSERT_TRUE(
+        kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
+    const CsvTable t = ReadCsv(ReadFile(FilePath("all.csv")));
+    const std::vector<QStringList> expected = {
+        {"Game", "Type", "Tag", "Location", "State", "Maker", "Tested last", "Faults", "Origin",
+         "Log entries", "Last entry"},
+        {"", "", "bare", "", "", "", "", "", "", "0", ""},
+        {"Capcom - Strider", "Original", "S1", "Shelf 2", "Fully working", "Capcom", "05/03/2011",
+         "Controls, Sound", "Swap meet", "2", "09/07/2021"},
+        {"Konami - Gradius", "Bootleg", "G1", "Attic", "Dead", "Konami", "", "", "", "0", ""},
+    };
+    EXPECT_EQ(t.records, expected);
+}
+
+// The same three boards as different spreadsheet programs save them.
+TEST_F(ImportExportTest, ImportReadsCommonSpreadsheetFiles) {
+    std::vector<std::pair<const char*, QByteArray>> files = {
+        {"comma, LF", "Game,Type,State,Tag,Location,Origin,Tested last\n"
+                      "Capcom - Strider,Original,Fully working,S1,Shelf 2,Swap meet,05/03/2011\n"
+                      "Irem - R-Type,bootleg,dead,\"R, 1\",Garage,,\n"
+                      "konami - gradius,,,G1,attic,A friend,2012-12-31\n"},
+        {"semicolon, CRLF, BOM, empty trailing line",
+         "\xEF\xBB\xBFGame;Type;State;Tag;Location;Origin;Tested last\r\n"
+         "Capcom - Strider;Original;Fully working;S1;Shelf 2;Swap meet;5/3/2011\r\n"
+         "Irem - R-Type;Bootleg;Dead;R, 1;Garage;;\r\n"
+         "Konami - Gradius;;;G1;Attic;A friend;31.12.2012\r\n\r\n"},
+        {"a separate maker column, other order, quoted line break",
+         "sep=;\r\nTag;Maker;Game;State;Type;Location;Origin;Last test\r\n"
+         "S1;Capcom;Strider;Fully working;Original;Shelf 2;Swap meet;05/03/2011\r\n"
+         "\"R, 1\";Irem;Irem - R-Type;Dead;Bootleg;Garage;;\r\n"
+         "G1;Konami;Gradius;;;Attic;Bob;31/12/2012 00:00\r\n"},
+    };
+    files.push_back({"a US spreadsheet: dates month first",
+                     "Game,Type,State,Tag,Location,Origin,Tested last\r\n"
+                     "Capcom - Strider,Original,Fully working,S1,Shelf 2,Swap meet,3/5/2011\r\n"
+                     "Irem - R-Type,Bootleg,Dead,\"R, 1\",Garage,,\r\n"
+                     "Konami - Gradius,,,G1,Attic,A friend,12/31/2012\r\n"});
+    for (const auto& file : files) {
+        // Named apart: a lambda cannot take a structured binding before C++20.
+        const char* const name = file.first;
+        const QByteArray& bytes = file.second;
+        ASSERT_TRUE(Exec("delete from PCB"));
+        Import(WriteFile("in.csv", bytes), [&](kit::TopWindow& w) {
+            auto& dlg = static_cast<ImportDlg&>(w);
+            EXPECT_EQ(dlg.TAB_problems.GetCount(), 0) << name;
+            EXPECT_EQ(dlg.TAB_preview.GetCount(), 3) << name;
+            EXPECT_EQ(dlg.TAB_preview.GetShownText(1, 1), "Irem - R-Type") << name;
+            EXPECT_EQ(dlg.TAB_preview.GetShownText(2, 7), "31/12/2012") << name;
+            ScriptedUi* ui = static_cast<ScriptedUi*>(&kit::Ui());
+            // Only the first file makes them; afterwards they exist.
+            if (Count("MAKER") == 4)
+                ui->Answer("Create 1 maker, 1 game and 1 location that are not in DUVO yet ?", "Yes");
+            ui->Answer("3 boards imported.", "OK");
+            dlg.ok.click();
+        });
+        const int64_t irem = Scalar("select ID from MAKER where MAKER_NAME = 'Irem'").ToInt64();
+        EXPECT_NE(irem, 0) << name;
+        EXPECT_EQ(Count("MAKER"), 5) << name;
+        const std::vector<QStringList> expected = {
+            {"Capcom", "Strider", "Original", "Fully working", "S1", "Shelf 2", "Swap meet", "2011-03-05"},
+            {"Irem", "R-Type", "Bootleg", "Dead", "R, 1", "Garage", "", ""},
+            {"Konami", "Gradius", "", "", "G1", "Attic", "A friend", "2012-12-31"},
+        };
+        EXPECT_EQ(StoredBoards(), expected) << name;
+    }
+}
+
+TEST_F(ImportExportTest, RowsThatCannotBeReadAreShownWithWhyAndLeftOut) {
+    const QString path = WriteFile("odd.csv", "Game;Type;State;Tested last\n"
+                                              "Capcom - Strider;Original;Dead;31/02/2020\n"
+                                              "Capcom - Strider;Original;Broken;\n"
+                                              "Capcom - Strider;Prototype;;\n"
+                                              "Strider;;;\n"
+                                              "Pac-Man;;;\n"
+                                              "Sega - Out Run;;;5/3/11\n"
+                                              "\"Konami - Gradius\";;Dead;01/01/2000\n");
+    Import(path, [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        QStringList problems;
+        for (int r = 0; r < dlg.TAB_problems.GetCount(); ++r)
+            problems << dlg.TAB_problems.GetShownText(r, 0) + ": " + dlg.TAB_problems.GetShownText(r, 1);
+        EXPECT_EQ(problems, (QStringList{"2: bad date \"31/02/2020\"", "3: unknown state \"Broken\"",
+                                         "4: unknown type \"Prototype\"",
+                                         "6: no maker for the game \"Pac-Man\"", "7: bad date \"5/3/11\""}));
+        EXPECT_EQ(dlg.L_Summary.text(), "2 boards to import; 5 rows cannot be read.");
+        // A game named alone is found when one maker has it.
+        EXPECT_EQ(dlg.TAB_preview.GetShownText(0, 1), "Capcom - Strider");
+        ScriptedUi* ui = static_cast<ScriptedUi*>(&kit::Ui());
+        ui->Answer("2 boards imported.", "OK");
+        dlg.ok.click();
+    });
+    EXPECT_EQ(Count("PCB"), 2);
+    EXPECT_EQ(Count("MAKER"), 4); // nothing made for the rows left out
+}
+
+// Titles DUVO does not know: the user chooses the columns, and the preview follows each choice.
+TEST_F(ImportExportTest, ColumnsChosenByHand) {
+    const QString path = WriteFile("fr.csv", "Jeu;Etiquette;Remarque\nStrider;S1;x\nGradius;G1;\n");
+    Import(path, [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        EXPECT_FALSE(dlg.O_Header.isChecked()); // no title was recognised
+        EXPECT_EQ(dlg.TAB_preview.GetCount(), 0);
+        EXPECT_EQ(dlg.TAB_problems.GetCount(), 3);
+        EXPECT_EQ(dlg.TAB_problems.GetShownText(0, 1), "nothing in the chosen columns");
+        EXPECT_FALSE(dlg.ok.isEnabled());
+        dlg.O_Header.click();
+        ChooseEntry(dlg.DL_Column[BoardImport::Game], "A: Jeu");
+        ChooseEntry(dlg.DL_Column[BoardImport::Tag], "B: Etiquette");
+        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        ASSERT_EQ(dlg.TAB_preview.GetCount(), 2);
+        EXPECT_EQ(dlg.TAB_preview.GetShownText(1, 1), "Konami - Gradius");
+        static_cast<ScriptedUi*>(&kit::Ui())->Answer("2 boards imported.", "OK");
+        dlg.ok.click();
+    });
+    EXPECT_EQ(Rows("select GAME_ID, TAG from PCB order by ID"),
+              (std::vector<std::vector<kit::Value>>{{strider, "S1"}, {gradius, "G1"}}));
+}
+
+TEST_F(ImportExportTest, NothingIsStoredOnCancelOnNoOrOnAFailure) {
+    const QString path =
+        WriteFile("in.csv", "Game,Tag\nIrem - R-Type,R1\nCapcom - Strider,boom\nSega - Out Run,O1\n");
+    const int makers = Count("MAKER"), games = Count("GAME");
+    auto nothingStored = [&](const char* when) {
+        EXPECT_EQ(Count("PCB"), 0) << when;
+        EXPECT_EQ(Count("MAKER"), makers) << when;
+        EXPECT_EQ(Count("GAME"), games) << when;
+    };
+    Import(path, [&](kit::TopWindow& w) { static_cast<ImportDlg&>(w).cancel.click(); });
+    nothingStored("Cancel");
+
+    Import(path, [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        static_cast<ScriptedUi*>(&kit::Ui())
+            ->Answer("Create 1 maker and 1 game that are not in DUVO yet ?", "No");
+        dlg.ok.click();
+        EXPECT_FALSE(dlg.IsBroken()); // back to the preview
+        dlg.cancel.click();
+    });
+    nothingStored("No");
+
+    // The second board's insert fails after the maker, the game and the first board went in.
+    ASSERT_TRUE(Exec("create trigger FAIL before insert on PCB when new.TAG = 'boom' "
+                     "begin select raise(abort, 'refused'); end"));
+    Import(path, [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        auto* ui = static_cast<ScriptedUi*>(&kit::Ui());
+        ui->Answer("Create 1 maker and 1 game that are not in DUVO yet ?", "Yes");
+        ui->Answer("The boards could not be imported; nothing was stored.\n\nrefused", "OK");
+        dlg.ok.click();
+        EXPECT_FALSE(dlg.IsBroken());
+        dlg.cancel.click();
+    });
+    nothingStored("failure");
+
+    // Cancel pressed while the rows go in: the click waits in the queue until the first progress.
+    QByteArray many = "Game,Tag\n";
+    for (int i = 0; i < 250; ++i)
+        many += "Irem - R-Type,R" + QByteArray::number(i) + "\n";
+    Import(WriteFile("many.csv", many), [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        static_cast<ScriptedUi*>(&kit::Ui())
+            ->Answer("Create 1 maker and 1 game that are not in DUVO yet ?", "Yes");
+        const QPoint middle = dlg.cancel.rect().center();
+        QCoreApplication::postEvent(
+            &dlg.cancel, new QMouseEvent(QEvent::MouseButtonPress, middle, dlg.cancel.mapToGlobal(middle),
+                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            &dlg.cancel, new QMouseEvent(QEvent::MouseButtonRelease, middle, dlg.cancel.mapToGlobal(middle),
+                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        dlg.ok.click();
+        EXPECT_TRUE(dlg.IsBroken());
+        EXPECT_EQ(dlg.GetExitCode(), kit::IDCANCEL);
+    });
+    nothingStored("Cancel while importing");
+}
+
+TEST_F(ImportExportTest, TenThousandRowsGoInOneTransaction) {
+    QByteArray bytes = "\xEF\xBB\xBFGame;State;Tag;Location;Tested last\r\n";
+    for (int i = 0; i < 10000; ++i)
+        bytes += QString("Maker %1 - Game %2;Dead;\"T%3;\r\nx\";Box %4;%5/01/2001\r\n")
+                     .arg(i % 50)
+                     .arg(i % 700)
+                     .arg(i)
+                     .arg(i % 30)
+                     .arg(1 + i % 28)
+                     .toUtf8();
+    Import(WriteFile("big.csv", bytes), [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        EXPECT_EQ(dlg.TAB_preview.GetCount(), 20);
+        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        auto* ui = static_cast<ScriptedUi*>(&kit::Ui());
+        ui->Answer("Create 50 makers, 700 games and 30 locations that are not in DUVO yet ?", "Yes");
+        ui->Answer("10,000 boards imported.", "OK");
+        dlg.ok.click();
+    });
+    EXPECT_EQ(Count("PCB"), 10000);
+    EXPECT_EQ(Scalar("select count(distinct GAME_ID) from PCB").ToInt(), 700);
+    EXPECT_EQ(Scalar("select TAG from PCB where ID = (select max(ID) from PCB)").ToText(), "T9999;\r\nx");
+}
+
+// DUVO's own export comes back in as the same boards.
+TEST_F(ImportExportTest, ExportedBoardsImportBackTheSame) {
+    const int64_t a = AddBoard(strider, Type("Original"), State("Fully working"), shelf, "S1; \"one\"");
+    ASSERT_TRUE(Exec("update PCB set LAST_TEST_DATE = '2011-03-05', ORIGIN_ID = ? where ID = ?", {fair, a}));
+    AddBoard(ghosts, Type("Bootleg"), State("Dead"), attic, "line\r\nbreak");
+    AddBoard(0, Type("Conversion"), 0, 0, "");
+    std::vector<QStringList> before = StoredBoards();
+    QString error;
+    std::vector<QStringList> table;
+    ASSERT_TRUE(AllBoardsTable(table));
+    ASSERT_TRUE(WriteCsvFile(FilePath("all.csv"), table, error)) << error.toStdString();
+    ASSERT_TRUE(Exec("delete from PCB"));
+    Import(FilePath("all.csv"), [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        static_cast<ScriptedUi*>(&kit::Ui())->Answer("3 boards imported.", "OK");
+        dlg.ok.click();
+    });
+    // The export is in maker and game order, not in the order the boards were made.
+    std::vector<QStringList> after = StoredBoards();
+    std::sort(after.begin(), after.end());
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Count("MAKER"), 4);
+    EXPECT_EQ(Count("GAME"), 5);
+}
+
+// A read that fails half-way tells so and writes nothing, rather than a file, a sheet or a chart
+// that passes a part of the collection for the whole.
+TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
+    ASSERT_TRUE(session.Begin());
+    for (int i = 0; i < 300; ++i)
+        AddBoard(strider, 0, 0, 0, QString(200, QChar('a' + i % 26)));
+    ASSERT_TRUE(session.Commit());
+    DamageMiddlePage("PCB");
+    DUVO main;
+    ScriptedUi ui;
+    const QString told = "The list could not be read: database disk image is malformed";
+    ui.Answer(told, "OK");
+    ASSERT_TRUE(
+        kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
+    EXPECT_FALSE(ui.Pending()); // no file was asked for
+
+    // One box for the window, however many of its charts could not be read.
+    ui.Answer(told, "OK");
+    ui.OnWindow("Statistics", [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<StatisticsDlg&>(w);
+        EXPECT_EQ(dlg.View(StatisticsDlg::States).chart()->title(), "Boards per state (could not be read)");
+        EXPECT_EQ(dlg.StateSeries()->count(), 0);
+        dlg.BTN_Close.click();
+    });
+    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "Statistics"}));
+    EXPECT_FALSE(ui.Pending());
+}

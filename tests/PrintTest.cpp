@@ -1,0 +1,242 @@
+#include "app/DUVO.h"
+#include "boards/PcbDlg.h"
+#include "boards/PcbsDlg.h"
+#include "reports/ListPrint.h"
+#include "reports/PrintPreview.h"
+#include "reports/RepairSheet.h"
+#include "tests/support/BoardsFixture.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/UserInput.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace {
+
+QString Run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << " " << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of a PDF (of one page when `page` is given), as a reader extracts it.
+QString PdfText(const QString& path, int page = 0) {
+    QStringList args{"-enc", "UTF-8"};
+    if (page > 0)
+        args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    // Compatibility forms, so that a ligature reads as its letters.
+    return Run("pdftotext", args << path << "-").normalized(QString::NormalizationForm_KC);
+}
+
+int PdfPages(const QString& path) {
+    for (const QString& line : Run("pdfinfo", {path}).split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QByteArray Png(int w, int h, QColor color) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class PrintTest : public BoardsFixture {
+protected:
+    QString Pdf(const QString& name) const { return dir.filePath(name); }
+    QString SheetPdf(int64_t pcb, const QString& name = "sheet.pdf") {
+        const RepairSheet sheet(pcb);
+        EXPECT_TRUE(sheet.IsFound());
+        QString error;
+        EXPECT_TRUE(WritePdf(
+            Pdf(name), DefaultPageLayout(), [&](QPagedPaintDevice& p) { sheet.Print(p); }, error))
+            << error.toStdString();
+        return Pdf(name);
+    }
+    int64_t Board() {
+        const QString faults =
+            QString("%1:1;%2:0;%3:1;").arg(Fault("Sound")).arg(Fault("Other")).arg(Fault("Controls"));
+        const int64_t id =
+            AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1 & <b>co</b>", faults);
+        EXPECT_TRUE(
+            Exec("update PCB set LAST_TEST_DATE = '2011-03-05', ORIGIN_ID = ? where ID = ?", {fair, id}));
+        return id;
+    }
+};
+
+TEST_F(PrintTest, SheetHoldsTheBoardAndItsWholeLogInTreeOrder) {
+    const int64_t id = Board();
+    AddEntry(id, 0, "2020-01-02 10:00:00", "No picture at all.");
+    AddEntry(id, 1, "2020-01-03 11:00:00", "Replaced the 74LS245 at 7F.\nNow it boots.", "1");
+    AddEntry(id, 0, "2020-01-04 12:00:00", "Sound is weak.");
+    AddEntry(id, 2, "2020-01-05 13:00:00", "Reflowed the amp.", "0"); // under the second entry
+    const RepairSheet sheet(id);
+    ASSERT_EQ(sheet.Log().size(), 4u);
+    std::vector<std::pair<int, QString>> shape;
+    for (const auto& e : sheet.Log())
+        shape.emplace_back(e.depth, e.commentary.left(12));
+    EXPECT_EQ(shape,
+              (std::vector<std::pair<int, QString>>{
+                  {0, "No picture a"}, {1, "Replaced the"}, {2, "Reflowed the"}, {0, "Sound is wea"}}));
+
+    const QString text = PdfText(SheetPdf(id)).simplified();
+    for (const char* part :
+         {"Capcom - Strider", "Maker Capcom", "Type Original", "State Dead", "Tag S1 & <b>co</b>",
+          "Location Shelf 2", "Origin Swap meet (Fair)", "Tested last 05/03/2011", "Fault(s) Controls, Sound",
+          "02/01/2020 10:00 · Analysis No picture at all.",
+          "03/01/2020 11:00 · Action, finished Replaced the 74LS245 at 7F. Now it boots.",
+          "05/01/2020 13:00 · Action, not finished Reflowed the amp.",
+          "04/01/2020 12:00 · Analysis Sound is weak."})
+        EXPECT_TRUE(text.contains(part)) << part << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf("Reflowed"), text.indexOf("Sound is weak")); // the tree's order, not the dates'
+    EXPECT_FALSE(text.contains("Pictures"));                            // this file keeps none
+    EXPECT_EQ(PdfPages(Pdf("sheet.pdf")), 1);
+}
+
+// A long log runs over several pages, every entry whole on one of them.
+TEST_F(PrintTest, ALongLogSpansPagesWithNothingCut) {
+    const int64_t id = Board();
+    QDateTime when(QDate(2019, 1, 1), QTime(8, 0));
+    for (int e = 1; e <= 200; ++e) {
+        when = when.addSecs(3600);
+        // Deep chains too: every action hangs under the entry before it.
+        AddEntry(id, e % 25 == 1 ? 0 : e - 1, when.toString("yyyy-MM-dd hh:mm:ss"),
+                 QString("Entry %1 of the log, checked and noted with enough words to fill a line or more of "
+                         "the sheet when printed.")
+                     .arg(e, 3, 10, QChar('0')));
+    }
+    const QString path = SheetPdf(id);
+    const int pages = PdfPages(path);
+    EXPECT_GE(pages, 4);
+    std::vector<int> seen(201, 0);
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = PdfText(path, page).simplified();
+        for (int e = 1; e <= 200; ++e) {
+            const QString whole =
+                QString("Entry %1 of the log, checked and noted with enough words to fill a line or "
+                        "more of the sheet when printed.")
+                    .arg(e, 3, 10, QChar('0'));
+            seen[e] += text.contains(whole);
+        }
+    }
+    for (int e = 1; e <= 200; ++e)
+        EXPECT_EQ(seen[e], 1) << "entry " << e;
+}
+
+TEST_F(PrintTest, PicturesComeTwoPerRowWithTheirCaptionsWhenTheFileKeepsThem) {
+    const int64_t id = Board();
+    const int64_t other = AddBoard(gradius, 0, 0, 0, "G1");
+    ASSERT_TRUE(
+        Exec("create table PCB_PICTURE (ID integer primary key, PCB_ID integer, CAPTION text, IMAGE blob)"));
+    const QString insert = "insert into PCB_PICTURE(PCB_ID, CAPTION, IMAGE) values(?, ?, ?)";
+    sqlite3* db = session.Handle();
+    // Blobs go in through the C API: the value type has no bytes.
+    auto add = [&](int64_t pcb, const char* caption, const QByteArray& bytes) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, insert.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
+        sqlite3_bind_int64(st, 1, pcb);
+        sqlite3_bind_text(st, 2, caption, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(st, 3, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+    };
+    add(id, "Solder side", Png(4000, 3000, Qt::darkGreen));
+    add(id, "Chip at 7F", Png(300, 800, Qt::blue));
+    add(id, "Label", QByteArray("not an image"));
+    add(other, "Someone else's", Png(10, 10, Qt::red));
+    const RepairSheet sheet(id);
+    ASSERT_EQ(sheet.Pictures().size(), 3u);
+    EXPECT_EQ(sheet.Pictures()[0].image.width(), 1200); // scaled down as read
+    EXPECT_TRUE(sheet.Pictures()[2].image.isNull());
+    const QString text = PdfText(SheetPdf(id)).simplified();
+    for (const char* part : {"Pictures", "Solder side", "Chip at 7F", "(this picture cannot be shown) Label"})
+        EXPECT_TRUE(text.contains(part)) << part;
+    EXPECT_FALSE(text.contains("Someone else's"));
+}
+
+// "Repair sheet…" in the board editor: a preview of the stored board, saved from there as a PDF.
+TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
+    DUVO main; // connects the reports
+    const int64_t id = Board();
+    {
+        PcbDlg dlg;
+        dlg.PrepareNew();
+        EXPECT_FALSE(dlg.BTN_Sheet.isEnabled()); // nothing stored yet
+    }
+    PcbDlg dlg;
+    ASSERT_TRUE(dlg.PrepareExisting(id));
+    ASSERT_TRUE(dlg.BTN_Sheet.isEnabled());
+    ScriptedUi ui;
+    ui.OnDialog("Repair sheet", [&](QDialog& preview) {
+        auto* widget = preview.findChild<QPrintPreviewWidget*>();
+        EXPECT_NE(widget, nullptr);
+        if (widget) {
+            widget->updatePreview();
+            EXPECT_EQ(widget->pageCount(), 1);
+        }
+        auto* save = preview.findChild<QAction*>("savePdf");
+        EXPECT_NE(save, nullptr);
+        if (save) {
+            EXPECT_EQ(save->text(), "Save as PDF…");
+            ui.ChooseFile("Save as PDF", Pdf("saved.pdf"));
+            save->trigger();
+        }
+        return int(QDialog::Rejected);
+    });
+    dlg.BTN_Sheet.click();
+    EXPECT_TRUE(PdfText(Pdf("saved.pdf")).contains("Capcom - Strider"));
+}
+
+// "Print list…": the list with its filters, columns, order and count, every row on some page.
+TEST_F(PrintTest, PrintListPrintsTheListAsShown) {
+    DUVO main;
+    for (int i = 0; i < 300; ++i)
+        AddBoard(i % 2 ? strider : gradius, Type("Original"), State(i % 3 ? "Dead" : "Fully working"), shelf,
+                 QString("T%1").arg(i, 3, 10, QChar('0')));
+    PcbsDlg dlg;
+    ASSERT_TRUE(dlg.BTN_Print.isVisibleTo(&dlg));
+    ChooseEntry(dlg.DL_State, "Dead");
+    ScriptedUi ui;
+    ui.OnDialog("Print list", [&](QDialog& preview) {
+        ui.ChooseFile("Save as PDF", Pdf("list.pdf"));
+        preview.findChild<QAction*>("savePdf")->trigger();
+        return int(QDialog::Rejected);
+    });
+    dlg.BTN_Print.click();
+    const QString path = Pdf("list.pdf");
+    const int pages = PdfPages(path);
+    EXPECT_GE(pages, 3);
+    const QString first = PdfText(path, 1);
+    EXPECT_TRUE(first.contains("Pcbs list"));
+    EXPECT_TRUE(first.contains("State: Dead"));
+    EXPECT_TRUE(first.contains("200 boards"));
+    // Every row once, in the grid's order, the column titles on every page.
+    QStringList tags;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = PdfText(path, page);
+        EXPECT_TRUE(text.contains("Game")) << page;
+        EXPECT_TRUE(text.contains(QString("Page %1 of %2").arg(page).arg(pages))) << page;
+        for (const QString& word : text.split(QRegularExpression("\\s+")))
+            if (QRegularExpression("^T\\d{3}$").match(word).hasMatch())
+                tags << word;
+    }
+    QStringList shown;
+    for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
+        shown << dlg.TAB_pcbs.GetShownText(r, 2);
+    EXPECT_EQ(tags, shown);
+}
