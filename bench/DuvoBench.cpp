@@ -1,9 +1,11 @@
 // DUVO's promises measured side by side: every operation beside its reference in the same run,
 // over sample collections of 1,000, 10,000 and 100,000 boards, with a table of ratios at the end.
-//   DuvoBench [benchmark flags]      DuvoBench --peak-rss FILE  (internal: one list opening)
+//   DuvoBench [--list] [--quick] [benchmark flags]
+// The PCB list is measured pair by pair (ListPairs.cpp); --list measures only that.
 #include "app/DUVO.h"
 #include "app/StartUp.h"
 #include "bench/BenchData.h"
+#include "bench/ListPairs.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
@@ -68,10 +70,6 @@ Collection& Open(const QString& path) {
     return *c;
 }
 
-Collection& Boards(const benchmark::State& state) {
-    return Open(SampleDatabase(static_cast<int>(state.range(0))));
-}
-
 // The reference: prepare, bind, step every row and read every column, as the database gives them.
 void RawFetch(sqlite3* db, const kit::SqlStatement& st) {
     const QByteArray text = st.text.toUtf8();
@@ -93,14 +91,6 @@ void RawFetch(sqlite3* db, const kit::SqlStatement& st) {
                 benchmark::DoNotOptimize(sqlite3_column_text(s, c));
         }
     sqlite3_finalize(s);
-}
-
-void Raw(benchmark::State& state, const std::vector<kit::SqlStatement>& statements) {
-    Collection& c = Boards(state);
-    FaultOptions::DefineTickedFunction(c.session); // the fault filter's condition
-    for (auto _ : state)
-        for (const auto& st : statements)
-            RawFetch(c.session.Handle(), st);
 }
 
 // Times `op` with the window's pending work (layout, paint) done, as the user sees it; the
@@ -217,74 +207,6 @@ void BM_QuickCheck(benchmark::State& state) {
     }
 }
 
-// --- "Pcbs list".
-void BM_ListOpen(benchmark::State& state) {
-    Boards(state);
-    std::unique_ptr<PcbsDlg> dlg;
-    int rows = 0;
-    // Closing the previous window is not part of opening this one.
-    Timed(
-        state,
-        [&] {
-            dlg = std::make_unique<PcbsDlg>();
-            dlg->show();
-            rows = dlg->TAB_pcbs.GetCount();
-        },
-        [&] { dlg.reset(); });
-    state.counters["rows"] = rows;
-}
-void BM_ListOpen_Raw(benchmark::State& state) {
-    Raw(state, {PcbListStatement(0, {}, true)});
-}
-
-void BM_StateFilter(benchmark::State& state) {
-    Collection& c = Boards(state);
-    PcbsDlg dlg;
-    dlg.show();
-    dlg.DL_State.SetData(kit::Value(c.deadState));
-    Timed(state, [&] { dlg.ApplyFilters(); });
-    state.counters["rows"] = dlg.TAB_pcbs.GetCount();
-}
-void BM_StateFilter_Raw(benchmark::State& state) {
-    Raw(state, {PcbListStatement(Boards(state).deadState, {}, true)});
-}
-
-// Two ticks, one after the other: two reloads, the second with both faults.
-void BM_TwoFaults(benchmark::State& state) {
-    Collection& c = Boards(state);
-    PcbsDlg dlg;
-    dlg.show();
-    kit::Option* a = dlg.Faults().Find(c.faultA);
-    kit::Option* b = dlg.Faults().Find(c.faultB);
-    for (auto _ : state) {
-        state.PauseTiming();
-        b->setChecked(false);
-        a->setChecked(false);
-        QApplication::processEvents();
-        state.ResumeTiming();
-        const auto t = Clock::now();
-        a->setChecked(true);
-        b->setChecked(true);
-        QApplication::processEvents();
-        state.SetIterationTime(Since(t));
-    }
-    state.counters["rows"] = dlg.TAB_pcbs.GetCount();
-}
-void BM_TwoFaults_Raw(benchmark::State& state) {
-    Collection& c = Boards(state);
-    Raw(state, {PcbListStatement(0, {c.faultA}, true), PcbListStatement(0, {c.faultA, c.faultB}, true)});
-}
-
-void BM_GameHeader(benchmark::State& state) {
-    Boards(state);
-    PcbsDlg dlg;
-    dlg.show();
-    Timed(state, [&] { dlg.SortByColumn(0); });
-}
-void BM_GameHeader_Raw(benchmark::State& state) {
-    Raw(state, {PcbListStatement(0, {}, false)});
-}
-
 // --- The board editor on a board with 1,000 log entries and 50 faults, in the 100,000 collection.
 QString HeavyDatabase(int64_t& board) {
     const QString path =
@@ -379,58 +301,11 @@ BENCHMARK(BM_Start)->Arg(100000)->Iterations(8)->UseManualTime()->Unit(ms);
 BENCHMARK(BM_StartPaired)->Arg(1000)->Arg(10000)->Iterations(40)->UseManualTime()->Unit(ms);
 BENCHMARK(BM_StartPaired)->Arg(100000)->Iterations(15)->UseManualTime()->Unit(ms);
 BENCHMARK(BM_QuickCheck)->Arg(100000)->Iterations(3)->Unit(ms);
-#define SIZES Arg(1000)->Arg(10000)->Arg(100000)
-BENCHMARK(BM_ListOpen)->SIZES->UseManualTime()->Unit(ms);
-BENCHMARK(BM_ListOpen_Raw)->SIZES->Unit(ms);
-BENCHMARK(BM_StateFilter)->SIZES->UseManualTime()->Unit(ms);
-BENCHMARK(BM_StateFilter_Raw)->SIZES->Unit(ms);
-BENCHMARK(BM_TwoFaults)->SIZES->UseManualTime()->Unit(ms);
-BENCHMARK(BM_TwoFaults_Raw)->SIZES->Unit(ms);
-BENCHMARK(BM_GameHeader)->SIZES->UseManualTime()->Unit(ms);
-BENCHMARK(BM_GameHeader_Raw)->SIZES->Unit(ms);
 BENCHMARK(BM_PcbEditor)->UseManualTime()->Unit(ms);
 BENCHMARK(BM_GamesOpen)->UseManualTime()->Unit(ms);
 BENCHMARK(BM_GamesOpen_Raw)->Unit(ms);
 BENCHMARK(BM_GamesByMaker)->UseManualTime()->Unit(ms);
 BENCHMARK(BM_GamesByMaker_Raw)->Unit(ms);
-
-// Peak memory of a process that opens "Pcbs list" on `path` and nothing else.
-long PeakKiB(const QString& path) {
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-rss"), path});
-    if (!p.waitForFinished(600000))
-        return -1;
-    return p.readAllStandardOutput().trimmed().toLong();
-}
-
-// The high-water mark of this process alone. getrusage's maximum would carry the benchmark
-// process's own peak across the fork and exec that started this one.
-long PeakOfThisProcessKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLong();
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-int PeakChild(const char* path) {
-    kit::Session s;
-    s.Open(QString::fromLocal8Bit(path));
-    kit::Session::SetDefault(&s);
-    UpgradeSchema(s);
-    {
-        DUVO w;
-        PcbsDlg dlg;
-        dlg.show();
-        QApplication::processEvents();
-        std::printf("%ld\n", PeakOfThisProcessKiB());
-    }
-    kit::Session::SetDefault(nullptr);
-    return 0;
-}
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -494,10 +369,21 @@ public:
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--peak-rss") == 0)
-        return PeakChild(argv[2]);
+    const int child = ListPairsChild(argc, argv);
+    if (child >= 0)
+        return child;
+    // --list: only the PCB list's pairs; --quick: fewer pairs, for a look rather than figures.
+    bool listOnly = false, quick = false;
+    for (int i = 1; i < argc; ++i) {
+        listOnly |= std::strcmp(argv[i], "--list") == 0;
+        quick |= std::strcmp(argv[i], "--quick") == 0;
+    }
     benchmark::Initialize(&argc, argv);
     StartOn(EmptyDatabase()); // the first window of a process pays for fonts and styles: not the file's doing
+    if (listOnly) {
+        RunListPairs(quick);
+        return 0;
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     kit::Session::SetDefault(nullptr);
@@ -511,15 +397,7 @@ int main(int argc, char** argv) {
         reporter.MedianRatio(std::string("start, ") + n + " boards / empty file", paired, paired + " empty",
                              1.2);
     }
-    for (const char* op : {"ListOpen", "StateFilter", "TwoFaults", "GameHeader"})
-        for (const char* n : sizes)
-            reporter.Ratio(std::string(op) + ", " + n + " boards / raw fetch",
-                           std::string("BM_") + op + "/" + n + "/manual_time",
-                           std::string("BM_") + op + "_Raw/" + n, 2);
     std::printf("Growth from 10,000 to 100,000 boards (10x the boards; linear is about 10x):\n");
-    for (const char* op : {"ListOpen", "StateFilter", "TwoFaults", "GameHeader"})
-        reporter.Ratio(op, std::string("BM_") + op + "/100000/manual_time",
-                       std::string("BM_") + op + "/10000/manual_time");
     reporter.Ratio("start", "BM_Start/100000/iterations:8/manual_time", "BM_Start/10000/manual_time");
     reporter.Ratio("Games list open / raw fetch", "BM_GamesOpen/manual_time", "BM_GamesOpen_Raw");
     reporter.Ratio("Games sorted by maker / database's sorted join", "BM_GamesByMaker/manual_time",
@@ -533,13 +411,7 @@ int main(int argc, char** argv) {
     const double check = reporter.Time("BM_QuickCheck/100000/iterations:3");
     if (check >= 0)
         std::printf("  %-44s %7.1f ms\n", "quick check alone, 100,000 boards", check);
-    if (!std::getenv("DUVO_BENCH_NO_MEMORY")) {
-        const long empty = PeakKiB(EmptyDatabase());
-        const long full = PeakKiB(SampleDatabase(100000));
-        std::printf(
-            "Peak memory with \"Pcbs list\" open: %.1f MiB on 100,000 boards, %.1f MiB on an empty file\n",
-            full / 1024.0, empty / 1024.0);
-    }
+    RunListPairs(quick);
     benchmark::Shutdown();
     return 0;
 }

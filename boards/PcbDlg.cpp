@@ -3,6 +3,7 @@
 #include "boards/ActionDlg.h"
 #include "boards/BoardReports.h"
 #include "boards/FaultBoxes.h"
+#include "boards/GameChoices.h"
 #include "boards/StateList.h"
 #include "db/FaultOptions.h"
 #include "db/Tables.h"
@@ -84,12 +85,10 @@ void PcbDlg::FillChoiceLists() {
             list.Add(sql[0], entry(sql));
         CheckRead(sql);
     };
-    fill(DL_Game,
-         "select GAME.ID, MAKER_NAME, GAME_NAME from MAKER,GAME where GAME.MAKER_ID = MAKER.ID order by "
-         "MAKER_NAME,GAME_NAME",
-         [](const kit::Sql& sql) {
-             return kit::Value(sql[1].ToText() + QStringLiteral(" - ") + sql[2].ToText());
-         });
+    bool gamesRead = true;
+    DL_Game.AddList(GameChoices(Db(), gamesRead));
+    if (!gamesRead)
+        TellReadFailure();
     fill(DL_Type, "select ID,LABEL from PCB_TYPE", [](const kit::Sql& sql) { return sql[1]; });
     if (!AddStateEntries(DL_State))
         TellReadFailure();

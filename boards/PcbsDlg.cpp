@@ -2,40 +2,62 @@
 
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
-#include "boards/PcbListQuery.h"
+#include "boards/SearchText.h"
 #include "boards/StateList.h"
-#include "db/FaultOptions.h"
 #include "db/StateColors.h"
 #include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlBuild.h"
+#include "kit/ui/ArrayModel.h"
 #include "kit/ui/Colors.h"
+#include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/WindowPlace.h"
 
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
-#include <algorithm>
-
+#include <QKeyEvent>
 #include <QLocale>
+#include <QShortcut>
+#include <algorithm>
+#include <numeric>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
-// "Maker - Game"; whatever is missing stays out.
-QString GameText(const QString& maker, const QString& game) {
-    if (maker.isEmpty() || game.isEmpty())
-        return maker + game;
-    return maker + QStringLiteral(" - ") + game;
+// The collection file of the connection, or "" for one in memory.
+QString DatabasePath() {
+    kit::Session* db = kit::Session::Default();
+    const char* path = db && db->Handle() ? sqlite3_db_filename(db->Handle(), "main") : nullptr;
+    return path ? QString::fromUtf8(path) : QString();
 }
 
-// The Game cell: in the state's colours; a board without a game says so in grey instead of
-// showing an empty coloured bar.
-kit::AttrText GameCell(const QString& maker, const QString& game, int ink, int paper) {
-    const QString text = GameText(maker, game);
-    if (text.isEmpty())
-        return {QStringLiteral("(no game)"), kit::FromQColor(QColor(Qt::gray)), -1};
-    return {text, ink, paper};
-}
+// Escape in the search field empties it; an empty field lets Escape close the window as usual.
+class ClearOnEscape : public QObject {
+public:
+    explicit ClearOnEscape(QLineEdit& edit) : QObject(&edit), edit_(edit) { edit.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && !edit_.text().isEmpty()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeypadModifier)) {
+                edit_.clear();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit& edit_;
+};
+
+constexpr int kOptionalWidth = 82;
 
 } // namespace
 
@@ -45,13 +67,38 @@ PcbsDlg::PcbsDlg() {
     SetupReports();
     LoadStateFilter();
     LoadFaultFilters();
+    std::vector<std::pair<int64_t, QString>> faults;
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        faults.emplace_back(faultOptions->IdAt(i), faultOptions->BoxAt(i).text());
+    // Some of the boards are not the collection: the list says so and shows none.
+    if (!rows.Load(kit::Session::Current(), faults))
+        TellReadFailure();
+    if (std::any_of(gridColumns.begin(), gridColumns.end(), PcbColumns::NeedsLogSummary))
+        LoadLogSummary();
+    SetupSearch();
     ascending = true;
     LoadPcbList(true);
-    // From here on, each reload that fails says so: the user asked for it.
+    // From here on, each read that fails says so: the user asked for it.
     opening = false;
 }
 
-PcbsDlg::~PcbsDlg() = default;
+void PcbsDlg::TellReadFailure() {
+    // While the window opens, one box for all its reads.
+    if (opening && readFailureTold)
+        return;
+    readFailureTold = true;
+    kit::PromptReadFailure(kit::Session::Current());
+}
+
+void PcbsDlg::LoadLogSummary() {
+    if (!rows.LoadLogSummary(kit::Session::Current()))
+        TellReadFailure();
+}
+
+PcbsDlg::~PcbsDlg() {
+    search.reset(); // its thread reads the rows
+    SaveColumns();
+}
 
 void PcbsDlg::CtrlLayout() {
     InitLayout();
@@ -63,13 +110,8 @@ void PcbsDlg::CtrlLayout() {
 
 void PcbsDlg::SetupGrid() {
     TAB_pcbs.AddKey();
-    int column = 0;
-    for (const char* title : {"Game", "Type", "Tag", "Location"}) {
-        TAB_pcbs.AddColumn(QString::fromLatin1(title)).WhenHeaderClick = [this, column] {
-            SortByColumn(column);
-        };
-        ++column;
-    }
+    for (PcbColumns::Kind kind : {PcbColumns::Game, PcbColumns::Type, PcbColumns::Tag, PcbColumns::Location})
+        AddGridColumn(kind);
     TAB_pcbs.AddIndex(); // the state's label, which the colours show to the eye
     // Read as the eye sees it: the game, then the state its colours stand for.
     TAB_pcbs.ColumnAt(0).Spoken([this](int row) {
@@ -77,9 +119,45 @@ void PcbsDlg::SetupGrid() {
         const QString state = TAB_pcbs.Get(row, STATE_LABEL).ToText();
         return state.isEmpty() ? game : game + QStringLiteral(", ") + state;
     });
-    TAB_pcbs.ColumnWidths(QStringLiteral("346 82 81 82"));
+    TAB_pcbs.Model().WhenToolTip = [this](int row, int column) { return LogToolTip(row, column); };
     TAB_pcbs.SetRowName(QStringLiteral("PCB"));
     PcbListMenu();
+    const PcbColumns::Choice choice = PcbColumns::Read(IniPath());
+    for (PcbColumns::Kind kind : choice.shown)
+        AddGridColumn(kind);
+    QString widths = QStringLiteral("346 82 81 82");
+    for (size_t i = 4; i < gridColumns.size(); ++i)
+        widths += QStringLiteral(" %1").arg(kOptionalWidth);
+    if (choice.widths.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() ==
+        static_cast<int>(gridColumns.size()))
+        widths = choice.widths;
+    TAB_pcbs.ColumnWidths(widths);
+
+    QHeaderView* header = TAB_pcbs.horizontalHeader();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        kit::ExecuteContextMenu([this](kit::Bar& bar) { HeaderMenu(bar); }, header->mapToGlobal(at));
+    });
+}
+
+void PcbsDlg::AddGridColumn(PcbColumns::Kind kind) {
+    const int column = static_cast<int>(gridColumns.size());
+    gridColumns.push_back(kind);
+    TAB_pcbs.AddColumn(PcbColumns::Title(kind), kOptionalWidth).WhenHeaderClick = [this, column] {
+        SortByColumn(column);
+    };
+}
+
+void PcbsDlg::SetupSearch() {
+    search = std::make_unique<PcbSearch>(rows, DatabasePath(), this,
+                                         [this](PcbSearch::Result r) { Searched(std::move(r)); });
+    connect(&ES_Search, &QLineEdit::textChanged, this, [this] { SearchChanged(); });
+    new ClearOnEscape(ES_Search);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        ES_Search.setFocus(Qt::ShortcutFocusReason);
+        ES_Search.selectAll();
+    });
 }
 
 void PcbsDlg::SetupReports() {
@@ -171,39 +249,68 @@ void PcbsDlg::LoadFaultFilters() {
     kit::FitOnScreen(*this, minimumSize());
 }
 
-void PcbsDlg::TellReadFailure() {
-    // While the window opens, one box for all its reads.
-    if (opening && readFailureTold)
-        return;
-    readFailureTold = true;
-    kit::PromptReadFailure(kit::Session::Current());
+std::vector<kit::Value> PcbsDlg::GridRow(int board, const std::vector<bool>& shown) const {
+    std::vector<kit::Value> values(static_cast<size_t>(TAB_pcbs.GetIndexCount()));
+    values[KEY] = rows.At(board).id;
+    values[STATE_LABEL] = rows.StateLabel(board);
+    // A hidden column holds nothing: a million boards would pay for it.
+    for (size_t c = 0; c < gridColumns.size(); ++c)
+        if (shown[c])
+            values[TAB_pcbs.Model().ColumnAt(static_cast<int>(c)).index] =
+                PcbColumns::Cell(rows, board, gridColumns[c]);
+    return values;
+}
+
+std::vector<std::vector<kit::Value>> PcbsDlg::GridRows(const std::vector<int>& boards) const {
+    std::vector<bool> shown;
+    for (size_t c = 0; c < gridColumns.size(); ++c)
+        shown.push_back(!TAB_pcbs.Model().ColumnAt(static_cast<int>(c)).hidden);
+    std::vector<std::vector<kit::Value>> out(boards.size());
+    auto build = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            out[i] = GridRow(boards[i], shown);
+    };
+    // A long list is made by a few threads at once: the cells only share texts of the rows,
+    // which are not changed meanwhile.
+    constexpr size_t kPerThread = 25000;
+    const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
+                                             (boards.size() + kPerThread - 1) / kPerThread});
+    if (threads <= 1) {
+        build(0, boards.size());
+        return out;
+    }
+    std::vector<std::thread> helpers;
+    const size_t chunk = (boards.size() + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(build, t * chunk, std::min(boards.size(), (t + 1) * chunk));
+    build(0, std::min(boards.size(), chunk));
+    for (std::thread& h : helpers)
+        h.join();
+    return out;
 }
 
 void PcbsDlg::LoadPcbList(bool asc) {
-    TAB_pcbs.Clear();
-    std::vector<int64_t> ticked;
+    std::vector<int> ticked;
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         if (faultOptions->BoxAt(i).isChecked())
-            ticked.push_back(faultOptions->IdAt(i));
-    kit::Session& db = kit::Session::Current();
-    kit::Sql sql(db);
-    if (!ticked.empty())
-        FaultOptions::DefineTickedFunction(db);
-    sql.Execute(PcbListStatement(stateFilter, ticked, asc));
-    // The rows go to the grid in one step: no per-row work but reading the values.
-    std::vector<std::vector<kit::Value>> rows;
-    while (sql.Fetch()) {
-        const kit::AttrText game =
-            GameCell(sql[1].ToText(), sql[2].ToText(), StateColor(sql[3]), StateColor(sql[4]));
-        rows.push_back({sql[0], game, sql[5], sql[6], sql[7], sql[8]});
-    }
-    // Some of the boards are not the collection: the list says so and shows none.
-    if (sql.WasError())
-        TellReadFailure();
-    else
-        TAB_pcbs.AddRows(std::move(rows));
+            ticked.push_back(i);
+    std::vector<int> boards = rows.Filtered(stateFilter, ticked, asc);
+    if (searching)
+        boards.erase(std::remove_if(boards.begin(), boards.end(),
+                                    [&](int b) { return b >= static_cast<int>(found.size()) || !found[b]; }),
+                     boards.end());
+    std::vector<std::vector<kit::Value>> grid = GridRows(boards);
+    TAB_pcbs.Clear();
+    TAB_pcbs.AddRows(std::move(grid));
     gridSorted = false;
     TAB_pcbs.SetSortMark(0, !asc);
+    ShowCount();
+}
+
+void PcbsDlg::ShowCount() {
+    const QLocale english(QLocale::English);
+    L_Count.setText(QStringLiteral("%1 of %2 boards")
+                        .arg(english.toString(TAB_pcbs.GetCount()), english.toString(rows.Listed())));
 }
 
 void PcbsDlg::ApplyFilters() {
@@ -215,26 +322,186 @@ void PcbsDlg::ApplyFilters() {
         TAB_pcbs.FindSetCursor(current);
 }
 
-void PcbsDlg::SortByColumn(int column) {
-    if (column == 0) {
-        // The statement gives the maker/game order; sorting the rows first would only be undone.
-        // A click reverses the game order on screen; from another column's order it starts
-        // ascending.
-        ascending = gridSorted ? true : !ascending;
+void PcbsDlg::SearchChanged() {
+    if (SearchText::Words(ES_Search.text()).empty()) {
+        search->Cancel();
+        searching = false;
+        found.clear();
+        foundByEntry.clear();
         LoadPcbList(ascending);
         return;
     }
-    if (gridSorted)
-        TAB_pcbs.ToggleSort(column);
-    else
-        TAB_pcbs.Sort(column, false); // after a load the rows are not in this column's order yet
+    search->Search(ES_Search.text());
+}
+
+void PcbsDlg::Searched(PcbSearch::Result result) {
+    if (result.serial != search->Serial())
+        return; // typed over since
+    searching = true;
+    found = std::move(result.found);
+    foundByEntry = std::move(result.byEntry);
+    LoadPcbList(ascending);
+}
+
+void PcbsDlg::FinishSearch() {
+    search->Finish();
+}
+
+QString PcbsDlg::LogToolTip(int row, int column) const {
+    if (column != 0 || !searching)
+        return {};
+    const auto it = foundByEntry.find(rows.IndexOf(TAB_pcbs.Get(row, 0).ToInt64()));
+    if (it == foundByEntry.end())
+        return {};
+    kit::Sql sql;
+    if (!sql.Execute(QStringLiteral("select ACTION_DATE, COMMENTARY from PCB_ACTION where ID = ?"),
+                     {kit::Value(it->second)}) ||
+        !sql.Fetch())
+        return {};
+    return QStringLiteral("Log, %1: %2").arg(kit::FormatDate(sql[0].ToDateTime().date()), sql[1].ToText());
+}
+
+void PcbsDlg::SortByColumn(int column) {
+    if (column < 0 || column >= static_cast<int>(gridColumns.size()))
+        return;
+    const PcbColumns::Kind kind = gridColumns[column];
+    if (kind == PcbColumns::Game) {
+        // The rows listed stay the same: only their order changes, to the maker/game order in the
+        // other direction, boards of one maker and game in ID order as the statement gives them.
+        // A click reverses the game order on screen; from another column's order it starts
+        // ascending.
+        ascending = gridSorted ? true : !ascending;
+        const std::vector<int> boards = ShownBoards();
+        std::vector<int> order(boards.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const int ra = rows.Rank(boards[a]), rb = rows.Rank(boards[b]);
+            if (ra != rb)
+                return ascending ? ra < rb : ra > rb;
+            return rows.At(boards[a]).id < rows.At(boards[b]).id;
+        });
+        TAB_pcbs.Model().Reorder(order);
+        gridSorted = false;
+        TAB_pcbs.SetSortMark(0, !ascending);
+        return;
+    }
+    // A second click on the same column reverses it; any other column starts ascending.
+    const bool descending = gridSorted && sortColumn == column ? !sortDescending : false;
+    const int n = TAB_pcbs.GetCount();
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    auto sorted = [&](auto key) {
+        std::vector<decltype(key(0))> keys;
+        keys.reserve(n);
+        for (int r = 0; r < n; ++r)
+            keys.push_back(key(r));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return descending ? keys[b] < keys[a] : keys[a] < keys[b]; });
+    };
+    switch (PcbColumns::SortBy(kind)) {
+    case PcbColumns::SortAs::Date: // no date first, as the database orders NULL
+        sorted([&](int r) {
+            const QDate d = TAB_pcbs.Get(r, TAB_pcbs.Model().ColumnAt(column).index).ToDate();
+            return d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min();
+        });
+        break;
+    case PcbColumns::SortAs::Number:
+        sorted([&](int r) { return TAB_pcbs.Get(r, TAB_pcbs.Model().ColumnAt(column).index).ToInt64(); });
+        break;
+    case PcbColumns::SortAs::Text: {
+        QCollator collator;
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(n);
+        for (int r = 0; r < n; ++r)
+            keys.push_back(collator.sortKey(TAB_pcbs.GetShownText(r, column)));
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = keys[a].compare(keys[b]);
+            return descending ? c > 0 : c < 0;
+        });
+        break;
+    }
+    }
+    TAB_pcbs.Model().Reorder(order);
+    TAB_pcbs.SetSortMark(column, descending);
     gridSorted = true;
+    sortColumn = column;
+    sortDescending = descending;
 }
 
 void PcbsDlg::PcbListMenu() {
     TAB_pcbs.AddAction(kit::RowAction::Add, QStringLiteral("Create"), [this] { NewPcb(); });
     TAB_pcbs.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { EditPcb(0); });
     TAB_pcbs.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemovePcb(); });
+}
+
+void PcbsDlg::HeaderMenu(kit::Bar& bar) {
+    for (PcbColumns::Kind kind : PcbColumns::Optional())
+        bar.Add(PcbColumns::Title(kind), [this, kind] { ShowColumn(kind, !IsColumnShown(kind)); })
+            .Check(IsColumnShown(kind));
+}
+
+int PcbsDlg::GridColumn(PcbColumns::Kind kind) const {
+    const auto it = std::find(gridColumns.begin(), gridColumns.end(), kind);
+    return it == gridColumns.end() ? -1 : static_cast<int>(it - gridColumns.begin());
+}
+
+bool PcbsDlg::IsColumnShown(PcbColumns::Kind kind) const {
+    const int column = GridColumn(kind);
+    return column >= 0 && !TAB_pcbs.Model().ColumnAt(column).hidden;
+}
+
+void PcbsDlg::ShowColumn(PcbColumns::Kind kind, bool show) {
+    if (!PcbColumns::IsOptional(kind) || show == IsColumnShown(kind))
+        return;
+    if (show && PcbColumns::NeedsLogSummary(kind) && !rows.HasLogSummary())
+        LoadLogSummary();
+    if (GridColumn(kind) < 0)
+        AddGridColumn(kind);
+    else
+        TAB_pcbs.HideColumn(GridColumn(kind), !show);
+    // The rows get the column's values (or lose them), in the order they are shown.
+    const int current = TAB_pcbs.IsCursor() ? rows.IndexOf(TAB_pcbs.GetKey().ToInt64()) : -1;
+    std::vector<std::vector<kit::Value>> grid = GridRows(ShownBoards());
+    TAB_pcbs.Clear();
+    TAB_pcbs.AddRows(std::move(grid));
+    if (current >= 0)
+        TAB_pcbs.FindSetCursor(rows.At(current).id);
+    SaveColumns();
+}
+
+std::vector<int> PcbsDlg::ShownBoards() const {
+    std::vector<int> boards(TAB_pcbs.GetCount());
+    for (int r = 0; r < TAB_pcbs.GetCount(); ++r)
+        boards[r] = rows.IndexOf(TAB_pcbs.Get(r, 0).ToInt64());
+    return boards;
+}
+
+QString PcbsDlg::IniPath() const {
+    const QString db = DatabasePath();
+    return db.isEmpty() ? QString() : QFileInfo(db).dir().filePath(QStringLiteral("DUVO.ini"));
+}
+
+void PcbsDlg::SaveColumns() const {
+    PcbColumns::Choice choice;
+    QStringList widths;
+    for (size_t c = 0; c < gridColumns.size(); ++c) {
+        if (TAB_pcbs.Model().ColumnAt(static_cast<int>(c)).hidden)
+            continue;
+        if (PcbColumns::IsOptional(gridColumns[c]))
+            choice.shown.push_back(gridColumns[c]);
+        widths << QString::number(TAB_pcbs.horizontalHeader()->sectionSize(static_cast<int>(c)));
+    }
+    choice.widths = widths.join(QLatin1Char(' '));
+    PcbColumns::Write(IniPath(), choice);
+}
+
+void PcbsDlg::BoardChanged(int64_t id) {
+    search->Pause();
+    const int board = rows.Reload(kit::Session::Current(), id);
+    if (board >= 0)
+        search->Changed(board);
+    search->Resume();
+    search->Finish();
 }
 
 void PcbsDlg::NewPcb() {
@@ -254,6 +521,7 @@ void PcbsDlg::NewPcb() {
             EditBoard(id);
         }
     }
+    BoardChanged(id);
     LoadPcbList(ascending);
     TAB_pcbs.FindSetCursor(id);
 }
@@ -272,7 +540,10 @@ void PcbsDlg::EditPcb(int64_t id) {
             return;
         id = TAB_pcbs.GetKey().ToInt64();
     }
-    if (!EditBoard(id))
+    const bool stored = EditBoard(id);
+    // The log may have changed through the editor's tree even when the editor was cancelled.
+    BoardChanged(id);
+    if (!stored)
         return;
     // Back in the order the list was in, on the board just edited, in view.
     LoadPcbList(ascending);
@@ -282,8 +553,8 @@ void PcbsDlg::EditPcb(int64_t id) {
 void PcbsDlg::RemovePcb() {
     if (!TAB_pcbs.IsCursor())
         return;
-    const int64_t id = TAB_pcbs.GetKey().ToInt64();
     const int row = TAB_pcbs.GetCursor();
+    const int64_t id = TAB_pcbs.GetKey().ToInt64();
     if (!kit::PromptYesNoSafe(QStringLiteral("Delete PCB ?")))
         return;
     kit::Session& db = kit::Session::Current();
@@ -301,9 +572,20 @@ void PcbsDlg::RemovePcb() {
         kit::PromptWrite(
             [outcome] { return outcome; }, {},
             [&db] { kit::PromptFailure(QStringLiteral("The board could not be deleted."), db); });
+        // The board is shown as the file has it now: gone when another program removed it.
+        BoardChanged(id);
+        if (rows.IndexOf(id) < 0) {
+            TAB_pcbs.Remove(row);
+            TAB_pcbs.SetCursor(std::min(row, TAB_pcbs.GetCount() - 1));
+        }
+        ShowCount();
+        return;
     }
-    LoadPcbList(ascending);
+    search->Pause();
+    rows.Remove(rows.IndexOf(id));
+    search->Resume();
+    TAB_pcbs.Remove(row);
     // The next board takes the removed one's place (the last one, when it was the last).
-    if (outcome == kit::WriteOutcome::Done || !TAB_pcbs.FindSetCursor(id))
-        TAB_pcbs.SetCursor(std::min(row, TAB_pcbs.GetCount() - 1));
+    TAB_pcbs.SetCursor(std::min(row, TAB_pcbs.GetCount() - 1));
+    ShowCount();
 }

@@ -59,6 +59,10 @@ void DeclareTables(kit::SqlSchema& schema) {
     DeclareTable(schema, ORIGIN, {{"text", NAME, true}, {"text", ORIGIN, true}, {"text", COMMENTARY, true}});
 }
 
+QStringList AddedIndexes() {
+    return {QStringLiteral("create index IDX_PCB_ACTION$PCB_ID on PCB_ACTION(PCB_ID);")};
+}
+
 namespace {
 
 // Upper-cased names from a select of one text column; nothing when the select fails.
@@ -87,6 +91,9 @@ QString UpgradeSchema(kit::Session& session) {
     DeclareTables(schema);
     QStringList failures = kit::RunScript(session, schema.Upgrade());
     failures += kit::RunScript(session, schema.Attributes());
+    // An index of its own for speed only: a file that cannot take it (read-only, say) is still up
+    // to date, so its failure is not one to tell.
+    kit::RunScript(session, AddedIndexes());
     session.ClearError();
     const std::optional<QStringList> missing = MissingSchema(session);
     session.ClearError();

@@ -16,6 +16,10 @@ void DeclareTables(kit::SqlSchema& schema);
 // at every start on a file that is up to date; what counts is whether something is still missing
 // afterwards: then the result says what and why, otherwise it is empty.
 QString UpgradeSchema(kit::Session& session);
+// Indexes beyond those of the nine tables' columns, run after the attributes script: a board's
+// repair log is read by its PCB_ID, which would otherwise scan the whole log table. Only
+// indexes: the file stays readable by any program that reads the nine tables.
+QStringList AddedIndexes();
 // The tables ("PCB"), columns ("PCB.LAST_TEST_DATE") and indexes ("IDX_PCB$TAG") that the upgrade
 // would add; nothing when the file's schema can't be read at all.
 std::optional<QStringList> MissingSchema(kit::Session& session);

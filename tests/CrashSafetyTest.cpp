@@ -362,7 +362,9 @@ protected:
     void CheckBackups() {
         const QDir folder(dir.filePath("backups"));
         const QStringList files = folder.entryList({"*.db"}, QDir::Files);
-        EXPECT_LE(files.size(), Backups::Kept);
+        // A kill between a copy taking its name and the removal of the oldest leaves one more,
+        // removed by the next backup; two writers back up here (the start's check and the loop).
+        EXPECT_LE(files.size(), Backups::Kept + 2);
         for (const QString& name : files) {
             kit::Session s;
             ASSERT_TRUE(s.OpenReadOnly(folder.filePath(name)));

@@ -2,6 +2,7 @@
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
 #include "forms/MyImages.h"
+#include "kit/sql/Sql.h"
 #include "kit/ui/Colors.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -64,6 +65,26 @@ TEST_F(PcbDlgTest, ChoiceListsComeFromTheirTables) {
     EXPECT_EQ(dlg.DL_State.itemData(0, Qt::BackgroundRole).value<QColor>(), kit::ToQColor(32768));
     EXPECT_TRUE(dlg.E_PcbId.isHidden() && dlg.ES_Faults.isHidden());
     EXPECT_EQ(dlg.Faults().GetCount(), 0); // the boxes come with LoadFaultOptions
+}
+
+// The game list is read once while nothing changes, and anew after any change to the file,
+// whichever connection made it.
+TEST_F(PcbDlgTest, GameListFollowsEveryChangeToTheFile) {
+    auto games = [] {
+        PcbDlg dlg;
+        return Entries(dlg.DL_Game);
+    };
+    const QStringList before = games();
+    EXPECT_EQ(games(), before);
+    kit::Sql own; // the program's connection
+    ASSERT_TRUE(own.Execute("update GAME set GAME_NAME = 'Strider 2' where ID = ?", {strider}));
+    EXPECT_TRUE(games().contains("Capcom - Strider 2"));
+    kit::Session other;
+    ASSERT_TRUE(other.Open(Path()));
+    ASSERT_TRUE(Exec(other, "update MAKER set MAKER_NAME = 'Kon' where ID = ?", {konami}));
+    EXPECT_TRUE(games().contains("Kon - Gradius"));
+    ReopenReadOnly();
+    EXPECT_TRUE(games().contains("Kon - Gradius"));
 }
 
 TEST_F(PcbDlgTest, NewBoardStoresEveryFieldAndEveryFaultInLabelOrder) {

@@ -214,13 +214,13 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
 }
 
 TEST_F(PcbsDlgTest, CreateWithoutAnalysisOrCancelled) {
+    AddCollection();
     PcbsDlg dlg;
     ScriptedUi ui;
     ui.OnWindow("New PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).cancel.click(); });
     ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Create"));
-    EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(0));
+    EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(3));
 
-    AddCollection();
     ui.OnWindow("New PCB", [](kit::TopWindow& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
         Choose(pcb.DL_Game, "Konami - Gradius");

@@ -69,12 +69,12 @@ TEST_F(SchemaTest, NewFileGetsExactlyTheNineTablesAndFourteenIndexes) {
               (QStringList{"ID integer", "LABEL text", "INK integer", "PAPER integer"}));
     EXPECT_EQ(Columns("ORIGIN"), (QStringList{"ID integer", "NAME text", "ORIGIN text", "COMMENTARY text"}));
     EXPECT_EQ(Columns("GAME"), (QStringList{"ID integer", "MAKER_ID integer", "GAME_NAME text"}));
-    EXPECT_EQ(
-        Names("index"),
-        (QStringList{"IDX_MAKER$MAKER_NAME", "IDX_GAME$GAME_NAME", "IDX_PCB_TYPE$LABEL",
-                     "IDX_PCB_STATE$LABEL", "IDX_PCB_FAULT$LABEL", "IDX_PCB$TAG", "IDX_PCB$LAST_TEST_DATE",
-                     "IDX_PCB_ACTION$ACTION_DATE", "IDX_PCB_ACTION$COMMENTARY", "IDX_PCB_ACTION$ACTION_TYPE",
-                     "IDX_LOCATION$LABEL", "IDX_ORIGIN$NAME", "IDX_ORIGIN$ORIGIN", "IDX_ORIGIN$COMMENTARY"}));
+    EXPECT_EQ(Names("index"), (QStringList{"IDX_MAKER$MAKER_NAME", "IDX_GAME$GAME_NAME", "IDX_PCB_TYPE$LABEL",
+                                           "IDX_PCB_STATE$LABEL", "IDX_PCB_FAULT$LABEL", "IDX_PCB$TAG",
+                                           "IDX_PCB$LAST_TEST_DATE", "IDX_PCB_ACTION$ACTION_DATE",
+                                           "IDX_PCB_ACTION$COMMENTARY", "IDX_PCB_ACTION$ACTION_TYPE",
+                                           "IDX_LOCATION$LABEL", "IDX_ORIGIN$NAME", "IDX_ORIGIN$ORIGIN",
+                                           "IDX_ORIGIN$COMMENTARY", "IDX_PCB_ACTION$PCB_ID"}));
     EXPECT_EQ(Scalar("select count(*) from pragma_table_info('PCB') where pk = 1 and name = 'ID'").ToInt(),
               1);
 }
@@ -115,6 +115,24 @@ TEST_F(SchemaTest, PartialFileGainsExactlyWhatIsMissing) {
     EXPECT_EQ(Scalar("select MAKER_NAME from MAKER where ID = 1").ToText(), "Konami");
     EXPECT_EQ(Scalar("select count(*) from sqlite_master where name = 'IDX_PCB$LAST_TEST_DATE'").ToInt(), 1);
     EXPECT_EQ(Scalar("select count(*) from sqlite_master where type = 'table'").ToInt(), 9);
+}
+
+// A file made before the log had its own index gains it at the next start, and a board's log is
+// then read through it instead of a scan of every entry.
+TEST_F(SchemaTest, OlderFileGainsTheLogIndex) {
+    OpenDatabase(false);
+    ASSERT_TRUE(Exec("drop index IDX_PCB_ACTION$PCB_ID"));
+    ASSERT_TRUE(Exec("insert into PCB_ACTION(PCB_ID, COMMENTARY) values(3, 'kept')"));
+    OpenDatabase(false);
+    EXPECT_EQ(Scalar("select sql from sqlite_master where name = 'IDX_PCB_ACTION$PCB_ID'").ToText(),
+              "CREATE INDEX IDX_PCB_ACTION$PCB_ID on PCB_ACTION(PCB_ID)");
+    EXPECT_EQ(Scalar("select COMMENTARY from PCB_ACTION where PCB_ID = 3").ToText(), "kept");
+    const QString plan = Rows("explain query plan select ID, PARENT_ID from PCB_ACTION where PCB_ID = 3")
+                             .at(0)
+                             .back()
+                             .ToText();
+    EXPECT_TRUE(plan.contains("IDX_PCB_ACTION$PCB_ID")) << plan.toStdString();
+    EXPECT_EQ(Scalar("select count(*) from sqlite_master where type in ('trigger', 'view')").ToInt(), 0);
 }
 
 TEST_F(SchemaTest, DatesReadBackByDeclaredTypeAndKeysCountOn) {

@@ -192,7 +192,10 @@ void FillSample() {
          "(4,1,'2024-11-22 18:30:00','Reflowed the cracked joints around the JAMMA connector.','1',1),"
          "(4,0,'2024-11-28 21:00:00','Picture now, but sprites flicker in the upper half.','0',0),"
          "(4,4,'2024-11-29 20:15:00','Suspect the sprite RAM at 7F: piggy-backed a good chip.','1',1),"
-         "(4,5,'2024-12-01 17:40:00','Order a replacement 2016 RAM and socket it.','0',1)");
+         "(4,5,'2024-12-01 17:40:00','Order a replacement 2016 RAM and socket it.','0',1),"
+         "(2,0,'2024-06-18 20:00:00','Garbled tiles: replaced 74LS245 at 7F.','0',0),"
+         "(7,0,'2024-09-02 19:30:00','Shinobi: RAM test fails at 7F and 7H.','0',0),"
+         "(8,0,'2024-08-30 18:00:00','Cleaned the cartridge slot.','0',0)");
 }
 
 void Lists() {
@@ -245,6 +248,20 @@ void Boards() {
         if (kit::Option* box = d.Faults().Find(3)) // Graphics
             box->setChecked(true);
         Snap(d, "pcbs-list-filtered");
+    }
+    {
+        // Last: the columns chosen here are remembered for every later opening.
+        PcbsDlg d;
+        d.ShowColumn(PcbColumns::State, true);
+        d.ShowColumn(PcbColumns::TestedLast, true);
+        d.ShowColumn(PcbColumns::LogEntries, true);
+        d.TAB_pcbs.ColumnWidths(QStringLiteral("240 70 70 80 130 80 80"));
+        d.ES_Search.setText(QStringLiteral("7f"));
+        d.FinishSearch();
+        Snap(d, "pcbs-list-search");
+        d.ShowColumn(PcbColumns::State, false);
+        d.ShowColumn(PcbColumns::TestedLast, false);
+        d.ShowColumn(PcbColumns::LogEntries, false);
     }
     {
         PcbDlg d;

@@ -88,6 +88,8 @@ bool Session::OpenWith(const QString& path, int flags) {
         return false;
     }
     db_.reset(raw);
+    static uint64_t openings = 0;
+    openSerial_ = ++openings;
     functions_.clear();
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));

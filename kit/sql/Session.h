@@ -33,6 +33,9 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
     bool IsReadOnly() const;
     sqlite3* Handle() const { return db_.get(); }
+    // Different for every opening of any session of the process, so that what was read through one
+    // connection is never taken for what another would read.
+    uint64_t OpenSerial() const { return openSerial_; }
     // The full path of the open file; empty when closed.
     QString FileName() const;
 
@@ -89,6 +92,7 @@ private:
     QString lastError_;
     int lastErrorCode_ = 0;
     QString errorStatement_;
+    uint64_t openSerial_ = 0;
 };
 
 // Rolls back unless committed; Commit() reports whether the commit went through.

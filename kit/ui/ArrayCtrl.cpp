@@ -75,6 +75,10 @@ QString ArrayCtrl::Column::GetTitle() const {
     return grid_->model_->ColumnAt(column_).title;
 }
 
+bool ArrayCtrl::Column::IsHidden() const {
+    return grid_->model_->ColumnAt(column_).hidden;
+}
+
 // ---- Set-up ----
 
 ArrayCtrl::ArrayCtrl(QWidget* parent) : QTableView(parent), model_(std::make_unique<ArrayModel>()) {
@@ -167,30 +171,48 @@ void ArrayCtrl::SetDisplay(int row, int visibleColumn, const Display& display) {
     model_->SetDisplay(row, visibleColumn, &display);
 }
 
+void ArrayCtrl::HideColumn(int visibleColumn, bool hide) {
+    if (visibleColumn < 0 || visibleColumn >= GetColumnCount())
+        return;
+    model_->SetHidden(visibleColumn, hide);
+    setColumnHidden(visibleColumn, hide);
+    FitColumns();
+}
+
 void ArrayCtrl::FitColumns() {
     const int total = viewport()->width();
     const int n = GetColumnCount();
     if (n == 0 || total <= 0)
         return;
+    // Hidden columns take no share of the width.
+    int lastShown = -1;
     double given = 0;
     int counted = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        if (model_->ColumnAt(i).hidden)
+            continue;
+        lastShown = i;
         if (model_->ColumnAt(i).width > 0) {
             given += model_->ColumnAt(i).width;
             ++counted;
         }
+    }
+    if (lastShown < 0)
+        return;
     const double average = counted ? given / counted : 100.0;
     std::vector<double> weights;
     double sum = 0;
     for (int i = 0; i < n; ++i) {
         const int width = model_->ColumnAt(i).width;
-        weights.push_back(width > 0 ? width : average);
+        weights.push_back(model_->ColumnAt(i).hidden ? 0 : width > 0 ? width : average);
         sum += weights.back();
     }
     fitting_ = true;
     int x = 0;
     for (int i = 0; i < n; ++i) {
-        const bool last = i + 1 == n;
+        if (model_->ColumnAt(i).hidden)
+            continue;
+        const bool last = i == lastShown;
         const int size = last ? total - x : static_cast<int>(std::lround(total * weights[i] / sum));
         horizontalHeader()->resizeSection(i, std::max(size, 8));
         x += size;
@@ -202,7 +224,8 @@ void ArrayCtrl::SectionResized() {
     if (!fitting_) {
         // The user dragged a column: keep the new proportions for later resizes of the grid.
         for (int i = 0; i < GetColumnCount(); ++i)
-            model_->SetWidth(i, std::max(1, horizontalHeader()->sectionSize(i)));
+            if (!model_->ColumnAt(i).hidden)
+                model_->SetWidth(i, std::max(1, horizontalHeader()->sectionSize(i)));
     }
     PlaceCellWidgets();
 }

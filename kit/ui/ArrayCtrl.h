@@ -46,6 +46,7 @@ public:
 
         int GetIndex() const;
         QString GetTitle() const;
+        bool IsHidden() const;
 
     private:
         ArrayCtrl* grid_;
@@ -65,6 +66,8 @@ public:
     int GetColumnCount() const;               // visible columns
     int GetIndexCount() const;                // every index
     void ColumnWidths(const QString& widths); // "346 82 81 82", visible columns in order
+    // A hidden column keeps its values and its place; the others share the width without it.
+    void HideColumn(int visibleColumn, bool hide);
     void SetDisplay(int row, int visibleColumn, const Display& display);
     void SetRowName(const QString& name) { rowName_ = name; }
     QString RowName() const { return rowName_; }

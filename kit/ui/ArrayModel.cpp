@@ -40,6 +40,10 @@ QVariant ArrayModel::data(const QModelIndex& index, int role) const {
         return ShownText(row, column);
     case Qt::EditRole:
         return QVariant::fromValue(Get(row, columns_[column].index));
+    case Qt::ToolTipRole: {
+        const QString tip = WhenToolTip ? WhenToolTip(row, column) : QString();
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     case Qt::ForegroundRole:
     case Qt::BackgroundRole: {
         const Value shown = Shown(row, column);
@@ -254,6 +258,11 @@ void ArrayModel::SetColumnDisplay(int visibleColumn, const Display* display) {
     columns_[visibleColumn].display = display;
     if (Count() > 0)
         emit dataChanged(index(0, visibleColumn), index(Count() - 1, visibleColumn));
+}
+
+void ArrayModel::SetHidden(int visibleColumn, bool hidden) {
+    if (visibleColumn >= 0 && visibleColumn < ColumnCount())
+        columns_[visibleColumn].hidden = hidden;
 }
 
 void ArrayModel::WidenRows() {

@@ -25,6 +25,7 @@ public:
         const Convert* convert = nullptr;
         const Display* display = nullptr;
         std::function<QString(int row)> spoken; // what a reader hears instead of the shown text
+        bool hidden = false;                    // kept with its values, shown by no view
     };
 
     // A cell's whole text, where the display role gives only its first part (exports read it).
@@ -52,6 +53,7 @@ public:
     void SetConvert(int visibleColumn, const Convert* convert);
     void SetColumnDisplay(int visibleColumn, const Display* display);
     void SetSpoken(int visibleColumn, std::function<QString(int row)> spoken);
+    void SetHidden(int visibleColumn, bool hidden);
     int VisibleColumnOf(int index) const; // -1 for a hidden index
 
     // Rows.
@@ -73,6 +75,9 @@ public:
     void Clear();
     // Puts the rows in a new order: new position i gets the row that was at order[i].
     void Reorder(const std::vector<int>& order);
+
+    // A cell's tool tip (Qt::ToolTipRole); none when unset or empty.
+    std::function<QString(int row, int visibleColumn)> WhenToolTip;
 
 private:
     struct Row {

@@ -86,6 +86,15 @@ Bar& Bar::Add(bool enabled, const QString& text, std::function<void()> action, c
     return *this;
 }
 
+Bar& Bar::Check(bool checked) {
+    const QList<QAction*> actions = menu_ ? menu_->actions() : bar_->actions();
+    if (!actions.isEmpty()) {
+        actions.last()->setCheckable(true);
+        actions.last()->setChecked(checked);
+    }
+    return *this;
+}
+
 void Bar::Sub(const QString& text, MenuBuilder builder) {
     QWidget* parent = menu_ ? static_cast<QWidget*>(menu_) : static_cast<QWidget*>(bar_);
     auto* sub = new SubMenu(text, parent, std::move(builder));

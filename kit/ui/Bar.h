@@ -24,6 +24,8 @@ public:
 
     Bar& Add(const QString& text, std::function<void()> action) { return Add(true, text, std::move(action)); }
     Bar& Add(bool enabled, const QString& text, std::function<void()> action, const QKeySequence& key = {});
+    // Shows a check mark on the item added last, ticked or not.
+    Bar& Check(bool checked);
     void Sub(const QString& text, MenuBuilder builder);
     void Separator();
 

@@ -1,0 +1,103 @@
+#include "boards/PcbColumns.h"
+
+#include "boards/PcbRows.h"
+
+#include <QSettings>
+
+namespace PcbColumns {
+
+namespace {
+const char* const kTitles[KindCount] = {"Game",   "Type",        "Tag",         "Location",
+                                        "State",  "Maker",       "Tested last", "Faults",
+                                        "Origin", "Log entries", "Last entry"};
+const QString kColumnsKey = QStringLiteral("PcbsList/Columns");
+const QString kWidthsKey = QStringLiteral("PcbsList/ColumnWidths");
+} // namespace
+
+QString Title(Kind kind) {
+    return QString::fromLatin1(kTitles[kind]);
+}
+
+SortAs SortBy(Kind kind) {
+    switch (kind) {
+    case TestedLast:
+    case LastEntry:
+        return SortAs::Date;
+    case LogEntries:
+        return SortAs::Number;
+    default:
+        return SortAs::Text;
+    }
+}
+
+std::vector<Kind> Optional() {
+    return {State, Maker, TestedLast, Faults, Origin, LogEntries, LastEntry};
+}
+
+Kind FromTitle(const QString& title, bool* ok) {
+    for (int k = 0; k < KindCount; ++k)
+        if (title == QLatin1String(kTitles[k])) {
+            *ok = true;
+            return static_cast<Kind>(k);
+        }
+    *ok = false;
+    return Game;
+}
+
+kit::Value Cell(const PcbRows& rows, int board, Kind kind) {
+    switch (kind) {
+    case Game:
+        return rows.GameCell(board);
+    case Type:
+        return rows.TypeLabel(board);
+    case Tag:
+        return rows.At(board).tag;
+    case Location:
+        return rows.LocationLabel(board);
+    case State:
+        return rows.StateLabel(board);
+    case Maker:
+        return rows.MakerName(board);
+    case TestedLast:
+        return rows.At(board).tested.isValid() ? kit::Value(rows.At(board).tested) : kit::Value();
+    case Faults:
+        return rows.FaultLabels(board);
+    case Origin:
+        return rows.OriginPlace(board);
+    case LogEntries:
+        return rows.LogCount(board);
+    case LastEntry:
+        return rows.LastEntry(board).isValid() ? kit::Value(rows.LastEntry(board)) : kit::Value();
+    default:
+        return {};
+    }
+}
+
+Choice Read(const QString& iniPath) {
+    Choice c;
+    if (iniPath.isEmpty())
+        return c;
+    QSettings ini(iniPath, QSettings::IniFormat);
+    for (const QString& title : ini.value(kColumnsKey).toStringList()) {
+        bool ok = false;
+        const Kind k = FromTitle(title, &ok);
+        // A hand-edited file may name a column twice or one that is always there.
+        if (ok && IsOptional(k) && std::find(c.shown.begin(), c.shown.end(), k) == c.shown.end())
+            c.shown.push_back(k);
+    }
+    c.widths = ini.value(kWidthsKey).toString();
+    return c;
+}
+
+void Write(const QString& iniPath, const Choice& choice) {
+    if (iniPath.isEmpty())
+        return;
+    QSettings ini(iniPath, QSettings::IniFormat);
+    QStringList titles;
+    for (Kind k : choice.shown)
+        titles << Title(k);
+    ini.setValue(kColumnsKey, titles);
+    ini.setValue(kWidthsKey, choice.widths);
+}
+
+} // namespace PcbColumns

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "kit/sql/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class PcbRows;
+
+// The columns the PCB list can show: the four it always has, then the optional ones offered by
+// the header's menu. Each knows its title, its cell value for a board and how it sorts.
+namespace PcbColumns {
+
+enum Kind {
+    Game,
+    Type,
+    Tag,
+    Location,
+    State,
+    Maker,
+    TestedLast,
+    Faults,
+    Origin,
+    LogEntries,
+    LastEntry,
+    KindCount
+};
+enum class SortAs { Text, Date, Number };
+
+QString Title(Kind kind);
+SortAs SortBy(Kind kind);
+inline bool IsOptional(Kind kind) {
+    return kind >= State;
+}
+// The optional kinds in menu order.
+std::vector<Kind> Optional();
+Kind FromTitle(const QString& title, bool* ok);
+// Whether the column needs the boards' log counts and dates.
+inline bool NeedsLogSummary(Kind kind) {
+    return kind == LogEntries || kind == LastEntry;
+}
+
+kit::Value Cell(const PcbRows& rows, int board, Kind kind);
+
+// Where the list remembers its columns: DUVO.ini beside the collection file.
+struct Choice {
+    std::vector<Kind> shown; // optional columns, in the order they were added
+    QString widths;          // every visible column's width, in order
+};
+Choice Read(const QString& iniPath);
+void Write(const QString& iniPath, const Choice& choice);
+
+} // namespace PcbColumns

@@ -1,0 +1,506 @@
+#include "boards/PcbRows.h"
+
+#include "db/StateColors.h"
+#include "kit/sql/Session.h"
+#include "kit/ui/Colors.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <sqlite3.h>
+#include <tuple>
+
+namespace {
+
+// A prepared statement stepped row by row: the boards are read straight from SQLite, without a
+// value object per cell, since there may be a million of them.
+class Rows {
+public:
+    // A statement that fails, to prepare or at any step, leaves its error on the session and
+    // sets `failed`.
+    Rows(kit::Session& session, const char* sql, bool& failed)
+        : session_(session), sql_(sql), failed_(failed) {
+        if (!session.IsOpen() || sqlite3_prepare_v2(session.Handle(), sql, -1, &st_, nullptr) != SQLITE_OK)
+            Fail();
+    }
+    ~Rows() { sqlite3_finalize(st_); }
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    bool Next() {
+        if (!st_)
+            return false;
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            Fail();
+        return false;
+    }
+    void Bind(int i, int64_t v) { sqlite3_bind_int64(st_, i, v); }
+    sqlite3_stmt* Get() const { return st_; }
+
+private:
+    void Fail() {
+        failed_ = true;
+        const QString why = session_.IsOpen() ? QString::fromUtf8(sqlite3_errmsg(session_.Handle()))
+                                              : QStringLiteral("database is not open");
+        session_.SetError(why, QString::fromUtf8(sql_));
+    }
+    kit::Session& session_;
+    const char* sql_;
+    bool& failed_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+bool IsNull(sqlite3_stmt* st, int c) {
+    return sqlite3_column_type(st, c) == SQLITE_NULL;
+}
+
+QString Text(sqlite3_stmt* st, int c) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, c)) : QString();
+}
+
+QByteArray Bytes(sqlite3_stmt* st, int c) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return p ? QByteArray(p, sqlite3_column_bytes(st, c)) : QByteArray();
+}
+
+// A reference as the join sees it: only an integer can equal a row's ID.
+bool Reference(sqlite3_stmt* st, int c, int64_t& id) {
+    if (sqlite3_column_type(st, c) != SQLITE_INTEGER)
+        return false;
+    id = sqlite3_column_int64(st, c);
+    return true;
+}
+
+// "yyyy-MM-dd" as stored (a time may follow); anything else is no date.
+QDate StoredDate(sqlite3_stmt* st, int c) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    if (!p || sqlite3_column_bytes(st, c) < 10 || p[4] != '-' || p[7] != '-')
+        return {};
+    int v[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+    for (int part = 0; part < 3; ++part)
+        for (int k = from[part]; k < from[part] + len[part]; ++k) {
+            if (p[k] < '0' || p[k] > '9')
+                return {};
+            v[part] = v[part] * 10 + (p[k] - '0');
+        }
+    return QDate(v[0], v[1], v[2]); // invalid when the day does not exist
+}
+
+// A plain decimal integer, optionally signed, that fits 64 bits; anything else is unreadable.
+bool ReadInt(const char* p, int n, int64_t& out) {
+    int i = n > 0 && (p[0] == '-' || p[0] == '+') ? 1 : 0;
+    if (i == n)
+        return false;
+    const bool negative = p[0] == '-';
+    uint64_t v = 0;
+    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    for (; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        const uint64_t d = static_cast<uint64_t>(p[i] - '0');
+        if (v > (limit - d) / 10)
+            return false;
+        v = v * 10 + d;
+    }
+    out = negative ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+    return true;
+}
+
+// The board editor's reading of a stored fault text, for every fault at once: entries are read
+// up to each ";", split at their first ":"; the first entry whose id part reads as a fault's id
+// decides for that fault, ticked when its value part reads as a non-zero integer. `decide` gets
+// (id, ticked) once for each id, in the order met.
+template <class F> void DecidedEntries(const char* p, int n, F decide) {
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] != ';')
+            continue;
+        const char* entry = p + start;
+        const int len = i - start;
+        start = i + 1;
+        const char* colon = static_cast<const char*>(std::memchr(entry, ':', static_cast<size_t>(len)));
+        int64_t id = 0;
+        if (!colon || !ReadInt(entry, static_cast<int>(colon - entry), id))
+            continue;
+        int64_t value = 0;
+        const bool ticked =
+            ReadInt(colon + 1, static_cast<int>(entry + len - colon - 1), value) && value != 0;
+        decide(id, ticked);
+    }
+}
+
+// PCB_STATE.INK and PAPER as every window reads them (a value of the stored kind, then the one rule).
+int Colour(sqlite3_stmt* st, int c) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return StateColor(kit::Value(static_cast<int64_t>(sqlite3_column_int64(st, c))));
+    case SQLITE_FLOAT:
+        return StateColor(kit::Value(sqlite3_column_double(st, c)));
+    case SQLITE_NULL:
+        return StateColor(kit::Value());
+    default:
+        return StateColor(kit::Value(Text(st, c)));
+    }
+}
+
+} // namespace
+
+void PcbRows::IdIndex::Clear() {
+    dense_.clear();
+    sparse_.clear();
+    count_ = 0;
+}
+
+void PcbRows::IdIndex::Set(int64_t id, int at) {
+    ++count_;
+    if (id >= 0 && id < std::max<int64_t>(1 << 16, 4 * count_)) {
+        if (id >= static_cast<int64_t>(dense_.size()))
+            dense_.resize(std::max<size_t>(static_cast<size_t>(id) + 1, dense_.size() * 2), -1);
+        dense_[id] = at;
+    } else {
+        sparse_[id] = at;
+    }
+}
+
+void PcbRows::IdIndex::Erase(int64_t id) {
+    if (id >= 0 && id < static_cast<int64_t>(dense_.size()))
+        dense_[id] = -1;
+    sparse_.erase(id);
+}
+
+int PcbRows::IdIndex::Find(int64_t id) const {
+    if (id >= 0 && id < static_cast<int64_t>(dense_.size()) && dense_[id] >= 0)
+        return dense_[id];
+    if (sparse_.empty())
+        return -1;
+    const auto it = sparse_.find(id);
+    return it == sparse_.end() ? -1 : it->second;
+}
+
+namespace {
+
+int Find(const PcbRows::IdIndex& at, sqlite3_stmt* st, int c) {
+    int64_t id = 0;
+    return Reference(st, c, id) ? at.Find(id) : -1;
+}
+
+const char* const kBoards =
+    "select ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
+    "ORIGIN_ID, LAST_TEST_DATE from PCB";
+
+} // namespace
+
+void PcbRows::LoadReferences(kit::Session& session) {
+    auto named = [&](const char* sql, std::vector<Named>& list, IdIndex& at, bool colours, bool place) {
+        list.clear();
+        at.Clear();
+        Rows r(session, sql, failed_);
+        while (r.Next()) {
+            Named n;
+            n.id = sqlite3_column_int64(r.Get(), 0);
+            n.text = Text(r.Get(), 1);
+            if (place)
+                n.other = Text(r.Get(), 2);
+            if (colours) {
+                n.ink = Colour(r.Get(), 2);
+                n.paper = Colour(r.Get(), 3);
+            }
+            at.Set(n.id, static_cast<int>(list.size()));
+            list.push_back(std::move(n));
+        }
+    };
+    // ORIGIN's place comes first: it is what the board editor shows for an origin.
+    named("select ID, MAKER_NAME from MAKER", makers_, makerAt_, false, false);
+    named("select ID, LABEL from PCB_TYPE", types_, typeAt_, false, false);
+    named("select ID, LABEL, INK, PAPER from PCB_STATE", states_, stateAt_, true, false);
+    named("select ID, LABEL from LOCATION", locations_, locationAt_, false, false);
+    named("select ID, ORIGIN, NAME from ORIGIN", origins_, originAt_, false, true);
+
+    // The maker/game order is SQLite's: NULL first, then texts by their UTF-8 bytes.
+    std::vector<bool> makerNull(makers_.size());
+    std::vector<QByteArray> makerBytes(makers_.size());
+    {
+        Rows r(session, "select ID, MAKER_NAME from MAKER", failed_);
+        for (size_t i = 0; r.Next() && i < makers_.size(); ++i) {
+            makerNull[i] = IsNull(r.Get(), 1);
+            makerBytes[i] = Bytes(r.Get(), 1);
+        }
+    }
+    using Key = std::tuple<bool, QByteArray, bool, QByteArray>;
+    std::vector<Key> keys;
+    games_.clear();
+    gameAt_.Clear();
+    Rows r(session, "select ID, MAKER_ID, GAME_NAME from GAME", failed_);
+    while (r.Next()) {
+        Game g;
+        g.maker = Find(makerAt_, r.Get(), 1);
+        g.name = Text(r.Get(), 2);
+        g.nameNull = IsNull(r.Get(), 2);
+        const QString maker = g.maker < 0 ? QString() : makers_[g.maker].text;
+        g.text =
+            maker.isEmpty() || g.name.isEmpty() ? maker + g.name : maker + QStringLiteral(" - ") + g.name;
+        const bool mNull = g.maker < 0 || makerNull[g.maker];
+        keys.emplace_back(!mNull, mNull ? QByteArray() : makerBytes[g.maker], !g.nameNull, Bytes(r.Get(), 2));
+        gameAt_.Set(sqlite3_column_int64(r.Get(), 0), static_cast<int>(games_.size()));
+        games_.push_back(std::move(g));
+    }
+    // A board without a game sorts as a NULL maker and a NULL game name.
+    keys.emplace_back(false, QByteArray(), false, QByteArray());
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    std::vector<int> ranks(keys.size(), 0);
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && keys[order[i - 1]] < keys[order[i]])
+            ++rank;
+        ranks[order[i]] = rank;
+    }
+    missingRank_ = ranks.back();
+    ranks.pop_back();
+    gameRank_ = std::move(ranks);
+}
+
+bool PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults) {
+    failed_ = false;
+    LoadReferences(session);
+    faultIds_.clear();
+    faultLabels_.clear();
+    faultAt_.Clear();
+    for (const auto& [id, label] : faults) {
+        faultAt_.Set(id, static_cast<int>(faultIds_.size()));
+        faultIds_.push_back(id);
+        faultLabels_.push_back(label);
+    }
+    words_ = std::max<size_t>(1, (faultIds_.size() + 63) / 64);
+    boards_.clear();
+    faultBits_.clear();
+    boardAt_.Clear();
+    removed_ = 0;
+    logCount_.clear();
+    lastEntry_.clear();
+    {
+        Rows r(session, kBoards, failed_);
+        while (r.Next()) {
+            boards_.emplace_back();
+            faultBits_.resize(boards_.size() * words_, 0);
+            ReadBoard(Count() - 1, r.Get());
+        }
+    }
+    if (failed_) {
+        boards_.clear();
+        faultBits_.clear();
+        boardAt_.Clear();
+    }
+    Order();
+    return !failed_;
+}
+
+void PcbRows::ReadBoard(int board, sqlite3_stmt* st) {
+    Board& b = boards_[board];
+    b.id = sqlite3_column_int64(st, 0);
+    b.game = Find(gameAt_, st, 1);
+    b.type = Find(typeAt_, st, 2);
+    b.stateNull = !Reference(st, 3, b.stateId);
+    b.state = Find(stateAt_, st, 3);
+    b.tag = Text(st, 5);
+    b.location = Find(locationAt_, st, 6);
+    b.origin = Find(originAt_, st, 7);
+    b.tested = StoredDate(st, 8);
+    b.removed = false;
+    uint64_t* bits = FaultWords(board);
+    std::fill(bits, bits + words_, 0);
+    std::vector<uint64_t>& decided = decided_;
+    decided.assign(words_, 0);
+    if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 4)))
+        DecidedEntries(p, sqlite3_column_bytes(st, 4), [&](int64_t id, bool ticked) {
+            const int box = faultAt_.Find(id);
+            if (box < 0)
+                return;
+            const uint64_t bit = uint64_t(1) << (box % 64);
+            if (decided[box / 64] & bit)
+                return; // the first entry for a fault decides
+            decided[box / 64] |= bit;
+            if (ticked)
+                bits[box / 64] |= bit;
+        });
+    boardAt_.Set(b.id, board);
+}
+
+int PcbRows::Rank(int board) const {
+    return boards_[board].game < 0 ? missingRank_ : gameRank_[boards_[board].game];
+}
+
+void PcbRows::Order() {
+    const int n = Count();
+    std::vector<int> byId(n);
+    std::iota(byId.begin(), byId.end(), 0);
+    if (!std::is_sorted(boards_.begin(), boards_.end(),
+                        [](const Board& a, const Board& b) { return a.id < b.id; }))
+        std::sort(byId.begin(), byId.end(), [&](int a, int b) { return boards_[a].id < boards_[b].id; });
+    // Counted out by rank, each rank's boards in ID order.
+    std::vector<int> start(games_.size() + 2, 0);
+    for (int i : byId)
+        ++start[Rank(i) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    ascending_.assign(n, 0);
+    for (int i : byId)
+        ascending_[start[Rank(i)]++] = i;
+}
+
+int PcbRows::Reload(kit::Session& session, int64_t id) {
+    const QByteArray select = QByteArray(kBoards) + " where ID = ?";
+    bool failed = false;
+    Rows r(session, select.constData(), failed);
+    r.Bind(1, id);
+    int board = IndexOf(id);
+    if (!r.Next()) {
+        if (failed)
+            return board; // unread: the board stays as it was
+        if (board >= 0)
+            Remove(board);
+        return -1;
+    }
+    if (board < 0) {
+        boards_.emplace_back();
+        faultBits_.resize(boards_.size() * words_, 0);
+        board = Count() - 1;
+        if (!logCount_.empty()) {
+            logCount_.push_back(0);
+            lastEntry_.emplace_back();
+        }
+    } else if (boards_[board].removed) {
+        --removed_;
+    }
+    ReadBoard(board, r.Get());
+    Order();
+    if (!logCount_.empty()) {
+        Rows log(session, "select count(*), max(ACTION_DATE) from PCB_ACTION where PCB_ID = ?", failed);
+        log.Bind(1, id);
+        if (log.Next()) {
+            logCount_[board] = sqlite3_column_int(log.Get(), 0);
+            lastEntry_[board] = StoredDate(log.Get(), 1);
+        }
+    }
+    return board;
+}
+
+void PcbRows::Remove(int board) {
+    if (board < 0 || board >= Count() || boards_[board].removed)
+        return;
+    boards_[board].removed = true;
+    boardAt_.Erase(boards_[board].id);
+    ++removed_;
+}
+
+int PcbRows::IndexOf(int64_t id) const {
+    return boardAt_.Find(id);
+}
+
+bool PcbRows::HasFault(int board, int box) const {
+    return (FaultWords(board)[box / 64] >> (box % 64)) & 1;
+}
+
+std::vector<int> PcbRows::Filtered(int64_t stateFilter, const std::vector<int>& tickedBoxes,
+                                   bool ascending) const {
+    std::vector<uint64_t> need(words_, 0);
+    for (int box : tickedBoxes)
+        need[box / 64] |= uint64_t(1) << (box % 64);
+    auto passes = [&](int i) {
+        const Board& b = boards_[i];
+        if (b.removed || (stateFilter != 0 && (b.stateNull || b.stateId != stateFilter)))
+            return false;
+        const uint64_t* bits = FaultWords(i);
+        for (size_t w = 0; w < words_; ++w)
+            if ((bits[w] & need[w]) != need[w])
+                return false;
+        return true;
+    };
+    std::vector<int> out;
+    out.reserve(boards_.size());
+    if (ascending) {
+        for (int i : ascending_)
+            if (passes(i))
+                out.push_back(i);
+        return out;
+    }
+    // Descending: the groups of one maker and game in reverse, each group still in ID order.
+    auto rank = [&](int i) { return boards_[i].game < 0 ? missingRank_ : gameRank_[boards_[i].game]; };
+    size_t end = ascending_.size();
+    while (end > 0) {
+        size_t begin = end - 1;
+        while (begin > 0 && rank(ascending_[begin - 1]) == rank(ascending_[end - 1]))
+            --begin;
+        for (size_t k = begin; k < end; ++k)
+            if (passes(ascending_[k]))
+                out.push_back(ascending_[k]);
+        end = begin;
+    }
+    return out;
+}
+
+kit::AttrText PcbRows::GameCell(int board) const {
+    const Board& b = boards_[board];
+    // A board without a game says so in grey instead of showing an empty coloured bar.
+    if (b.game < 0 || games_[b.game].text.isEmpty())
+        return {noGame_, kit::FromQColor(QColor(Qt::gray)), -1};
+    const Named* state = b.state < 0 ? nullptr : &states_[b.state];
+    return kit::AttrText{games_[b.game].text, state ? state->ink : -1, state ? state->paper : -1};
+}
+
+const QString PcbRows::none_;
+const QString PcbRows::noGame_ = QStringLiteral("(no game)");
+
+const QString& PcbRows::MakerName(int board) const {
+    const int g = boards_[board].game;
+    return g < 0 || games_[g].maker < 0 ? none_ : makers_[games_[g].maker].text;
+}
+
+const QString& PcbRows::GameName(int board) const {
+    const int g = boards_[board].game;
+    return g < 0 ? none_ : games_[g].name;
+}
+
+QString PcbRows::OriginName(int board) const {
+    const int o = boards_[board].origin;
+    return o < 0 ? QString() : origins_[o].other;
+}
+
+QString PcbRows::FaultLabels(int board) const {
+    QStringList labels;
+    for (size_t box = 0; box < faultIds_.size(); ++box)
+        if (HasFault(board, static_cast<int>(box)))
+            labels << faultLabels_[box];
+    return labels.join(QStringLiteral(", "));
+}
+
+bool PcbRows::LoadLogSummary(kit::Session& session) {
+    logCount_.assign(boards_.size(), 0);
+    lastEntry_.assign(boards_.size(), QDate());
+    bool failed = false;
+    Rows r(session, "select PCB_ID, count(*), max(ACTION_DATE) from PCB_ACTION group by PCB_ID", failed);
+    while (r.Next()) {
+        int64_t id = 0;
+        if (!Reference(r.Get(), 0, id))
+            continue;
+        const int board = IndexOf(id);
+        if (board < 0)
+            continue;
+        logCount_[board] = sqlite3_column_int(r.Get(), 1);
+        lastEntry_[board] = StoredDate(r.Get(), 2);
+    }
+    return !failed;
+}
+
+int PcbRows::LogCount(int board) const {
+    return board < static_cast<int>(logCount_.size()) ? logCount_[board] : 0;
+}
+
+QDate PcbRows::LastEntry(int board) const {
+    return board < static_cast<int>(lastEntry_.size()) ? lastEntry_[board] : QDate();
+}
