@@ -7,6 +7,7 @@
 #include "db/Restore.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBackup.h"
+#include "kit/ui/Bar.h"
 #include "kit/ui/Dates.h"
 #include "kit/ui/Progress.h"
 #include "kit/ui/Prompts.h"
@@ -26,6 +27,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QShortcut>
 
 namespace {
@@ -143,8 +146,12 @@ void DUVO::OpenPcbTypes() {
 
 void DUVO::OpenFirstMenu() {
     const QList<QAction*> menus = Menu().actions();
-    if (!menus.isEmpty())
-        Menu().setActiveAction(menus.front());
+    if (menus.isEmpty())
+        return;
+    Menu().setActiveAction(menus.front()); // opens it
+    // As Alt+F does: Enter then runs the first item.
+    if (QMenu* first = menus.front()->menu(); first && first->isVisible())
+        kit::HighlightFirstItem(*first);
 }
 
 void DUVO::ConfirmExit() {

@@ -176,6 +176,45 @@ TEST_P(GridKeysTest, MenuKeyAndShiftF10OpenTheMenuWhichShowsTheKeys) {
     });
 }
 
+TEST_P(GridKeysTest, FromTheMenuKeyOrShiftF10TheFirstEnterRunsTheHighlightedItem) {
+    InWindow([&](kit::ArrayCtrl& grid) {
+        const std::function<void()> opens[] = {
+            [&] {
+                QContextMenuEvent fromMenuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+                QApplication::sendEvent(&grid, &fromMenuKey);
+            },
+            [&] { QTest::keyClick(&grid, Qt::Key_F10, Qt::ShiftModifier); },
+        };
+        // What the n-th item does, known by its key.
+        QMenu& menu = grid.ContextMenu();
+        const auto outcomeOf = [&](int n) {
+            const QList<QAction*> items = menu.actions();
+            const QKeySequence key = items[std::min<int>(n, items.size() - 1)]->shortcut();
+            return key == QKeySequence(Qt::Key_Insert)   ? GetParam().add
+                   : key == QKeySequence(Qt::Key_Delete) ? GetParam().remove
+                                                         : GetParam().edit;
+        };
+        for (const auto& open : opens) {
+            // The first item is highlighted as the menu opens; Down goes on to the next.
+            for (int downs : {0, 1}) {
+                grid.SetCursor(0);
+                Expect(
+                    grid, outcomeOf(downs),
+                    [&] {
+                        open();
+                        ASSERT_TRUE(menu.isVisible());
+                        for (int i = 0; i < downs; ++i)
+                            QTest::keyClick(&menu, Qt::Key_Down);
+                        QTest::keyClick(&menu, Qt::Key_Return);
+                    },
+                    downs ? "Down, Enter" : "Enter");
+                EXPECT_FALSE(menu.isVisible());
+                menu.hide();
+            }
+        }
+    });
+}
+
 const QStringList addEditRemove{"Add | Ins", "Edit | Enter", "Remove | Del"};
 const QStringList createEditRemove{"Create | Ins", "Edit | Enter", "Remove | Del"};
 const QStringList records{"Insert record | Ins", "Edit record | Enter", "Delete record | Del"};

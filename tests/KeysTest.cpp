@@ -17,6 +17,8 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -82,6 +84,10 @@ TEST_F(KeysTest, F10AndAltFOpenTheFileMenu) {
         EXPECT_EQ(w.Menu().activeAction(), file) << key.toString().toStdString();
         ASSERT_TRUE(file->menu());
         EXPECT_TRUE(file->menu()->isVisible()) << key.toString().toStdString();
+        // Its first item highlighted, so that the first Enter runs it.
+        ASSERT_FALSE(file->menu()->actions().isEmpty());
+        EXPECT_EQ(file->menu()->activeAction(), file->menu()->actions().front())
+            << key.toString().toStdString();
         file->menu()->close();
     }
     EXPECT_FALSE(w.IsBroken());
@@ -214,6 +220,52 @@ TEST_F(RepairLogKeysTest, EnterAndDoubleClickOpenTheEntry) {
     QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(Tree().GetCursor(), 1);
+}
+
+// Each time a menu shows, clicks `keys` in it, then Escape (which closes it if the keys did not).
+class KeysInMenu : public QObject {
+public:
+    explicit KeysInMenu(QList<Qt::Key> keys) : keys_(std::move(keys)) { qApp->installEventFilter(this); }
+    ~KeysInMenu() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu && event->type() == QEvent::Show)
+            for (Qt::Key key : keys_ + QList<Qt::Key>{Qt::Key_Escape})
+                QCoreApplication::postEvent(menu, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        return false;
+    }
+
+private:
+    QList<Qt::Key> keys_;
+};
+
+TEST_F(RepairLogKeysTest, FromTheMenuKeyOrShiftF10TheFirstEnterRunsTheHighlightedItem) {
+    const struct {
+        QList<Qt::Key> keys;
+        const char* window;
+    } cases[] = {
+        {{Qt::Key_Return}, "Analysis"},             // the first item, highlighted as the menu opens
+        {{Qt::Key_Down, Qt::Key_Return}, "Action"}, // the next one
+    };
+    const std::function<void()> opens[] = {
+        [&] {
+            QContextMenuEvent fromMenuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            QApplication::sendEvent(&Tree(), &fromMenuKey);
+        },
+        [&] { QTest::keyClick(&Tree(), Qt::Key_F10, Qt::ShiftModifier); },
+    };
+    const auto cancel = [](kit::TopWindow& w) { static_cast<ActionDlg&>(w).cancel.click(); };
+    for (const auto& open : opens)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.window);
+            Tree().SetCursor(1);
+            KeysInMenu keys(c.keys);
+            ui.OnWindow(c.window, cancel);
+            open();
+            for (int round = 0; round < 4 && ui.Pending(); ++round)
+                QCoreApplication::processEvents(); // the item runs once the menu has gone
+            EXPECT_FALSE(ui.Pending());
+        }
 }
 
 TEST_F(RepairLogKeysTest, ANewEntryIsCurrentSoThatAnActionCanBeLinkedAtOnce) {

@@ -497,8 +497,8 @@ QMenu& ArrayCtrl::ContextMenu() const {
     return menu_->Menu();
 }
 
-void ArrayCtrl::ShowContextMenu(const QPoint& globalPos) {
-    menu_->Popup(globalPos);
+void ArrayCtrl::ShowContextMenu(const QPoint& globalPos, bool fromKeyboard) {
+    menu_->Popup(globalPos, fromKeyboard);
 }
 
 bool ArrayCtrl::event(QEvent* e) {
@@ -526,14 +526,14 @@ void ArrayCtrl::contextMenuEvent(QContextMenuEvent* event) {
         const QModelIndex at = indexAt(event->pos());
         if (at.isValid() && at.row() != GetCursor())
             SetCursor(at.row());
-        ShowContextMenu(event->globalPos());
+        ShowContextMenu(event->globalPos(), false);
         return;
     }
     // From the keyboard (the platform turns the Menu key into this event; Shift+F10 comes here
-    // too): under the current row.
+    // too): under the current row, its first item highlighted so that Enter runs it.
     const int row = GetCursor();
     const QRect cell = row >= 0 ? visualRect(model_->index(row, 0)) : QRect();
-    ShowContextMenu(viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0)));
+    ShowContextMenu(viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0)), true);
 }
 
 void ArrayCtrl::keyPressEvent(QKeyEvent* event) {

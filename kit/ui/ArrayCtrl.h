@@ -148,7 +148,7 @@ protected:
     const std::vector<Value>& EditBackup() const;
     // Changes at every StartEdit(), so that a caller can tell one edit from the next.
     int EditSerial() const;
-    void ShowContextMenu(const QPoint& globalPos);
+    void ShowContextMenu(const QPoint& globalPos, bool fromKeyboard);
 
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

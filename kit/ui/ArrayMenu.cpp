@@ -1,6 +1,7 @@
 #include "kit/ui/ArrayMenu.h"
 
 #include "kit/ui/ArrayCtrl.h"
+#include "kit/ui/Bar.h"
 
 #include <QAction>
 #include <QMenu>
@@ -85,9 +86,12 @@ QStringList ArrayMenu::Items() {
     return out;
 }
 
-void ArrayMenu::Popup(const QPoint& globalPos) {
-    if (!items_.empty())
-        menu_->popup(globalPos);
+void ArrayMenu::Popup(const QPoint& globalPos, bool fromKeyboard) {
+    if (items_.empty())
+        return;
+    menu_->popup(globalPos);
+    if (fromKeyboard)
+        HighlightFirstItem(*menu_);
 }
 
 bool ArrayMenu::RunEdit() {

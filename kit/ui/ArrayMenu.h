@@ -44,7 +44,8 @@ public:
     bool Choose(const QString& text);
     // The items as shown: "-" for a separator, "[x] text" for a greyed item.
     QStringList Items();
-    void Popup(const QPoint& globalPos);
+    // From the keyboard, with the first enabled item highlighted.
+    void Popup(const QPoint& globalPos, bool fromKeyboard = false);
     QMenu& Menu() const { return *menu_; }
 
     // The double click: the Edit item, when there is one and it is not greyed.

@@ -117,12 +117,22 @@ void SetMenuBar(QMenuBar& bar, const MenuBuilder& builder) {
     builder(b);
 }
 
-void ExecuteContextMenu(const MenuBuilder& builder, const QPoint& globalPos) {
+void HighlightFirstItem(QMenu& menu) {
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator() && a->isVisible() && a->isEnabled()) {
+            menu.setActiveAction(a);
+            return;
+        }
+}
+
+void ExecuteContextMenu(const MenuBuilder& builder, const QPoint& globalPos, bool fromKeyboard) {
     QMenu menu;
     Bar bar(menu);
     builder(bar);
     if (menu.isEmpty())
         return;
+    if (fromKeyboard)
+        QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu] { HighlightFirstItem(menu); });
     // The chosen item runs through its triggered signal, once the menu has gone; running it here
     // as well would run it twice.
     menu.exec(globalPos);

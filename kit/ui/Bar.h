@@ -36,8 +36,13 @@ private:
 
 // Fills `bar`; each submenu is rebuilt whenever it opens.
 void SetMenuBar(QMenuBar& bar, const MenuBuilder& builder);
-// Shows the menu at `globalPos` and runs the chosen item once the menu has closed.
-void ExecuteContextMenu(const MenuBuilder& builder, const QPoint& globalPos);
+// Shows the menu at `globalPos` and runs the chosen item once the menu has closed. Opened from the
+// keyboard, its first item is highlighted (see HighlightFirstItem).
+void ExecuteContextMenu(const MenuBuilder& builder, const QPoint& globalPos, bool fromKeyboard = false);
+// Highlights the first enabled item of an open menu, as the menu bar does for Alt+letter: a menu
+// opened from the keyboard then runs it on the first Enter (with nothing highlighted, the first
+// Enter would only highlight it).
+void HighlightFirstItem(QMenu& menu);
 
 // The menu as the user would see it, built by the same builder: one text per item as shown (an
 // access mark "&" dropped), "-" for a separator, "[x] text" for a disabled item, "text >" for a

@@ -167,12 +167,13 @@ void TreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
     if (!WhenBar)
         return;
     QPoint at = event->globalPos();
-    if (event->reason() != QContextMenuEvent::Mouse) {
+    const bool fromKeyboard = event->reason() != QContextMenuEvent::Mouse;
+    if (fromKeyboard) {
         // From the keyboard the menu opens beside the current node, not where the mouse happens to be.
         const QRect r = visualItemRect(currentItem());
         at = viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint(0, 0));
     }
-    ExecuteContextMenu(WhenBar, at);
+    ExecuteContextMenu(WhenBar, at, fromKeyboard);
     event->accept();
 }
 
@@ -182,6 +183,12 @@ void TreeCtrl::keyPressEvent(QKeyEvent* event) {
         if (currentItem())
             WhenLeftDouble();
         event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        // Shift+F10 opens the context menu, as the Menu key does.
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint(), event->modifiers());
+        contextMenuEvent(&menu);
         return;
     }
     if (WhenBar && ChooseMenuKey(WhenBar, QKeySequence(event->keyCombination()))) {
