@@ -92,25 +92,25 @@ void PcbDlg::FillChoiceLists() {
     bool gamesRead = true;
     DL_Game.AddList(GameChoices(Db(), gamesRead));
     if (!gamesRead)
-        TellReadFailure();
+        TellReadFailure(QStringLiteral("list"));
     fill(DL_Type, "select ID,LABEL from PCB_TYPE", [](const kit::Sql& sql) { return sql[1]; });
     if (!AddStateEntries(DL_State))
-        TellReadFailure();
+        TellReadFailure(QStringLiteral("list"));
     fill(DL_Location, "select ID,LABEL from LOCATION", [](const kit::Sql& sql) { return sql[1]; });
     fill(DL_Origin, "select ID,ORIGIN from ORIGIN", [](const kit::Sql& sql) { return sql[1]; });
 }
 
 void PcbDlg::CheckRead(const kit::Sql& sql) {
     if (sql.WasError())
-        TellReadFailure();
+        TellReadFailure(QStringLiteral("list"));
 }
 
-void PcbDlg::TellReadFailure() {
+void PcbDlg::TellReadFailure(const QString& what) {
     // One box for the window, however many of its reads failed.
     if (readFailureTold)
         return;
     readFailureTold = true;
-    kit::PromptReadFailure(Db());
+    kit::PromptReadFailure(Db(), what);
 }
 
 void PcbDlg::BuildBinding() {
@@ -143,13 +143,13 @@ bool PcbDlg::PrepareExisting(int64_t id) {
     SetInitialFocus(DL_Game);
     if (!Load(id)) {
         if (binding.WasReadError())
-            TellReadFailure();
+            TellReadFailure(QStringLiteral("board"));
         return false;
     }
     LoadFaultOptions();
     LoadActionTree(id);
     if (!pictures->Show(id))
-        TellReadFailure();
+        TellReadFailure(QStringLiteral("board"));
     BTN_Sheet.setEnabled(true);
     // The tree has just read every entry of the board: that is the count, without a second pass
     // over the whole log table.
@@ -202,7 +202,7 @@ kit::SqlStatement PcbDlg::UpdateStatement(int64_t id) const {
 void PcbDlg::LoadFaultOptions() {
     faultsRead = faults->AddEveryFault();
     if (!faultsRead)
-        TellReadFailure();
+        TellReadFailure(QStringLiteral("list"));
     for (int i = 0; i < faults->GetCount(); ++i)
         faults->BoxAt(i).setChecked(IsFaultTicked(faults->IdAt(i)));
     loadedTicks = FaultTicks();
@@ -275,7 +275,7 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     std::vector<Shown> shown;
     std::set<int64_t> withPictures;
     if (!PictureStore::EntriesWithPictures(pcbId, withPictures))
-        TellReadFailure();
+        TellReadFailure(QStringLiteral("board"));
     kit::Sql sql;
     sql.Execute(LogSelect("ID,PARENT_ID,COMMENTARY,FINISHED,ACTION_DATE", pcbId));
     while (sql.Fetch()) {
@@ -300,7 +300,7 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     }
     if (sql.WasError()) {
         // A part of the log is not the log: nothing of it is shown.
-        TellReadFailure();
+        TellReadFailure(QStringLiteral("board"));
         entries.clear();
     }
     tree.SetRoot(QIcon(), 0, QStringLiteral("Analysis & Actions"));
@@ -328,7 +328,7 @@ int PcbDlg::CountEntries(int64_t pcbId) const {
     sql.Execute(kit::SqlFormat("select count(*) from PCB_ACTION where PCB_ID =%i", {pcbId}));
     const int count = sql.Fetch() ? sql[0].ToInt() : 0;
     if (sql.WasError())
-        kit::PromptReadFailure(Db());
+        kit::PromptReadFailure(Db(), QStringLiteral("board"));
     return count;
 }
 
@@ -402,14 +402,14 @@ void PcbDlg::EditEntry() {
     ActionDlg dlg(id);
     if (!dlg.IsFound()) {
         if (dlg.WasReadError())
-            kit::PromptReadFailure(Db());
+            kit::PromptReadFailure(Db(), QStringLiteral("entry"));
         else
             kit::PromptOK(QStringLiteral("This entry is no longer in the database."));
         LoadActionTree(BoardId());
         return;
     }
     if (dlg.PicturesReadError())
-        kit::PromptReadFailure(Db());
+        kit::PromptReadFailure(Db(), QStringLiteral("entry"));
     const int64_t pcbId = BoardId();
     dlg.WhenAccept = [this, pcbId, &dlg, id] {
         return kit::PromptWrite([&] { return WriteLog(pcbId, [&dlg, id] { return dlg.Update(Db(), id); }); },

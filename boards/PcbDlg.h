@@ -66,7 +66,8 @@ private:
     void BuildBinding();
     int64_t BoardId() const;
     void CheckRead(const kit::Sql& sql);
-    void TellReadFailure();
+    // `what` failed to read whole: "list" for a choice or fault list, "board" for the board itself.
+    void TellReadFailure(const QString& what);
 
     void RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId);
     // Makes the entry's node current and shows it.

@@ -258,6 +258,7 @@ std::set<int> RepairSheet::Build(QTextDocument& doc, qreal pt, qreal page) const
         QTextTableFormat grid;
         grid.setBorder(0);
         grid.setCellPadding(4 * pt);
+        grid.setTopMargin(6 * pt); // the blank where a page may end between two rows
         grid.setWidth(QTextLength(QTextLength::PercentageLength, 100));
         grid.setColumnWidthConstraints(
             {QTextLength(QTextLength::PercentageLength, 50), QTextLength(QTextLength::PercentageLength, 50)});
@@ -305,8 +306,12 @@ std::vector<qreal> RepairSheet::PageTops(QTextDocument& doc, qreal page, const s
     for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
         Part part{0, 0, {}};
         if (QTextFrame* frame = it.currentFrame()) {
+            // A table's rectangle begins where its first cell's text does, below its top margin:
+            // a page cut there would show the top edge of a picture drawn at that very line.
+            // Cut above the margin instead, in the blank between the table and what precedes it.
             const QRectF r = layout->frameBoundingRect(frame);
-            part = {r.top(), r.bottom(), {}};
+            const qreal margin = frame->frameFormat().topMargin();
+            part = {r.top() - margin, r.bottom() - margin, {}};
         } else {
             const QRectF r = layout->blockBoundingRect(it.currentBlock());
             part = {r.top(), r.bottom(), {it.currentBlock()}};
@@ -384,7 +389,7 @@ void RepairSheet::Print(QPagedPaintDevice& printer) const {
 void ShowRepairSheet(int64_t pcbId) {
     const RepairSheet sheet(pcbId);
     if (sheet.ReadFailed()) {
-        kit::PromptReadFailure(*kit::Session::Default());
+        kit::PromptReadFailure(*kit::Session::Default(), QStringLiteral("board"));
         return;
     }
     if (!sheet.IsFound())

@@ -8,6 +8,7 @@
 #include "tests/support/WriteAttempts.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <random>
 
 namespace {
@@ -65,9 +66,10 @@ protected:
     // The reports of failed writes: those of reads that failed are the windows' own word on
     // what they could not show.
     static QList<kit::PromptRequest> WriteReports(const RecordingUi& ui) {
+        static const QRegularExpression read(QStringLiteral("^The (list|board|entry) could not be read: "));
         QList<kit::PromptRequest> out;
         for (const kit::PromptRequest& r : ui.Reports())
-            if (!r.text.startsWith(QStringLiteral("The list could not be read: ")))
+            if (!read.match(r.text).hasMatch())
                 out << r;
         return out;
     }

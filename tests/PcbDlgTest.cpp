@@ -602,7 +602,7 @@ TEST_F(RepairTreeTest, ALogThatCannotBeReadWholeIsNotChanged) {
     const kit::Value last = Scalar("select max(ID) from PCB_ACTION");
     DamageMiddlePage("PCB_ACTION");
     ScriptedUi ui;
-    ui.Answer("The list could not be read: database disk image is malformed", "OK");
+    ui.Answer("The board could not be read: database disk image is malformed", "OK");
     PcbDlg dlg;
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     EXPECT_EQ(dlg.TC_AnalysisAction.GetNodeCount(), 1); // nothing of a part of the log

@@ -10,13 +10,16 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
-#include <sqlite3.h>
+#include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -52,6 +55,30 @@ QByteArray Png(int w, int h, QColor color) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// The saturated colours of each page of a PDF, as the pages where each of the six pure hues
+// (red, yellow, green, cyan, blue, magenta: a bit each for red, green and blue) shows.
+std::map<int, std::set<int>> PagesOfHues(const QString& path, const QString& folder) {
+    Run("pdftoppm", {"-r", "100", path, QDir(folder).filePath("page")});
+    std::map<int, std::set<int>> pages;
+    const QStringList files = QDir(folder).entryList({"page-*.ppm"}, QDir::Files, QDir::Name);
+    for (int page = 0; page < files.size(); ++page) {
+        const QImage image(QDir(folder).filePath(files[page]));
+        EXPECT_FALSE(image.isNull()) << files[page].toStdString();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int high = std::max({c.red(), c.green(), c.blue()});
+                const int low = std::min({c.red(), c.green(), c.blue()});
+                if (high - low < 16)
+                    continue; // white, black or the greys of text
+                const int mid = (high + low) / 2;
+                const int hue = (c.red() > mid) | (c.green() > mid) << 1 | (c.blue() > mid) << 2;
+                pages[hue].insert(page + 1);
+            }
+    }
+    return pages;
 }
 
 } // namespace
@@ -144,16 +171,9 @@ TEST_F(PrintTest, PicturesComeTwoPerRowWithTheirCaptionsWhenTheFileKeepsThem) {
     ASSERT_TRUE(Exec("create table if not exists PCB_PICTURE (ID integer primary key, PCB_ID integer, "
                      "CAPTION text, IMAGE blob)"));
     const QString insert = "insert into PCB_PICTURE(PCB_ID, CAPTION, IMAGE) values(?, ?, ?)";
-    sqlite3* db = session.Handle();
-    // Blobs go in through the C API: the value type has no bytes.
+    // The bytes are bound as a blob, as the picture store writes them.
     auto add = [&](int64_t pcb, const char* caption, const QByteArray& bytes) {
-        sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, insert.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
-        sqlite3_bind_int64(st, 1, pcb);
-        sqlite3_bind_text(st, 2, caption, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_blob(st, 3, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-        sqlite3_finalize(st);
+        EXPECT_TRUE(Exec(insert, {pcb, caption, kit::Value(bytes)}));
     };
     add(id, "Solder side", Png(4000, 3000, Qt::darkGreen));
     add(id, "Chip at 7F", Png(300, 800, Qt::blue));
@@ -167,6 +187,32 @@ TEST_F(PrintTest, PicturesComeTwoPerRowWithTheirCaptionsWhenTheFileKeepsThem) {
     for (const char* part : {"Pictures", "Solder side", "Chip at 7F", "(this picture cannot be shown) Label"})
         EXPECT_TRUE(text.contains(part)) << part;
     EXPECT_FALSE(text.contains("Someone else's"));
+}
+
+// Rows of pictures that do not fit move whole to the next page: no edge of a picture shows on
+// the page before, and each caption stays with its picture.
+TEST_F(PrintTest, ARowOfPicturesIsNeverCutAtThePageEdge) {
+    const int64_t id = AddBoard(gradius, 0, 0, 0, "G1"); // no state colours to mistake for a picture
+    for (int e = 0; e < 6; ++e)
+        AddEntry(id, 0, QString("2020-01-0%1 10:00:00").arg(e + 1), "Checked the board once more.");
+    const std::vector<std::pair<int, QColor>> hues = {{1, Qt::red},  {3, Qt::yellow}, {2, Qt::green},
+                                                      {6, Qt::cyan}, {4, Qt::blue},   {5, Qt::magenta}};
+    for (size_t i = 0; i < hues.size(); ++i)
+        ASSERT_TRUE(Exec("insert into PCB_PICTURE(PCB_ID, CAPTION, IMAGE) values(?, ?, ?)",
+                         {id, QString("Picture %1").arg(i + 1), kit::Value(Png(400, 300, hues[i].second))}));
+    const QString path = SheetPdf(id);
+    const int pages = PdfPages(path);
+    ASSERT_GE(pages, 2); // at least one row has moved
+    const std::map<int, std::set<int>> shown = PagesOfHues(path, dir.path());
+    for (size_t i = 0; i < hues.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const auto on = shown.find(hues[i].first);
+        ASSERT_NE(on, shown.end());
+        ASSERT_EQ(on->second.size(), 1u); // whole on one page
+        const int page = *on->second.begin();
+        for (int p = 1; p <= pages; ++p)
+            EXPECT_EQ(PdfText(path, p).contains(QString("Picture %1").arg(i + 1)), p == page) << "page " << p;
+    }
 }
 
 // "Repair sheet…" in the board editor: a preview of the stored board, saved from there as a PDF.

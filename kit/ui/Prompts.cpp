@@ -53,8 +53,8 @@ void PromptFailure(const QString& what, const Session& session) {
     PromptOK(what + QStringLiteral("\n\n") + session.GetLastError());
 }
 
-void PromptReadFailure(const Session& session) {
-    PromptOK(QStringLiteral("The list could not be read: ") + session.GetLastError());
+void PromptReadFailure(const Session& session, const QString& what) {
+    PromptOK(QStringLiteral("The %1 could not be read: ").arg(what) + session.GetLastError());
 }
 
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement) {

@@ -22,9 +22,10 @@ bool PromptYesNoSafe(const QString& text);
 bool PromptOKCancelSafe(const QString& text);
 // An information box saying what failed, then the connection's error text.
 void PromptFailure(const QString& what, const Session& session);
-// An information box for a read that failed: "The list could not be read: " and the connection's
-// error text, shown instead of a list that would pass a part of the data for the whole.
-void PromptReadFailure(const Session& session);
+// An information box for a read that failed: "The list could not be read: " (or another `what`
+// than the list: "The board could not be read: ") and the connection's error text, shown instead
+// of a window that would pass a part of the data for the whole.
+void PromptReadFailure(const Session& session, const QString& what = QStringLiteral("list"));
 // The "Database error" window: what failed, the database's message and the failing statement.
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement);
 void ShowDatabaseError(const QString& what, const Session& session);
