@@ -70,29 +70,6 @@ Collection& Open(const QString& path) {
     return *c;
 }
 
-// The reference: prepare, bind, step every row and read every column, as the database gives them.
-void RawFetch(sqlite3* db, const kit::SqlStatement& st) {
-    const QByteArray text = st.text.toUtf8();
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, text.constData(), text.size(), &s, nullptr);
-    for (size_t i = 0; i < st.params.size(); ++i) {
-        const QByteArray p = st.params[i].ToText().toUtf8();
-        if (st.params[i].GetKind() == kit::Value::Kind::Int)
-            sqlite3_bind_int64(s, static_cast<int>(i) + 1, st.params[i].ToInt64());
-        else
-            sqlite3_bind_text(s, static_cast<int>(i) + 1, p.constData(), p.size(), SQLITE_TRANSIENT);
-    }
-    const int n = sqlite3_column_count(s);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        for (int c = 0; c < n; ++c) {
-            if (sqlite3_column_type(s, c) == SQLITE_INTEGER)
-                benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
-            else
-                benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-        }
-    sqlite3_finalize(s);
-}
-
 // Times `op` with the window's pending work (layout, paint) done, as the user sees it; the
 // operation itself and the drawing that follows are also reported apart (op_ms, paint_ms).
 // `before` runs untimed ahead of each `op`.

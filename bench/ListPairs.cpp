@@ -50,29 +50,6 @@ void Paint() {
     QApplication::processEvents();
 }
 
-void RawFetch(sqlite3* db, const kit::SqlStatement& st) {
-    const QByteArray text = st.text.toUtf8();
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, text.constData(), text.size(), &s, nullptr);
-    for (size_t i = 0; i < st.params.size(); ++i) {
-        const QByteArray p = st.params[i].ToText().toUtf8();
-        if (st.params[i].GetKind() == kit::Value::Kind::Int)
-            sqlite3_bind_int64(s, static_cast<int>(i) + 1, st.params[i].ToInt64());
-        else
-            sqlite3_bind_text(s, static_cast<int>(i) + 1, p.constData(), p.size(), SQLITE_TRANSIENT);
-    }
-    const int n = sqlite3_column_count(s);
-    volatile long long sink = 0;
-    while (sqlite3_step(s) == SQLITE_ROW)
-        for (int c = 0; c < n; ++c) {
-            if (sqlite3_column_type(s, c) == SQLITE_INTEGER)
-                sink = sink + sqlite3_column_int64(s, c);
-            else if (const unsigned char* t = sqlite3_column_text(s, c))
-                sink = sink + t[0];
-        }
-    sqlite3_finalize(s);
-}
-
 // Answers every question with its first button (Yes), runs no window.
 class YesSeam : public kit::UiSeam {
 public:
@@ -652,4 +629,28 @@ void RunListPairs(bool quick) {
     FirstOpen(quick ? 3 : 15);
     if (!std::getenv("DUVO_BENCH_NO_MEMORY"))
         Memory();
+}
+
+// The reference: prepare, bind, step every row and read every column, as the database gives them.
+void RawFetch(sqlite3* db, const kit::SqlStatement& st) {
+    const QByteArray text = st.text.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, text.constData(), text.size(), &s, nullptr);
+    for (size_t i = 0; i < st.params.size(); ++i) {
+        const QByteArray p = st.params[i].ToText().toUtf8();
+        if (st.params[i].GetKind() == kit::Value::Kind::Int)
+            sqlite3_bind_int64(s, static_cast<int>(i) + 1, st.params[i].ToInt64());
+        else
+            sqlite3_bind_text(s, static_cast<int>(i) + 1, p.constData(), p.size(), SQLITE_TRANSIENT);
+    }
+    const int n = sqlite3_column_count(s);
+    volatile long long sink = 0;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        for (int c = 0; c < n; ++c) {
+            if (sqlite3_column_type(s, c) == SQLITE_INTEGER)
+                sink = sink + sqlite3_column_int64(s, c);
+            else if (const unsigned char* t = sqlite3_column_text(s, c))
+                sink = sink + t[0];
+        }
+    sqlite3_finalize(s);
 }

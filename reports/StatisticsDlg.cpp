@@ -90,6 +90,13 @@ QString StatisticsDlg::Title(Chart chart, bool failed) {
     return QString::fromLatin1(Titles[chart]) + (failed ? QStringLiteral(" (could not be read)") : QString());
 }
 
+void StatisticsDlg::Install(Chart which, QChart* chart) {
+    QChart* old = views[which]->chart();
+    views[which]->setChart(chart);
+    if (old)
+        old->deleteLater(); // it may be the one whose bar was just clicked
+}
+
 void StatisticsDlg::ShowStates() {
     bool failed = false;
     auto states = CollectionStatistics::BoardsPerState(&failed);
@@ -132,10 +139,7 @@ void StatisticsDlg::ShowStates() {
     QValueAxis* y = CountAxis(most);
     chart->addAxis(y, Qt::AlignLeft);
     stateSeries->attachAxis(y);
-    QChart* old = views[States]->chart();
-    views[States]->setChart(chart);
-    if (old)
-        old->deleteLater(); // it may be the one whose bar was just clicked
+    Install(States, chart);
 }
 
 void StatisticsDlg::ShowFaults() {
@@ -165,10 +169,7 @@ void StatisticsDlg::ShowFaults() {
     QValueAxis* x = CountAxis(most);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
-    QChart* old = views[Faults]->chart();
-    views[Faults]->setChart(chart);
-    if (old)
-        old->deleteLater(); // it may be the one whose bar was just clicked
+    Install(Faults, chart);
 }
 
 void StatisticsDlg::ShowMonths() {
@@ -199,10 +200,7 @@ void StatisticsDlg::ShowMonths() {
     QValueAxis* y = CountAxis(most, QStringLiteral("Log entries"));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
-    QChart* old = views[Months]->chart();
-    views[Months]->setChart(chart);
-    if (old)
-        old->deleteLater(); // it may be the one whose bar was just clicked
+    Install(Months, chart);
 }
 
 void StatisticsDlg::ShowUntested() {
@@ -245,10 +243,7 @@ void StatisticsDlg::ShowUntested() {
     QValueAxis* x = CountAxis(most, QStringLiteral("Days since the last test"));
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
-    QChart* old = views[Untested]->chart();
-    views[Untested]->setChart(chart);
-    if (old)
-        old->deleteLater(); // it may be the one whose bar was just clicked
+    Install(Untested, chart);
 }
 
 void StatisticsDlg::StateClicked(int index) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class QChart;
 class QChartView;
 class QStackedBarSeries;
 
@@ -43,6 +44,8 @@ private:
     void StateClicked(int index);
     // The chart's title; a chart whose figures could not be read says so, and shows none.
     QString Title(Chart chart, bool failed);
+    // Shows `chart` in its view; the one it replaces goes once the event at hand is over.
+    void Install(Chart which, QChart* chart);
 
     QDate today;
     std::array<QChartView*, ChartCount> views{};
