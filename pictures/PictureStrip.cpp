@@ -1,6 +1,7 @@
 #include "pictures/PictureStrip.h"
 
 #include "kit/sql/Session.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/TopWindow.h"
 #include "pictures/PictureModel.h"
@@ -86,9 +87,11 @@ void PictureStrip::BuildControls() {
     connect(view_, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { OpenViewer(index.row()); });
 
-    addButton_ = new QPushButton(QStringLiteral("Add pictures…"), this);
+    addButton_ = new kit::Button(this);
+    addButton_->setText(QStringLiteral("Add pictures…"));
     addButton_->setObjectName(QStringLiteral("BTN_AddPictures"));
-    removeButton_ = new QPushButton(QStringLiteral("Remove picture"), this);
+    removeButton_ = new kit::Button(this);
+    removeButton_->setText(QStringLiteral("Remove picture"));
     removeButton_->setObjectName(QStringLiteral("BTN_RemovePicture"));
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("PB_Adding"));

@@ -1,5 +1,6 @@
 #include "pictures/PictureViewer.h"
 
+#include "kit/ui/Button.h"
 #include "kit/ui/Prompts.h"
 #include "pictures/PictureCanvas.h"
 #include "pictures/PictureFile.h"
@@ -29,9 +30,11 @@ void PictureViewer::CtrlLayout() {
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("L_Caption"));
     caption_->setTextFormat(Qt::PlainText);
-    save_ = new QPushButton(QStringLiteral("Save as…"), this);
+    save_ = new kit::Button(this);
+    save_->setText(QStringLiteral("Save as…"));
     save_->setObjectName(QStringLiteral("BTN_SaveAs"));
-    close_ = new QPushButton(QStringLiteral("Close"), this);
+    close_ = new kit::Button(this);
+    close_->setText(QStringLiteral("Close"));
     close_->setObjectName(QStringLiteral("BTN_Close"));
     Place(*canvas_, 0, 0, 640, 444, HAnchor::Both, VAnchor::Both);
     Place(*caption_, 8, 450, 456, 24, HAnchor::Both, VAnchor::Bottom);
