@@ -2,12 +2,14 @@
 
 #include "kit/sql/Sql.h"
 
+#include <atomic>
 #include <sqlite3.h>
 
 namespace kit {
 
 namespace {
-Session* defaultSession = nullptr;
+// Read by sessions that close on other threads (the search's, the checks').
+std::atomic<Session*> defaultSession{nullptr};
 
 Value FromSql(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
@@ -64,8 +66,8 @@ void Session::Closer::operator()(sqlite3* db) const {
 Session::Session() = default;
 
 Session::~Session() {
-    if (defaultSession == this)
-        defaultSession = nullptr;
+    Session* self = this;
+    defaultSession.compare_exchange_strong(self, nullptr);
 }
 
 bool Session::Open(const QString& path) {
@@ -88,7 +90,8 @@ bool Session::OpenWith(const QString& path, int flags) {
         return false;
     }
     db_.reset(raw);
-    static uint64_t openings = 0;
+    // Sessions are opened on the window's thread and on the search's and the checks' own.
+    static std::atomic<uint64_t> openings{0};
     openSerial_ = ++openings;
     functions_.clear();
     sqlite3_extended_result_codes(raw, 1);
@@ -179,8 +182,8 @@ Session* Session::Default() {
 }
 
 Session& Session::Current() {
-    if (defaultSession)
-        return *defaultSession;
+    if (Session* current = defaultSession)
+        return *current;
     static Session closed; // never opened: every statement on it fails and says why
     return closed;
 }
