@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <sqlite3.h>
@@ -323,6 +324,7 @@ void FirstSearch(int boards, int reps) {
             Paint();
         },
         [&] {
+            // Typed as soon as the list has painted: the logs are still being read.
             return Timed([&] {
                 dlg->ES_Search.setText(QStringLiteral("ic23"));
                 dlg->FinishSearch();
@@ -491,6 +493,7 @@ void Memory() {
     const QString path = MillionBoards();
     const double list = ChildMs({QStringLiteral("--peak-list"), path});
     const double reference = ChildMs({QStringLiteral("--peak-reference"), path});
+    const double listSearched = ChildMs({QStringLiteral("--peak-search"), path});
 #ifdef DUVO_BENCH_QT_SQL
     const char* what = "a plain QSqlQueryModel";
 #else
@@ -506,6 +509,9 @@ void Memory() {
         "\nPeak memory, \"Pcbs list\" open on 1,000,000 boards: %.0f MiB; %s holding the same rows "
         "(with the state id and the fault text), in a table view: %.0f MiB; ratio %.2f (goal <= 1): %s\n",
         list / 1024, what, reference / 1024, list / reference, list <= reference ? "met" : "MISSED");
+    std::printf("Peak memory after a first search on 1,000,000 boards: %.0f MiB; ratio to the reference %.2f "
+                "(goal <= 0.7): %s\n",
+                listSearched / 1024, listSearched / reference, listSearched <= 0.7 * reference ? "met" : "MISSED");
 }
 
 // The list statement's rows with the hidden values the list keeps.
@@ -609,6 +615,12 @@ int ListPairsChild(int argc, char** argv) {
     return -1;
 }
 
+// DUVO_BENCH_ONLY="first-search,memory" measures only those parts.
+bool Wanted(const char* part) {
+    const char* only = std::getenv("DUVO_BENCH_ONLY");
+    return !only || QString::fromLatin1(only).split(QLatin1Char(',')).contains(QLatin1String(part));
+}
+
 void RunListPairs(bool quick) {
     const int reps = quick ? 6 : 20;
     std::printf(
@@ -619,15 +631,20 @@ void RunListPairs(bool quick) {
     std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(10, '-').c_str(),
                 std::string(32, '-').c_str(), std::string(10, '-').c_str(), std::string(9, '-').c_str(),
                 std::string(8, '-').c_str(), std::string(5, '-').c_str(), "---");
-    for (int boards : {10000, 100000})
-        ListOperations(boards, boards >= 100000 ? reps : 2 * reps);
+    if (Wanted("operations"))
+        for (int boards : {10000, 100000})
+            ListOperations(boards, boards >= 100000 ? reps : 2 * reps);
     // Short operations need more pairs for the same spread: a millisecond of the machine's own
     // noise weighs more on them.
-    FirstSearch(100000, quick ? 3 : 11);
-    Removal(100000, 3 * reps);
-    Editor(3 * reps);
-    FirstOpen(quick ? 3 : 15);
-    if (!std::getenv("DUVO_BENCH_NO_MEMORY"))
+    if (Wanted("first-search"))
+        FirstSearch(100000, quick ? 5 : 11);
+    if (Wanted("removal"))
+        Removal(100000, 3 * reps);
+    if (Wanted("editor"))
+        Editor(3 * reps);
+    if (Wanted("first-open"))
+        FirstOpen(quick ? 3 : 15);
+    if (!std::getenv("DUVO_BENCH_NO_MEMORY") && Wanted("memory"))
         Memory();
 }
 

@@ -298,18 +298,20 @@ void PcbSearch::StartLoaders() {
         reading_ = false;
         return;
     }
-    // The log table is cut by ID into a piece for each reader.
+    // The log table is cut by ID into a piece for each reader. Each end on its own: SQLite reads
+    // a lone min() or max() off the end of the table, but both at once scan all of it.
     int64_t low = 0, high = -1;
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(session_->Handle(), "select min(ID), max(ID), count(*) > 20000 from PCB_ACTION",
-                                -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(session_->Handle(),
+                                "select (select min(ID) from PCB_ACTION), (select max(ID) from PCB_ACTION)", -1,
+                                &st, nullptr);
     bool big = false;
     if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         rc = SQLITE_DONE;
         if (sqlite3_column_type(st, 0) != SQLITE_NULL) {
             low = sqlite3_column_int64(st, 0);
             high = sqlite3_column_int64(st, 1);
-            big = sqlite3_column_int(st, 2) != 0;
+            big = static_cast<uint64_t>(high) - static_cast<uint64_t>(low) > 20000;
         }
     }
     if (rc != SQLITE_DONE)
@@ -320,7 +322,7 @@ void PcbSearch::StartLoaders() {
         return;
     }
     const int readers =
-        big ? std::min(4, std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2)) : 1;
+        big ? std::min(8, std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2)) : 1;
     auto boards = std::make_shared<const PcbRows::IdIndex>(rows_.Positions());
     const uint64_t span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low) + 1;
     loadersLeft_ = readers;
