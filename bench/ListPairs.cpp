@@ -12,6 +12,7 @@
 #include "kit/sql/Sql.h"
 #include "kit/ui/Option.h"
 #include "kit/ui/Seam.h"
+#include "reports/BoardsExport.h"
 #include "sample/SampleCollection.h"
 
 #include <QApplication>
@@ -509,6 +510,16 @@ void Memory() {
         "\nPeak memory, \"Pcbs list\" open on 1,000,000 boards: %.0f MiB; %s holding the same rows "
         "(with the state id and the fault text), in a table view: %.0f MiB; ratio %.2f (goal <= 1): %s\n",
         list / 1024, what, reference / 1024, list / reference, list <= reference ? "met" : "MISSED");
+    for (const QString& db : {hundred, path}) {
+        QProcess p;
+        p.start(Exe(), {QStringLiteral("--peak-export"), db});
+        p.waitForFinished(900000);
+        const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+        if (f.size() == 4)
+            std::printf("Export of every board, %s: peak +%.1f MiB for a file of %.1f MB, %.0f ms%s\n",
+                        db == path ? "1,000,000 boards" : "100,000 boards", f[0].toDouble() / 1024,
+                        f[1].toDouble() / 1e6, f[2].toDouble(), f[3] == "1" ? "" : " (FAILED)");
+    }
     std::printf("Peak memory after a first search on 1,000,000 boards: %.0f MiB; ratio to the reference %.2f "
                 "(goal <= 0.7): %s\n",
                 listSearched / 1024, listSearched / reference, listSearched <= 0.7 * reference ? "met" : "MISSED");
@@ -608,6 +619,20 @@ int ListPairsChild(int argc, char** argv) {
         dlg.FinishSearch();
         Paint();
         std::printf("%ld\n", PeakKiB());
+        return 0;
+    }
+    if (mode == "--peak-export") {
+        // The growth of the peak that "Export boards as CSV…" adds to the program's, and the file's size.
+        Started started(argv[2]);
+        const long before = PeakKiB();
+        const QString file = QDir(QFileInfo(QString::fromLocal8Bit(argv[2])).path()).filePath("export.csv");
+        QString error;
+        const auto t = Clock::now();
+        const bool done = WriteAllBoards(file, error) == AllBoardsWrite::Done;
+        const double ms = MsSince(t);
+        std::printf("%ld %lld %.0f %d\n", PeakKiB() - before, static_cast<long long>(QFileInfo(file).size()), ms,
+                    done ? 1 : 0);
+        QFile::remove(file);
         return 0;
     }
     if (mode == "--peak-reference")
