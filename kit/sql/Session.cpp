@@ -103,6 +103,7 @@ bool Session::OpenWith(const QString& path, int flags) {
 
 void Session::Close() {
     db_.reset();
+    progress_.reset();
     functions_.clear();
 }
 
@@ -133,6 +134,20 @@ QString Session::FileName() const {
 
 bool Session::IsReadOnly() const {
     return db_ && sqlite3_db_readonly(db_.get(), "main") == 1;
+}
+
+void Session::SetProgressHandler(int steps, std::function<bool()> goOn) {
+    if (!db_)
+        return;
+    if (!goOn) {
+        sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
+        progress_.reset();
+        return;
+    }
+    progress_ = std::make_unique<std::function<bool()>>(std::move(goOn));
+    sqlite3_progress_handler(
+        db_.get(), steps, [](void* fn) { return (*static_cast<std::function<bool()>*>(fn))() ? 0 : 1; },
+        progress_.get());
 }
 
 void Session::SetBusyTimeout(int ms) {
