@@ -20,10 +20,9 @@ ActionDlg::ActionDlg(int64_t entryId) {
     HideKeys();
     BuildBinding();
     found = ReadEntry(entryId);
+    // An analysis hangs from the root whatever was stored for it: a stored parent other than 0
+    // counts as changed, so that OK moves the entry under the root in the tree too.
     BuildForm(found && E_ActionType.GetData().ToInt64() != Analysis);
-    // An analysis shows under the root whatever was stored for it, but an OK that changes
-    // nothing keeps the stored row as it is.
-    binding.TakeShown();
     if (found)
         picturesReadError = !pictures->Show(E_PcbId.GetData().ToInt64(), entryId);
     SetInitialFocus(DE_Comment);

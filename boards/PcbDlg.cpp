@@ -10,7 +10,7 @@
 #include "forms/MyImages.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/WindowPlace.h"
 #include "pictures/CameraMark.h"

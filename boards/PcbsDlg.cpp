@@ -11,7 +11,7 @@
 #include "kit/sql/SqlBuild.h"
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Colors.h"
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/WindowPlace.h"
 #include "pictures/PictureStore.h"
