@@ -206,14 +206,16 @@ TEST_F(SchemaTest, DefaultsFillOnlyEmptyTables) {
     EXPECT_EQ(Scalar("select min(ID) || '-' || max(ID) from PCB_FAULT").ToText(), "1-6");
 }
 
-TEST_F(SchemaTest, RecordInsertListsEveryFieldWithQuotedTexts) {
+TEST_F(SchemaTest, RecordInsertStoresEveryFieldWithItsQuotesAndNulls) {
+    OpenDatabase(false);
     S_PCB_FAULT fault;
-    fault.LABEL_ = kit::Value("Doesn't boot");
-    EXPECT_EQ(kit::InsertStatement(fault), "insert into PCB_FAULT(ID,LABEL) values(NULL,'Doesn''t boot')");
+    fault.LABEL_ = kit::Value("Doesn't boot; \"really\" -- not");
+    ASSERT_TRUE(session.Execute(kit::InsertStatement(fault)));
+    EXPECT_EQ(Rows("select LABEL from PCB_FAULT"), Table{{"Doesn't boot; \"really\" -- not"}});
     S_PCB_STATE state;
     state.INK_ = kit::Value(0);
-    EXPECT_EQ(kit::InsertStatement(state),
-              "insert into PCB_STATE(ID,LABEL,INK,PAPER) values(NULL,NULL,0,NULL)");
+    ASSERT_TRUE(session.Execute(kit::InsertStatement(state)));
+    EXPECT_EQ(Rows("select typeof(LABEL), INK, typeof(PAPER) from PCB_STATE"), (Table{{"null", 0, "null"}}));
 }
 
 // A file that is not a database, or a damaged one, is never written to.

@@ -24,9 +24,10 @@ const struct {
     const char* what;
     kit::Value stored;
 } Forms[] = {
-    {"storage form", "2011-03-05"},    {"day first", "05/03/2011"}, {"one-digit parts", "2011-3-5"},
-    {"Julian day", 2455625.5},         {"Unix seconds", int64_t(1299283200)},
-    {"leading spaces", "  2011-03-05"}, {"Julian day as text", "2455625.5"},
+    {"storage form", "2011-03-05"},        {"day first", "05/03/2011"},
+    {"one-digit parts", "2011-3-5"},       {"Julian day", 2455625.5},
+    {"Unix seconds", int64_t(1299283200)}, {"leading spaces", "  2011-03-05"},
+    {"Julian day as text", "2455625.5"},
 };
 const QString Shown = "05/03/2011";
 
@@ -122,7 +123,8 @@ TEST_F(StoredDatesTest, ExportThenImportKeepsEveryDate) {
         static_cast<ScriptedUi*>(&kit::Ui())->Answer(QString("%1 boards imported.").arg(boards.size()), "OK");
         dlg.ok.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Import boards from CSV…"}));
+    ASSERT_TRUE(
+        kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Import boards from CSV…"}));
     EXPECT_EQ(Scalar("select count(*) from PCB where LAST_TEST_DATE = '2011-03-05'"),
               kit::Value(static_cast<int64_t>(boards.size())));
 }
@@ -133,10 +135,8 @@ TEST_F(StoredDatesTest, LogEntryDatesInOtherFormsShowInTheTreeAndCountInTheirMon
         kit::Value stored;
         const char* shown;
     } entries[] = {
-        {"2021-05-01T10:00:00", "01/05/2021 10:00:00"},
-        {"2021-05-02 10:00:00.250", "02/05/2021 10:00:00"},
-        {"2021-5-3 10:00", "03/05/2021 10:00:00"},
-        {"04/05/2021 10:00", "04/05/2021 10:00:00"},
+        {"2021-05-01T10:00:00", "01/05/2021 10:00:00"}, {"2021-05-02 10:00:00.250", "02/05/2021 10:00:00"},
+        {"2021-5-3 10:00", "03/05/2021 10:00:00"},      {"04/05/2021 10:00", "04/05/2021 10:00:00"},
         {int64_t(1620122400), "04/05/2021 10:00:00"}, // Unix seconds, UTC
     };
     const int64_t pcb = boards.front();
