@@ -8,9 +8,9 @@
 #include "db/FaultOptions.h"
 #include "db/Tables.h"
 #include "forms/MyImages.h"
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
-#include "kit/sql/Dates.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/WindowPlace.h"
 #include "pictures/CameraMark.h"
@@ -80,6 +80,10 @@ void PcbDlg::HideKeys() {
 }
 
 void PcbDlg::FillChoiceLists() {
+    // Long lists are found by typing any word of an entry.
+    DL_Game.SetTypeToFind(tr("game"));
+    DL_Location.SetTypeToFind(tr("location"));
+    DL_Origin.SetTypeToFind(tr("origin"));
     // A stored key that names no entry stays the list's value, so a list read only in part loses
     // nothing; the user is told all the same.
     const auto fill = [this](kit::DropList& list, const char* select, auto entry) {
@@ -339,7 +343,9 @@ void PcbDlg::ActionTreeMenu(kit::Bar& bar) {
     const int64_t pcbId = BoardId();
     bar.Add(
         true, QStringLiteral("Add analysis"), [this, pcbId] { AddAnalysis(pcbId); }, Qt::Key_Insert);
-    bar.Add(canLink, QStringLiteral("Link an action"), [this, pcbId] { LinkAction(pcbId); });
+    bar.Add(
+        canLink, QStringLiteral("Link an action"), [this, pcbId] { LinkAction(pcbId); },
+        QKeySequence(Qt::CTRL | Qt::Key_L));
     bar.Add(
         canEdit, QStringLiteral("Edit"), [this] { EditEntry(); }, Qt::Key_F2);
     bar.Add(
