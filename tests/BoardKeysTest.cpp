@@ -196,3 +196,32 @@ TEST_F(BoardKeysTest, ThePrintPreviewShowsItsTwoButtonsAtAnyWidth) {
     dlg.BTN_Print.click();
     EXPECT_EQ(checked, 4);
 }
+
+// Where the keys go shows: a frame in the highlight colour around a focused drop list or tree.
+TEST_F(BoardKeysTest, TheFocusedControlIsFramed) {
+    const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
+    AddEntry(id, 0, "2011-03-05 10:00:00", "Black screen");
+    PcbDlg dlg;
+    ASSERT_TRUE(dlg.PrepareExisting(id));
+    ScriptedUi ui;
+    ui.OnWindow("Edit PCB", [&](kit::TopWindow&) {
+        dlg.show(); // a scripted run does not show the window by itself
+        QApplication::setActiveWindow(&dlg);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{&dlg.DL_Game, &dlg.DL_Type, &dlg.TC_AnalysisAction}) {
+            w->setFocus();
+            QApplication::processEvents();
+            const auto marks = dlg.findChildren<QWidget*>("focusMark");
+            ASSERT_EQ(marks.size(), 1);
+            QWidget* mark = marks.front();
+            EXPECT_TRUE(mark->isVisible());
+            const QRect around(mark->mapTo(&dlg, QPoint(0, 0)), mark->size());
+            const QRect control(w->mapTo(&dlg, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(around.contains(control)) << w->objectName().toStdString();
+            if (qEnvironmentVariableIsSet("DUVO_SHOTS"))
+                dlg.grab().save(qEnvironmentVariable("DUVO_SHOTS") + "/focus-" + w->objectName() + ".png");
+        }
+        dlg.cancel.click();
+    });
+    dlg.Run();
+}
