@@ -203,6 +203,23 @@ kit::SqlStatement PcbDlg::UpdateStatement(int64_t id) const {
 
 // ---- faults
 
+// Reading order: the fields left to right and top to bottom, the fault boxes beside them, the
+// log and its pictures, then OK and Cancel.
+void PcbDlg::SetTabOrder() {
+    std::vector<QWidget*> order{&DL_Game, &DL_Type, &DL_State, &DL_Location, &DL_Origin, &ES_Tag, &D_LastTestDate};
+    for (int i = 0; i < faults->GetCount(); ++i)
+        order.push_back(&faults->BoxAt(i));
+    order.push_back(&BTN_Sheet);
+    order.push_back(&TC_AnalysisAction);
+    for (const char* name : {"LV_Pictures", "BTN_AddPictures", "BTN_RemovePicture"})
+        if (auto* w = W_Pictures.findChild<QWidget*>(QLatin1String(name)))
+            order.push_back(w);
+    order.push_back(&ok);
+    order.push_back(&cancel);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 void PcbDlg::LoadFaultOptions() {
     faultsRead = faults->AddEveryFault();
     if (!faultsRead)
@@ -211,6 +228,7 @@ void PcbDlg::LoadFaultOptions() {
         faults->BoxAt(i).setChecked(IsFaultTicked(faults->IdAt(i)));
     loadedTicks = FaultTicks();
     loadedFaults = ES_Faults.GetData();
+    SetTabOrder();
     // Tall enough to show every fault: the frame gets half of any extra height, as far as the
     // screen allows.
     resize(width(), height() + 2 * faults->Shortfall());

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
 #include <QLineEdit>
@@ -224,4 +225,65 @@ TEST_F(BoardKeysTest, TheFocusedControlIsFramed) {
         dlg.cancel.click();
     });
     dlg.Run();
+}
+
+namespace {
+
+// The controls Tab reaches from `first`, in order, until it comes back to `first`.
+QStringList TabWalk(QWidget& window, QWidget& first) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    first.setFocus(Qt::TabFocusReason);
+    QStringList names;
+    for (int i = 0; i < 60; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        if (!at)
+            break;
+        if (qobject_cast<QComboBox*>(at->parentWidget()))
+            at = at->parentWidget(); // a drop list's own text field
+        if (i > 0 && at == &first)
+            break;
+        names << (at->objectName().isEmpty() ? at->metaObject()->className() : at->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return names;
+}
+
+} // namespace
+
+// Tab follows reading order: left to right, top to bottom, OK and Cancel last.
+TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheBoardWindows) {
+    const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
+    AddEntry(id, 0, "2011-03-05 10:00:00", "Black screen");
+    const QStringList fields{"DL_Game",   "DL_Type", "DL_State",      "DL_Location",
+                             "DL_Origin", "ES_Tag",  "D_LastTestDate"};
+    QStringList faults;
+    for (const auto& r : Rows("select ID from PCB_FAULT order by LABEL"))
+        faults << QString("fault%1").arg(r[0].ToInt64());
+    const QStringList after{"TC_AnalysisAction", "LV_Pictures", "BTN_AddPictures"};
+    {
+        DUVO main; // the repair sheet's button comes with the main window
+        PcbDlg dlg;
+        ASSERT_TRUE(dlg.PrepareExisting(id));
+        ScriptedUi ui;
+        ui.OnWindow("Edit PCB", [&](kit::TopWindow&) {
+            const QStringList expected =
+                fields + faults + QStringList{"BTN_Sheet"} + after + QStringList{"ok", "cancel"};
+            EXPECT_EQ(TabWalk(dlg, dlg.DL_Game), expected);
+            dlg.cancel.click();
+        });
+        dlg.Run();
+    }
+    {
+        PcbDlg dlg;
+        dlg.PrepareNew();
+        ScriptedUi ui;
+        ui.OnWindow("New PCB", [&](kit::TopWindow&) {
+            // A new board has no log, no pictures and no sheet yet: those stops are left out.
+            const QStringList expected = fields + faults + QStringList{"ok", "cancel"};
+            EXPECT_EQ(TabWalk(dlg, dlg.DL_Game), expected);
+            dlg.cancel.click();
+        });
+        dlg.Run();
+    }
 }
