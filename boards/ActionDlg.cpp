@@ -35,6 +35,15 @@ void ActionDlg::CtrlLayout() {
     OkCancel(ok, cancel);
     E_Time.SetNotNull(true);
     pictures = new PictureStrip(W_Pictures);
+    // Reading order: the date, the finished mark, the comment, its pictures, then OK and Cancel.
+    std::vector<QWidget*> order{&E_Time, &O_Finished, &DE_Comment};
+    for (const char* name : {"LV_Pictures", "BTN_AddPictures", "BTN_RemovePicture"})
+        if (auto* w = W_Pictures.findChild<QWidget*>(QLatin1String(name)))
+            order.push_back(w);
+    order.push_back(&ok);
+    order.push_back(&cancel);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void ActionDlg::HideKeys() {

@@ -94,6 +94,7 @@ PcbsDlg::PcbsDlg() {
     if (std::any_of(gridColumns.begin(), gridColumns.end(), PcbColumns::NeedsLogSummary))
         LoadLogSummary();
     SetupSearch();
+    SetTabOrder();
     ascending = true;
     LoadPcbList(true);
     // From here on, each read that fails says so: the user asked for it.
@@ -255,6 +256,25 @@ void PcbsDlg::LoadStateFilter() {
         TellReadFailure();
     DL_State.WhenAction = [this] { ApplyFilters(); };
     DL_State.SetData(0);
+}
+
+// Reading order: the search and the buttons beside it, the list, its filters; Close last.
+void PcbsDlg::SetTabOrder() {
+    std::vector<QWidget*> order{&ES_Search};
+    std::vector<QPushButton*> buttons;
+    for (QPushButton* b : findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (b != &BTN_Close)
+            buttons.push_back(b);
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    order.insert(order.end(), buttons.begin(), buttons.end());
+    order.push_back(&TAB_pcbs);
+    order.push_back(&DL_State);
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        order.push_back(&faultOptions->BoxAt(i));
+    order.push_back(&BTN_Close);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void PcbsDlg::LoadFaultFilters() {

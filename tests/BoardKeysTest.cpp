@@ -12,8 +12,10 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 
 // The board windows from the keyboard alone: what a user types reaches what they meant.
 class BoardKeysTest : public BoardsFixture {
@@ -244,7 +246,10 @@ QStringList TabWalk(QWidget& window, QWidget& first) {
         if (i > 0 && at == &first)
             break;
         names << (at->objectName().isEmpty() ? at->metaObject()->className() : at->objectName());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // A field of several lines takes Tab as text; Ctrl+Tab moves on from it.
+        const bool multiLine = qobject_cast<QPlainTextEdit*>(at) || qobject_cast<QTextEdit*>(at);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                        multiLine ? Qt::ControlModifier : Qt::NoModifier);
     }
     return names;
 }
@@ -282,6 +287,36 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheBoardWindows) {
             // A new board has no log, no pictures and no sheet yet: those stops are left out.
             const QStringList expected = fields + faults + QStringList{"ok", "cancel"};
             EXPECT_EQ(TabWalk(dlg, dlg.DL_Game), expected);
+            dlg.cancel.click();
+        });
+        dlg.Run();
+    }
+}
+
+TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
+    const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
+    {
+        DUVO main;
+        PcbsDlg dlg;
+        ScriptedUi ui;
+        ui.OnWindow("Pcbs list", [&](kit::TopWindow&) {
+            QStringList faults;
+            for (const auto& r : Rows("select ID from PCB_FAULT order by LABEL"))
+                faults << QString("fault%1").arg(r[0].ToInt64());
+            const QStringList expected =
+                QStringList{"ES_Search", "BTN_Print", "BTN_Export", "TAB_pcbs", "DL_State"} + faults +
+                QStringList{"BTN_Close"};
+            EXPECT_EQ(TabWalk(dlg, dlg.ES_Search), expected);
+            dlg.Break(kit::IDCANCEL);
+        });
+        dlg.Run();
+    }
+    {
+        ActionDlg dlg(id, ActionDlg::Analysis, 0);
+        ScriptedUi ui;
+        ui.OnWindow("Analysis", [&](kit::TopWindow&) {
+            // The finished mark is an action's only: an analysis has none.
+            EXPECT_EQ(TabWalk(dlg, dlg.E_Time), (QStringList{"E_Time", "DE_Comment", "ok", "cancel"}));
             dlg.cancel.click();
         });
         dlg.Run();
