@@ -106,6 +106,7 @@ void PcbSearch::Prepare() {
         if (prepared_ || prepare_)
             return;
         prepare_ = true;
+        reading_ = true;
     }
     wake_.notify_all();
 }
@@ -113,6 +114,8 @@ void PcbSearch::Prepare() {
 void PcbSearch::Search(const QString& text) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!prepared_)
+            reading_ = true; // the first search reads the logs
         lastText_ = text;
         pending_.emplace(text, ++serial_);
         ready_.reset();
