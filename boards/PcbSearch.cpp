@@ -289,7 +289,7 @@ void PcbSearch::StartLoaders() {
     stopLoad_ = false;
     blocks_.clear();
     loadError_.clear();
-    if (!session_) {
+    if (!session_ || !session_->IsOpen()) {
         session_ = std::make_unique<kit::Session>();
         if (!dbPath_.isEmpty() && session_->OpenReadOnly(dbPath_))
             session_->SetBusyTimeout(5000);
