@@ -8,13 +8,10 @@
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QStackedBarSeries>
 
 namespace {
 
@@ -384,8 +381,10 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
     ui.Answer(told, "OK");
     ui.OnWindow("Statistics", [&](kit::TopWindow& w) {
         auto& dlg = static_cast<StatisticsDlg&>(w);
-        EXPECT_EQ(dlg.View(StatisticsDlg::States).chart()->title(), "Boards per state (could not be read)");
-        EXPECT_EQ(dlg.StateSeries()->count(), 0);
+        dlg.WaitForFigures();
+        EXPECT_EQ(dlg.View(StatisticsDlg::States).Title(), "Boards per state (could not be read)");
+        EXPECT_TRUE(dlg.View(StatisticsDlg::States).Bars().empty());
+        EXPECT_EQ(dlg.View(StatisticsDlg::States).Message(), "The figures could not be read.");
         dlg.BTN_Close.click();
     });
     ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "Statistics"}));

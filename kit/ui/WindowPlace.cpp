@@ -85,6 +85,14 @@ void FitOnScreen(QWidget& window, const QSize& designMinimum) {
         window.setGeometry(client);
 }
 
+QSize ScreenShare(const QWidget& window, double share) {
+    QScreen* screen = ScreenOf(window);
+    if (!screen)
+        return window.size();
+    const QSize area = screen->availableGeometry().size();
+    return QSize(static_cast<int>(area.width() * share), static_cast<int>(area.height() * share));
+}
+
 bool RestorePlace(QWidget& window, const QString& key, const QSize& designMinimum) {
     const auto settings = Settings();
     if (!settings)
