@@ -44,7 +44,8 @@ void ConnectReports() {
     BoardReports& hooks = BoardReports::Hooks();
     hooks.exportList = [](const BoardReports::List& list) { ExportShownList(*list.view); };
     hooks.printList = [](const BoardReports::List& list) {
-        PrintShownList(ShownTable::Of(*list.view), list.title, list.filters, list.count);
+        PrintShownList(ListPrint::OfGrid(*list.view, list.title, list.filters, list.count, list.state),
+                       list.title);
     };
     hooks.repairSheet = [](int64_t pcbId) { ShowRepairSheet(pcbId); };
 }

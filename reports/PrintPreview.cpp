@@ -38,9 +38,10 @@ bool WritePdf(const QString& path, const QPageLayout& layout, const PagePainter&
     return true;
 }
 
-void RunPrintPreview(const QString& title, const QString& pdfName, const PagePainter& paint) {
+void RunPrintPreview(const QString& title, const QString& pdfName, const PagePainter& paint,
+                     const QPageLayout& layout) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(DefaultPageLayout());
+    printer.setPageLayout(layout.isValid() ? layout : DefaultPageLayout());
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

@@ -1,6 +1,7 @@
 #include "reports/ShownTable.h"
 
 #include "kit/ui/ArrayModel.h"
+#include "kit/ui/Dates.h"
 
 #include <QBrush>
 #include <QDate>
@@ -16,9 +17,9 @@ QString CellText(const QAbstractItemModel& model, const QModelIndex& index) {
     if (!v.isValid())
         v = model.data(index, Qt::DisplayRole);
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return kit::FormatDate(v.toDate());
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        return kit::FormatDateTime(v.toDateTime());
     return v.toString();
 }
 
@@ -60,8 +61,22 @@ ShownTable ShownTable::Of(const QTableView& view) {
                              BrushColor(model->data(index, Qt::BackgroundRole))});
         }
         table.rows.push_back(std::move(cells));
+        table.sourceRows.push_back(r);
     }
     return table;
+}
+
+void ShownTable::AddColumn(const QString& title, const std::function<QString(int sourceRow)>& text) {
+    titles << title;
+    widths.push_back(0);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        Cell cell{text(r < sourceRows.size() ? sourceRows[r] : static_cast<int>(r)), {}, {}};
+        if (!rows[r].empty()) {
+            cell.ink = rows[r].front().ink;
+            cell.paper = rows[r].front().paper;
+        }
+        rows[r].push_back(cell);
+    }
 }
 
 std::vector<QStringList> ShownTable::Texts() const {

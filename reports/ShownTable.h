@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QTableView;
@@ -19,7 +20,11 @@ struct ShownTable {
     QStringList titles;
     std::vector<int> widths; // pixels on screen, per column
     std::vector<std::vector<Cell>> rows;
+    std::vector<int> sourceRows; // per row, its row in the grid's model
 
     static ShownTable Of(const QTableView& view);
+    // Adds a column the grid does not show, its text per model row; its cells take the row's
+    // colours.
+    void AddColumn(const QString& title, const std::function<QString(int sourceRow)>& text);
     std::vector<QStringList> Texts() const; // the titles, then each row
 };
