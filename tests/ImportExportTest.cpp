@@ -377,10 +377,10 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
         kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
     EXPECT_FALSE(ui.Pending()); // no file was asked for
 
-    // One box for the window, however many of its charts could not be read.
-    ui.Answer(told, "OK");
+    // One box for the window, however many of its charts could not be read, once they are.
     ui.OnWindow("Statistics", [&](kit::TopWindow& w) {
         auto& dlg = static_cast<StatisticsDlg&>(w);
+        ui.Answer(told, "OK");
         dlg.WaitForFigures();
         EXPECT_EQ(dlg.View(StatisticsDlg::States).Title(), "Boards per state (could not be read)");
         EXPECT_TRUE(dlg.View(StatisticsDlg::States).Bars().empty());
