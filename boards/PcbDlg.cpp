@@ -322,6 +322,9 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     }
     tree.SetRoot(QIcon(), 0, QStringLiteral("Analysis & Actions"));
     tree.NoRoot(false);
+    // Every row is as tall as the first, the root, which has no image: it gets an image's height.
+    if (QTreeWidgetItem* root = tree.topLevelItem(0))
+        root->setSizeHint(0, QSize(0, std::max(tree.iconSize().height(), tree.fontMetrics().height()) + 4));
     log = RepairLog(std::move(entries));
     nodeEntry.assign(1, -1);
     std::vector<int> nodeOf(log.Count(), 0);

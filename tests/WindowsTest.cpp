@@ -211,7 +211,8 @@ TEST_F(WindowsTest, TheBoardEditorOpensShowingFifteenEntriesOfALongLog) {
     ASSERT_GT(row, 0);
     const int rows = tree.viewport()->height() / row;
     const QRect screen = dlg.screen()->availableGeometry();
-    EXPECT_TRUE(rows >= 15 || dlg.frameGeometry().height() >= screen.height() - 2)
+    // (Short of the screen by no more than a title bar and borders, where the window manager adds them.)
+    EXPECT_TRUE(rows >= 15 || dlg.frameGeometry().height() >= screen.height() - 40)
         << rows << " entries in a window " << dlg.frameGeometry().height() << " px high on " << screen.height();
     EXPECT_TRUE(screen.contains(dlg.frameGeometry()));
 
