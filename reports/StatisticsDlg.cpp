@@ -184,6 +184,7 @@ void StatisticsDlg::StartReading() {
     worker_ = std::thread([this, path, serial, today = today_] {
         kit::Session session;
         const bool open = session.OpenReadOnly(path);
+        session.SetBusyTimeout(10000); // a save on the program's own connection is waited for
         for (int c = 0; c < ChartCount && !stop_; ++c) {
             auto read = std::make_shared<Read>();
             if (open) {

@@ -206,6 +206,29 @@ TEST_F(StatisticsTest, WindowFromThePcbMenu) {
     ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "Statistics"}));
 }
 
+// The window is up and answers input before any figure is read: a save that holds the file
+// (another connection's write lock here) keeps only the charts waiting, which fill in after it.
+TEST_F(StatisticsTest, TheWindowAnswersWhileTheFiguresAreRead) {
+    kit::Session writer;
+    ASSERT_TRUE(writer.Open(Path()));
+    ASSERT_TRUE(writer.Execute("begin exclusive"));
+    StatisticsDlg dlg(Today);
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.IsReading());
+    for (int c = 0; c < StatisticsDlg::ChartCount; ++c)
+        EXPECT_EQ(dlg.View(static_cast<StatisticsDlg::Figure>(c)).Message(), "Reading…");
+    dlg.View(StatisticsDlg::States).setFocus();
+    QTest::keyClick(&dlg.View(StatisticsDlg::States), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &dlg.View(StatisticsDlg::Faults));
+    ASSERT_TRUE(writer.Execute("rollback"));
+    dlg.WaitForFigures();
+    EXPECT_FALSE(dlg.IsReading());
+    EXPECT_EQ(dlg.View(StatisticsDlg::States).Bars().size(), CollectionStatistics::BoardsPerState().size());
+    EXPECT_EQ(dlg.View(StatisticsDlg::Months).Months().size(), 24u);
+    EXPECT_EQ(dlg.View(StatisticsDlg::Untested).Bars().size(), 10u);
+}
+
 // The charts take the focus, framed, from Tab; the Menu key opens a chart's menu with its first
 // item highlighted, so that Enter exports at once.
 TEST_F(StatisticsTest, ChartsFromTheKeyboard) {
