@@ -86,18 +86,19 @@ struct Needs {
     std::vector<double> natural, least;
 };
 
-Needs Measure(const ShownTable& table, QPaintDevice* device, double pad, double scale = 1) {
+Needs Measure(const ListPrint::Rows& rows, QPaintDevice* device, double pad, double scale = 1) {
     const QFontMetricsF fm(ListFont(scale), device), bold(BoldFont(scale), device);
     Needs n;
-    const size_t columns = static_cast<size_t>(table.titles.size());
+    const size_t columns = static_cast<size_t>(rows.titles.size());
     n.natural.assign(columns, 0);
     n.least.assign(columns, 0);
     for (size_t c = 0; c < columns; ++c) {
-        const QString t = table.titles[static_cast<int>(c)];
+        const QString t = rows.titles[static_cast<int>(c)];
         n.natural[c] = bold.horizontalAdvance(t);
         n.least[c] = LongestWord(t, bold);
     }
-    for (const auto& row : table.rows)
+    for (size_t r = 0; r < rows.count; ++r) {
+        const std::vector<ShownTable::Cell> row = rows.at(r);
         for (size_t c = 0; c < row.size() && c < columns; ++c) {
             const QString text = OneLine(row[c].text);
             const double w = fm.horizontalAdvance(text);
@@ -106,6 +107,7 @@ Needs Measure(const ShownTable& table, QPaintDevice* device, double pad, double 
             if (w > n.least[c])
                 n.least[c] = std::max(n.least[c], LongestWord(text, fm));
         }
+    }
     for (size_t c = 0; c < columns; ++c) {
         n.natural[c] += 2 * pad + 1;
         n.least[c] += 2 * pad + 1;
@@ -119,21 +121,49 @@ double Sum(const std::vector<double>& v) {
 
 } // namespace
 
+ListPrint::ListPrint(Rows rows_, QString title_, QString filters_, QString count_, QDate printed_)
+    : rows(std::move(rows_)), title(std::move(title_)), filters(std::move(filters_)), count(std::move(count_)),
+      printed(printed_) {}
+
 ListPrint::ListPrint(ShownTable table_, QString title_, QString filters_, QString count_, QDate printed_)
-    : table(std::move(table_)), title(std::move(title_)), filters(std::move(filters_)),
-      count(std::move(count_)), printed(printed_) {}
+    : ListPrint(Rows{}, std::move(title_), std::move(filters_), std::move(count_), printed_) {
+    auto table = std::make_shared<const ShownTable>(std::move(table_));
+    rows.titles = table->titles;
+    rows.count = table->rows.size();
+    rows.at = [table](size_t r) { return table->rows[r]; };
+}
 
 ListPrint ListPrint::OfGrid(const QTableView& view, const QString& title, const QString& filters,
                             const QString& count, const std::function<QString(int row)>& state, QDate printed) {
-    ShownTable table = ShownTable::Of(view);
-    int column = static_cast<int>(table.titles.indexOf(QStringLiteral("State")));
-    if (column < 0 && state) {
-        table.AddColumn(QStringLiteral("State"), state);
-        column = static_cast<int>(table.titles.size()) - 1;
+    ShownTable header = ShownTable::Header(view);
+    int column = static_cast<int>(header.titles.indexOf(QStringLiteral("State")));
+    const bool addState = column < 0 && bool(state);
+    if (addState) {
+        header.titles << QStringLiteral("State");
+        column = static_cast<int>(header.titles.size()) - 1;
     }
-    ListPrint list(std::move(table), title, filters, count, printed);
+    Rows rows;
+    rows.titles = header.titles;
+    rows.count = header.sourceRows.size();
+    auto sourceRows = std::make_shared<const std::vector<int>>(std::move(header.sourceRows));
+    rows.at = [&view, sourceRows, addState, state](size_t r) {
+        const int source = (*sourceRows)[r];
+        std::vector<ShownTable::Cell> cells = ShownTable::RowOf(view, source);
+        if (addState)
+            cells.push_back({state(source), {}, {}});
+        return cells;
+    };
+    ListPrint list(std::move(rows), title, filters, count, printed);
     list.SetColourColumn(column);
     return list;
+}
+
+ShownTable ListPrint::Table() const {
+    ShownTable table;
+    table.titles = rows.titles;
+    for (size_t r = 0; r < rows.count; ++r)
+        table.rows.push_back(rows.at(r));
+    return table;
 }
 
 QString ListPrint::HeaderLine() const {
@@ -155,7 +185,7 @@ bool ListPrint::FitsPortrait() const {
     pdf.setPageLayout(DefaultPageLayout());
     const double width = pdf.pageLayout().paintRectPixels(pdf.resolution()).width();
     const double pad = QFontMetricsF(ListFont(), &pdf).height() / 4;
-    return Sum(::Measure(table, &pdf, pad).natural) <= width;
+    return Sum(::Measure(rows, &pdf, pad).natural) <= width;
 }
 
 QPageLayout ListPrint::PageLayout() const {
@@ -175,11 +205,11 @@ ListPrint::Metrics ListPrint::Measure(QPagedPaintDevice& printer) const {
     // proportion to what it misses, never below its longest word: where the longest words do
     // not fit side by side, the text is made smaller until they do (down to 70 %).
     m.pad = QFontMetricsF(ListFont(), &printer).height() / 4;
-    Needs needs = ::Measure(table, &printer, m.pad);
+    Needs needs = ::Measure(rows, &printer, m.pad);
     if (Sum(needs.least) > width) {
         m.scale = std::max(0.7, width / Sum(needs.least) * 0.98);
         m.pad *= m.scale;
-        needs = ::Measure(table, &printer, m.pad, m.scale);
+        needs = ::Measure(rows, &printer, m.pad, m.scale);
     }
     const QFont font = ListFont(m.scale), bold = BoldFont(m.scale);
     const QFontMetricsF fm(font, &printer);
@@ -203,14 +233,15 @@ ListPrint::Metrics ListPrint::Measure(QPagedPaintDevice& printer) const {
     m.foot = m.line * 2;
     m.titleRow = 0;
     for (size_t c = 0; c < columns; ++c)
-        m.titleRow = std::max(m.titleRow, LineCount(table.titles[static_cast<int>(c)], bold, &printer,
+        m.titleRow = std::max(m.titleRow, LineCount(rows.titles[static_cast<int>(c)], bold, &printer,
                                                     m.widths[c] - 2 * m.pad) *
                                               m.line);
     m.titleRow += 2 * m.pad;
 
     // Each row as tall as its longest cell; pages cut between rows.
-    m.heights.reserve(table.rows.size());
-    for (const auto& row : table.rows) {
+    m.heights.reserve(rows.count);
+    for (size_t r = 0; r < rows.count; ++r) {
+        const std::vector<ShownTable::Cell> row = rows.at(r);
         int lines = 1;
         for (size_t c = 0; c < row.size() && c < columns; ++c) {
             const QString text = OneLine(row[c].text);
@@ -271,15 +302,15 @@ void ListPrint::Print(QPagedPaintDevice& printer) const {
         p.setFont(bold);
         double x = 0;
         for (size_t c = 0; c < m.widths.size(); ++c) {
-            cell(x, y, m.widths[c], m.titleRow, table.titles[static_cast<int>(c)], {}, QColor(225, 225, 225));
+            cell(x, y, m.widths[c], m.titleRow, rows.titles[static_cast<int>(c)], {}, QColor(225, 225, 225));
             x += m.widths[c];
         }
         y += m.titleRow;
         p.setFont(font);
-        const size_t end = page + 1 < pages ? m.starts[page + 1] : table.rows.size();
+        const size_t end = page + 1 < pages ? m.starts[page + 1] : rows.count;
         for (size_t row = m.starts[page]; row < end; ++row) {
             x = 0;
-            const auto& cells = table.rows[row];
+            const std::vector<ShownTable::Cell> cells = rows.at(row);
             // The row's colours, from whichever of its cells the grid paints in them.
             QColor ink, paper;
             for (const ShownTable::Cell& v : cells)
