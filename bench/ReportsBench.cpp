@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QTimer>
+#include <functional>
 #include <chrono>
 #include <cstdio>
 
@@ -37,6 +38,13 @@ double Status(const char* field) {
         if (line.startsWith(field))
             return line.mid(static_cast<int>(qstrlen(field))).trimmed().split(' ').front().toDouble() / 1024;
     return 0;
+}
+
+// Starts the peak over from the present (Linux: 5 to clear_refs).
+void ResetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 void Statistics(int boards) {
@@ -72,31 +80,38 @@ void Statistics(int boards) {
                 boards, shown, filled, inRow, longest);
 }
 
+// Every board of the list to a PDF file, its rows read from the grid page by page, beside the
+// same print made from a copy of the whole list (as the print was made before).
 void ListPrintOf(int boards) {
     PcbsDlg list;
     for (PcbColumns::Kind kind : {PcbColumns::State, PcbColumns::TestedLast, PcbColumns::Faults})
         list.ShowColumn(kind, true);
     const BoardReports::List shown = list.ShownList();
-    const double before = Status("VmRSS:"), peakBefore = Status("VmHWM:");
     const QString pdf = QDir::temp().filePath(QStringLiteral("duvo-list-bench.pdf"));
-    const auto t = Clock::now();
-    const ListPrint print = ListPrint::OfGrid(*shown.view, shown.title, shown.filters, shown.count, shown.state);
-    QString error;
-    int pages = 0;
-    WritePdf(
-        pdf, print.PageLayout(),
-        [&](QPagedPaintDevice& p) {
-            pages = print.PageCount(p);
-            print.Print(p);
-        },
-        error);
-    const double ms = Ms(t);
-    const double peak = Status("VmHWM:");
-    std::printf("list print, %d boards: %d pages, %.0f ms, %.1f MB file; peak memory +%.1f MiB over the open list "
-                "(%.1f MiB before)%s\n",
-                boards, pages, ms, QFileInfo(pdf).size() / 1e6, std::max(0.0, peak - std::max(before, peakBefore)),
-                before, error.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + error + QLatin1Char(')')));
-    QFile::remove(pdf);
+    auto run = [&](const char* what, const std::function<ListPrint()>& make) {
+        ResetPeak();
+        const double before = Status("VmRSS:");
+        const auto t = Clock::now();
+        const ListPrint print = make();
+        QString error;
+        int pages = 0;
+        WritePdf(
+            pdf, print.PageLayout(),
+            [&](QPagedPaintDevice& p) {
+                pages = print.PageCount(p);
+                print.Print(p);
+            },
+            error);
+        std::printf("list print %s, %d boards: %d pages, %.0f ms, %.1f MB file; peak memory +%.1f MiB over the "
+                    "open list (%.1f MiB)%s\n",
+                    what, boards, pages, Ms(t), QFileInfo(pdf).size() / 1e6, Status("VmHWM:") - before, before,
+                    error.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + error + QLatin1Char(')')));
+        QFile::remove(pdf);
+    };
+    run("page by page", [&] {
+        return ListPrint::OfGrid(*shown.view, shown.title, shown.filters, shown.count, shown.state);
+    });
+    run("from a copy", [&] { return ListPrint(ShownTable::Of(*shown.view), shown.title, shown.filters, shown.count); });
 }
 
 } // namespace

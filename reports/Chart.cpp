@@ -56,7 +56,6 @@ Wrapped Wrap(const QString& text, double width, int maxLines, const QFontMetrics
         cut = true;
         QString last = lines[maxLines - 1];
         lines = lines.mid(0, maxLines);
-        lines.back() = last;
         while (last.contains(QLatin1Char(' ')) && fm.horizontalAdvance(last + Ellipsis) > width)
             last = last.left(last.lastIndexOf(QLatin1Char(' ')));
         lines.back() = last + Ellipsis;
