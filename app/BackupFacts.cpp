@@ -2,7 +2,7 @@
 
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -8,9 +8,9 @@
 #include "db/FaultOptions.h"
 #include "db/Tables.h"
 #include "forms/MyImages.h"
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
-#include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/WindowPlace.h"
 #include "pictures/CameraMark.h"
@@ -99,6 +99,10 @@ void PcbDlg::HideKeys() {
 }
 
 void PcbDlg::FillChoiceLists() {
+    // Long lists are found by typing any word of an entry.
+    DL_Game.SetTypeToFind(tr("game"));
+    DL_Location.SetTypeToFind(tr("location"));
+    DL_Origin.SetTypeToFind(tr("origin"));
     // A stored key that names no entry stays the list's value, so a list read only in part loses
     // nothing; the user is told all the same.
     const auto fill = [this](kit::DropList& list, const char* select, auto entry) {
@@ -220,6 +224,23 @@ kit::SqlStatement PcbDlg::UpdateStatement(int64_t id) const {
 
 // ---- faults
 
+// Reading order: the fields left to right and top to bottom, the fault boxes beside them, the
+// log and its pictures, then OK and Cancel.
+void PcbDlg::SetTabOrder() {
+    std::vector<QWidget*> order{&DL_Game, &DL_Type, &DL_State, &DL_Location, &DL_Origin, &ES_Tag, &D_LastTestDate};
+    for (int i = 0; i < faults->GetCount(); ++i)
+        order.push_back(&faults->BoxAt(i));
+    order.push_back(&BTN_Sheet);
+    order.push_back(&TC_AnalysisAction);
+    for (const char* name : {"LV_Pictures", "BTN_AddPictures", "BTN_RemovePicture"})
+        if (auto* w = W_Pictures.findChild<QWidget*>(QLatin1String(name)))
+            order.push_back(w);
+    order.push_back(&ok);
+    order.push_back(&cancel);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 void PcbDlg::LoadFaultOptions() {
     faultsRead = faults->AddEveryFault();
     if (!faultsRead)
@@ -228,6 +249,7 @@ void PcbDlg::LoadFaultOptions() {
         faults->BoxAt(i).setChecked(IsFaultTicked(faults->IdAt(i)));
     loadedTicks = FaultTicks();
     loadedFaults = ES_Faults.GetData();
+    SetTabOrder();
 }
 
 std::vector<bool> PcbDlg::FaultTicks() const {
@@ -359,7 +381,9 @@ void PcbDlg::ActionTreeMenu(kit::Bar& bar) {
     const int64_t pcbId = BoardId();
     bar.Add(
         true, QStringLiteral("Add analysis"), [this, pcbId] { AddAnalysis(pcbId); }, Qt::Key_Insert);
-    bar.Add(canLink, QStringLiteral("Link an action"), [this, pcbId] { LinkAction(pcbId); });
+    bar.Add(
+        canLink, QStringLiteral("Link an action"), [this, pcbId] { LinkAction(pcbId); },
+        QKeySequence(Qt::CTRL | Qt::Key_L));
     bar.Add(
         canEdit, QStringLiteral("Edit"), [this] { EditEntry(); }, Qt::Key_F2);
     bar.Add(
@@ -455,9 +479,9 @@ void PcbDlg::RemoveEntry() {
         [&] {
             // The entry and its pictures go together or not at all.
             return WriteLog(BoardId(), [id] {
-                return PictureStore::RemoveOfEntry(id)
-                           ? kit::WriteOneRow(Db(), kit::DeleteWhere(PCB_ACTION, ID, id), PCB_ACTION, ID, id)
-                           : kit::WriteOutcome::Failed;
+                const kit::WriteOutcome shown = PictureStore::RemoveOfEntry(Db(), id);
+                return shown == kit::WriteOutcome::Done ? kit::Write(Db(), kit::RowWrite::Delete(PCB_ACTION, ID, id))
+                                                        : shown;
             });
         },
         {}, TellLogFailure);
@@ -474,8 +498,20 @@ kit::WriteOutcome PcbDlg::WriteLog(int64_t pcbId, const std::function<kit::Write
     // The numbers are rewritten from the whole log, before and after: a log read only in part
     // would move entries under the wrong parents.
     RepairLog before, after;
-    if (!transaction.IsOpen() || !ReadLog(pcbId, before))
+    if (!transaction.IsOpen())
         return kit::WriteOutcome::Failed;
+    // An entry is only ever stored under a board that is, and a link under an entry that is:
+    // another program may have removed either since the tree was shown.
+    std::vector<kit::Owner> owners;
+    owners.emplace_back(PCB, ID, kit::Value(pcbId));
+    if (newParentId != 0)
+        owners.emplace_back(PCB_ACTION, ID, kit::Value(newParentId), kit::WriteOutcome::ParentRemoved);
+    if (const kit::WriteOutcome o = kit::CheckOwners(db, owners); o != kit::WriteOutcome::Done)
+        return o;
+    if (!ReadLog(pcbId, before))
+        return kit::WriteOutcome::Failed;
+    if (newParentId != 0 && before.IndexOf(newParentId) < 0)
+        return kit::WriteOutcome::ParentRemoved; // moved to another board: not this one's entry
     const kit::WriteOutcome outcome = write();
     if (outcome != kit::WriteOutcome::Done)
         return outcome; // rolled back
@@ -485,9 +521,8 @@ kit::WriteOutcome PcbDlg::WriteLog(int64_t pcbId, const std::function<kit::Write
     if (!ReadLog(pcbId, after))
         return kit::WriteOutcome::Failed;
     for (const auto& [id, parent] : RepairLog::Renumber(before, after, parentOfNew)) {
-        const kit::SqlStatement renumber{QStringLiteral("update PCB_ACTION set PARENT_ID = ? where ID = ?"),
-                                         {parent, id}};
-        if (kit::WriteOneRow(db, renumber, PCB_ACTION, ID, id) != kit::WriteOutcome::Done)
+        if (kit::Write(db, kit::RowWrite::Update(PCB_ACTION, ID, id, {PARENT_ID}, {parent})) !=
+            kit::WriteOutcome::Done)
             return kit::WriteOutcome::Failed;
     }
     return transaction.Commit() ? kit::WriteOutcome::Done : kit::WriteOutcome::Failed;

@@ -1,6 +1,6 @@
 #include "reports/ListPrint.h"
 
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 #include "reports/PrintPreview.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "reports/ShownTable.h"
 
+#include "kit/sql/Dates.h"
 #include "kit/ui/ArrayModel.h"
-#include "kit/ui/Dates.h"
 
 #include <QBrush>
 #include <QDate>

@@ -2,7 +2,6 @@
 
 #include "kit/sql/Session.h"
 #include "kit/ui/Colors.h"
-#include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/WindowPlace.h"
 #include "reports/CollectionStatistics.h"

@@ -12,6 +12,7 @@
 #include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
+#include "kit/ui/FocusMark.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/WindowPlace.h"
 #include "lists/GameDlg.h"
@@ -283,7 +284,7 @@ void AddSamplePictures() {
         BoardPhoto(s.seed, s.zoom, s.at).save(&buffer, "JPEG", 88);
         const PreparedPicture picture = PictureFile::Prepare({QStringLiteral("photo.jpg"), {}, bytes, {}});
         const int64_t id = PictureStore::Add(s.pcb, s.entry, picture);
-        PictureStore::SetCaption(id, QString::fromUtf8(s.caption));
+        PictureStore::SetCaption(s.pcb, s.entry, id, QString::fromUtf8(s.caption));
     }
 }
 
@@ -492,6 +493,7 @@ int main(int argc, char** argv) {
         qputenv("QT_SCALE_FACTOR", "2");
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.fileName()).toLocal8Bit());
     QApplication app(argc, argv);
+    kit::ShowFocusMarks(app);
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
     QDir().mkpath(outDir);
     QTemporaryDir dir;

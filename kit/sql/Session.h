@@ -24,6 +24,7 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Opens read-write, creating the file when missing; a read-only file opens for reading.
+    // Statements can use STORED_DATE(x), the date x holds by the one date rule as yyyy-MM-dd.
     // Every connection treats the file's schema as untrusted (a received file's triggers and
     // views can't call functions with side effects) and refuses writes that could corrupt it.
     bool Open(const QString& path);
@@ -38,6 +39,21 @@ public:
     uint64_t OpenSerial() const { return openSerial_; }
     // The full path of the open file; empty when closed.
     QString FileName() const;
+
+    // What tells whether the file may have changed since something was read from it: this
+    // opening, the rows this connection changed, and the file's data version as other connections
+    // (another program, a restore) changed it. Equal known stamps: nothing changed in between.
+    struct DataStamp {
+        uint64_t serial = 0;
+        long long changes = -1;
+        long long version = -1; // -1 when it could not be read
+        bool IsKnown() const { return version >= 0; }
+        bool operator==(const DataStamp& o) const {
+            return serial == o.serial && changes == o.changes && version == o.version;
+        }
+        bool operator!=(const DataStamp& o) const { return !(*this == o); }
+    };
+    DataStamp GetDataStamp();
 
     void SetBusyTimeout(int ms);
     int64_t GetInsertedId() const;
