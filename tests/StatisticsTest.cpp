@@ -275,8 +275,8 @@ TEST_F(StatisticsEmpty, NoBoardsYet) {
     }
 }
 
-// At the opening size on a 1920 x 1080 screen, at scale 1 and at scale 2 (which leaves it
-// 960 x 540 to lay out on), every chart shows every name, value and month whole, and so does
+// At the opening size on a 1920 x 1080 screen at scale 1 and at scale 2 (which leaves it
+// 960 x 540 to lay out on), and on a 1366 x 768 one, every chart shows every name, value and month whole, and so does
 // its PNG export. Each scale needs a process of its own: the test starts itself.
 TEST_F(StatisticsTest, ChildChartsReadWholeOnThisScreen) {
     if (!InChild())
@@ -311,6 +311,7 @@ TEST_F(StatisticsTest, ChildChartsReadWholeOnThisScreen) {
 
 struct Scale {
     const char* factor;
+    int width, height;
 };
 
 class StatisticsLook : public ::testing::TestWithParam<Scale> {};
@@ -323,8 +324,11 @@ TEST_P(StatisticsLook, EveryLabelWhole) {
     const QString config = dir.filePath("screen.json");
     QFile f(config);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"windowFrameMargins": true, "screens": [{"name": "s", "x": 0, "y": 0, "width": 1920, )"
-            R"("height": 1080, "logicalDpi": 96, "dpr": 1}]})");
+    f.write(QString(R"({"windowFrameMargins": true, "screens": [{"name": "s", "x": 0, "y": 0, "width": %1, )"
+                    R"("height": %2, "logicalDpi": 96, "dpr": 1}]})")
+                .arg(GetParam().width)
+                .arg(GetParam().height)
+                .toUtf8());
     f.close();
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -342,7 +346,9 @@ TEST_P(StatisticsLook, EveryLabelWhole) {
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, StatisticsLook, ::testing::Values(Scale{"1"}, Scale{"2"}),
+INSTANTIATE_TEST_SUITE_P(Scales, StatisticsLook,
+                         ::testing::Values(Scale{"1", 1920, 1080}, Scale{"1", 1366, 768}, Scale{"2", 1920, 1080}),
                          [](const ::testing::TestParamInfo<Scale>& param) {
-                             return std::string("x") + param.param.factor;
+                             return std::string("x") + param.param.factor + "_" + std::to_string(param.param.width) +
+                                    "x" + std::to_string(param.param.height);
                          });
