@@ -205,6 +205,7 @@ BoardReports::List PcbsDlg::ShownList() const {
     if (!ticked.isEmpty())
         filters << QStringLiteral("Fault(s): ") + ticked.join(QStringLiteral(", "));
     list.filters = filters.join(QStringLiteral("; "));
+    list.state = [this](int row) { return TAB_pcbs.Get(row, STATE_LABEL).ToText(); };
     const int n = TAB_pcbs.GetCount();
     list.count = n == 1 ? QStringLiteral("1 board")
                         : QLocale(QLocale::English).toString(n) + QStringLiteral(" boards");
