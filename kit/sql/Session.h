@@ -2,7 +2,9 @@
 
 #include "kit/sql/Value.h"
 
+#include <QHash>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kit {
 
@@ -57,7 +60,8 @@ public:
 
     void SetBusyTimeout(int ms);
     // Calls `goOn` every `steps` steps of the statement running (about ten steps a row read);
-    // false from it ends the statement with SQLITE_INTERRUPT. An empty function removes it.
+    // false from it ends the statement with SQLITE_INTERRUPT. An empty function removes it. One
+    // connection has one such handler: this and SetInterrupt() replace each other's.
     void SetProgressHandler(int steps, std::function<bool()> goOn);
     int64_t GetInsertedId() const;
     // Rows changed by the last insert, update or delete that completed on this connection; a
@@ -95,6 +99,15 @@ public:
     bool Rollback() { return Execute(QStringLiteral("ROLLBACK;")); }
 
     // The process-wide session, or nullptr when none is set.
+    // While `*stop` is true, every statement of this session stops soon with SQLITE_INTERRUPT
+    // (a long check that the user no longer waits for); nullptr lets them run.
+    void SetInterrupt(const std::atomic<bool>* stop);
+
+    // The prepared statements behind Statement: a text is prepared once and its statement
+    // reused; one still in use is never handed out twice. nullptr (the error kept) on failure.
+    sqlite3_stmt* TakeStatement(const QString& text);
+    void GiveBackStatement(const QString& text, sqlite3_stmt* st);
+
     static Session* Default();
     // The process-wide session; when none is set, a closed one on which every statement fails
     // with "database is not open", so that a caller never dereferences a null session.
@@ -107,7 +120,8 @@ private:
         void operator()(sqlite3* db) const;
     };
     std::unique_ptr<sqlite3, Closer> db_;
-    std::set<QString> functions_; // defined on the open connection
+    std::set<QString> functions_;        // defined on the open connection
+    QHash<QString, sqlite3_stmt*> idle_; // prepared, not in use: one per text
     std::unique_ptr<std::function<bool()>> progress_;
     QString lastError_;
     int lastErrorCode_ = 0;
