@@ -238,7 +238,7 @@ TEST_F(ArrayCtrlTest, MovingToAnotherRowAcceptsARefusedEditStays) {
 TEST_F(ArrayCtrlTest, AnEditorThatKeepsEnterDecidesItself) {
     AddNames({"Alpha"});
     int entered = 0;
-    nameEdit.WhenEnter = [&] { ++entered; };
+    QObject::connect(&nameEdit, &kit::EditString::enterPressed, [&] { ++entered; });
     ASSERT_TRUE(grid.StartEdit(0));
     QTest::keyClick(&nameEdit, Qt::Key_Return);
     EXPECT_EQ(entered, 1);

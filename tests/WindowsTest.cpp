@@ -5,6 +5,7 @@
 #include "boards/PcbsDlg.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/WindowPlace.h"
+#include "kit/ui/Seam.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
@@ -78,14 +79,14 @@ TEST_F(WindowsTest, ADialogOpensCentredOnItsOpenerAndIsItsOwnAfterwards) {
     main.move(40, 30);
     main.show();
     ScriptedUi ui;
-    ui.OnWindow("Makers list", [&](kit::TopWindow& w) {
+    ui.OnWindow("Makers list", [&](QDialog& w) {
         w.show();
         const QPoint offset = w.frameGeometry().center() - main.frameGeometry().center();
         EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
-        w.Break(kit::IDCANCEL);
+        w.reject();
     });
     MakerDlg dlg;
-    dlg.Run();
+    kit::Exec(dlg);
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(dlg.parentWidget(), nullptr); // never dies with the window that once opened it
 }
@@ -143,7 +144,7 @@ TEST_F(WindowsTest, ThePcbListGivesItsExtraWidthToTheGridAndTheTagAndLocation) {
 TEST_F(WindowsTest, WindowsGrowTheirContentAndKeepTheirButtonsWhole) {
     struct Case {
         const char* name;
-        std::function<std::unique_ptr<kit::TopWindow>()> make;
+        std::function<std::unique_ptr<QDialog>()> make;
         const char* grows; // widens and deepens with the window
     };
     const std::vector<Case> cases{
@@ -158,7 +159,7 @@ TEST_F(WindowsTest, WindowsGrowTheirContentAndKeepTheirButtonsWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<kit::TopWindow> w = c.make();
+        std::unique_ptr<QDialog> w = c.make();
         w->show();
         QWidget* content = w->findChild<QWidget*>(c.grows);
         ASSERT_TRUE(content);
@@ -221,13 +222,13 @@ TEST_F(KeptPlaceTest, SizePositionAndColumnsComeBackNextTime) {
     };
     const auto runGames = [&](const std::function<void(GameDlg&)>& script) {
         ScriptedUi ui;
-        ui.OnWindow("Games list", [&](kit::TopWindow& w) {
+        ui.OnWindow("Games list", [&](QDialog& w) {
             w.show();
-            script(static_cast<GameDlg&>(w));
-            w.Break(kit::IDCANCEL);
+            script(dynamic_cast<GameDlg&>(w));
+            w.reject();
         });
         GameDlg dlg;
-        dlg.Run();
+        kit::Exec(dlg);
     };
     double share = 0;
     QRect moved;

@@ -1,6 +1,9 @@
 #include "kit/ui/TextKeys.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace kit {
 
@@ -16,6 +19,45 @@ TextKey TextFieldKey(const QKeyEvent& event) {
     if (key == Qt::Key_Tab)
         return TextKey::Next;
     return TextKey::Other;
+}
+
+namespace {
+
+// Sees the keys that the dialog's controls leave to it, as they reach the dialog.
+class TextFieldKeys : public QObject {
+public:
+    explicit TextFieldKeys(QDialog& dialog) : QObject(&dialog), dialog_(dialog) { dialog.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &dialog_ || event->type() != QEvent::KeyPress)
+            return false;
+        const TextKey key = TextFieldKey(*static_cast<QKeyEvent*>(event));
+        if (key == TextKey::Confirm) {
+            for (QPushButton* button : dialog_.findChildren<QPushButton*>())
+                if (button->isDefault() && button->isEnabled()) {
+                    button->click();
+                    return true;
+                }
+            return false;
+        }
+        if (key == TextKey::Next || key == TextKey::Previous) {
+            // A plain Tab or Backtab to the dialog itself moves its focus as Qt moves it.
+            QKeyEvent tab(QEvent::KeyPress, key == TextKey::Next ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+            QCoreApplication::sendEvent(&dialog_, &tab);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QDialog& dialog_;
+};
+
+} // namespace
+
+void KeepTextFieldKeys(QDialog& dialog) {
+    new TextFieldKeys(dialog);
 }
 
 } // namespace kit
