@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -67,8 +68,10 @@ QImage Framed(const QImage& shot, const QString& title) {
     return out;
 }
 
+QString suffix; // "-2x" for the run at twice the scale
+
 void Save(const QImage& image, const QString& name) {
-    const QString path = QDir(outDir).filePath(name + QStringLiteral(".png"));
+    const QString path = QDir(outDir).filePath(name + suffix + QStringLiteral(".png"));
     if (!image.save(path))
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     else
@@ -91,6 +94,13 @@ public:
             Snap(w, name);
         w.hide();
         return kit::IDCANCEL;
+    }
+    int RunDialog(QDialog& w) override {
+        const QString name = names.value(w.windowTitle());
+        if (!name.isEmpty())
+            Snap(w, name);
+        w.hide();
+        return QDialog::Rejected;
     }
     int Prompt(const kit::PromptRequest&) override { return -1; }
 };
@@ -308,7 +318,8 @@ void Lists() {
         LocationsDlg d;
         d.TAB_locations.SetCursor(2);
         Snap(d, "locations");
-        GridWithMenu(d, d.TAB_locations, "locations-menu");
+        if (suffix.isEmpty()) // the menu is composed at the first scale only
+            GridWithMenu(d, d.TAB_locations, "locations-menu");
         d.EditLocation();
     }
     {
@@ -446,18 +457,24 @@ int main(int argc, char** argv) {
     // A desktop screen large enough for every window at its own size; for the small run a
     // laptop's 1024 x 768 at 150 %.
     const bool small = argc > 2 && QByteArray(argv[2]) == "--small-screen";
+    // The lists and their editors once more at twice the scale, as a high-density screen shows them.
+    const bool twice = argc > 2 && QByteArray(argv[2]) == "--twice";
     QTemporaryDir screenDir;
     QFile screen(screenDir.filePath(QStringLiteral("screen.json")));
     if (!screen.open(QIODevice::WriteOnly))
         return 1;
     screen.write(QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,)"
                                 R"( "logicalDpi": 96, "dpr": 1}]})")
-                     .arg(small ? 1024 : 1920)
-                     .arg(small ? 768 : 1200)
+                     .arg(small ? 1024 : twice ? 3840 : 1920)
+                     .arg(small ? 768 : twice ? 2400 : 1200)
                      .toUtf8());
     screen.close();
     if (small)
         qputenv("QT_SCALE_FACTOR", "1.5");
+    if (twice) {
+        qputenv("QT_SCALE_FACTOR", "2");
+        suffix = QStringLiteral("-2x");
+    }
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.fileName()).toLocal8Bit());
     QApplication app(argc, argv);
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
@@ -481,7 +498,7 @@ int main(int argc, char** argv) {
         DUVO w; // sets the date format
         FillSample();
         AddSamplePictures();
-        if (!small) {
+        if (!small && !twice) {
             MainWindowWithMenu(
                 w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); },
                 QStringLiteral("main-file-menu"));
@@ -492,6 +509,8 @@ int main(int argc, char** argv) {
         w.hide();
         if (small) {
             SmallScreen();
+        } else if (twice) {
+            Lists();
         } else {
             Lists();
             Boards();
@@ -503,8 +522,9 @@ int main(int argc, char** argv) {
     kit::SetUiSeam(nullptr);
     kit::Session::SetDefault(nullptr);
     // The scale is read when the application starts: the small screen needs a run of its own.
-    if (!small && QProcess::execute(QCoreApplication::applicationFilePath(),
-                                    {outDir, QStringLiteral("--small-screen")}) != 0)
+    if (!small && !twice &&
+        (QProcess::execute(QCoreApplication::applicationFilePath(), {outDir, QStringLiteral("--small-screen")}) != 0 ||
+         QProcess::execute(QCoreApplication::applicationFilePath(), {outDir, QStringLiteral("--twice")}) != 0))
         return 1;
     return 0;
 }
