@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <memory>
 
-
 // A table of bare labels (PCB types, PCB faults): key ID, one column "Label" edited in place,
 // ordered by LABEL; the grid's own menu inserts, edits and deletes rows and writes each change.
 // Each table has its own form, with its one grid and BTN_Close.

@@ -11,7 +11,8 @@
 
 LocationDlg::LocationDlg(QWidget* parent, RecordList* records, kit::Value key)
     : QDialog(parent), form_(SetUpForm<Ui::LocationLayout>(this)), L_Label(*form_->L_Label),
-      LE_Label(*form_->LE_Label), ok(*form_->ok), cancel(*form_->cancel), records_(records), key_(std::move(key)) {
+      LE_Label(*form_->LE_Label), ok(*form_->ok), cancel(*form_->cancel), records_(records),
+      key_(std::move(key)) {
     connect(&ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(&cancel, &QPushButton::clicked, this, &QDialog::reject);
     kit::KeepTextFieldKeys(*this);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kit/sql/SqlCtrls.h"
-#include "kit/ui/LineEdit.h"
 #include "kit/sql/Value.h"
+#include "kit/ui/LineEdit.h"
 
 #include <QDialog>
 #include <QLabel>

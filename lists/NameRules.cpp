@@ -35,7 +35,8 @@ void ConfirmUnlessStored(kit::SqlArray& grid, const QString& select, const std::
         return;
     }
     if (stored)
-        kit::PromptOK(QCoreApplication::translate("NameRules", "Entry can't be added as it already exists in the database."));
+        kit::PromptOK(QCoreApplication::translate(
+            "NameRules", "Entry can't be added as it already exists in the database."));
     grid.CancelRowEdit();
 }
 
@@ -47,7 +48,8 @@ void RemoveUnlessUsed(kit::SqlArray& grid, const QString& select) {
     if (!used)
         return;
     if (*used) {
-        kit::PromptOK(QCoreApplication::translate("NameRules", "Entry can't be deleted, at least one record is using it."));
+        kit::PromptOK(QCoreApplication::translate(
+            "NameRules", "Entry can't be deleted, at least one record is using it."));
         return;
     }
     grid.DoRemove();

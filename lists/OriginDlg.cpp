@@ -11,10 +11,10 @@
 #include <QTextDocument>
 
 OriginDlg::OriginDlg(QWidget* parent, RecordList* records, kit::Value key)
-    : QDialog(parent), form_(SetUpForm<Ui::OriginLayout>(this)), L_Name(*form_->L_Name), LE_Name(*form_->LE_Name),
-      L_Origin(*form_->L_Origin), LE_Origin(*form_->LE_Origin), L_Comment(*form_->L_Comment),
-      DE_Comment(*form_->DE_Comment), ok(*form_->ok), cancel(*form_->cancel), records_(records),
-      key_(std::move(key)) {
+    : QDialog(parent), form_(SetUpForm<Ui::OriginLayout>(this)), L_Name(*form_->L_Name),
+      LE_Name(*form_->LE_Name), L_Origin(*form_->L_Origin), LE_Origin(*form_->LE_Origin),
+      L_Comment(*form_->L_Comment), DE_Comment(*form_->DE_Comment), ok(*form_->ok), cancel(*form_->cancel),
+      records_(records), key_(std::move(key)) {
     connect(&ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(&cancel, &QPushButton::clicked, this, &QDialog::reject);
     kit::KeepTextFieldKeys(*this);

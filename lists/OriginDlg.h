@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kit/sql/SqlCtrls.h"
+#include "kit/sql/Value.h"
 #include "kit/ui/DocEdit.h"
 #include "kit/ui/LineEdit.h"
-#include "kit/sql/Value.h"
 
 #include <QDialog>
 #include <QLabel>

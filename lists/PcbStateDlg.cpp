@@ -2,14 +2,14 @@
 
 #include "db/StateColors.h"
 #include "db/Tables.h"
+#include "forms/FormSetup.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlBuild.h"
+#include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
-#include "forms/FormSetup.h"
-#include "kit/ui/ArrayCtrl.h"
 #include "lists/CellDisplay.h"
 #include "ui_PcbStatesLayout.h"
 
@@ -22,8 +22,8 @@ QString ColorName(const kit::Value& v) {
 } // namespace
 
 PcbStateDlg::PcbStateDlg(QWidget* parent)
-    : QDialog(parent), form_(SetUpForm<Ui::PcbStatesLayout>(this)), TAB_pcbStateArray(*form_->TAB_pcbStateArray),
-      BTN_Close(*form_->BTN_Close) {
+    : QDialog(parent), form_(SetUpForm<Ui::PcbStatesLayout>(this)),
+      TAB_pcbStateArray(*form_->TAB_pcbStateArray), BTN_Close(*form_->BTN_Close) {
     connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
     SetUpGrid();
     TAB_pcbStateArray.ColumnWidths(QStringLiteral("189 80 82"));
@@ -87,8 +87,7 @@ QWidget* PcbStateDlg::CreateColorCell(int row, int column) {
 }
 
 void PcbStateDlg::StatesMenu() {
-    TAB_pcbStateArray.AddAction(kit::RowAction::Edit, tr("Edit row"),
-                                [this] { StartLabelEdit(); });
+    TAB_pcbStateArray.AddAction(kit::RowAction::Edit, tr("Edit row"), [this] { StartLabelEdit(); });
 }
 
 void PcbStateDlg::StartLabelEdit() {

@@ -5,8 +5,8 @@
 #include "kit/ui/EditString.h"
 
 #include <QDialog>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <array>
 #include <cstdint>
 #include <map>

@@ -54,9 +54,7 @@ const std::vector<RecordListKind> kinds = {
      "LE_Label",
      [] { return std::make_unique<LocationsDlg>(); },
      [](QDialog& w) -> kit::SqlArray& { return dynamic_cast<LocationsDlg&>(w).TAB_locations; },
-     [](QDialog& w) -> std::vector<kit::DataCtrl*> {
-         return {&dynamic_cast<LocationDlg&>(w).LE_Label};
-     }},
+     [](QDialog& w) -> std::vector<kit::DataCtrl*> { return {&dynamic_cast<LocationDlg&>(w).LE_Label}; }},
     {"Origins",
      {"File", "Origins"},
      "Origins list",

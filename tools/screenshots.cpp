@@ -465,8 +465,12 @@ int main(int argc, char** argv) {
         return 1;
     screen.write(QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,)"
                                 R"( "logicalDpi": 96, "dpr": 1}]})")
-                     .arg(small ? 1024 : twice ? 3840 : 1920)
-                     .arg(small ? 768 : twice ? 2400 : 1200)
+                     .arg(small   ? 1024
+                          : twice ? 3840
+                                  : 1920)
+                     .arg(small   ? 768
+                          : twice ? 2400
+                                  : 1200)
                      .toUtf8());
     screen.close();
     if (small)
@@ -523,8 +527,10 @@ int main(int argc, char** argv) {
     kit::Session::SetDefault(nullptr);
     // The scale is read when the application starts: the small screen needs a run of its own.
     if (!small && !twice &&
-        (QProcess::execute(QCoreApplication::applicationFilePath(), {outDir, QStringLiteral("--small-screen")}) != 0 ||
-         QProcess::execute(QCoreApplication::applicationFilePath(), {outDir, QStringLiteral("--twice")}) != 0))
+        (QProcess::execute(QCoreApplication::applicationFilePath(),
+                           {outDir, QStringLiteral("--small-screen")}) != 0 ||
+         QProcess::execute(QCoreApplication::applicationFilePath(), {outDir, QStringLiteral("--twice")}) !=
+             0))
         return 1;
     return 0;
 }

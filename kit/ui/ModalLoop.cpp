@@ -13,7 +13,7 @@
 namespace kit {
 
 namespace {
-std::vector<ModalLoop*> running; // innermost last
+std::vector<ModalLoop*> running;               // innermost last
 std::vector<QPointer<QDialog>> runningDialogs; // run by exec(), innermost last
 bool ending = false;
 
@@ -85,9 +85,11 @@ int ModalLoop::ExecDialog(QDialog& dialog) {
     QPointer<QDialog> self(&dialog);
     runningDialogs.push_back(self);
     const int code = dialog.exec();
-    runningDialogs.erase(std::remove(runningDialogs.begin(), runningDialogs.end(), self), runningDialogs.end());
+    runningDialogs.erase(std::remove(runningDialogs.begin(), runningDialogs.end(), self),
+                         runningDialogs.end());
     // A dialog that died in its run leaves a null pointer behind.
-    runningDialogs.erase(std::remove(runningDialogs.begin(), runningDialogs.end(), nullptr), runningDialogs.end());
+    runningDialogs.erase(std::remove(runningDialogs.begin(), runningDialogs.end(), nullptr),
+                         runningDialogs.end());
     if (NothingRuns())
         ending = false;
     return code;

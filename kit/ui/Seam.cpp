@@ -114,8 +114,8 @@ int Exec(QDialog& dialog) {
     const bool adopt = opener && opener != &dialog && !dialog.parentWidget();
     if (adopt)
         dialog.setParent(opener, dialog.windowFlags() | Qt::Dialog);
-    const QString key =
-        QString::fromLatin1(dialog.metaObject()->className()).replace(QLatin1String("::"), QLatin1String("_"));
+    const QString key = QString::fromLatin1(dialog.metaObject()->className())
+                            .replace(QLatin1String("::"), QLatin1String("_"));
     RestorePlace(dialog, key, QSize());
     FitOnScreen(dialog, QSize());
     ShowWatch watch(dialog);

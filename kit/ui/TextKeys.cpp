@@ -26,7 +26,9 @@ namespace {
 // Sees the keys that the dialog's controls leave to it, as they reach the dialog.
 class TextFieldKeys : public QObject {
 public:
-    explicit TextFieldKeys(QDialog& dialog) : QObject(&dialog), dialog_(dialog) { dialog.installEventFilter(this); }
+    explicit TextFieldKeys(QDialog& dialog) : QObject(&dialog), dialog_(dialog) {
+        dialog.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -43,7 +45,8 @@ protected:
         }
         if (key == TextKey::Next || key == TextKey::Previous) {
             // A plain Tab or Backtab to the dialog itself moves its focus as Qt moves it.
-            QKeyEvent tab(QEvent::KeyPress, key == TextKey::Next ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+            QKeyEvent tab(QEvent::KeyPress, key == TextKey::Next ? Qt::Key_Tab : Qt::Key_Backtab,
+                          Qt::NoModifier);
             QCoreApplication::sendEvent(&dialog_, &tab);
             return true;
         }
