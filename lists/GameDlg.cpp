@@ -6,6 +6,7 @@
 #include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/SqlArray.h"
+#include "kit/ui/TextKeys.h"
 #include "lists/LookupMAKERIDMAKER_NAME.h"
 #include "lists/NameRules.h"
 #include "ui_GamesLayout.h"
@@ -14,6 +15,7 @@ GameDlg::GameDlg(QWidget* parent)
     : QDialog(parent), form_(SetUpForm<Ui::GamesLayout>(this)), TAB_game(*form_->TAB_game),
       BTN_Close(*form_->BTN_Close) {
     connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
     GamesMenu();
     FillMakerList();
     SetUpGrid();

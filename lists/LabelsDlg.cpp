@@ -2,6 +2,7 @@
 
 #include "db/Tables.h"
 #include "kit/ui/SqlArray.h"
+#include "kit/ui/TextKeys.h"
 
 #include <QPushButton>
 
@@ -9,6 +10,7 @@ LabelsDlg::LabelsDlg(QWidget* parent, FormBuilder build, const kit::SqlId& table
     : QDialog(parent), form_(build(this)), TAB_labels(*findChild<kit::SqlArray*>()),
       BTN_Close(*findChild<QPushButton*>(QStringLiteral("BTN_Close"))) {
     connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
     SetUpGrid(table);
     TAB_labels.Query();
 }

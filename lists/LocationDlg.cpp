@@ -15,7 +15,7 @@ LocationDlg::LocationDlg(QWidget* parent, RecordList* records, kit::Value key)
       key_(std::move(key)) {
     connect(&ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(&cancel, &QPushButton::clicked, this, &QDialog::reject);
-    kit::KeepTextFieldKeys(*this);
+    kit::KeepDialogKeys(*this);
     // Shown one line high: a narrow margin keeps that line clear of the scroll bar, which then
     // appears only when the label has more lines.
     LE_Label.document()->setDocumentMargin(1);

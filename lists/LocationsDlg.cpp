@@ -5,6 +5,7 @@
 #include "kit/ui/LineEdit.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/TextKeys.h"
 #include "lists/LocationDlg.h"
 #include "ui_LocationsLayout.h"
 
@@ -12,6 +13,7 @@ LocationsDlg::LocationsDlg(QWidget* parent)
     : QDialog(parent), form_(SetUpForm<Ui::LocationsLayout>(this)), TAB_locations(*form_->TAB_locations),
       BTN_Close(*form_->BTN_Close), records_(TAB_locations, LOCATION, tr("location")) {
     connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
     SetUpGrid();
     LocationsMenu();
     TAB_locations.Query();

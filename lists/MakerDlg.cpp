@@ -3,6 +3,7 @@
 #include "db/Tables.h"
 #include "forms/FormSetup.h"
 #include "kit/ui/SqlArray.h"
+#include "kit/ui/TextKeys.h"
 #include "lists/NameRules.h"
 #include "ui_MakersLayout.h"
 
@@ -11,6 +12,7 @@ MakerDlg::MakerDlg(QWidget* parent)
       BTN_Close(*form_->BTN_Close) {
     // Closing confirms and cancels nothing; the opener ignores the result.
     connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
     MakersMenu();
     SetUpGrid();
     // The editor keeps Enter: the name is checked before the grid writes it.

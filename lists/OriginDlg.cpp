@@ -17,7 +17,7 @@ OriginDlg::OriginDlg(QWidget* parent, RecordList* records, kit::Value key)
       records_(records), key_(std::move(key)) {
     connect(&ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(&cancel, &QPushButton::clicked, this, &QDialog::reject);
-    kit::KeepTextFieldKeys(*this);
+    kit::KeepDialogKeys(*this);
     // Shown one line high: a narrow margin keeps that line clear of the scroll bar, which then
     // appears only when the field has more lines.
     LE_Name.document()->setDocumentMargin(1);

@@ -6,6 +6,7 @@
 #include "kit/ui/LineEdit.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/TextKeys.h"
 #include "lists/OriginDlg.h"
 #include "ui_OriginsLayout.h"
 
@@ -13,6 +14,7 @@ OriginsDlg::OriginsDlg(QWidget* parent)
     : QDialog(parent), form_(SetUpForm<Ui::OriginsLayout>(this)), TAB_origins(*form_->TAB_origins),
       BTN_Close(*form_->BTN_Close), records_(TAB_origins, ORIGIN, tr("origin")) {
     connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
     SetUpGrid();
     OriginsMenu();
     TAB_origins.Query();

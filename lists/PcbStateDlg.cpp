@@ -10,6 +10,7 @@
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/TextKeys.h"
 #include "lists/CellDisplay.h"
 #include "ui_PcbStatesLayout.h"
 
@@ -25,6 +26,7 @@ PcbStateDlg::PcbStateDlg(QWidget* parent)
     : QDialog(parent), form_(SetUpForm<Ui::PcbStatesLayout>(this)),
       TAB_pcbStateArray(*form_->TAB_pcbStateArray), BTN_Close(*form_->BTN_Close) {
     connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
     SetUpGrid();
     TAB_pcbStateArray.ColumnWidths(QStringLiteral("189 80 82"));
     TAB_pcbStateArray.WhenAcceptEdit = [this] { return LabelEdited(); };

@@ -177,6 +177,33 @@ TEST_F(KeysTest, ButtonTipsTellTheirKeys) {
     EXPECT_EQ(dlg.ok.text(), "OK");
 }
 
+// ---- the lists: Enter on Close closes, Enter on the grid never does
+
+TEST_F(KeysTest, EnterPressesAFocusedCloseButNeverClosesAListFromItsGrid) {
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QDialog>()>>> lists{
+        {"makers", [] { return std::make_unique<MakerDlg>(); }},
+        {"locations", [] { return std::make_unique<LocationsDlg>(); }},
+        {"origins", [] { return std::make_unique<OriginsDlg>(); }},
+        {"states", [] { return std::make_unique<PcbStateDlg>(); }},
+    };
+    for (const auto& [name, make] : lists) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            std::unique_ptr<QDialog> w = make();
+            w->show();
+            auto* grid = w->findChild<kit::ArrayCtrl*>();
+            ASSERT_TRUE(grid);
+            grid->setFocus();
+            QTest::keyClick(grid, key); // no row: nothing to edit, and nothing else happens
+            EXPECT_TRUE(w->isVisible()) << name;
+            auto* close = w->findChild<QPushButton*>("BTN_Close");
+            close->setFocus();
+            QTest::keyClick(close, key);
+            EXPECT_FALSE(w->isVisible()) << name << " key " << key;
+            EXPECT_EQ(w->result(), QDialog::Rejected) << name;
+        }
+    }
+}
+
 // ---- PCB State: Tab stays in the edited row
 
 TEST_F(KeysTest, TabFromAStateLabelVisitsThatRowsColours) {

@@ -24,9 +24,9 @@ TextKey TextFieldKey(const QKeyEvent& event) {
 namespace {
 
 // Sees the keys that the dialog's controls leave to it, as they reach the dialog.
-class TextFieldKeys : public QObject {
+class DialogKeys : public QObject {
 public:
-    explicit TextFieldKeys(QDialog& dialog) : QObject(&dialog), dialog_(dialog) {
+    explicit DialogKeys(QDialog& dialog) : QObject(&dialog), dialog_(dialog) {
         dialog.installEventFilter(this);
     }
 
@@ -34,7 +34,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != &dialog_ || event->type() != QEvent::KeyPress)
             return false;
-        const TextKey key = TextFieldKey(*static_cast<QKeyEvent*>(event));
+        const auto& press = *static_cast<QKeyEvent*>(event);
+        const bool enter = press.key() == Qt::Key_Return || press.key() == Qt::Key_Enter;
+        if (enter && (press.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // The button left the key to the dialog, which presses only default buttons.
+            auto* focused = qobject_cast<QPushButton*>(dialog_.focusWidget());
+            if (focused && !focused->autoDefault() && focused->isEnabled()) {
+                focused->click();
+                return true;
+            }
+            return false;
+        }
+        const TextKey key = TextFieldKey(press);
         if (key == TextKey::Confirm) {
             for (QPushButton* button : dialog_.findChildren<QPushButton*>())
                 if (button->isDefault() && button->isEnabled()) {
@@ -59,8 +70,8 @@ private:
 
 } // namespace
 
-void KeepTextFieldKeys(QDialog& dialog) {
-    new TextFieldKeys(dialog);
+void KeepDialogKeys(QDialog& dialog) {
+    new DialogKeys(dialog);
 }
 
 } // namespace kit

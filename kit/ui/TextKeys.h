@@ -13,6 +13,7 @@ TextKey TextFieldKey(const QKeyEvent& event);
 
 // Gives a QDialog those keys: Ctrl+Enter presses its default button, Ctrl+Tab and Ctrl+Shift+Tab
 // move the focus on and back, from any of its controls (its multi-line fields leave them to it).
-void KeepTextFieldKeys(QDialog& dialog);
+// Enter on a focused button that is never the default one (a list's Close) presses it too.
+void KeepDialogKeys(QDialog& dialog);
 
 } // namespace kit
