@@ -332,7 +332,7 @@ void Lists() {
         PcbStateDlg d;
         Snap(d, "pcb-states");
     }
-    {
+    if (suffix.isEmpty()) { // the colour chooser is not made from a form yet
         kit::ColorPusher pusher;
         pusher.SetData(kit::Value(32768));
         pusher.Choose();
