@@ -1,5 +1,6 @@
 #include "app/GuiMain.h"
 #include "forms/MyImages.h"
+#include "kit/ui/FocusMark.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     if (qt.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qt);
+    kit::ShowFocusMarks(app);
     QApplication::setWindowIcon(MyImages::Icon()); // every window of the program shows it
     GuiMain();
     return 0;

@@ -278,6 +278,21 @@
     </message>
 </context>
 <context>
+    <name>PcbDlg</name>
+    <message>
+        <source>game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PcbFaultsLayout</name>
     <message>
         <source>PCB Fault</source>
@@ -350,6 +365,24 @@
     </message>
 </context>
 <context>
+    <name>PrintPreview</name>
+    <message>
+        <source>&amp;Print…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save as PDF…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPreviewDialog</name>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RecordList</name>
     <message>
         <source>The new %1 could not be stored.</source>
@@ -361,6 +394,13 @@
     </message>
     <message>
         <source>The %1 could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kit::DropList</name>
+    <message>
+        <source>There is no %1 &quot;%2&quot; in the list. Choose one of the list&apos;s entries, or empty the field.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
