@@ -11,6 +11,8 @@
 #include "lists/NameRules.h"
 #include "ui_GamesLayout.h"
 
+#include <QHeaderView>
+
 GameDlg::GameDlg(QWidget* parent)
     : QDialog(parent), form_(SetUpForm<Ui::GamesLayout>(this)), TAB_game(*form_->TAB_game),
       BTN_Close(*form_->BTN_Close) {
@@ -49,11 +51,11 @@ void GameDlg::SetUpGrid() {
     TAB_game.AddKey(ID);
     kit::ArrayCtrl::Column& maker = TAB_game.AddColumn(MAKER_ID, tr("Maker"));
     maker.SetConvert(LookupMAKERIDMAKER_NAME::Instance()).Edit(makerList);
-    maker.WhenHeaderClick = [this] { SortByColumn(0); };
     kit::ArrayCtrl::Column& name = TAB_game.AddColumn(GAME_NAME, tr("Game name"));
     name.Edit(gameNameEdit);
-    name.WhenHeaderClick = [this] { SortByColumn(1); };
     TAB_game.SetOrderBy(GAME_NAME);
+    // A click on a heading sorts by that column (the positions are those of SortByColumn).
+    connect(TAB_game.horizontalHeader(), &QHeaderView::sectionClicked, this, &GameDlg::SortByColumn);
 }
 
 void GameDlg::Load() {

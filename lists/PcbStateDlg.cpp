@@ -82,7 +82,7 @@ QWidget* PcbStateDlg::CreateColorCell(int row, int column) {
     auto* chooser = new kit::ColorPusher;
     chooser->setAccessibleName(column == 1 ? tr("Background") : tr("Text"));
     // The grid has the new colour in the row before this runs.
-    chooser->WhenAction = [this, row] { SaveStateRow(row); };
+    connect(chooser, &kit::ColorPusher::colorChosen, this, [this, row] { SaveStateRow(row); });
     rowCtrls_[row][column - 1] = chooser;
     TAB_pcbStateArray.SetDisplay(row, column, CellDisplay::Instance());
     return chooser;
