@@ -171,8 +171,8 @@ void PcbStateDlg::SaveStateRow(int row) {
     const auto write = [&] {
         db.ClearError();
         kit::WriteSeen stored;
-        const kit::WriteOutcome outcome =
-            kit::Write(db, kit::RowWrite::Update(PCB_STATE, ID, key, columns, values).ExpectValues(expected), &stored);
+        const kit::WriteOutcome outcome = kit::Write(
+            db, kit::RowWrite::Update(PCB_STATE, ID, key, columns, values).ExpectValues(expected), &stored);
         seen = stored.values;
         return outcome;
     };
