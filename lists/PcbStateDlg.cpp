@@ -30,7 +30,7 @@ PcbStateDlg::PcbStateDlg(QWidget* parent)
     SetUpGrid();
     TAB_pcbStateArray.ColumnWidths(QStringLiteral("189 80 82"));
     TAB_pcbStateArray.WhenAcceptEdit = [this] { return LabelEdited(); };
-    TAB_pcbStateArray.WhenCancelEdit = [this] { LabelEditCancelled(); };
+    connect(&TAB_pcbStateArray, &kit::ArrayCtrl::editCancelled, this, &PcbStateDlg::LabelEditCancelled);
     // Only what can be stored: no "Append"; "Edit row" is also the double click and Enter.
     StatesMenu();
     LoadStates();

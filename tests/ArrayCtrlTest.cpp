@@ -185,7 +185,7 @@ TEST_F(ArrayCtrlTest, EnterAcceptsEscapeCancelsAndANewRowGoesOnCancel) {
         ++accepted;
         return true;
     };
-    grid.WhenCancelEdit = [&] { ++cancelled; };
+    QObject::connect(&grid, &kit::ArrayCtrl::editCancelled, [&] { ++cancelled; });
     grid.SetCursor(0);
     ASSERT_TRUE(grid.StartEdit());
     EXPECT_TRUE(nameEdit.isVisible());
