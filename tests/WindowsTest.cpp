@@ -20,11 +20,13 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -72,6 +74,19 @@ TEST_F(WindowsTest, TheMainWindowIsAFrameAndOwnsTheDialogsItOpens) {
     });
     ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "PCB list"}));
     EXPECT_FALSE(ui.Pending());
+}
+
+// Without a script, a window made from a form runs as Qt runs a dialog: modal, until a button ends it.
+TEST_F(WindowsTest, AFormWindowRunsModallyUntilItsButtonEndsIt) {
+    MakerDlg dlg;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget() == &dlg && dlg.isVisible();
+        dlg.BTN_Close.click();
+    });
+    EXPECT_EQ(kit::Exec(dlg), QDialog::Rejected);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(dlg.isVisible());
 }
 
 TEST_F(WindowsTest, ADialogOpensCentredOnItsOpenerAndIsItsOwnAfterwards) {
