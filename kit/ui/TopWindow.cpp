@@ -231,6 +231,7 @@ void TopWindow::showEvent(QShowEvent* event) {
     shown_ = true;
     if (initialFocus_)
         initialFocus_->setFocus();
+    RefitWhenFramed(*this);
 }
 
 } // namespace kit
