@@ -19,7 +19,8 @@ StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptio
         result.problem = session.GetLastError();
         return result;
     }
-    session.SetInterrupt(options.stop);
+    if (options.stop)
+        session.SetProgressHandler(1000, [stop = options.stop] { return !stop->load(); });
     result.problem = QuickCheck(session);
     if (Stopped(options)) {
         result = {};
