@@ -4,6 +4,7 @@
 #include "db/Integrity.h"
 #include "kit/sql/Session.h"
 
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -28,7 +29,7 @@ StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptio
     if (options.stop)
         sqlite3_progress_handler(session.Handle(), 1000, StopRequested,
                                  const_cast<std::atomic<bool>*>(options.stop));
-    result.problem = QuickCheck(session);
+    result.problem = QuickCheck(session, &result.details);
     if (Stopped(options)) {
         result = {};
         result.stopped = true;
@@ -39,8 +40,13 @@ StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptio
         result.soundBackup = backups.NewestSound();
         return result;
     }
-    if (!options.backUp || (!options.always && backups.HasAutomaticOn(options.now.date())))
+    if (!options.backUp ||
+        (!options.always && backups.HasAutomaticOn(options.now.date(), [&] { return Stopped(options); })))
         return result;
+    if (Stopped(options)) {
+        result.stopped = true;
+        return result;
+    }
     const kit::CopyProgress progress = [&](int done, int total) {
         return !Stopped(options) && (!options.progress || options.progress(done, total));
     };
@@ -50,5 +56,7 @@ StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptio
         result.backupError.clear();
         result.stopped = true;
     }
+    if (result.backup.isEmpty() && !QFileInfo(collection).isWritable())
+        result.backupError.clear();
     return result;
 }

@@ -23,26 +23,31 @@ void SetAppTitle(const QString& title) {
     appTitle = title;
 }
 
-void PromptOK(const QString& text) {
-    Ui().Prompt({PromptKind::Information, AppTitle(), text, {QStringLiteral("OK")}, {}});
+void PromptOK(const QString& text, const QString& more) {
+    PromptRequest request{PromptKind::Information, AppTitle(), text, {QStringLiteral("OK")}, {}};
+    request.more = more;
+    Ui().Prompt(request);
 }
 
 namespace {
-bool Ask(const QString& text, const QString& yes, const QString& no, int defaultButton) {
-    return Ui().Prompt({PromptKind::Question, AppTitle(), text, {yes, no}, {}, defaultButton}) == 0;
+bool Ask(const QString& text, const QString& yes, const QString& no, int defaultButton,
+         const QString& more = {}) {
+    PromptRequest request{PromptKind::Question, AppTitle(), text, {yes, no}, {}, defaultButton};
+    request.more = more;
+    return Ui().Prompt(request) == 0;
 }
 } // namespace
 
-bool PromptYesNo(const QString& text) {
-    return Ask(text, QStringLiteral("&Yes"), QStringLiteral("&No"), 0);
+bool PromptYesNo(const QString& text, const QString& more) {
+    return Ask(text, QStringLiteral("&Yes"), QStringLiteral("&No"), 0, more);
 }
 
 bool PromptOKCancel(const QString& text) {
     return Ask(text, QStringLiteral("OK"), QStringLiteral("Cancel"), 0);
 }
 
-bool PromptYesNoSafe(const QString& text) {
-    return Ask(text, QStringLiteral("&Yes"), QStringLiteral("&No"), 1);
+bool PromptYesNoSafe(const QString& text, const QString& more) {
+    return Ask(text, QStringLiteral("&Yes"), QStringLiteral("&No"), 1, more);
 }
 
 bool PromptOKCancelSafe(const QString& text) {
