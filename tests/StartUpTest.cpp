@@ -3,6 +3,7 @@
 #include "app/CollectionLock.h"
 #include "app/DUVO.h"
 #include "app/GuiMain.h"
+#include "db/Backups.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Bar.h"
@@ -226,6 +227,107 @@ TEST_F(StartUpTest, TheNewestTenAutomaticBackupsAreKeptAndNothingElseIsRemoved) 
     QStringList kept = others + older.mid(3) + QStringList{"DUVO-2026-12-22-0930.db"};
     kept.sort();
     EXPECT_EQ(BackupFiles(), kept);
+}
+
+// Which backup is newest goes by when it was written: with the clock set back (or backups named in
+// the future), a new backup is named as the oldest, and rotation must not take it at once.
+TEST_F(StartUpTest, BackupsAreOrderedByWhenTheyWereWrittenNotByTheirNames) {
+    ASSERT_TRUE(QDir().mkpath(Backups()));
+    QStringList future;
+    for (int day = 1; day <= ::Backups::Kept; ++day) {
+        const QString name = QStringLiteral("DUVO-2030-01-%1-1200.db").arg(day, 2, 10, QChar('0'));
+        future << name;
+        ASSERT_TRUE(QFile::copy(Path(), Backup(name)));
+        QFile f(Backup(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(day - 20), QFileDevice::FileModificationTime));
+    }
+    for (int start = 0; start < 2; ++start) {
+        const QDateTime when = Day1.addDays(-start); // the clock goes back a day more
+        SCOPED_TRACE(when.toString().toStdString());
+        ExpectMainWindow();
+        Start(when);
+        EXPECT_TRUE(QFile::exists(Backup("DUVO-" + when.toString("yyyy-MM-dd-HHmm") + ".db")))
+            << BackupFiles().join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(Backup(future[start]))) << "the one written first goes";
+        EXPECT_EQ(BackupFiles().size(), ::Backups::Kept);
+    }
+    // The newest sound backup is the one written last.
+    Damage();
+    ExpectMainWindow();
+    ui.AnswerContaining("Restore the newest sound backup, DUVO-2026-12-20-0930.db ?", "No");
+    Start(Day1);
+}
+
+// A file that only has the name of the day's backup is no backup: the day's backup is still taken.
+TEST_F(StartUpTest, AFileNamedLikeTheDaysBackupThatIsNoneDoesNotCount) {
+    const QString name = "DUVO-2026-12-21-0800.db";
+    QByteArray damaged = Bytes(Path());
+    damaged.replace(damaged.size() / 2, 4096, QByteArray(4096, '\x55'));
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"empty", {}},
+        {"not a database", "These are my repair notes.\n"},
+        {"damaged", damaged},
+        {"cut short", Bytes(Path()).left(8192)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        QDir(Backups()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Backups()));
+        Write(Backup(name), bytes);
+        ExpectMainWindow();
+        Start(Day1);
+        EXPECT_EQ(BackupFiles(), (QStringList{name, "DUVO-2026-12-21-0930.db"}));
+        EXPECT_EQ(Integrity(Backup("DUVO-2026-12-21-0930.db")), "ok");
+    }
+}
+
+// Run as an unprivileged user (the suite runs as root, who may write anywhere): a collection that
+// can't be written at all needs no backup and hears nothing of it; a backups folder that can't be
+// written beside a collection that can is said at every start.
+TEST_F(StartUpTest, OnlyABackupThatWasNeededAndFailedIsReported) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as an unprivileged user";
+    const uid_t nobody = 65534;
+    const gid_t nogroup = 65534;
+    QFile::setPermissions(dir.path(), QFile::Permissions(0x7755));
+    // The saved user stays root, to come back to.
+    struct AsNobody {
+        AsNobody() { EXPECT_EQ(::setresuid(65534, 65534, 0), 0); }
+        ~AsNobody() { EXPECT_EQ(::setresuid(0, 0, 0), 0); }
+    };
+    const QByteArray before = Bytes(Path());
+    {
+        AsNobody as;
+        ExpectMainWindow();
+        Start(Day1);
+    }
+    EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.Prompts().value(0).text.toStdString();
+    EXPECT_EQ(Bytes(Path()), before);
+    EXPECT_FALSE(QDir(Backups()).exists());
+
+    ASSERT_TRUE(QDir().mkpath(Backups())); // root's
+    ASSERT_EQ(::chown(dir.path().toUtf8().constData(), nobody, nogroup), 0);
+    ASSERT_EQ(::chown(Path().toUtf8().constData(), nobody, nogroup), 0);
+    {
+        AsNobody as;
+        ExpectMainWindow();
+        ui.AnswerContaining("The automatic backup could not be written: ", "OK");
+        Start(Day1);
+    }
+    EXPECT_EQ(ui.Prompts().size(), 1);
+    EXPECT_TRUE(BackupFiles().isEmpty());
+}
+
+TEST_F(StartUpTest, ARestoreCutShortLeavesNothingBehind) {
+    Write(Path() + ".restoring.part", QByteArray(100000, 'x'));
+    Write(Path() + ".restoring.part-journal", QByteArray(1000, 'j'));
+    const QByteArray before = Bytes(Path());
+    ExpectMainWindow();
+    Start(Day1);
+    EXPECT_FALSE(QFile::exists(Path() + ".restoring.part"));
+    EXPECT_FALSE(QFile::exists(Path() + ".restoring.part-journal"));
+    EXPECT_EQ(Texts(Path(), "select TAG from PCB"), QStringList{"Mine"});
 }
 
 TEST_F(StartUpTest, AnOlderFileIsBackedUpBeforeItsSchemaIsBroughtUpToDate) {
@@ -524,6 +626,39 @@ TEST_F(StartUpTest, AFileWithTriggersOrViewsAsksBeforeAnythingRuns) {
     ExpectMainWindow();
     Start(Day1);
     EXPECT_EQ(Texts(Path(), "select count(*) from PCB_TYPE"), QStringList{"3"});
+}
+
+// A backup that holds triggers or views asks the start's question before it replaces the
+// collection, not after; once accepted, the restored file does not ask again.
+TEST_F(StartUpTest, RestoringAFileWithTriggersAsksBeforeTheReplace) {
+    const QString received = dir.filePath("received.db");
+    ASSERT_TRUE(QFile::copy(Path(), received));
+    {
+        kit::Session s;
+        ASSERT_TRUE(s.Open(received));
+        for (const char* st : {"create table AUDIT(WHAT text)",
+                               "create trigger PCB_AUDIT after insert on PCB begin insert into AUDIT "
+                               "values('pcb'); end",
+                               "insert into PCB(TAG) values('Received')"})
+            ASSERT_TRUE(kit::Sql(s).Execute(QString::fromLatin1(st))) << s.GetLastError().toStdString();
+    }
+    const QString question = "This collection contains triggers that run on every change: PCB_AUDIT\n\n"
+                             "Open it all the same ?";
+    const QByteArray before = Bytes(Path());
+    for (const QString answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer.toStdString());
+        ExpectMainWindow([&](DUVO& w) { EXPECT_TRUE(Choose(w, "Restore from backup…")); });
+        ui.ChooseFile("Restore from backup", received);
+        ui.AnswerContaining("Replace the collection with received.db ?", "Yes");
+        ui.Answer(question, answer);
+        ExpectMainWindow([&](DUVO&) {
+            // What the main window opened on is what the answer chose.
+            EXPECT_EQ(Tags(Path()), answer == "Yes" ? (QStringList{"Mine", "Received"}) : QStringList{"Mine"});
+        });
+        Start(Day1);
+    }
+    EXPECT_EQ(Bytes(Backup("DUVO-before-restore-2026-12-21-0930.db")), before);
+    EXPECT_EQ(ui.Prompts().size(), 4);
 }
 
 // A full disk, made by a limit on the size of the files this process writes.
