@@ -1,8 +1,14 @@
 #include "reports/CsvReader.h"
 
+#include "reports/CsvWriter.h"
+
 #include <QStringDecoder>
 
 namespace {
+
+bool IsFormulaStart(QChar c) {
+    return CsvWriter::IsFormulaStart(c);
+}
 
 QString Decode(QByteArray bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -40,6 +46,16 @@ QChar GuessSeparator(const QString& text) {
     return QLatin1Char(',');
 }
 
+// The apostrophe CsvWriter puts before a cell a spreadsheet would take for a formula.
+QString WithoutFormulaMark(const QString& field) {
+    if (!field.startsWith(QLatin1Char('\'')))
+        return field;
+    qsizetype i = 0;
+    while (i < field.size() && field[i] == QLatin1Char('\''))
+        ++i;
+    return i < field.size() && IsFormulaStart(field[i]) ? field.mid(1) : field;
+}
+
 bool AllEmpty(const QStringList& fields) {
     for (const QString& f : fields)
         if (!f.isEmpty())
@@ -73,8 +89,16 @@ CsvTable ReadCsv(const QByteArray& bytes) {
     bool quoted = false; // inside a quoted field
     bool fieldStarted = false;
     int recordNumber = number;
+    bool tooWide = false;
+    auto endField = [&] {
+        if (field.contains(QChar(0)))
+            table.problems.emplace(recordNumber, QStringLiteral("a cell holds a NUL character"));
+        fields << WithoutFormulaMark(field);
+        field.clear();
+        tooWide |= fields.size() > CsvTable::MaxColumns;
+    };
     auto endRecord = [&] {
-        fields << field;
+        endField();
         if (!AllEmpty(fields)) {
             table.records.push_back(fields);
             table.numbers.push_back(recordNumber);
@@ -85,7 +109,7 @@ CsvTable ReadCsv(const QByteArray& bytes) {
         recordNumber = ++number;
     };
     const int n = static_cast<int>(text.size());
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !tooWide; ++i) {
         const QChar c = text[i];
         if (quoted) {
             if (c != QLatin1Char('"'))
@@ -100,8 +124,7 @@ CsvTable ReadCsv(const QByteArray& bytes) {
             quoted = true;
             fieldStarted = true;
         } else if (c == sep) {
-            fields << field;
-            field.clear();
+            endField();
             fieldStarted = false;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
@@ -115,7 +138,15 @@ CsvTable ReadCsv(const QByteArray& bytes) {
     }
     if (quoted)
         table.unclosedQuote = recordNumber;
-    if (fieldStarted || !fields.isEmpty() || !field.isEmpty())
+    if (!tooWide && (fieldStarted || !fields.isEmpty() || !field.isEmpty()))
         endRecord();
+    if (tooWide) {
+        const QChar separator = table.separator;
+        table = {};
+        table.separator = separator;
+        table.refused = QStringLiteral("row %1 has more than %2 columns: this is no list of boards.")
+                            .arg(recordNumber)
+                            .arg(CsvTable::MaxColumns);
+    }
     return table;
 }

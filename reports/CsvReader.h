@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 // A CSV file as the common spreadsheet programs write it: comma, semicolon or tab separated
@@ -11,6 +12,8 @@
 // UTF-8 byte-order mark. Text that is not UTF-8 is read as Windows-1252 (Latin-1 where that is
 // unavailable). Records whose every field is empty (blank lines, a trailing line break,
 // ";;;" lines) are left out, but they keep their place in the numbering, as in the spreadsheet.
+// A cell that a spreadsheet would run as a formula was written by DUVO with an apostrophe before
+// it (CsvWriter): that one apostrophe is removed again.
 struct CsvTable {
     QChar separator = QLatin1Char(',');
     std::vector<QStringList> records;
@@ -18,6 +21,12 @@ struct CsvTable {
     // The row number of a record whose quoted field is never closed (it runs to the end of the
     // file); 0 when every quote is closed.
     int unclosedQuote = 0;
+    // Why a record can't be used, by its row number: a cell that holds a NUL character.
+    std::map<int, QString> problems;
+    // Why the file is no table of boards at all (more than MaxColumns columns); then it has no records.
+    QString refused;
+
+    static constexpr int MaxColumns = 1000;
 };
 
 CsvTable ReadCsv(const QByteArray& bytes);

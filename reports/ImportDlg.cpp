@@ -177,6 +177,10 @@ void ImportBoards() {
         return;
     }
     CsvTable table = ReadCsv(file.readAll());
+    if (!table.refused.isEmpty()) {
+        kit::PromptOK(QStringLiteral("The file can't be imported: ") + table.refused);
+        return;
+    }
     if (table.records.empty()) {
         kit::PromptOK(QStringLiteral("The file holds no rows."));
         return;
