@@ -23,9 +23,11 @@ QString QuickCheck(kit::Session& session, QString* all) {
         return {};
     if (lines.isEmpty())
         return QStringLiteral("the check gave no result");
+    // The heading names the schema searched, always the same one; the details keep it.
+    const int heading = lines.size() > 1 && lines.front().startsWith(QLatin1String("*** in database ")) ? 1 : 0;
     QStringList shown;
-    bool cut = lines.size() > LinesShown;
-    for (const QString& line : lines.mid(0, LinesShown)) {
+    bool cut = lines.size() - heading > LinesShown;
+    for (const QString& line : lines.mid(heading, LinesShown)) {
         cut |= line.size() > LineLength;
         shown << (line.size() > LineLength ? line.left(LineLength - 1) + QChar(0x2026) : line);
     }
