@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -23,10 +24,17 @@ struct CsvTable {
     int unclosedQuote = 0;
     // Why a record can't be used, by its row number: a cell that holds a NUL character.
     std::map<int, QString> problems;
+    bool stopped = false; // the progress asked to stop: nothing was read
     // Why the file is no table of boards at all (more than MaxColumns columns); then it has no records.
     QString refused;
 
     static constexpr int MaxColumns = 1000;
 };
 
-CsvTable ReadCsv(const QByteArray& bytes);
+// Told how much of the text is read, from time to time; false stops the reading.
+using CsvProgress = std::function<bool(qint64 done, qint64 total)>;
+
+CsvTable ReadCsv(const QByteArray& bytes, const CsvProgress& progress = {});
+// The same on a thread of its own, while a progress bar (shown after half a second, with
+// "Cancel") keeps the windows painted: a large file takes seconds. Stopped when cancelled.
+CsvTable ReadCsvShowingProgress(const QByteArray& bytes);

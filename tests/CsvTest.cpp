@@ -163,3 +163,28 @@ TEST(CsvTest, AFileOfMoreThanAThousandColumnsIsRefusedAndNulCellsAreNamed) {
     ASSERT_EQ(nul.records.size(), 3u);
     EXPECT_EQ(nul.problems, (std::map<int, QString>{{3, "a cell holds a NUL character"}}));
 }
+
+// A large file is read on a thread of its own; what it gives is what ReadCsv gives, and the
+// progress it reports can stop it.
+TEST(CsvTest, ALargeFileReadsTheSameBehindAProgressBarAndCanBeStopped) {
+    QByteArray bytes = "Game;Tag;Location\r\n";
+    for (int i = 0; i < 50000; ++i)
+        bytes += "Capcom - Strider;\"S, " + QByteArray::number(i) + "\";Shelf 2\r\n";
+    const CsvTable direct = ReadCsv(bytes);
+    ASSERT_EQ(direct.records.size(), 50001u);
+    const CsvTable shown = ReadCsvShowingProgress(bytes);
+    EXPECT_FALSE(shown.stopped);
+    EXPECT_EQ(shown.records, direct.records);
+    EXPECT_EQ(shown.numbers, direct.numbers);
+
+    std::vector<qint64> told;
+    const CsvTable stopped = ReadCsv(bytes, [&](qint64 done, qint64 total) {
+        told.push_back(done);
+        EXPECT_EQ(total, bytes.size()); // the text is ASCII: one character a byte
+        return told.size() < 2;
+    });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.records.empty());
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_LT(told[0], told[1]);
+}
