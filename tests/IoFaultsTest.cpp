@@ -4,6 +4,7 @@
 #include "app/DUVO.h"
 #include "boards/PcbDlg.h"
 #include "db/Backups.h"
+#include "db/Restore.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "pictures/PictureModel.h"
@@ -219,6 +220,43 @@ TEST_F(IoFaultsTest, EachFailedBackupIsReportedAndLeavesNoHalfCopy) {
                 EXPECT_EQ(Integrity(made), "ok");
                 EXPECT_TRUE(::Backups::IsSound(made));
             }
+        });
+    EXPECT_GT(runs, 10);
+}
+
+// A restore while the disk fails: the collection is the backup's copy, or it is as it was, and the
+// failure is said; the file moved aside is kept whole.
+TEST_F(IoFaultsTest, EachFailedRestoreIsReportedAndLeavesTheCollectionWhole) {
+    const QString backup = dir.filePath("backup.db");
+    ASSERT_TRUE(QFile::copy(Path(), backup));
+    {
+        kit::Session s;
+        ASSERT_TRUE(s.Open(backup));
+        ASSERT_TRUE(kit::Sql(s).Execute("update PCB set TAG = 'From the backup' where TAG = 'Keep'"));
+    }
+    const QDateTime when(QDate(2026, 12, 21), QTime(9, 30));
+    bool restored = false;
+    QString error;
+    const int runs = Sweep(
+        "restore",
+        [&] {
+            QDir(dir.filePath("backups")).removeRecursively();
+            kit::Session::SetDefault(nullptr);
+            session.Close(); // the program closes the collection before it restores
+            error.clear();
+            restored = RestoreCollection(Path(), backup, when, nullptr, &error);
+        },
+        [&] {
+            const kit::Value fromBackup = Scalar("select count(*) from PCB where TAG = 'From the backup'");
+            if (restored) {
+                EXPECT_EQ(fromBackup, kit::Value(1));
+                EXPECT_EQ(Integrity(dir.filePath("backups/DUVO-before-restore-2026-12-21-0930.db")), "ok");
+            } else {
+                EXPECT_FALSE(error.isEmpty()) << "failed without a word";
+                EXPECT_EQ(fromBackup, kit::Value(0));
+                EXPECT_TRUE(FileBytes() == pristine) << "the collection changed";
+            }
+            EXPECT_FALSE(QFile::exists(Path() + ".restoring"));
         });
     EXPECT_GT(runs, 10);
 }
