@@ -9,6 +9,7 @@
 #include "kit/sql/Sql.h"
 #include "pictures/PictureModel.h"
 #include "pictures/PictureStrip.h"
+#include "reports/BoardImport.h"
 #include "tests/support/FaultyVfs.h"
 #include "tests/support/WriteAttempts.h"
 
@@ -104,13 +105,15 @@ protected:
 } // namespace
 
 TEST_F(IoFaultsTest, EachFailedWriteOfABoardOrItsLogIsReportedAndNothingIsLost) {
-    const std::set<std::string> chosen = {"PCB list: create", "PCB list: edit", "PCB list: remove",
-                                          "Repair log: add analysis", "Repair log: edit"};
+    const std::set<std::string> chosen = {"PCB list: create",         "PCB list: edit",
+                                          "PCB list: remove",         "Repair log: add analysis",
+                                          "Repair log: link an action", "Repair log: edit",
+                                          "Repair log: remove"};
     int runs = 0;
     for (const WriteAttempt& a : Attempts()) {
         if (!chosen.count(a.name))
             continue;
-        const bool editor = a.name != "PCB list: remove";
+        const bool editor = a.name != "PCB list: remove" && a.name != "Repair log: remove";
         DUVO main;
         RecordingUi ui;
         bool attempted = false;
@@ -257,6 +260,35 @@ TEST_F(IoFaultsTest, EachFailedRestoreIsReportedAndLeavesTheCollectionWhole) {
                 EXPECT_TRUE(FileBytes() == pristine) << "the collection changed";
             }
             EXPECT_FALSE(QFile::exists(Path() + ".restoring"));
+        });
+    EXPECT_GT(runs, 10);
+}
+
+// An import of three boards, one of them with a maker and a game to create: all of it is stored,
+// or none, and a failure is said.
+TEST_F(IoFaultsTest, EachFailedImportStoresNothingAndIsReported) {
+    const QByteArray csv = "Game;Tag;Location\r\n"
+                           "Capcom - Strider;I1;Shelf 2\r\n"
+                           "Irem - R-Type;I2;Garage\r\n"
+                           "Capcom - Strider;I3;\r\n";
+    bool stored = false, resolved = false;
+    const int runs = Sweep(
+        "import",
+        [&] {
+            BoardImport plan(ReadCsv(csv));
+            plan.GuessColumns();
+            resolved = plan.Resolve();
+            stored = resolved && plan.Store({});
+            if (!stored) {
+                EXPECT_TRUE(session.WasError()) << "failed without a reason";
+            }
+            session.ClearError();
+        },
+        [&] {
+            const int boards = Scalar("select count(*) from PCB where TAG like 'I_'").ToInt();
+            const int makers = Scalar("select count(*) from MAKER where MAKER_NAME = 'Irem'").ToInt();
+            EXPECT_EQ(boards, stored ? 3 : 0);
+            EXPECT_EQ(makers, stored ? 1 : 0);
         });
     EXPECT_GT(runs, 10);
 }
