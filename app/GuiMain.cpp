@@ -1,5 +1,6 @@
 #include "app/GuiMain.h"
 
+#include "app/BackupFacts.h"
 #include "app/CollectionLock.h"
 #include "app/DUVO.h"
 #include "app/StartUp.h"
@@ -114,6 +115,7 @@ void GuiMain(const QString& path, const std::function<QDateTime()>& clock) {
         if (!asked)
             continue; // the collection stays as it is
         QString keptAs, error;
+        const BackupFacts facts = BackupFacts::Of(restore);
         if (!RestoreCollection(path, restore, now(), &keptAs, &error)) {
             kit::PromptOK(QStringLiteral("The backup could not be restored: ") + error);
             continue;
@@ -124,6 +126,10 @@ void GuiMain(const QString& path, const std::function<QDateTime()>& clock) {
             kit::PromptOK(QStringLiteral("DUVO is already running with this collection."));
             return;
         }
+        QString done = QStringLiteral("The collection is now the backup of %1 (%2).").arg(facts.Taken(), facts.Boards());
+        if (!keptAs.isEmpty())
+            done += QStringLiteral(" The previous one is kept as %1.").arg(QDir::toNativeSeparators(keptAs));
+        kit::PromptOK(done);
     }
 }
 

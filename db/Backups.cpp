@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace {
 
@@ -64,7 +63,7 @@ QStringList Backups::All() const {
     return Listed(true);
 }
 
-bool Backups::HasAutomaticOn(const QDate& day, const std::function<bool()>& stop) const {
+bool Backups::HasAutomaticOn(const QDate& day, const std::atomic<bool>* stop) const {
     const QString prefix =
         QStringLiteral("DUVO-") + day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-');
     for (const QString& path : Automatic())
@@ -73,21 +72,14 @@ bool Backups::HasAutomaticOn(const QDate& day, const std::function<bool()>& stop
     return false;
 }
 
-namespace {
-int StopAsked(void* stop) {
-    return (*static_cast<const std::function<bool()>*>(stop))() ? 1 : 0;
-}
-} // namespace
-
-bool Backups::IsSound(const QString& path, const std::function<bool()>& stop) {
+bool Backups::IsSound(const QString& path, const std::atomic<bool>* stop) {
     if (QFileInfo(path).size() == 0) // SQLite takes an empty file for an empty database
         return false;
     kit::Session s;
     if (!s.OpenReadOnly(path))
         return false;
-    if (stop)
-        sqlite3_progress_handler(s.Handle(), 1000, StopAsked, const_cast<std::function<bool()>*>(&stop));
-    return QuickCheck(s).isEmpty() && MissingTables(s).isEmpty() && !(stop && stop());
+    s.SetInterrupt(stop);
+    return QuickCheck(s).isEmpty() && MissingTables(s).isEmpty() && !(stop && stop->load());
 }
 
 QString Backups::NewestSound() const {

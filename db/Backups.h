@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <atomic>
 
 namespace kit {
 class Session;
@@ -29,11 +29,11 @@ public:
     QStringList All() const;
     // Whether an automatic backup named after `day` is sound; a file that only has the name (empty,
     // unreadable, damaged) does not count. `stop` ends the check early (then: false).
-    bool HasAutomaticOn(const QDate& day, const std::function<bool()>& stop = {}) const;
+    bool HasAutomaticOn(const QDate& day, const std::atomic<bool>* stop = nullptr) const;
     // The newest backup that passes the quick check; empty when there is none.
     QString NewestSound() const;
     // Whether the file opens, passes the quick check and has DUVO's tables.
-    static bool IsSound(const QString& path, const std::function<bool()>& stop = {});
+    static bool IsSound(const QString& path, const std::atomic<bool>* stop = nullptr);
 
     // A name not yet taken in the folder, for a backup taken at `when`.
     QString NewPath(const QDateTime& when, const QString& suffix = {}) const;

@@ -5,13 +5,8 @@
 #include "kit/sql/Session.h"
 
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace {
-
-int StopRequested(void* flag) {
-    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
-}
 
 bool Stopped(const StartCheckOptions& options) {
     return options.stop && options.stop->load();
@@ -26,9 +21,7 @@ StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptio
         result.problem = session.GetLastError();
         return result;
     }
-    if (options.stop)
-        sqlite3_progress_handler(session.Handle(), 1000, StopRequested,
-                                 const_cast<std::atomic<bool>*>(options.stop));
+    session.SetInterrupt(options.stop);
     result.problem = QuickCheck(session, &result.details);
     if (Stopped(options)) {
         result = {};
@@ -41,7 +34,7 @@ StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptio
         return result;
     }
     if (!options.backUp ||
-        (!options.always && backups.HasAutomaticOn(options.now.date(), [&] { return Stopped(options); })))
+        (!options.always && backups.HasAutomaticOn(options.now.date(), options.stop)))
         return result;
     if (Stopped(options)) {
         result.stopped = true;

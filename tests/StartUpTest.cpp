@@ -373,9 +373,12 @@ TEST_F(StartUpTest, ADamagedFileIsReportedNeverBackedUpAndTheNewestSoundBackupIs
         << ui.Prompts()[0].text.toStdString();
     EXPECT_EQ(BackupFiles(), (QStringList{"DUVO-2026-12-21-0930.db", "DUVO-2026-12-21-2000.db"}));
 
-    // Accepted: every window closes and DUVO opens again on a copy of the sound backup.
+    // Accepted: every window closes and DUVO opens again on a copy of the sound backup, and says so.
     ExpectMainWindow();
-    ui.AnswerContaining(offer, "Yes");
+    ui.AnswerContaining(offer + "\n\nIt is the backup of 21/12/2026 09:30 (1 board).", "Yes");
+    ui.Answer("The collection is now the backup of 21/12/2026 09:30 (1 board). The previous one is kept as " +
+                  Backup("DUVO-before-restore-2026-12-22-0930.db") + ".",
+              "OK");
     QStringList reopened;
     ExpectMainWindow(
         [&](DUVO&) { reopened = Texts(kit::Session::Default()->FileName(), "select TAG from PCB"); });
@@ -477,6 +480,9 @@ TEST_F(StartUpTest, AJournalBesideTheFileIsKeptFirstAndADamagingOneIsUndone) {
         const int before = ui.Prompts().size();
         for (const auto& [question, answer] : c.answers)
             ui.AnswerContaining(question, answer);
+        const bool restored = !c.answers.empty() && c.answers.back().second == "Yes";
+        if (restored)
+            ui.AnswerContaining("The collection is now the backup of ", "OK");
         ExpectMainWindow();
         Start(Day2);
         // What was there before SQLite touched it, byte for byte, the journal under a name SQLite
@@ -484,8 +490,8 @@ TEST_F(StartUpTest, AJournalBesideTheFileIsKeptFirstAndADamagingOneIsUndone) {
         EXPECT_TRUE(Bytes(Backup("DUVO-before-recovery-2026-12-22-0930.db")) == c.file);
         EXPECT_TRUE(Bytes(Backup("DUVO-before-recovery-2026-12-22-0930.journal")) == c.journal);
         EXPECT_FALSE(QFile::exists(Backup("DUVO-before-recovery-2026-12-22-0930.db-journal")));
-        ASSERT_EQ(static_cast<size_t>(ui.Prompts().size() - before), c.answers.size());
-        for (const kit::PromptRequest& prompt : ui.Prompts().mid(before))
+        ASSERT_EQ(static_cast<size_t>(ui.Prompts().size() - before), c.answers.size() + (restored ? 1 : 0));
+        for (const kit::PromptRequest& prompt : ui.Prompts().mid(before, static_cast<int>(c.answers.size())))
             EXPECT_TRUE(prompt.text.startsWith("The collection file is damaged: ")) << prompt.text.toStdString();
         EXPECT_EQ(Integrity(Path()), "ok");
         EXPECT_EQ(Texts(Path(), "select count(*) from PCB"), QStringList{c.boards});
@@ -527,10 +533,13 @@ TEST_F(StartUpTest, RestoreFromBackupReplacesTheFileAndKeepsTheOldOne) {
         EXPECT_TRUE(w.IsBroken());
     });
     ui.ChooseFile("Restore from backup", backup);
-    ui.Answer(
-        "Replace the collection with DUVO-2026-12-21-0930.db ?\n\nThe current file is kept in the backups "
-        "folder as DUVO-before-restore-….db.",
-        "Yes");
+    // The question names the backup's date and what it holds; the end says what was done.
+    ui.Answer("Replace the collection with DUVO-2026-12-21-0930.db, the backup of 21/12/2026 09:30 (1 board) ?"
+              "\n\nThe current file is kept in the backups folder as DUVO-before-restore-….db.",
+              "Yes");
+    ui.Answer("The collection is now the backup of 21/12/2026 09:30 (1 board). The previous one is kept as " +
+                  Backup("DUVO-before-restore-2026-12-21-0940.db") + ".",
+              "OK");
     ExpectMainWindow();
     Start(Day1.addSecs(600));
     ASSERT_FALSE(ui.FileRequests().isEmpty());
@@ -583,13 +592,19 @@ TEST_F(StartUpTest, RestoreRefusesWhatIsNoSoundCollectionAndChangesNothing) {
 }
 
 TEST_F(StartUpTest, BackUpNowWritesAWholeCopyWhereTheUserSays) {
-    const QString target = dir.filePath("elsewhere/my backup.db");
+    const QString target = dir.filePath("elsewhere/my backup.db"), second = dir.filePath("elsewhere/second.db");
     ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
     Write(target, "an older file of that name, replaced as the save dialog agreed");
     const QByteArray before = Bytes(Path());
     ExpectMainWindow([&](DUVO& w) {
         ui.ChooseFile("Back up now", target);
+        ui.Answer("Backup written: " + target + " (1 board).", "OK");
         EXPECT_TRUE(Choose(w, "Back up now…"));
+        Change({"insert into PCB(TAG) values('Second')"});
+        ui.ChooseFile("Back up now", second);
+        ui.Answer("Backup written: " + second + " (2 boards).", "OK");
+        EXPECT_TRUE(Choose(w, "Back up now…"));
+        Change({"delete from PCB where TAG = 'Second'"});
         ui.ChooseFile("Back up now", Path());
         ui.Answer("A backup can't replace the collection file itself.", "OK");
         EXPECT_TRUE(Choose(w, "Back up now…"));
@@ -597,7 +612,7 @@ TEST_F(StartUpTest, BackUpNowWritesAWholeCopyWhereTheUserSays) {
         EXPECT_TRUE(Choose(w, "Back up now…"));
     });
     Start(Day1);
-    ASSERT_EQ(ui.FileRequests().size(), 3);
+    ASSERT_EQ(ui.FileRequests().size(), 4);
     EXPECT_EQ(ui.FileRequests()[0].kind, kit::FileDialogKind::Save);
     EXPECT_TRUE(ui.FileRequests()[0].path.startsWith(Backups() + "/DUVO-"))
         << ui.FileRequests()[0].path.toStdString();
@@ -649,8 +664,10 @@ TEST_F(StartUpTest, RestoringAFileWithTriggersAsksBeforeTheReplace) {
         SCOPED_TRACE(answer.toStdString());
         ExpectMainWindow([&](DUVO& w) { EXPECT_TRUE(Choose(w, "Restore from backup…")); });
         ui.ChooseFile("Restore from backup", received);
-        ui.AnswerContaining("Replace the collection with received.db ?", "Yes");
+        ui.AnswerContaining("Replace the collection with received.db", "Yes");
         ui.Answer(question, answer);
+        if (answer == "Yes")
+            ui.AnswerContaining("The collection is now the backup of ", "OK");
         ExpectMainWindow([&](DUVO&) {
             // What the main window opened on is what the answer chose.
             EXPECT_EQ(Tags(Path()), answer == "Yes" ? (QStringList{"Mine", "Received"}) : QStringList{"Mine"});
@@ -658,7 +675,7 @@ TEST_F(StartUpTest, RestoringAFileWithTriggersAsksBeforeTheReplace) {
         Start(Day1);
     }
     EXPECT_EQ(Bytes(Backup("DUVO-before-restore-2026-12-21-0930.db")), before);
-    EXPECT_EQ(ui.Prompts().size(), 4);
+    EXPECT_EQ(ui.Prompts().size(), 5);
 }
 
 // A full disk, made by a limit on the size of the files this process writes.
