@@ -1,6 +1,7 @@
 #include "boards/BoardRemoval.h"
 
 #include "db/Tables.h"
+#include "kit/sql/ChangeLog.h"
 #include "kit/sql/Session.h"
 #include "pictures/PictureStore.h"
 
@@ -8,6 +9,7 @@ namespace BoardRemoval {
 
 kit::WriteOutcome Remove(kit::Session& session, int64_t pcbId) {
     session.ClearError();
+    const kit::ChangeAction action(session);
     kit::Transaction transaction(session, kit::Transaction::Lock::Immediate);
     if (!transaction.IsOpen())
         return kit::WriteOutcome::Failed;

@@ -37,11 +37,11 @@ protected:
     }
 };
 
-TEST_F(SchemaTest, ScriptsAreTheFortyFourAndFifteenStatements) {
+TEST_F(SchemaTest, ScriptsAreTheFiftyTwoAndSeventeenStatements) {
     kit::SqlSchema schema;
     DeclareTables(schema);
     const QStringList upgrade = schema.Upgrade();
-    ASSERT_EQ(upgrade.size(), 44);
+    ASSERT_EQ(upgrade.size(), 52);
     EXPECT_EQ(upgrade[0], "create table MAKER ( ID integer primary key )");
     EXPECT_EQ(upgrade[1], "alter table MAKER add MAKER_NAME text");
     EXPECT_EQ(upgrade[21], "alter table PCB add LAST_TEST_DATE date");
@@ -49,19 +49,26 @@ TEST_F(SchemaTest, ScriptsAreTheFortyFourAndFifteenStatements) {
     EXPECT_EQ(upgrade[34], "alter table ORIGIN add COMMENTARY text");
     EXPECT_EQ(upgrade[35], "create table PCB_PICTURE ( ID integer primary key )");
     EXPECT_EQ(upgrade[40], "alter table PCB_PICTURE add IMAGE blob");
+    EXPECT_EQ(upgrade[44], "create table CHANGE_LOG ( ID integer primary key )");
+    EXPECT_EQ(upgrade[50], "alter table CHANGE_LOG add OLD_VALUE ");
     const QStringList attributes = schema.Attributes();
-    ASSERT_EQ(attributes.size(), 15);
+    ASSERT_EQ(attributes.size(), 17);
     EXPECT_EQ(attributes[0], "create index IDX_MAKER$MAKER_NAME on MAKER(MAKER_NAME);");
     EXPECT_EQ(attributes[13], "create index IDX_ORIGIN$COMMENTARY on ORIGIN(COMMENTARY);");
     EXPECT_EQ(attributes[14], "create index IDX_PCB_PICTURE$PCB_ID on PCB_PICTURE(PCB_ID, PCB_ACTION_ID, ID, "
                               "WIDTH, HEIGHT, CAPTION, THUMB);");
+    EXPECT_EQ(attributes[16], "create index IDX_CHANGE_LOG$TABLE_NAME on CHANGE_LOG(TABLE_NAME, ROW_ID);");
     EXPECT_EQ(schema.DropAttributes()[6], "drop index IDX_PCB$LAST_TEST_DATE;");
 }
 
-TEST_F(SchemaTest, NewFileGetsExactlyTheTenTablesAndFifteenIndexes) {
+TEST_F(SchemaTest, NewFileGetsExactlyTheElevenTablesAndTheirIndexes) {
     OpenDatabase(false);
     EXPECT_EQ(Names("table"), (QStringList{"MAKER", "GAME", "PCB_TYPE", "PCB_STATE", "PCB_FAULT", "PCB",
-                                           "PCB_ACTION", "LOCATION", "ORIGIN", "PCB_PICTURE"}));
+                                           "PCB_ACTION", "LOCATION", "ORIGIN", "PCB_PICTURE", "CHANGE_LOG"}));
+    // The values typeless, so that each keeps the type it was stored with.
+    EXPECT_EQ(Columns("CHANGE_LOG"),
+              (QStringList{"ID integer", "CHANGED datetime", "ACTION_ID integer", "TABLE_NAME text",
+                           "ROW_ID integer", "COLUMN_NAME text", "OLD_VALUE ", "NEW_VALUE "}));
     EXPECT_EQ(Columns("PCB_PICTURE"),
               (QStringList{"ID integer", "PCB_ID integer", "PCB_ACTION_ID integer", "ADDED datetime",
                            "CAPTION text", "IMAGE blob", "THUMB blob", "WIDTH integer", "HEIGHT integer"}));
@@ -82,7 +89,8 @@ TEST_F(SchemaTest, NewFileGetsExactlyTheTenTablesAndFifteenIndexes) {
                      "IDX_PCB_STATE$LABEL", "IDX_PCB_FAULT$LABEL", "IDX_PCB$TAG", "IDX_PCB$LAST_TEST_DATE",
                      "IDX_PCB_ACTION$ACTION_DATE", "IDX_PCB_ACTION$COMMENTARY", "IDX_PCB_ACTION$ACTION_TYPE",
                      "IDX_LOCATION$LABEL", "IDX_ORIGIN$NAME", "IDX_ORIGIN$ORIGIN", "IDX_ORIGIN$COMMENTARY",
-                     "IDX_PCB_PICTURE$PCB_ID", "IDX_PCB_ACTION$PCB_ID"}));
+                     "IDX_PCB_PICTURE$PCB_ID", "IDX_CHANGE_LOG$ACTION_ID", "IDX_CHANGE_LOG$TABLE_NAME",
+                     "IDX_PCB_ACTION$PCB_ID"}));
     EXPECT_EQ(Scalar("select count(*) from pragma_table_info('PCB') where pk = 1 and name = 'ID'").ToInt(),
               1);
     // Nothing that a program reading the tables would have to know of.
@@ -124,7 +132,7 @@ TEST_F(SchemaTest, PartialFileGainsExactlyWhatIsMissing) {
     EXPECT_TRUE(pcb[0][4].IsNull());
     EXPECT_EQ(Scalar("select MAKER_NAME from MAKER where ID = 1").ToText(), "Konami");
     EXPECT_EQ(Scalar("select count(*) from sqlite_master where name = 'IDX_PCB$LAST_TEST_DATE'").ToInt(), 1);
-    EXPECT_EQ(Scalar("select count(*) from sqlite_master where type = 'table'").ToInt(), 10);
+    EXPECT_EQ(Scalar("select count(*) from sqlite_master where type = 'table'").ToInt(), 11);
 }
 
 // A file made before the log had its own index gains it at the next start, and a board's log is

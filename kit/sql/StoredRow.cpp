@@ -1,5 +1,6 @@
 #include "kit/sql/StoredRow.h"
 
+#include "kit/sql/ChangeLog.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
 
@@ -159,13 +160,22 @@ struct CheckedWrite {
             return o;
         if (const WriteOutcome o = Compare(session, w, seen); o != WriteOutcome::Done)
             return o;
+        const bool logged = ChangeLog::IsKept(session);
+        int64_t first = 0;
+        if (logged && !ChangeLog::Before(session, w, first))
+            return WriteOutcome::Failed;
         const SqlStatement statement = w.Statement();
         Sql sql(session);
         if (!sql.Execute(statement))
             return WriteOutcome::Failed;
         if (w.kind_ == RowWrite::Kind::DeleteAll || session.GetChanges() > 0) {
+            const int64_t inserted = session.GetInsertedId();
             if (w.kind_ == RowWrite::Kind::Insert)
-                seen.insertedId = session.GetInsertedId();
+                seen.insertedId = inserted;
+            if (logged && !ChangeLog::After(session, w, first, inserted))
+                return WriteOutcome::Failed;
+            // The change log's rows are bookkeeping: the caller asks for the row it wrote.
+            session.SetInsertedId(inserted);
             return Written(session, w, seen);
         }
         if (w.kind_ != RowWrite::Kind::Insert) {
