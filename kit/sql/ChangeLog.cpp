@@ -101,6 +101,7 @@ bool Before(Session& session, const RowWrite& write, int64_t& first) {
     QStringList columns;
     switch (write.GetKind()) {
     case RowWrite::Kind::Insert:
+    case RowWrite::Kind::InsertSelect:
         return true;
     case RowWrite::Kind::Update: {
         for (const SqlId& c : write.Columns()) {
@@ -129,7 +130,8 @@ bool Before(Session& session, const RowWrite& write, int64_t& first) {
 bool After(Session& session, const RowWrite& write, int64_t first, int64_t insertedId) {
     const QString table = write.Table().ToString();
     switch (write.GetKind()) {
-    case RowWrite::Kind::Insert: {
+    case RowWrite::Kind::Insert:
+    case RowWrite::Kind::InsertSelect: {
         const QStringList columns = Names(ColumnsOf(session, table), false);
         const int64_t action = ActionId(session);
         return columns.isEmpty() ||
