@@ -3,6 +3,7 @@
 #include "app/DUVO.h"
 #include "db/DefaultValues.h"
 #include "db/Integrity.h"
+#include "db/RemovedItems.h"
 #include "db/Schema.h"
 #include "kit/ui/Progress.h"
 #include "kit/ui/Prompts.h"
@@ -52,6 +53,9 @@ StartUp::Next StartUp::Prepare() {
     if (!failure.isEmpty())
         kit::PromptOK(QStringLiteral("The collection file could not be brought up to date: ") + failure);
     InsertDefaultValues();
+    // Removed pictures are kept a month for "Recently removed", then their bytes go.
+    if (!session_.IsReadOnly())
+        RemovedItems::PurgePictures(session_, clock_().addDays(-30));
     session_.ClearError();
     return Next::MainWindow;
 }

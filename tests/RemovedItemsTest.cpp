@@ -2,6 +2,7 @@
 // back whole, every column of every row exactly as it was.
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "boards/RemovedDlg.h"
 #include "db/RemovedItems.h"
 #include "kit/ui/Bar.h"
 #include "tests/support/BoardsFixture.h"
@@ -207,6 +208,28 @@ TEST_F(RemovedItemsTest, EmptyClearsTheListAndLetsThePicturesGo) {
     ASSERT_TRUE(RemovedItems::List(session, items));
     EXPECT_TRUE(items.empty());
     EXPECT_EQ(Scalar("select count(*) from CHANGE_LOG where COLUMN_NAME = 'IMAGE'"), kit::Value(0));
+}
+
+TEST_F(RemovedItemsTest, TheWindowListsRemovalsAndRestoresTheSelectedOne) {
+    RemoveInList(other);
+    RemoveInList(board);
+    RemovedDlg dlg;
+    dlg.resize(dlg.sizeHint().expandedTo(QSize(560, 300)));
+    dlg.show();
+    ASSERT_EQ(dlg.TAB_removed.GetCount(), 2);
+    EXPECT_EQ(dlg.TAB_removed.GetShownText(0, 2), "Strider (S-1)"); // the newest first
+    EXPECT_EQ(dlg.TAB_removed.GetShownText(0, 1), "Board");
+    EXPECT_FALSE(dlg.TAB_removed.GetShownText(0, 0).isEmpty());
+    dlg.BTN_Restore.click();
+    EXPECT_EQ(Scalar("select count(*) from PCB where ID = ?", {board}), kit::Value(1));
+    ASSERT_EQ(dlg.TAB_removed.GetCount(), 1);
+    ui.Answer("Let go of everything removed, with its pictures, for good ?", "No");
+    dlg.BTN_Empty.click();
+    EXPECT_EQ(dlg.TAB_removed.GetCount(), 1);
+    ui.Answer("Let go of everything removed, with its pictures, for good ?", "Yes");
+    dlg.BTN_Empty.click();
+    EXPECT_EQ(dlg.TAB_removed.GetCount(), 0);
+    EXPECT_FALSE(dlg.BTN_Restore.isEnabled());
 }
 
 } // namespace
