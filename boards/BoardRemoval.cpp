@@ -7,7 +7,7 @@
 
 namespace BoardRemoval {
 
-kit::WriteOutcome Remove(kit::Session& session, int64_t pcbId) {
+kit::WriteOutcome Remove(kit::Session& session, int64_t pcbId, int64_t* removal) {
     session.ClearError();
     const kit::ChangeAction action(session);
     kit::Transaction transaction(session, kit::Transaction::Lock::Immediate);
@@ -20,6 +20,8 @@ kit::WriteOutcome Remove(kit::Session& session, int64_t pcbId) {
         outcome = kit::Write(session, kit::RowWrite::Delete(PCB, ID, pcbId));
     if (outcome == kit::WriteOutcome::Done && !transaction.Commit())
         outcome = kit::WriteOutcome::Failed;
+    if (removal)
+        *removal = outcome == kit::WriteOutcome::Done ? action.Id() : 0;
     return outcome; // anything else is rolled back as the transaction ends
 }
 

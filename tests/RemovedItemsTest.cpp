@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -230,6 +231,27 @@ TEST_F(RemovedItemsTest, TheWindowListsRemovalsAndRestoresTheSelectedOne) {
     dlg.BTN_Empty.click();
     EXPECT_EQ(dlg.TAB_removed.GetCount(), 0);
     EXPECT_FALSE(dlg.BTN_Restore.isEnabled());
+}
+
+// Ctrl+Z in the PCB list puts back the board removed last there; the menu says which.
+TEST_F(RemovedItemsTest, CtrlZInThePcbListUndoesTheLastRemoval) {
+    const QStringList before = Dump();
+    PcbsDlg list;
+    list.show();
+    EXPECT_TRUE(list.TAB_pcbs.MenuItems().contains("[x] Undo removal"));
+    ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value(board)));
+    const int shown = list.TAB_pcbs.GetCount();
+    ui.Answer("Delete PCB ?", "Yes");
+    ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Remove"));
+    EXPECT_EQ(list.TAB_pcbs.GetCount(), shown - 1);
+    EXPECT_TRUE(list.TAB_pcbs.MenuItems().contains("Undo removal of Capcom - Strider S-1"))
+        << list.TAB_pcbs.MenuItems().join(", ").toStdString();
+    list.activateWindow();
+    QTest::keyClick(&list.TAB_pcbs, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(list.TAB_pcbs.GetCount(), shown);
+    EXPECT_EQ(list.TAB_pcbs.GetKey(), kit::Value(board));
+    EXPECT_EQ(Dump(), before);
+    EXPECT_TRUE(list.TAB_pcbs.MenuItems().contains("[x] Undo removal"));
 }
 
 } // namespace
