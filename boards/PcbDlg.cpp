@@ -9,9 +9,9 @@
 #include "db/Tables.h"
 #include "forms/MyImages.h"
 #include "kit/sql/ChangeLog.h"
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
-#include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/WindowPlace.h"
 #include "pictures/CameraMark.h"
@@ -73,6 +73,25 @@ void PcbDlg::CtrlLayout() {
     });
     faults = new FaultBoxes(L_Faults);
     pictures = new PictureStrip(W_Pictures);
+    // Images as tall as a line of text, so that the camera on an entry with pictures reads.
+    const int side = std::max(16, TC_AnalysisAction.fontMetrics().height() + 4);
+    TC_AnalysisAction.setIconSize(QSize(side, side));
+}
+
+void PcbDlg::OpeningSize() {
+    if (sized)
+        return;
+    sized = true;
+    const kit::TreeCtrl& tree = TC_AnalysisAction;
+    const int row = tree.topLevelItemCount() > 0
+                        ? tree.sizeHintForRow(0)
+                        : std::max(tree.iconSize().height(), tree.fontMetrics().height()) + 4;
+    const int logShortfall = 15 * row + 2 * tree.frameWidth() - tree.height();
+    // The frame and the log each get half of any extra height.
+    const int grow = 2 * std::max({0, faults->Shortfall(), logShortfall});
+    const QSize screen = kit::ScreenShare(*this, 1.0);
+    resize(std::max(width(), std::min(screen.width() * 45 / 100, kit::Zx(760))), height() + grow);
+    kit::FitOnScreen(*this, minimumSize());
 }
 
 void PcbDlg::HideKeys() {
@@ -81,6 +100,10 @@ void PcbDlg::HideKeys() {
 }
 
 void PcbDlg::FillChoiceLists() {
+    // Long lists are found by typing any word of an entry.
+    DL_Game.SetTypeToFind(tr("game"));
+    DL_Location.SetTypeToFind(tr("location"));
+    DL_Origin.SetTypeToFind(tr("origin"));
     // A stored key that names no entry stays the list's value, so a list read only in part loses
     // nothing; the user is told all the same.
     const auto fill = [this](kit::DropList& list, const char* select, auto entry) {
@@ -137,6 +160,7 @@ void PcbDlg::PrepareNew() {
     // A new board has no stored entries to lose: it gets those of the boxes it has.
     faultsRead = true;
     pictures->Show(0);
+    OpeningSize();
 }
 
 bool PcbDlg::PrepareExisting(int64_t id) {
@@ -156,6 +180,7 @@ bool PcbDlg::PrepareExisting(int64_t id) {
     // over the whole log table.
     if (log.Count() == 0)
         TC_AnalysisAction.NoRoot();
+    OpeningSize();
     return true;
 }
 
@@ -200,6 +225,23 @@ kit::SqlStatement PcbDlg::UpdateStatement(int64_t id) const {
 
 // ---- faults
 
+// Reading order: the fields left to right and top to bottom, the fault boxes beside them, the
+// log and its pictures, then OK and Cancel.
+void PcbDlg::SetTabOrder() {
+    std::vector<QWidget*> order{&DL_Game, &DL_Type, &DL_State, &DL_Location, &DL_Origin, &ES_Tag, &D_LastTestDate};
+    for (int i = 0; i < faults->GetCount(); ++i)
+        order.push_back(&faults->BoxAt(i));
+    order.push_back(&BTN_Sheet);
+    order.push_back(&TC_AnalysisAction);
+    for (const char* name : {"LV_Pictures", "BTN_AddPictures", "BTN_RemovePicture"})
+        if (auto* w = W_Pictures.findChild<QWidget*>(QLatin1String(name)))
+            order.push_back(w);
+    order.push_back(&ok);
+    order.push_back(&cancel);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 void PcbDlg::LoadFaultOptions() {
     faultsRead = faults->AddEveryFault();
     if (!faultsRead)
@@ -208,10 +250,7 @@ void PcbDlg::LoadFaultOptions() {
         faults->BoxAt(i).setChecked(IsFaultTicked(faults->IdAt(i)));
     loadedTicks = FaultTicks();
     loadedFaults = ES_Faults.GetData();
-    // Tall enough to show every fault: the frame gets half of any extra height, as far as the
-    // screen allows.
-    resize(width(), height() + 2 * faults->Shortfall());
-    kit::FitOnScreen(*this, minimumSize());
+    SetTabOrder();
 }
 
 std::vector<bool> PcbDlg::FaultTicks() const {
@@ -306,6 +345,9 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     }
     tree.SetRoot(QIcon(), 0, QStringLiteral("Analysis & Actions"));
     tree.NoRoot(false);
+    // Every row is as tall as the first, the root, which has no image: it gets an image's height.
+    if (QTreeWidgetItem* root = tree.topLevelItem(0))
+        root->setSizeHint(0, QSize(0, std::max(tree.iconSize().height(), tree.fontMetrics().height()) + 4));
     log = RepairLog(std::move(entries));
     nodeEntry.assign(1, -1);
     std::vector<int> nodeOf(log.Count(), 0);
@@ -340,7 +382,9 @@ void PcbDlg::ActionTreeMenu(kit::Bar& bar) {
     const int64_t pcbId = BoardId();
     bar.Add(
         true, QStringLiteral("Add analysis"), [this, pcbId] { AddAnalysis(pcbId); }, Qt::Key_Insert);
-    bar.Add(canLink, QStringLiteral("Link an action"), [this, pcbId] { LinkAction(pcbId); });
+    bar.Add(
+        canLink, QStringLiteral("Link an action"), [this, pcbId] { LinkAction(pcbId); },
+        QKeySequence(Qt::CTRL | Qt::Key_L));
     bar.Add(
         canEdit, QStringLiteral("Edit"), [this] { EditEntry(); }, Qt::Key_F2);
     bar.Add(

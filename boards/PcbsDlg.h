@@ -35,6 +35,7 @@ public:
     // Puts back the board removed last in this window (Ctrl+Z), with its log and pictures.
     void UndoRemoval();
     void LoadFaultFilters();
+    void SetTabOrder();
 
     // The list as shown, for export and printing.
     BoardReports::List ShownList() const;

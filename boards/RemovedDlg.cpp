@@ -1,7 +1,7 @@
 #include "boards/RemovedDlg.h"
 
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
-#include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
 
 RemovedDlg::RemovedDlg() {

@@ -55,6 +55,30 @@ void DeleteFunction(void* fn) {
     delete static_cast<Session::Function*>(fn);
 }
 
+// STORED_DATE(x): the date x holds by the one date rule, as yyyy-MM-dd, or NULL. The storage form
+// itself is passed through untouched, so that a scan of a large table stays cheap.
+void StoredDateFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    sqlite3_value* v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 10) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        bool canonical = p[4] == '-' && p[7] == '-';
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            canonical = canonical && p[i] >= '0' && p[i] <= '9';
+        if (canonical &&
+            QDate::fromString(QString::fromLatin1(p, 10), QStringLiteral("yyyy-MM-dd")).isValid()) {
+            sqlite3_result_text(context, p, 10, SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const QDate d = FromSql(v).ToDate();
+    if (!d.isValid()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray iso = d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    sqlite3_result_text(context, iso.constData(), iso.size(), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void Session::Closer::operator()(sqlite3* db) const {
@@ -66,6 +90,7 @@ Session::Session() = default;
 Session::~Session() {
     if (defaultSession == this)
         defaultSession = nullptr;
+    Close();
 }
 
 bool Session::Open(const QString& path) {
@@ -95,12 +120,63 @@ bool Session::OpenWith(const QString& path, int flags) {
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
     SetBusyTimeout(3000);
+    sqlite3_create_function_v2(raw, "STORED_DATE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                               nullptr, StoredDateFunction, nullptr, nullptr, nullptr);
     return true;
 }
 
 void Session::Close() {
+    for (sqlite3_stmt* st : std::as_const(idle_))
+        sqlite3_finalize(st);
+    idle_.clear();
     db_.reset();
     functions_.clear();
+}
+
+sqlite3_stmt* Session::TakeStatement(const QString& text) {
+    if (!db_) {
+        SetError(QStringLiteral("database is not open"), text, SQLITE_MISUSE);
+        return nullptr;
+    }
+    if (sqlite3_stmt* st = idle_.take(text))
+        return st;
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(db_.get(), utf8.constData(), static_cast<int>(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK || !st) {
+        SetErrorFromDatabase(text);
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+void Session::GiveBackStatement(const QString& text, sqlite3_stmt* st) {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    // A few hundred texts at most are worth keeping; the rest (statements made for one use) go.
+    constexpr int Kept = 256;
+    if (idle_.contains(text) || idle_.size() >= Kept) {
+        sqlite3_finalize(st);
+        return;
+    }
+    idle_.insert(text, st);
+}
+
+namespace {
+int Interrupted(void* flag) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+} // namespace
+
+void Session::SetInterrupt(const std::atomic<bool>* stop) {
+    if (!db_)
+        return;
+    if (stop)
+        sqlite3_progress_handler(db_.get(), 1000, Interrupted, const_cast<std::atomic<bool>*>(stop));
+    else
+        sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
 }
 
 bool Session::DefineFunction(const QString& name, int args, Function fn) {
