@@ -30,7 +30,6 @@ RemovedDlg::RemovedDlg() {
     connect(&BTN_Empty, &QPushButton::clicked, this, [this] { EmptyAll(); });
     // Enter and the double click restore, as the menu's "Restore" does.
     TAB_removed.AddAction(kit::RowAction::Edit, QStringLiteral("Restore"), [this] { RestoreSelected(); });
-    TAB_removed.WhenCursor = [this] { UpdateButtons(); };
     Load();
 }
 
@@ -55,7 +54,7 @@ void RemovedDlg::Load() {
 }
 
 void RemovedDlg::UpdateButtons() {
-    BTN_Restore.setEnabled(TAB_removed.GetCursor() >= 0);
+    BTN_Restore.setEnabled(!items_.empty()); // a row is always current while there are any
     BTN_Empty.setEnabled(!items_.empty());
 }
 
