@@ -97,6 +97,6 @@ private:
     std::vector<bool> found; // per board, from the newest search
     std::unordered_map<int, int64_t> foundByEntry;
     int64_t lastRemoval = 0;          // the change log's action of the last removal here
-    QString lastRemoved;              // what it removed, for the menu
     QAction* undoAction = nullptr;
+    QString logError; // why the newest search could not read the logs
 };

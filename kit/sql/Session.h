@@ -64,6 +64,10 @@ public:
     // open or none was numbered yet.
     int64_t& ActionSlot() { return actionId_; }
     int& ActionDepth() { return actionDepth_; }
+    // Calls `goOn` every `steps` steps of the statement running (about ten steps a row read);
+    // false from it ends the statement with SQLITE_INTERRUPT. An empty function removes it. One
+    // connection has one such handler: this and SetInterrupt() replace each other's.
+    void SetProgressHandler(int steps, std::function<bool()> goOn);
     int64_t GetInsertedId() const;
     // What GetInsertedId() gives until the next insert (after bookkeeping rows were inserted).
     void SetInsertedId(int64_t id);
@@ -125,6 +129,7 @@ private:
     std::unique_ptr<sqlite3, Closer> db_;
     std::set<QString> functions_;        // defined on the open connection
     QHash<QString, sqlite3_stmt*> idle_; // prepared, not in use: one per text
+    std::unique_ptr<std::function<bool()>> progress_;
     QString lastError_;
     int lastErrorCode_ = 0;
     QString errorStatement_;
