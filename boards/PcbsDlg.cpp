@@ -1,5 +1,6 @@
 #include "boards/PcbsDlg.h"
 
+#include "boards/BoardLabelScan.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/SearchText.h"
@@ -77,6 +78,7 @@ PcbsDlg::PcbsDlg() {
     if (std::any_of(gridColumns.begin(), gridColumns.end(), PcbColumns::NeedsLogSummary))
         LoadLogSummary();
     SetupSearch();
+    scan = new BoardLabelScan(*this, [this](int64_t id) { EditPcb(id); });
     ascending = true;
     LoadPcbList(true);
     // From here on, each read that fails says so: the user asked for it.
@@ -110,6 +112,7 @@ void PcbsDlg::CtrlLayout() {
 }
 
 void PcbsDlg::SetupGrid() {
+    TAB_pcbs.MultiSelect();
     TAB_pcbs.AddKey();
     for (PcbColumns::Kind kind : {PcbColumns::Game, PcbColumns::Type, PcbColumns::Tag, PcbColumns::Location})
         AddGridColumn(kind);
@@ -165,6 +168,8 @@ void PcbsDlg::SetupReports() {
     const BoardReports& hooks = BoardReports::Hooks();
     BTN_Export.setVisible(bool(hooks.exportList));
     BTN_Print.setVisible(bool(hooks.printList));
+    BTN_Labels.setVisible(bool(hooks.printLabels));
+    connect(&BTN_Labels, &QPushButton::clicked, this, [this] { PrintLabels(); });
     connect(&BTN_Export, &QPushButton::clicked, this, [this] {
         if (BoardReports::Hooks().exportList)
             BoardReports::Hooks().exportList(ShownList());
@@ -433,6 +438,31 @@ void PcbsDlg::PcbListMenu() {
     TAB_pcbs.AddAction(kit::RowAction::Add, QStringLiteral("Create"), [this] { NewPcb(); });
     TAB_pcbs.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { EditPcb(0); });
     TAB_pcbs.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemovePcb(); });
+    if (BoardReports::Hooks().printLabels)
+        TAB_pcbs.AddAction(kit::RowAction::Other, QStringLiteral("Print labels…"), [this] { PrintLabels(); },
+                           [this] { return !TAB_pcbs.GetSelection().empty(); });
+}
+
+std::vector<int64_t> PcbsDlg::ChosenBoards() const {
+    std::vector<int64_t> ids;
+    for (int row : TAB_pcbs.GetSelection())
+        ids.push_back(TAB_pcbs.Get(row, KEY).ToInt64());
+    return ids;
+}
+
+void PcbsDlg::PrintLabels() {
+    if (!BoardReports::Hooks().printLabels)
+        return;
+    const std::vector<int64_t> chosen = ChosenBoards();
+    if (chosen.empty()) {
+        kit::PromptOK(QStringLiteral("Choose the boards to label in the list first."));
+        return;
+    }
+    std::vector<int64_t> listed;
+    if (chosen.size() == 1)
+        for (int r = 0; r < TAB_pcbs.GetCount(); ++r)
+            listed.push_back(TAB_pcbs.Get(r, KEY).ToInt64());
+    BoardReports::Hooks().printLabels(chosen, listed);
 }
 
 void PcbsDlg::HeaderMenu(kit::Bar& bar) {

@@ -315,6 +315,23 @@ bool ArrayCtrl::FindSetCursor(const Value& v, int index) {
     return true;
 }
 
+void ArrayCtrl::MultiSelect(bool many) {
+    setSelectionMode(many ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+std::vector<int> ArrayCtrl::GetSelection() const {
+    // From the selection's ranges: a whole list chosen is one range, however long.
+    std::vector<bool> chosen(static_cast<size_t>(GetCount()), false);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int r = std::max(0, range.top()); r <= range.bottom() && r < GetCount(); ++r)
+            chosen[static_cast<size_t>(r)] = true;
+    std::vector<int> rows;
+    for (int r = 0; r < GetCount(); ++r)
+        if (chosen[static_cast<size_t>(r)])
+            rows.push_back(r);
+    return rows;
+}
+
 void ArrayCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (dying_)

@@ -97,6 +97,11 @@ public:
     void SetCursor(int row);
     void KillCursor();
     bool FindSetCursor(const Value& v, int index = 0);
+    // Several rows chosen at once: Shift or Ctrl with a click or the arrows, Ctrl+A. The cursor
+    // stays the one current row that the row actions work on; SetCursor() chooses it alone.
+    void MultiSelect(bool many = true);
+    // The rows chosen, in the grid's order.
+    std::vector<int> GetSelection() const;
 
     // Sorting by the texts the column shows, in the language's text order; rows showing the same
     // text keep their order. A row being edited is accepted first; false when it is not.
