@@ -191,7 +191,7 @@ void LabelSheet::PaintLabel(QPainter& p, const QRectF& rect, qreal mm, const Lab
         // Shortened by whole characters: a letter is shown whole or not at all.
         const QString shown = fm.elidedText(l.text, Qt::ElideRight, area.width());
         p.drawText(QRectF(area.left(), y, area.width(), fm.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, shown);
         y += fm.height();
     }
 }
