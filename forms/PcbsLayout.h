@@ -58,7 +58,7 @@ public:
         this->Place(BTN_Close, 752, 8, 56, 15, HAnchor::Right, VAnchor::Top);
         this->Place(BTN_Export, 692, 8, 56, 15, HAnchor::Right, VAnchor::Top);
         this->Place(BTN_Print, 620, 8, 68, 15, HAnchor::Right, VAnchor::Top);
-        this->Place(BTN_Labels, 620, 26, 68, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_Labels, 600, 26, 88, 15, HAnchor::Right, VAnchor::Top);
         this->Place(ES_Search, 4, 8, 572, 19, HAnchor::Both, VAnchor::Top);
         this->Place(TAB_pcbs, 4, 31, 572, 315, HAnchor::Both, VAnchor::Both);
         this->Place(L_Count, 4, 348, 572, 16, HAnchor::Both, VAnchor::Bottom);

@@ -259,7 +259,7 @@ const GridWindow windows[] = {
      Runs("New PCB"),
      Runs("Edit PCB"),
      Asks("Delete PCB ?", "No"),
-     createEditRemove},
+     createEditRemove + QStringList{"Print labels… | "}},
     {"Types",
      {"Options", "Default values", "PCB Types"},
      "PCB Type",

@@ -3,6 +3,7 @@
 #include "kit/sql/Value.h"
 #include "kit/ui/ArrayMenu.h"
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 #include <deque>
 #include <functional>
@@ -160,6 +161,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -172,6 +174,9 @@ private:
     void ApplySortMark();
     void LayoutChanged();
     void PlaceCellWidgets();
+    // Shift with a click or a move: the rows from the anchor to `row` become the choice.
+    void ChooseFromAnchor(int row);
+    bool ShiftMove(QKeyEvent& event);
 
     std::unique_ptr<ArrayModel> model_;
     std::unique_ptr<RowEditor> editor_; // goes before the viewport, handing the editors back
@@ -187,6 +192,9 @@ private:
     int markColumn_ = -1;
     bool markDescending_ = false;
     bool settingMark_ = false;
+    // Where a choice of several rows made with Shift starts: the row last made current without it,
+    // by the user or by the program.
+    QPersistentModelIndex anchor_;
 };
 
 } // namespace kit
