@@ -134,8 +134,8 @@ bool BoardLabelScan::eventFilter(QObject* watched, QEvent* event) {
             Typed(*key, at);
         return QObject::eventFilter(watched, event);
     }
-    const bool field = qobject_cast<QLineEdit*>(watched) &&
-                       BoardLabel::Parse(static_cast<QLineEdit*>(watched)->text()) > 0;
+    const bool field =
+        qobject_cast<QLineEdit*>(watched) && BoardLabel::Parse(static_cast<QLineEdit*>(watched)->text()) > 0;
     if (Scanned(at).isEmpty() && !field)
         return QObject::eventFilter(watched, event);
     if (type == QEvent::ShortcutOverride) {

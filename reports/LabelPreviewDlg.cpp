@@ -91,9 +91,9 @@ void LabelPreviewDlg::Changed() {
     printer.setPageLayout(LabelSheet::PageLayout(Kind()));
     const qsizetype labels = static_cast<qsizetype>(Sheet().Labels().size());
     const int pages = Sheet().PageCount(Kind(), StartAt());
-    L_Count.setText(Count(labels, "label", "labels") + QStringLiteral(" on ") +
-                    Count(pages, f.PerPage() > 1 ? "sheet" : "roll label",
-                          f.PerPage() > 1 ? "sheets" : "roll labels"));
+    L_Count.setText(
+        Count(labels, "label", "labels") + QStringLiteral(" on ") +
+        Count(pages, f.PerPage() > 1 ? "sheet" : "roll label", f.PerPage() > 1 ? "sheets" : "roll labels"));
     BTN_Print.setEnabled(labels > 0);
     BTN_Pdf.setEnabled(labels > 0);
     preview->updatePreview();
@@ -120,9 +120,9 @@ void LabelPreviewDlg::SavePdf() {
     const LabelSheet& sheet = Sheet();
     const LabelSheet::Kind kind = Kind();
     const int start = StartAt();
-    if (!path.isEmpty() &&
-        !WritePdf(path, LabelSheet::PageLayout(kind),
-                  [&](QPagedPaintDevice& pdf) { sheet.Print(pdf, kind, start); }, error))
+    if (!path.isEmpty() && !WritePdf(
+                               path, LabelSheet::PageLayout(kind),
+                               [&](QPagedPaintDevice& pdf) { sheet.Print(pdf, kind, start); }, error))
         kit::PromptOK(QStringLiteral("The file could not be written.\n\n") + error);
 }
 

@@ -23,14 +23,15 @@ constexpr qreal LargestModule = 0.85;
 constexpr size_t ReadChunk = 500;
 
 const LabelSheet::Format Formats[LabelSheet::KindCount] = {
-    {QStringLiteral("A4, 3 × 8 of 63.5 × 33.9 mm"), QPageSize(QPageSize::A4), 3, 8, 63.5, 33.9, 7.25,
-     12.9, 66.0, 33.9},
-    {QStringLiteral("A4, 2 × 7 of 99.1 × 38.1 mm"), QPageSize(QPageSize::A4), 2, 7, 99.1, 38.1, 4.65,
-     15.15, 101.6, 38.1},
-    {QStringLiteral("US Letter, 3 × 10 of 66.7 × 25.4 mm"), QPageSize(QPageSize::Letter), 3, 10,
-     2.625 * Inch, 1.0 * Inch, 0.1875 * Inch, 0.5 * Inch, 2.75 * Inch, 1.0 * Inch},
+    {QStringLiteral("A4, 3 × 8 of 63.5 × 33.9 mm"), QPageSize(QPageSize::A4), 3, 8, 63.5, 33.9, 7.25, 12.9,
+     66.0, 33.9},
+    {QStringLiteral("A4, 2 × 7 of 99.1 × 38.1 mm"), QPageSize(QPageSize::A4), 2, 7, 99.1, 38.1, 4.65, 15.15,
+     101.6, 38.1},
+    {QStringLiteral("US Letter, 3 × 10 of 66.7 × 25.4 mm"), QPageSize(QPageSize::Letter), 3, 10, 2.625 * Inch,
+     1.0 * Inch, 0.1875 * Inch, 0.5 * Inch, 2.75 * Inch, 1.0 * Inch},
     {QStringLiteral("Roll, single labels of 62 × 29 mm"),
-     QPageSize(QSizeF(62, 29), QPageSize::Millimeter, QStringLiteral("Label 62 × 29 mm"), QPageSize::ExactMatch),
+     QPageSize(QSizeF(62, 29), QPageSize::Millimeter, QStringLiteral("Label 62 × 29 mm"),
+               QPageSize::ExactMatch),
      1, 1, 62, 29, 0, 0, 62, 29},
 };
 
@@ -66,9 +67,9 @@ QPageLayout LabelSheet::PageLayout(Kind kind) {
     const Format& f = FormatOf(kind);
     // The roll's page is its label, wider than high.
     const QSizeF mm = f.page.size(QPageSize::Millimeter);
-    const QPageLayout::Orientation orientation = f.PerPage() == 1 && f.width > f.height && mm.width() < mm.height()
-                                                     ? QPageLayout::Landscape
-                                                     : QPageLayout::Portrait;
+    const QPageLayout::Orientation orientation =
+        f.PerPage() == 1 && f.width > f.height && mm.width() < mm.height() ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait;
     return QPageLayout(f.page, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -141,8 +142,8 @@ qreal LabelSheet::ModuleSize(Kind kind, const QString& code) {
 void LabelSheet::PaintLabel(QPainter& p, const QRectF& rect, qreal mm, const Label& label) {
     const QrCode qr(label.code);
     const qreal side = CodeSide(rect.height() / mm, qr) * mm;
-    const QRectF drawn = qr.Paint(
-        p, QRectF(rect.left() + CodeMargin * mm, rect.center().y() - side / 2, side, side));
+    const QRectF drawn =
+        qr.Paint(p, QRectF(rect.left() + CodeMargin * mm, rect.center().y() - side / 2, side, side));
 
     // The texts, right of the code's quiet zone, one line each.
     const qreal left = drawn.isValid() ? drawn.right() : rect.left() + TextMargin * mm;

@@ -21,11 +21,11 @@ class LabelSheet {
 public:
     enum Kind { A4_3x8, A4_2x7, Letter_3x10, Roll_62x29, KindCount };
     struct Format {
-        QString name;       // as the sheet kind's list shows it
+        QString name; // as the sheet kind's list shows it
         QPageSize page;
-        int columns, rows;  // labels across and down a page
-        qreal width, height; // of a label, in millimetres
-        qreal left, top;     // of the first label on the page
+        int columns, rows;    // labels across and down a page
+        qreal width, height;  // of a label, in millimetres
+        qreal left, top;      // of the first label on the page
         qreal pitchX, pitchY; // from one label to the next
         int PerPage() const { return columns * rows; }
     };

@@ -40,7 +40,8 @@ QRectF QrCode::Paint(QPainter& p, const QRectF& square) const {
             int run = x;
             while (run < side && IsDark(run, y))
                 ++run;
-            path.addRect(QRectF(origin.x() + x * module, origin.y() + y * module, (run - x) * module, module));
+            path.addRect(
+                QRectF(origin.x() + x * module, origin.y() + y * module, (run - x) * module, module));
             x = run;
         }
     p.save();

@@ -36,13 +36,15 @@ Output RunTool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 // The pages of a PDF as pictures at `Dpi`, in order.
 std::vector<QImage> Rasterise(const QString& pdf, const QString& folder) {
     QDir().mkpath(folder);
-    const Output r = RunTool("pdftoppm", {"-r", QString::number(Dpi), "-png", pdf, QDir(folder).filePath("page")});
+    const Output r =
+        RunTool("pdftoppm", {"-r", QString::number(Dpi), "-png", pdf, QDir(folder).filePath("page")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     std::vector<QImage> pages;
     for (const QString& file : QDir(folder).entryList({"page-*.png"}, QDir::Files, QDir::Name))
@@ -95,10 +97,10 @@ protected:
         std::vector<int64_t> ids;
         for (int i = 0; i < count; ++i) {
             const bool hostile = i % 3 == 1;
-            const int64_t id = AddBoard(hostile ? longGame : (i % 2 ? strider : gradius), 0, 0,
-                                        hostile ? longPlace : shelf,
-                                        hostile ? QString("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW%1\nsecond line").arg(i)
-                                                : QString("T%1").arg(i));
+            const int64_t id =
+                AddBoard(hostile ? longGame : (i % 2 ? strider : gradius), 0, 0, hostile ? longPlace : shelf,
+                         hostile ? QString("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW%1\nsecond line").arg(i)
+                                 : QString("T%1").arg(i));
             ids.push_back(id);
         }
         return ids;
@@ -106,7 +108,8 @@ protected:
     void ASSERT_GAME_LONG() {
         if (longGame)
             return;
-        Exec("insert into MAKER(MAKER_NAME) values(?)", {"Very Long Maker Name Corporation of Amusements Ltd"});
+        Exec("insert into MAKER(MAKER_NAME) values(?)",
+             {"Very Long Maker Name Corporation of Amusements Ltd"});
         const int64_t maker = session.GetInsertedId();
         Exec("insert into GAME(MAKER_ID, GAME_NAME) values(?, ?)",
              {maker, "The Extraordinarily Long-Named Arcade Game: Special Championship Edition Deluxe"});
@@ -201,11 +204,11 @@ TEST_F(BoardLabelsTest, LongTextsAreShortenedByWholeCharactersShortOnesShownWhol
         for (int i = 0; i < 2; ++i) {
             const auto [page, place] = LabelSheet::PageAndPlace(kind, 1, i);
             const QRect r = Pixels(LabelSheet::PlaceRect(kind, place));
-            const Output out = RunTool("pdftotext", {"-enc", "UTF-8", "-r", QString::number(Dpi), "-f",
-                                                 QString::number(page + 1), "-l", QString::number(page + 1), "-x",
-                                                 QString::number(r.x()), "-y", QString::number(r.y()), "-W",
-                                                 QString::number(r.width()), "-H", QString::number(r.height()),
-                                                 "-layout", path, "-"});
+            const Output out = RunTool(
+                "pdftotext",
+                {"-enc", "UTF-8", "-r", QString::number(Dpi), "-f", QString::number(page + 1), "-l",
+                 QString::number(page + 1), "-x", QString::number(r.x()), "-y", QString::number(r.y()), "-W",
+                 QString::number(r.width()), "-H", QString::number(r.height()), "-layout", path, "-"});
             const QStringList lines = out.out.split('\n', Qt::SkipEmptyParts);
             QStringList texts;
             for (const QString& l : lines)
@@ -250,7 +253,8 @@ TEST_F(BoardLabelsTest, PrintLabelsPreviewsTheChosenBoardsAndOffersAllListedForO
     DUVO main; // connects the reports
     std::vector<int64_t> ids;
     for (int i = 0; i < 30; ++i)
-        ids.push_back(AddBoard(i % 2 ? strider : gradius, 0, 0, shelf, QString("T%1").arg(i, 2, 10, QChar('0'))));
+        ids.push_back(
+            AddBoard(i % 2 ? strider : gradius, 0, 0, shelf, QString("T%1").arg(i, 2, 10, QChar('0'))));
     PcbsDlg list;
     list.show();
     ASSERT_TRUE(list.BTN_Labels.isVisibleTo(&list));
