@@ -439,8 +439,9 @@ void PcbsDlg::PcbListMenu() {
     TAB_pcbs.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { EditPcb(0); });
     TAB_pcbs.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemovePcb(); });
     if (BoardReports::Hooks().printLabels)
-        TAB_pcbs.AddAction(kit::RowAction::Other, QStringLiteral("Print labels…"), [this] { PrintLabels(); },
-                           [this] { return !TAB_pcbs.GetSelection().empty(); });
+        TAB_pcbs.AddAction(
+            kit::RowAction::Other, QStringLiteral("Print labels…"), [this] { PrintLabels(); },
+            [this] { return !TAB_pcbs.GetSelection().empty(); });
 }
 
 std::vector<int64_t> PcbsDlg::ChosenBoards() const {

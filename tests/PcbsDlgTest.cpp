@@ -617,7 +617,8 @@ TEST_F(PcbsDlgTest, SeveralRowsAreChosenTheRowActionsTakeTheCurrentOne) {
         const QRect cell = dlg.TAB_pcbs.visualRect(dlg.TAB_pcbs.model()->index(row, 0));
         QTest::mouseClick(dlg.TAB_pcbs.viewport(), Qt::LeftButton, mods, cell.center());
     };
-    EXPECT_EQ(dlg.TAB_pcbs.MenuItems(), (QStringList{"Create", "[x] Edit", "[x] Remove", "[x] Print labels…"}));
+    EXPECT_EQ(dlg.TAB_pcbs.MenuItems(),
+              (QStringList{"Create", "[x] Edit", "[x] Remove", "[x] Print labels…"}));
     click(0, {});
     click(2, Qt::ControlModifier);
     EXPECT_EQ(dlg.ChosenBoards(), keys({0, 2}));
