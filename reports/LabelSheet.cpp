@@ -155,18 +155,18 @@ void LabelSheet::PaintLabel(QPainter& p, const QRectF& rect, qreal mm, const Lab
     struct Line {
         QString text;
         QFont font;
-        bool shrinks; // the tag gets smaller before it is shortened
+        int smallest; // in tenths of its size: the tag and the game get smaller before they are shortened
     };
     std::vector<Line> lines;
-    auto add = [&](const QString& text, qreal share, qreal largest, bool bold, bool shrinks) {
+    auto add = [&](const QString& text, qreal share, qreal largest, bool bold, int smallest) {
         const QString one = OneLine(text);
         if (!one.isEmpty())
-            lines.push_back({one, SizedFont(std::min(h * share, largest * mm), bold), shrinks});
+            lines.push_back({one, SizedFont(std::min(h * share, largest * mm), bold), smallest});
     };
-    add(label.game, 0.17, 4.2, true, false);
-    add(label.maker, 0.13, 3.5, false, false);
-    add(label.tag, 0.30, 9.0, true, true);
-    add(label.location, 0.13, 3.5, false, false);
+    add(label.game, 0.17, 4.2, true, 8);
+    add(label.maker, 0.13, 3.5, false, 10);
+    add(label.tag, 0.30, 9.0, true, 6);
+    add(label.location, 0.13, 3.5, false, 10);
     // Smaller all together when the lines are higher than the label.
     qreal total = 0;
     for (const Line& l : lines)
@@ -176,12 +176,10 @@ void LabelSheet::PaintLabel(QPainter& p, const QRectF& rect, qreal mm, const Lab
             l.font.setPixelSize(std::max(1, static_cast<int>(l.font.pixelSize() * h / total)));
     total = 0;
     for (Line& l : lines) {
-        if (l.shrinks) {
-            const int full = l.font.pixelSize();
-            while (l.font.pixelSize() > full * 6 / 10 &&
-                   QFontMetricsF(l.font, p.device()).horizontalAdvance(l.text) > area.width())
-                l.font.setPixelSize(l.font.pixelSize() * 9 / 10);
-        }
+        const int smallest = l.font.pixelSize() * l.smallest / 10;
+        while (l.font.pixelSize() * 19 / 20 >= smallest &&
+               QFontMetricsF(l.font, p.device()).horizontalAdvance(l.text) > area.width())
+            l.font.setPixelSize(l.font.pixelSize() * 19 / 20);
         total += QFontMetricsF(l.font, p.device()).height();
     }
     qreal y = area.top() + std::max<qreal>(0, (h - total) / 2);
