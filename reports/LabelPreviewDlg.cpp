@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,9 +86,12 @@ void LabelPreviewDlg::AllToggled() {
 
 void LabelPreviewDlg::Changed() {
     const LabelSheet::Format& f = LabelSheet::FormatOf(Kind());
-    // A roll has no used part to skip.
-    SP_Start.setEnabled(f.PerPage() > 1);
-    SP_Start.setMaximum(std::max(1, f.PerPage()));
+    {
+        // A roll has no used part to skip; a smaller sheet takes the start back to its last label.
+        const QSignalBlocker quiet(SP_Start);
+        SP_Start.setEnabled(f.PerPage() > 1);
+        SP_Start.setMaximum(std::max(1, f.PerPage()));
+    }
     printer.setPageLayout(LabelSheet::PageLayout(Kind()));
     const qsizetype labels = static_cast<qsizetype>(Sheet().Labels().size());
     const int pages = Sheet().PageCount(Kind(), StartAt());
