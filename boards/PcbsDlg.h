@@ -39,6 +39,7 @@ public:
     // The boards of the rows chosen, in the list's order.
     std::vector<int64_t> ChosenBoards() const;
     void LoadFaultFilters();
+    void SetTabOrder();
 
     // The list as shown, for export and printing.
     BoardReports::List ShownList() const;

@@ -1,5 +1,6 @@
 #include "reports/ImportDlg.h"
 
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Prompts.h"
 #include "reports/SaveChoice.h"
@@ -113,8 +114,7 @@ void ImportDlg::ShowPreview() {
         const BoardImport::Board& b = boards[i];
         const QString game = b.game.isEmpty() ? QString() : b.maker + QStringLiteral(" - ") + b.game;
         rows.push_back({b.row, game, b.typeLabel, kit::AttrText{b.stateLabel, b.ink, b.paper}, b.tag,
-                        b.locationLabel, b.originLabel,
-                        b.tested.isValid() ? b.tested.toString(QStringLiteral("dd/MM/yyyy")) : QString()});
+                        b.locationLabel, b.originLabel, kit::FormatDate(b.tested)});
     }
     TAB_preview.AddRows(std::move(rows));
 }
