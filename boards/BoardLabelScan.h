@@ -17,8 +17,9 @@ class QWidget;
 class BoardLabelScan : public QObject {
     Q_OBJECT
 public:
-    // Keys this close together (milliseconds) are one scan; a person types slower.
-    static constexpr qint64 LongestGap = 60;
+    // Keys this close together (milliseconds) are one scan: a scanner types a key every few
+    // milliseconds, a person seldom two within a tenth of a second, never a whole code.
+    static constexpr qint64 LongestGap = 100;
 
     // `open` opens board `id` (the list's own editor, say); by default the board editor "Edit PCB"
     // runs on it.

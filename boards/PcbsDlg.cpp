@@ -480,7 +480,7 @@ void PcbsDlg::PcbListMenu() {
     if (BoardReports::Hooks().printLabels)
         TAB_pcbs.AddAction(
             kit::RowAction::Other, QStringLiteral("Print labels…"), [this] { PrintLabels(); },
-            [this] { return !TAB_pcbs.GetSelection().empty(); });
+            [this] { return TAB_pcbs.IsSelection(); });
 }
 
 std::vector<int64_t> PcbsDlg::ChosenBoards() const {

@@ -382,6 +382,10 @@ std::vector<int> ArrayCtrl::GetSelection() const {
     return rows;
 }
 
+bool ArrayCtrl::IsSelection() const {
+    return selectionModel()->hasSelection();
+}
+
 void ArrayCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (dying_)

@@ -103,6 +103,7 @@ public:
     void MultiSelect(bool many = true);
     // The rows chosen, in the grid's order.
     std::vector<int> GetSelection() const;
+    bool IsSelection() const;
 
     // Sorting by the texts the column shows, in the language's text order; rows showing the same
     // text keep their order. A row being edited is accepted first; false when it is not.
