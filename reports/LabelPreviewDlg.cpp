@@ -57,6 +57,11 @@ void LabelPreviewDlg::CtrlLayout() {
     connect(preview, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter* p) { Sheet().Print(*p, Kind(), StartAt(), !printing); });
     SetInitialFocus(DL_Sheet);
+    // The choices in reading order, then the pages.
+    const std::vector<QWidget*> order{&DL_Sheet, &SP_Start,  &O_All, &BTN_Print,
+                                      &BTN_Pdf,  &BTN_Close, preview};
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 LabelSheet::Kind LabelPreviewDlg::Kind() const {

@@ -3,6 +3,7 @@
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "reports/LabelPreviewDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -321,4 +322,19 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
         });
         dlg.Run();
     }
+}
+
+// The labels' window: its choices in reading order, then the pages.
+TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheLabelsWindow) {
+    const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
+    LabelPreviewDlg dlg(std::make_unique<LabelSheet>(std::vector<int64_t>{id}), {id, id});
+    ScriptedUi ui;
+    ui.OnWindow("Labels", [&](kit::TopWindow&) {
+        const QStringList walk = TabWalk(dlg, dlg.DL_Sheet);
+        ASSERT_GE(walk.size(), 7);
+        EXPECT_EQ(walk.mid(0, 6),
+                  (QStringList{"DL_Sheet", "SP_Start", "O_All", "BTN_Print", "BTN_Pdf", "BTN_Close"}));
+        dlg.Break(kit::IDCANCEL);
+    });
+    dlg.Run();
 }
