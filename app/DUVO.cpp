@@ -23,6 +23,7 @@
 #include "lists/PcbTypeDlg.h"
 #include "reports/BoardsExport.h"
 #include "reports/ImportDlg.h"
+#include "reports/LabelSheet.h"
 #include "reports/ListPrint.h"
 #include "reports/RepairSheet.h"
 #include "reports/StatisticsDlg.h"
@@ -51,6 +52,9 @@ void ConnectReports() {
                        list.title);
     };
     hooks.repairSheet = [](int64_t pcbId) { ShowRepairSheet(pcbId); };
+    hooks.printLabels = [](const std::vector<int64_t>& chosen, const std::vector<int64_t>& listed) {
+        ShowLabels(chosen, listed);
+    };
 }
 } // namespace
 

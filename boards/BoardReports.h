@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QTableView;
 
@@ -23,6 +24,9 @@ struct BoardReports {
     std::function<void(const List&)> exportList;
     std::function<void(const List&)> printList;
     std::function<void(int64_t pcbId)> repairSheet;
+    // Labels for boards `chosen`, in the list's order; `listed` (every board the list shows) is
+    // given when one board is chosen, to offer them all.
+    std::function<void(const std::vector<int64_t>& chosen, const std::vector<int64_t>& listed)> printLabels;
 
     static BoardReports& Hooks();
 };

@@ -1,5 +1,6 @@
 #include "boards/PcbsDlg.h"
 
+#include "boards/BoardLabelScan.h"
 #include "boards/BoardRemoval.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
@@ -120,6 +121,7 @@ PcbsDlg::PcbsDlg() {
     if (std::any_of(gridColumns.begin(), gridColumns.end(), PcbColumns::NeedsLogSummary))
         LoadLogSummary();
     SetupSearch();
+    scan = new BoardLabelScan(*this, [this](int64_t id) { EditPcb(id); });
     SetTabOrder();
     ascending = true;
     LoadPcbList(true);
@@ -154,6 +156,7 @@ void PcbsDlg::CtrlLayout() {
 }
 
 void PcbsDlg::SetupGrid() {
+    TAB_pcbs.MultiSelect();
     TAB_pcbs.AddKey();
     for (PcbColumns::Kind kind : {PcbColumns::Game, PcbColumns::Type, PcbColumns::Tag, PcbColumns::Location})
         AddGridColumn(kind);
@@ -211,6 +214,8 @@ void PcbsDlg::SetupReports() {
     const BoardReports& hooks = BoardReports::Hooks();
     BTN_Export.setVisible(bool(hooks.exportList));
     BTN_Print.setVisible(bool(hooks.printList));
+    BTN_Labels.setVisible(bool(hooks.printLabels));
+    connect(&BTN_Labels, &QPushButton::clicked, this, [this] { PrintLabels(); });
     connect(&BTN_Export, &QPushButton::clicked, this, [this] {
         if (BoardReports::Hooks().exportList)
             BoardReports::Hooks().exportList(ShownList());
@@ -294,8 +299,10 @@ void PcbsDlg::SetTabOrder() {
     for (QPushButton* b : findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
         if (b != &BTN_Close)
             buttons.push_back(b);
-    std::sort(buttons.begin(), buttons.end(),
-              [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    // As they are read: a row of buttons from left to right, then the row under it.
+    std::sort(buttons.begin(), buttons.end(), [](const QWidget* a, const QWidget* b) {
+        return std::make_pair(a->y(), a->x()) < std::make_pair(b->y(), b->x());
+    });
     order.insert(order.end(), buttons.begin(), buttons.end());
     order.push_back(&TAB_pcbs);
     order.push_back(&DL_State);
@@ -514,6 +521,10 @@ void PcbsDlg::PcbListMenu() {
     // Anywhere in the window: the search field keeps its own undo while it has the focus.
     undoAction->setShortcutContext(Qt::WindowShortcut);
     addAction(undoAction);
+    if (BoardReports::Hooks().printLabels)
+        TAB_pcbs.AddAction(
+            kit::RowAction::Other, QStringLiteral("Print labels…"), [this] { PrintLabels(); },
+            [this] { return TAB_pcbs.IsSelection(); });
 }
 
 void PcbsDlg::UndoRemoval() {
@@ -536,6 +547,28 @@ void PcbsDlg::UndoRemoval() {
     lastRemoval = 0;
     undoAction->setText(QStringLiteral("Undo removal"));
     TAB_pcbs.UpdateActions();
+}
+
+std::vector<int64_t> PcbsDlg::ChosenBoards() const {
+    std::vector<int64_t> ids;
+    for (int row : TAB_pcbs.GetSelection())
+        ids.push_back(TAB_pcbs.Get(row, KEY).ToInt64());
+    return ids;
+}
+
+void PcbsDlg::PrintLabels() {
+    if (!BoardReports::Hooks().printLabels)
+        return;
+    const std::vector<int64_t> chosen = ChosenBoards();
+    if (chosen.empty()) {
+        kit::PromptOK(QStringLiteral("Choose the boards to label in the list first."));
+        return;
+    }
+    std::vector<int64_t> listed;
+    if (chosen.size() == 1)
+        for (int r = 0; r < TAB_pcbs.GetCount(); ++r)
+            listed.push_back(TAB_pcbs.Get(r, KEY).ToInt64());
+    BoardReports::Hooks().printLabels(chosen, listed);
 }
 
 void PcbsDlg::HeaderMenu(kit::Bar& bar) {

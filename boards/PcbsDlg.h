@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+class BoardLabelScan;
 class FaultBoxes;
 
 // "Pcbs list": every board, filtered by a state, by faults and by the words searched, sorted by
@@ -34,6 +35,11 @@ public:
     void RemovePcb();
     // Puts back the board removed last in this window (Ctrl+Z), with its log and pictures.
     void UndoRemoval();
+    // "Print labels…": labels for the boards chosen in the list (every board listed offered too,
+    // when one is chosen).
+    void PrintLabels();
+    // The boards of the rows chosen, in the list's order.
+    std::vector<int64_t> ChosenBoards() const;
     void LoadFaultFilters();
     void SetTabOrder();
 
@@ -93,6 +99,7 @@ private:
     PcbRows rows;
     std::vector<PcbColumns::Kind> gridColumns; // what each grid column shows
     std::unique_ptr<PcbSearch> search;
+    BoardLabelScan* scan = nullptr; // a board's label scanned into the window opens it
     bool searching = false;  // words are typed: only boards found are listed
     std::vector<bool> found; // per board, from the newest search
     std::unordered_map<int, int64_t> foundByEntry;

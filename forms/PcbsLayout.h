@@ -14,6 +14,7 @@ public:
     kit::Button BTN_Close;
     kit::Button BTN_Export;
     kit::Button BTN_Print;
+    kit::Button BTN_Labels;
     kit::EditString ES_Search;
     kit::ArrayCtrl TAB_pcbs;
     kit::Label L_Count;
@@ -32,6 +33,8 @@ public:
         BTN_Export.setText("Export…");
         BTN_Print.setObjectName("BTN_Print");
         BTN_Print.setText("Print list…");
+        BTN_Labels.setObjectName("BTN_Labels");
+        BTN_Labels.setText("Print labels…");
         ES_Search.setObjectName("ES_Search");
         ES_Search.setAccessibleName("Search");
         ES_Search.setPlaceholderText("Search boards and repair logs");
@@ -55,6 +58,7 @@ public:
         this->Place(BTN_Close, 752, 8, 56, 15, HAnchor::Right, VAnchor::Top);
         this->Place(BTN_Export, 692, 8, 56, 15, HAnchor::Right, VAnchor::Top);
         this->Place(BTN_Print, 620, 8, 68, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_Labels, 600, 26, 88, 15, HAnchor::Right, VAnchor::Top);
         this->Place(ES_Search, 4, 8, 572, 19, HAnchor::Both, VAnchor::Top);
         this->Place(TAB_pcbs, 4, 31, 572, 313, HAnchor::Both, VAnchor::Both);
         this->Place(L_Count, 4, 345, 572, 18, HAnchor::Both, VAnchor::Bottom); // room for descenders

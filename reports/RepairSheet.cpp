@@ -1,5 +1,6 @@
 #include "reports/RepairSheet.h"
 
+#include "db/BoardLabel.h"
 #include "db/FaultOptions.h"
 #include "db/RepairLog.h"
 #include "db/StateColors.h"
@@ -10,6 +11,7 @@
 #include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
 #include "reports/PrintPreview.h"
+#include "reports/QrCode.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -32,6 +34,8 @@ namespace {
 constexpr int DeepestIndent = 8;
 // Pictures are printed at most this size; a photo's full resolution would only fill memory.
 constexpr int PictureSide = 1200;
+// The board's label code at the top right of the first page, beside the title and the fields.
+constexpr qreal CodeMillimetres = 18;
 
 QString Date(const QDate& d) {
     return kit::FormatDate(d);
@@ -65,7 +69,7 @@ void Heading(QTextCursor& c, const QString& text, qreal pt) {
 
 } // namespace
 
-RepairSheet::RepairSheet(int64_t pcbId) {
+RepairSheet::RepairSheet(int64_t pcbId) : id(pcbId) {
     ReadBoard(pcbId);
     if (!found)
         return;
@@ -188,6 +192,10 @@ std::set<int> RepairSheet::Build(QTextDocument& doc, qreal pt, qreal page) const
     std::set<int> keepWithNext;
     doc.setDocumentMargin(0);
     QTextCursor c(&doc);
+    const qreal codeRoom = (CodeMillimetres + 3) * pt * 72 / 25.4;
+    QTextBlockFormat title;
+    title.setRightMargin(codeRoom);
+    c.setBlockFormat(title);
     c.setCharFormat(Bold(16));
     c.insertText(game.isEmpty() ? QStringLiteral("(no game)") : game);
     c.insertBlock();
@@ -196,6 +204,7 @@ std::set<int> RepairSheet::Build(QTextDocument& doc, qreal pt, qreal page) const
     table.setBorder(0);
     table.setCellPadding(2 * pt);
     table.setTopMargin(8 * pt);
+    table.setRightMargin(codeRoom);
     const QList<std::pair<QString, QString>> fields = {
         {QStringLiteral("Maker"), maker},
         {QStringLiteral("Type"), type},
@@ -369,6 +378,10 @@ void RepairSheet::Print(QPagedPaintDevice& printer) const {
         p.translate(0, -tops[i]);
         doc.drawContents(&p, QRectF(0, tops[i], area.width(), std::min(bottom - tops[i], page)));
         p.restore();
+        if (i == 0) {
+            const qreal side = CodeMillimetres * pt * 72 / 25.4;
+            QrCode(BoardLabel::Code(id)).Paint(p, QRectF(area.width() - side, 0, side, side));
+        }
         // The painter is scaled: the foot's font is sized in its units.
         QFont small = font;
         small.setPixelSize(qRound(9 * pt));

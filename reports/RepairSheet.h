@@ -13,8 +13,9 @@ class QPagedPaintDevice;
 class QTextDocument;
 
 // One board's sheet, to print or to send: its game and maker, type, state in its colours, tag,
-// location, origin, last test and ticked faults; then its whole repair log as an indented, dated
-// list; then its pictures with their captions, two per row, when the file keeps pictures.
+// location, origin, last test and ticked faults, beside the QR code of its label; then its whole
+// repair log as an indented, dated list; then its pictures with their captions, two per row, when
+// the file keeps pictures.
 class RepairSheet {
 public:
     struct Entry {
@@ -52,6 +53,7 @@ private:
     // Where each page begins, in the document's coordinates.
     static std::vector<qreal> PageTops(QTextDocument& doc, qreal page, const std::set<int>& keepWithNext);
 
+    int64_t id;
     bool found = false;
     bool readFailed = false;
     QString game, maker, type, state, tag, location, origin;

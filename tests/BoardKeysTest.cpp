@@ -3,6 +3,7 @@
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "reports/LabelPreviewDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -304,8 +305,8 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
             for (const auto& r : Rows("select ID from PCB_FAULT order by LABEL"))
                 faults << QString("fault%1").arg(r[0].ToInt64());
             const QStringList expected =
-                QStringList{"ES_Search", "BTN_Print", "BTN_Export", "TAB_pcbs", "DL_State"} + faults +
-                QStringList{"BTN_Close"};
+                QStringList{"ES_Search", "BTN_Print", "BTN_Export", "BTN_Labels", "TAB_pcbs", "DL_State"} +
+                faults + QStringList{"BTN_Close"};
             EXPECT_EQ(TabWalk(dlg, dlg.ES_Search), expected);
             dlg.Break(kit::IDCANCEL);
         });
@@ -321,4 +322,19 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
         });
         dlg.Run();
     }
+}
+
+// The labels' window: its choices in reading order, then the pages.
+TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheLabelsWindow) {
+    const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
+    LabelPreviewDlg dlg(std::make_unique<LabelSheet>(std::vector<int64_t>{id}), {id, id});
+    ScriptedUi ui;
+    ui.OnWindow("Labels", [&](kit::TopWindow&) {
+        const QStringList walk = TabWalk(dlg, dlg.DL_Sheet);
+        ASSERT_GE(walk.size(), 7);
+        EXPECT_EQ(walk.mid(0, 6),
+                  (QStringList{"DL_Sheet", "SP_Start", "O_All", "BTN_Print", "BTN_Pdf", "BTN_Close"}));
+        dlg.Break(kit::IDCANCEL);
+    });
+    dlg.Run();
 }

@@ -261,7 +261,7 @@ const GridWindow windows[] = {
      Runs("New PCB"),
      Runs("Edit PCB"),
      Asks("Delete PCB ?", "No"),
-     boardsMenu},
+     boardsMenu + QStringList{"Print labels… | "}},
     {"Types",
      {"Options", "Default values", "PCB Types"},
      "PCB Type",

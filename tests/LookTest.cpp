@@ -17,6 +17,7 @@
 #include "lists/PcbFaultDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
+#include "reports/LabelPreviewDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -215,6 +216,11 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
     {
         ActionDlg d(board, ActionDlg::Action, 1);
         Run(d, "action-editor");
+    }
+    {
+        // One board chosen among two listed: the offer of all of them shows too.
+        LabelPreviewDlg d(std::make_unique<LabelSheet>(std::vector<int64_t>{board}), {board, board});
+        Run(d, "labels");
     }
     ui.OnWindow("Colour", [](kit::TopWindow& w) {
         Look(w, "colour-chooser");

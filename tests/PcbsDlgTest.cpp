@@ -598,3 +598,52 @@ TEST_F(PcbsDlgTest, TheGridsMenuRunsItsItemsFromARightClick) {
     EXPECT_TRUE(choose.Finish());
     EXPECT_FALSE(ui.Pending());
 }
+
+// Several rows are chosen with the mouse and the keyboard; Edit and Remove still act on the
+// current row alone.
+TEST_F(PcbsDlgTest, SeveralRowsAreChosenTheRowActionsTakeTheCurrentOne) {
+    DUVO main; // "Print labels…" is in the menu once the reports are connected
+    AddCollection();
+    PcbsDlg dlg;
+    dlg.show();
+    dlg.TAB_pcbs.setFocus();
+    auto keys = [&](std::initializer_list<int> rows) {
+        std::vector<int64_t> out;
+        for (int r : rows)
+            out.push_back(dlg.TAB_pcbs.Get(r, 0).ToInt64());
+        return out;
+    };
+    auto click = [&](int row, Qt::KeyboardModifiers mods) {
+        const QRect cell = dlg.TAB_pcbs.visualRect(dlg.TAB_pcbs.model()->index(row, 0));
+        QTest::mouseClick(dlg.TAB_pcbs.viewport(), Qt::LeftButton, mods, cell.center());
+    };
+    EXPECT_EQ(dlg.TAB_pcbs.MenuItems(),
+              (QStringList{"Create", "[x] Edit", "[x] Remove", "[x] Undo removal", "[x] Print labels…"}));
+    click(0, {});
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(dlg.ChosenBoards(), keys({0, 2}));
+    EXPECT_EQ(dlg.TAB_pcbs.GetCursor(), 2);
+    click(0, Qt::ShiftModifier);
+    EXPECT_EQ(dlg.ChosenBoards(), keys({0, 1, 2}));
+    dlg.TAB_pcbs.SetCursor(1); // chooses that row alone
+    EXPECT_EQ(dlg.ChosenBoards(), keys({1}));
+    QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(dlg.ChosenBoards(), keys({1, 2}));
+    QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(dlg.ChosenBoards(), keys({0, 1, 2}));
+    EXPECT_EQ(dlg.TAB_pcbs.MenuItems(), (QStringList{"Create", "Edit", "Remove", "[x] Undo removal", "Print labels…"}));
+
+    const QString current = dlg.TAB_pcbs.GetShownText(dlg.TAB_pcbs.GetCursor(), 2);
+    ScriptedUi ui;
+    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+        EXPECT_EQ(dynamic_cast<PcbDlg&>(w).ES_Tag.text(), current);
+        dynamic_cast<PcbDlg&>(w).cancel.click();
+    });
+    QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_Return);
+    EXPECT_FALSE(ui.Pending());
+    QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_A, Qt::ControlModifier);
+    ui.Answer("Delete PCB ?", "Yes");
+    QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_Delete);
+    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 2);
+    EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(2));
+}

@@ -27,6 +27,8 @@
 #include "pictures/PictureStrip.h"
 #include "reports/CsvReader.h"
 #include "reports/ImportDlg.h"
+#include "reports/LabelPreviewDlg.h"
+#include "reports/LabelSheet.h"
 #include "reports/ListPrint.h"
 #include "reports/PrintPreview.h"
 #include "reports/RepairSheet.h"
@@ -42,6 +44,7 @@
 #include <QMenu>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -432,6 +435,35 @@ void SheetPage(const QString& folder) {
         std::printf("%s.png\n", qPrintable(base));
 }
 
+// A sheet of labels for every sample board, as the PDF it saves, and the window that previews it.
+void Labels(const QString& folder) {
+    std::vector<int64_t> ids;
+    kit::Sql sql;
+    sql.Execute(QStringLiteral("select ID from PCB order by ID"));
+    while (sql.Fetch())
+        ids.push_back(sql[0].ToInt64());
+    const LabelSheet sheet(ids);
+    const QString pdf = QDir(folder).filePath(QStringLiteral("labels.pdf"));
+    QString error;
+    if (!WritePdf(
+            pdf, LabelSheet::PageLayout(LabelSheet::A4_3x8),
+            [&](QPagedPaintDevice& p) { sheet.Print(p, LabelSheet::A4_3x8, 1); }, error)) {
+        std::fprintf(stderr, "labels: %s\n", qPrintable(error));
+        return;
+    }
+    const QString base = QDir(outDir).filePath(QStringLiteral("label-sheet"));
+    if (QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                           QStringLiteral("-singlefile"), pdf, base}) == 0)
+        std::printf("%s.png\n", qPrintable(base));
+    LabelPreviewDlg d(std::make_unique<LabelSheet>(std::vector<int64_t>{ids.front()}), ids);
+    d.O_All.setChecked(true);
+    d.resize(kit::Zx(900), kit::Zy(620));
+    d.show();
+    d.Preview().fitToWidth();
+    Snap(d, "labels-preview");
+}
+
 // The statistics of a larger sample collection, seen from a day within its years.
 void Statistics(const QString& folder, const QString& name) {
     const QString path = QDir(folder).filePath(QStringLiteral("sample.db"));
@@ -547,6 +579,7 @@ int main(int argc, char** argv) {
             Boards();
             ImportPreview(dir.path());
             SheetPage(dir.path());
+            Labels(dir.path());
             ListPage(dir.path());
             Statistics(dir.path(), QStringLiteral("statistics"));
         }

@@ -296,7 +296,57 @@ void ArrayCtrl::SetCursor(int row) {
     }
     const QModelIndex i = model_->index(row, 0);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    anchor_ = i;
     scrollTo(i);
+}
+
+void ArrayCtrl::ChooseFromAnchor(int row) {
+    const int from = anchor_.isValid() ? anchor_.row() : std::max(0, GetCursor());
+    const QModelIndex top = model_->index(std::min(from, row), 0);
+    const QModelIndex bottom = model_->index(std::max(from, row), std::max(0, GetColumnCount() - 1));
+    selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(top, bottom),
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(model_->index(row, 0));
+}
+
+bool ArrayCtrl::ShiftMove(QKeyEvent& event) {
+    // Qt's own Shift moves start where the mouse last pressed, not at the row the program made
+    // current since.
+    if (selectionMode() != QAbstractItemView::ExtendedSelection ||
+        (event.modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier || GetCount() == 0)
+        return false;
+    CursorAction action;
+    switch (event.key()) {
+    case Qt::Key_Up:
+        action = MoveUp;
+        break;
+    case Qt::Key_Down:
+        action = MoveDown;
+        break;
+    case Qt::Key_PageUp:
+        action = MovePageUp;
+        break;
+    case Qt::Key_PageDown:
+        action = MovePageDown;
+        break;
+    case Qt::Key_Home:
+        action = MoveHome;
+        break;
+    case Qt::Key_End:
+        action = MoveEnd;
+        break;
+    default:
+        return false;
+    }
+    if (!currentIndex().isValid()) {
+        SetCursor(0);
+        return true;
+    }
+    const QModelIndex to = moveCursor(action, Qt::NoModifier);
+    if (to.isValid())
+        ChooseFromAnchor(to.row());
+    return true;
 }
 
 void ArrayCtrl::KillCursor() {
@@ -310,6 +360,27 @@ bool ArrayCtrl::FindSetCursor(const Value& v, int index) {
         return false;
     SetCursor(row);
     return true;
+}
+
+void ArrayCtrl::MultiSelect(bool many) {
+    setSelectionMode(many ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+std::vector<int> ArrayCtrl::GetSelection() const {
+    // From the selection's ranges: a whole list chosen is one range, however long.
+    std::vector<bool> chosen(static_cast<size_t>(GetCount()), false);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int r = std::max(0, range.top()); r <= range.bottom() && r < GetCount(); ++r)
+            chosen[static_cast<size_t>(r)] = true;
+    std::vector<int> rows;
+    for (int r = 0; r < GetCount(); ++r)
+        if (chosen[static_cast<size_t>(r)])
+            rows.push_back(r);
+    return rows;
+}
+
+bool ArrayCtrl::IsSelection() const {
+    return selectionModel()->hasSelection();
 }
 
 void ArrayCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -556,7 +627,25 @@ void ArrayCtrl::keyPressEvent(QKeyEvent* event) {
         event->ignore(); // on to the window's default button
         return;
     }
+    if (!IsEdit() && ShiftMove(*event))
+        return;
     QTableView::keyPressEvent(event);
+    if (!(mods & Qt::ShiftModifier) && currentIndex().isValid())
+        anchor_ = currentIndex();
+}
+
+void ArrayCtrl::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (event->button() == Qt::LeftButton && at.isValid() &&
+        selectionMode() == QAbstractItemView::ExtendedSelection && mods == Qt::ShiftModifier) {
+        ChooseFromAnchor(at.row());
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+    if (!(mods & Qt::ShiftModifier) && currentIndex().isValid())
+        anchor_ = currentIndex();
 }
 
 void ArrayCtrl::mouseDoubleClickEvent(QMouseEvent* event) {

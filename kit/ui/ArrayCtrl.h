@@ -3,6 +3,7 @@
 #include "kit/sql/Value.h"
 #include "kit/ui/ArrayMenu.h"
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 #include <deque>
 #include <functional>
@@ -97,6 +98,12 @@ public:
     void SetCursor(int row);
     void KillCursor();
     bool FindSetCursor(const Value& v, int index = 0);
+    // Several rows chosen at once: Shift or Ctrl with a click or the arrows, Ctrl+A. The cursor
+    // stays the one current row that the row actions work on; SetCursor() chooses it alone.
+    void MultiSelect(bool many = true);
+    // The rows chosen, in the grid's order.
+    std::vector<int> GetSelection() const;
+    bool IsSelection() const;
 
     // Sorting by the texts the column shows, in the language's text order; rows showing the same
     // text keep their order. A row being edited is accepted first; false when it is not.
@@ -157,6 +164,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -169,6 +177,9 @@ private:
     void ApplySortMark();
     void LayoutChanged();
     void PlaceCellWidgets();
+    // Shift with a click or a move: the rows from the anchor to `row` become the choice.
+    void ChooseFromAnchor(int row);
+    bool ShiftMove(QKeyEvent& event);
 
     std::unique_ptr<ArrayModel> model_;
     std::unique_ptr<RowEditor> editor_; // goes before the viewport, handing the editors back
@@ -184,6 +195,9 @@ private:
     int markColumn_ = -1;
     bool markDescending_ = false;
     bool settingMark_ = false;
+    // Where a choice of several rows made with Shift starts: the row last made current without it,
+    // by the user or by the program.
+    QPersistentModelIndex anchor_;
 };
 
 } // namespace kit
