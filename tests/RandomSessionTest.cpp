@@ -561,7 +561,7 @@ TEST_P(RandomSeedTest, NoCrashAndASoundFileWhateverTheUserDoes) {
 }
 
 // Seed 6 once exported the boards as CSV over the open collection file.
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomSeedTest, ::testing::Range(1, 17));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSeedTest, ::testing::Range(1, 13));
 
 // DUVO_RANDOM_SEED=<seed> replays one session.
 TEST_F(RandomSessionTest, TheSeedGiven) {

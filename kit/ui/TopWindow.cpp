@@ -52,6 +52,10 @@ void TopWindow::SetMainWindow(QWidget* window) {
     mainWindow = window;
 }
 
+QWidget* TopWindow::MainWindowWidget() {
+    return mainWindow.data();
+}
+
 int TopWindow::Run() {
     ResetRun();
     // Owned by its opener while it runs; afterwards it is on its own again, so that a dialog
@@ -88,6 +92,10 @@ void TopWindow::reject() {
 
 void TopWindow::accept() {
     AcceptBreak(IDOK);
+}
+
+void TopWindow::done(int code) {
+    Break(code);
 }
 
 bool TopWindow::AcceptBreak(int code) {

@@ -76,11 +76,14 @@ public:
     // The window that owns a dialog run when no other dialog is running (the main window);
     // nullptr for none.
     static void SetMainWindow(QWidget* window);
+    static QWidget* MainWindowWidget();
 
     // Escape and the window manager's close end the run as the close box does; the dialog never
     // hides itself.
     void reject() override;
     void accept() override;
+    // As for any QDialog: ends the run with `code`.
+    void done(int code) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
