@@ -187,11 +187,7 @@ void DUVO::BackUpNow() {
         backups.NewPath(QDateTime::currentDateTime(), QStringLiteral("-manual")), CollectionFiles);
     if (target.isEmpty())
         return;
-    const QFileInfo info(target);
-    if (info.exists() && info.canonicalFilePath() == QFileInfo(collection).canonicalFilePath()) {
-        kit::PromptOK(QStringLiteral("A backup can't replace the collection file itself."));
-        return;
-    }
+    // (The file dialog refuses the collection file itself.)
     const QString damage = QuickCheck(*session);
     session->ClearError();
     if (!damage.isEmpty()) {

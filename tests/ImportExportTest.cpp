@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -146,6 +147,32 @@ TEST_F(ImportExportTest, FileExportWritesEveryBoardWithEveryColumn) {
         {"Konami - Gradius", "Bootleg", "G1", "Attic", "Dead", "Konami", "", "", "", "0", ""},
     };
     EXPECT_EQ(t.records, expected);
+}
+
+// A save dialog answered with the open collection (or a file SQLite keeps beside it) writes
+// nothing there, whatever is being saved.
+TEST_F(ImportExportTest, NothingIsSavedOverTheCollectionFile) {
+    AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(Path());
+    DUVO main;
+    for (const QString& target : {Path(), Path() + "-journal", dir.filePath("./DUVO.db")}) {
+        ScriptedUi ui;
+        ui.ChooseFile("Export boards as CSV", target);
+        ui.Answer(QFileInfo(target).fileName() +
+                      " is the collection file itself; it can't be replaced. Choose "
+                      "another name.",
+                  "OK");
+        ASSERT_TRUE(
+            kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
+        EXPECT_FALSE(ui.Pending()) << target.toStdString();
+    }
+    EXPECT_EQ(bytes(Path()), before);
+    EXPECT_FALSE(QFile::exists(Path() + "-journal"));
+    EXPECT_EQ(Scalar("pragma integrity_check"), kit::Value("ok"));
 }
 
 // The same three boards as different spreadsheet programs save them.

@@ -606,7 +606,7 @@ TEST_F(StartUpTest, BackUpNowWritesAWholeCopyWhereTheUserSays) {
         EXPECT_TRUE(Choose(w, "Back up now…"));
         Change({"delete from PCB where TAG = 'Second'"});
         ui.ChooseFile("Back up now", Path());
-        ui.Answer("A backup can't replace the collection file itself.", "OK");
+        ui.Answer("DUVO.db is the collection file itself; it can't be replaced. Choose another name.", "OK");
         EXPECT_TRUE(Choose(w, "Back up now…"));
         ui.ChooseFile("Back up now", "");
         EXPECT_TRUE(Choose(w, "Back up now…"));

@@ -86,8 +86,36 @@ QString SelectFileOpen(const QString& title, const QString& folder, const QStrin
     return Ui().ChooseFile({FileDialogKind::Open, title, folder, filter});
 }
 
+namespace {
+// The open collection, or one of the files SQLite keeps beside it while it writes.
+bool IsCollectionFile(const QString& path) {
+    const Session* session = Session::Default();
+    const QString collection = session ? session->FileName() : QString();
+    if (collection.isEmpty())
+        return false;
+    const QFileInfo chosen(path);
+    const QString target = chosen.exists() ? chosen.canonicalFilePath() : chosen.absoluteFilePath();
+    const QFileInfo db(collection);
+    const QString base = db.exists() ? db.canonicalFilePath() : db.absoluteFilePath();
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (target == base + suffix)
+            return true;
+    return false;
+}
+} // namespace
+
 QString SelectFileSave(const QString& title, const QString& proposed, const QString& filter) {
-    return Ui().ChooseFile({FileDialogKind::Save, title, proposed, filter});
+    const QString path = Ui().ChooseFile({FileDialogKind::Save, title, proposed, filter});
+    // Whatever is saved (a backup, an export, a picture), writing it over the open collection
+    // would destroy the collection.
+    if (!path.isEmpty() && IsCollectionFile(path)) {
+        PromptOK(
+            QStringLiteral("%1 is the collection file itself; it can't be replaced. Choose another name.")
+                .arg(QFileInfo(path).fileName()));
+        return {};
+    }
+    return path;
 }
 
 QStringList SelectFilesOpen(const QString& title, const QString& folder, const QString& filter) {
