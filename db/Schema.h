@@ -18,7 +18,8 @@ void DeclareTables(kit::SqlSchema& schema);
 // afterwards: then the result says what and why, otherwise it is empty.
 QString UpgradeSchema(kit::Session& session);
 // Indexes beyond those of the nine tables' columns, run after the attributes script: a board's
-// repair log is read by its PCB_ID, which would otherwise scan the whole log table. Only
+// repair log is read by its PCB_ID, which would otherwise scan the whole log table, and its open
+// actions are found apart from the finished ones. Only
 // indexes: the file stays readable by any program that reads the nine tables.
 QStringList AddedIndexes();
 // The tables ("PCB"), columns ("PCB.LAST_TEST_DATE") and indexes ("IDX_PCB$TAG") that the upgrade

@@ -82,7 +82,7 @@ TEST_F(SchemaTest, NewFileGetsExactlyTheTenTablesAndFifteenIndexes) {
                      "IDX_PCB_STATE$LABEL", "IDX_PCB_FAULT$LABEL", "IDX_PCB$TAG", "IDX_PCB$LAST_TEST_DATE",
                      "IDX_PCB_ACTION$ACTION_DATE", "IDX_PCB_ACTION$COMMENTARY", "IDX_PCB_ACTION$ACTION_TYPE",
                      "IDX_LOCATION$LABEL", "IDX_ORIGIN$NAME", "IDX_ORIGIN$ORIGIN", "IDX_ORIGIN$COMMENTARY",
-                     "IDX_PCB_PICTURE$PCB_ID", "IDX_PCB_ACTION$PCB_ID"}));
+                     "IDX_PCB_PICTURE$PCB_ID", "IDX_PCB_ACTION$PCB_ID", "IDX_PCB_ACTION$OPEN"}));
     EXPECT_EQ(Scalar("select count(*) from pragma_table_info('PCB') where pk = 1 and name = 'ID'").ToInt(),
               1);
     // Nothing that a program reading the tables would have to know of.

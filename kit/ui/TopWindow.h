@@ -76,6 +76,9 @@ public:
     // The window that owns a dialog run when no other dialog is running (the main window);
     // nullptr for none.
     static void SetMainWindow(QWidget* window);
+    // Called each time the last running dialog ends and the main window is in front again
+    // (nothing for none): what the dialogs changed can then be shown there.
+    static void SetWhenAllClosed(std::function<void()> callback);
 
     // Escape and the window manager's close end the run as the close box does; the dialog never
     // hides itself.
