@@ -11,12 +11,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -90,6 +92,42 @@ QLabel* Title(const QString& text, QWidget* buddy) {
     return label;
 }
 
+// Enter and a double click on a row open its board: on every platform and style alike, and
+// once (the view's own "activated" comes on a single click in some styles).
+class OpensRows : public QObject {
+public:
+    OpensRows(QTableWidget& table, std::function<void()> open)
+        : QObject(&table), table_(table), open_(std::move(open)) {
+        table.installEventFilter(this);
+        table.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &table_ && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                !(key->modifiers() & ~Qt::KeypadModifier)) {
+                open_();
+                return true;
+            }
+        } else if (watched == table_.viewport() && event->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QModelIndex at = table_.indexAt(mouse->position().toPoint());
+            if (mouse->button() == Qt::LeftButton && at.isValid()) {
+                table_.setCurrentCell(at.row(), at.column());
+                open_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableWidget& table_;
+    std::function<void()> open_;
+};
+
 // The session's error as it stood before the view read the collection.
 class KeepError {
 public:
@@ -140,16 +178,19 @@ QWidget* HomeView::MakeHome() {
 
     bench_ = MakeTable({tr("Game"), tr("Tag"), tr("State"), tr("Since"), tr("Open action")},
                        QStringLiteral("On the bench"));
-    bench_->setColumnWidth(0, 220);
-    bench_->setColumnWidth(1, 70);
-    bench_->setColumnWidth(2, 110);
-    bench_->setColumnWidth(3, 80);
+    const auto room = [this](const char* sample) {
+        return bench_->fontMetrics().horizontalAdvance(QString::fromLatin1(sample)) + 16;
+    };
+    bench_->setColumnWidth(0, room("Capcom - Street Fighter II"));
+    bench_->setColumnWidth(1, room("CPS1-01-b"));
+    bench_->setColumnWidth(2, room("Work in progress"));
+    bench_->setColumnWidth(3, room("00/00/0000"));
     benchTitle_ = Title(tr("On the &bench"), bench_);
     recent_ = MakeTable({tr("Game"), tr("Tag"), tr("Changed")}, QStringLiteral("Recently changed"));
-    recent_->setColumnWidth(0, 300);
-    recent_->setColumnWidth(1, 90);
+    recent_->setColumnWidth(0, room("Capcom - Street Fighter II"));
+    recent_->setColumnWidth(1, room("CPS1-01-b"));
     for (QTableWidget* table : {bench_, recent_})
-        connect(table, &QAbstractItemView::activated, this, [this, table] { OpenCurrent(*table); });
+        new OpensRows(*table, [this, table] { OpenCurrent(*table); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(benchTitle_);
@@ -171,7 +212,7 @@ QWidget* HomeView::MakeHome() {
     neverTested_->setWordWrap(true);
     countsLayout->addWidget(neverTested_);
     countsLayout->addStretch(1);
-    counts->setMinimumWidth(200);
+    counts->setMinimumWidth(room("Working with things to be done: 000"));
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
@@ -213,7 +254,7 @@ QWidget* HomeView::MakeWelcome() {
     inner->addLayout(buttons);
     auto* box = new QWidget;
     box->setLayout(inner);
-    box->setMaximumWidth(460);
+    box->setFixedWidth(60 * text->fontMetrics().averageCharWidth());
     auto* layout = new QVBoxLayout(page);
     layout->addStretch(1);
     layout->addWidget(box, 0, Qt::AlignHCenter);
@@ -275,6 +316,7 @@ void HomeView::ShowBench(const std::vector<Glance::BenchBoard>& boards) {
         bench_->setItem(r, 2, StateItem(b.state, b.colours));
         bench_->setItem(r, 3, Item(Glance::ShownDate(b.actionDate)));
         bench_->setItem(r, 4, Item(OneLine(b.comment)));
+        bench_->item(r, 4)->setToolTip(b.comment.left(2000));
         if (b.id == current)
             bench_->setCurrentCell(r, 0);
     }

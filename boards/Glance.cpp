@@ -78,7 +78,7 @@ bool ReadRecentlyChanged(kit::Session& db, int count, std::vector<ChangedBoard>&
                     "where LAST_TEST_DATE is not null order by LAST_TEST_DATE desc limit %1) "
                     "union all select * from (select PCB_ID, ADDED from PCB_PICTURE "
                     "where ADDED is not null order by ADDED desc limit 1000)) "
-                    "group by BOARD order by CHANGED desc limit %1) as C "
+                    "where BOARD in (select ID from PCB) group by BOARD order by CHANGED desc limit %1) as C "
                     "join PCB on PCB.ID = C.BOARD "
                     "left join GAME on GAME.ID = PCB.GAME_ID left join MAKER on MAKER.ID = GAME.MAKER_ID "
                     "order by C.CHANGED desc, PCB.ID desc")

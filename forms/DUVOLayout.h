@@ -10,6 +10,6 @@ template <class T> class WithDUVOLayout : public T {
 public:
     void InitLayout() {
         this->SetLayoutSize(480, 300);
-        this->resize(kit::Zx(780), kit::Zy(500) + this->menuBar()->sizeHint().height());
+        this->resize(kit::Zx(900), kit::Zy(520) + this->menuBar()->sizeHint().height());
     }
 };

@@ -2,6 +2,7 @@
 // temporary folder:  screenshots [output folder, default docs/screenshots]; the PCB list is
 // also pictured on a small screen at 150 % by a second run of its own.
 #include "app/DUVO.h"
+#include "app/HomeView.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
@@ -101,6 +102,13 @@ QImage MenuImage(const kit::MenuBuilder& builder) {
     builder(bar);
     menu.adjustSize();
     return menu.grab().toImage();
+}
+
+// The main window as it opens.
+void MainWindowShot(DUVO& w, const QString& name) {
+    w.show();
+    QApplication::processEvents();
+    Save(Framed(w.grab().toImage(), w.GetTitle()), name);
 }
 
 // The main window with one of its menus (and optionally a submenu) open.
@@ -479,9 +487,13 @@ int main(int argc, char** argv) {
     kit::SetUiSeam(&seam);
     {
         DUVO w; // sets the date format
+        if (!small)
+            MainWindowShot(w, QStringLiteral("home-empty"));
         FillSample();
         AddSamplePictures();
+        w.Home().Refresh();
         if (!small) {
+            MainWindowShot(w, QStringLiteral("home"));
             MainWindowWithMenu(
                 w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); },
                 QStringLiteral("main-file-menu"));
