@@ -204,32 +204,92 @@ TEST_F(ImportExportTest, ImportReadsCommonSpreadsheetFiles) {
     }
 }
 
-TEST_F(ImportExportTest, RowsThatCannotBeReadAreShownWithWhyAndLeftOut) {
-    const QString path = WriteFile("odd.csv", "Game;Type;State;Tested last\n"
-                                              "Capcom - Strider;Original;Dead;31/02/2020\n"
-                                              "Capcom - Strider;Original;Broken;\n"
-                                              "Capcom - Strider;Prototype;;\n"
-                                              "Strider;;;\n"
-                                              "Pac-Man;;;\n"
-                                              "Sega - Out Run;;;5/3/11\n"
-                                              "\"Konami - Gradius\";;Dead;01/01/2000\n");
+// Every row whose game can be read is a board: a cell that can't be read is left empty and named,
+// a row without a game it can read is the only one left out. A "Notes" column becomes each
+// board's first analysis, dated at the import.
+TEST_F(ImportExportTest, RowsKeepEveryReadableBoardAndSayWhatWasLeftEmpty) {
+    const QString path = WriteFile("odd.csv", "Game;Type;State;Tested last;Notes\n"
+                                              "Capcom - Strider;Original;Dead;31/02/2020;no sound\n"
+                                              "Capcom - Strider;Original;Broken;;\n"
+                                              "Capcom - Strider;Prototype;;;\n"
+                                              "Strider;;;;\n"
+                                              "Pac-Man;;;;lost\n"
+                                              "Sega - Out Run;;;5/3/11;\n"
+                                              "\"Konami - Gradius\";;Dead;01/01/99;\"sprites\ngarbled\"\n");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     Import(path, [&](kit::TopWindow& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
+        EXPECT_TRUE(dlg.L_File.text().startsWith("odd.csv: 7 rows, separated by semicolons"))
+            << dlg.L_File.text().toStdString();
+        EXPECT_EQ(dlg.DL_Column[BoardImport::FirstAnalysis].currentText(), "E: Notes");
+        EXPECT_EQ(dlg.DL_DateOrder.GetData().ToInt(), 0); // day first
         QStringList problems;
         for (int r = 0; r < dlg.TAB_problems.GetCount(); ++r)
             problems << dlg.TAB_problems.GetShownText(r, 0) + ": " + dlg.TAB_problems.GetShownText(r, 1);
-        EXPECT_EQ(problems, (QStringList{"2: bad date \"31/02/2020\"", "3: unknown state \"Broken\"",
-                                         "4: unknown type \"Prototype\"",
-                                         "6: no maker for the game \"Pac-Man\"", "7: bad date \"5/3/11\""}));
-        EXPECT_EQ(dlg.L_Summary.text(), "2 boards to import; 5 rows cannot be read.");
-        // A game named alone is found when one maker has it.
-        EXPECT_EQ(dlg.TAB_preview.GetShownText(0, 1), "Capcom - Strider");
+        EXPECT_EQ(problems, (QStringList{"2: date left empty: 31/02/2020", "3: state left empty: Broken",
+                                         "4: type left empty: Prototype",
+                                         "6: not imported: no maker for the game \"Pac-Man\""}));
+        EXPECT_EQ(dlg.L_Summary.text(), "6 boards to import, 3 with cells left empty; 1 row cannot be read.");
+        // A game named alone is found when one maker has it; a year of two digits is read.
+        EXPECT_EQ(dlg.TAB_preview.GetShownText(3, 1), "Capcom - Strider");
+        EXPECT_EQ(dlg.TAB_preview.GetShownText(4, 7), "05/03/2011");
+        EXPECT_EQ(dlg.TAB_preview.GetShownText(5, 7), "01/01/1999");
+        EXPECT_EQ(dlg.TAB_preview.GetShownText(0, 8), "no sound");
         ScriptedUi* ui = static_cast<ScriptedUi*>(&kit::Ui());
-        ui->Answer("2 boards imported.", "OK");
+        ui->Answer("6 boards imported.", "OK");
         dlg.ok.click();
     });
-    EXPECT_EQ(Count("PCB"), 2);
-    EXPECT_EQ(Count("MAKER"), 4); // nothing made for the rows left out
+    const std::vector<QStringList> expected = {
+        {"Capcom", "Strider", "Original", "Dead", "", "", "", ""},
+        {"Capcom", "Strider", "Original", "", "", "", "", ""},
+        {"Capcom", "Strider", "", "", "", "", "", ""},
+        {"Capcom", "Strider", "", "", "", "", "", ""},
+        {"Sega", "Out Run", "", "", "", "", "", "2011-03-05"},
+        {"Konami", "Gradius", "", "Dead", "", "", "", "1999-01-01"},
+    };
+    EXPECT_EQ(StoredBoards(), expected);
+    EXPECT_EQ(Count("MAKER"), 4); // nothing made for the row left out
+    const auto log = Rows("select PCB.TAG, PCB.ID = PCB_ID, PARENT_ID, COMMENTARY, FINISHED, ACTION_TYPE, "
+                          "ACTION_DATE from PCB_ACTION join PCB on PCB.ID = PCB_ID order by PCB_ACTION.ID");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0][3].ToText(), "no sound");
+    EXPECT_EQ(log[1][3].ToText(), "sprites\ngarbled");
+    for (const auto& entry : log) {
+        EXPECT_EQ(entry[2].ToInt(), 0); // an analysis, at the top of the log
+        EXPECT_EQ(entry[4].ToText(), "0");
+        EXPECT_EQ(entry[5].ToInt(), 0);
+        EXPECT_GE(entry[6].ToDateTime(), before);
+        EXPECT_LE(entry[6].ToDateTime(), QDateTime::currentDateTime());
+    }
+}
+
+// Dates read as the file is guessed to write them, or in the order the user chooses.
+TEST_F(ImportExportTest, TheDateOrderIsGuessedAndCanBeChosen) {
+    const struct {
+        QByteArray dates;
+        int guessed; // 0 day first, 1 month first
+        QString first;
+        int unreadAfterSwitch; // a 31st read as a month; an ISO date reads either way
+    } cases[] = {
+        {"03/05/2011\n31/12/12\n", 0, "03/05/2011", 1},
+        {"03/05/2011\n12/31/12\n", 1, "05/03/2011", 1},
+        {"03/05/2011\n2012-12-31\n", 0, "03/05/2011", 0},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = "Game,Tested last\n";
+        for (const QByteArray& d : c.dates.split('\n'))
+            if (!d.isEmpty())
+                bytes += "Capcom - Strider," + d + "\n";
+        Import(WriteFile("dates.csv", bytes), [&](kit::TopWindow& w) {
+            auto& dlg = static_cast<ImportDlg&>(w);
+            EXPECT_EQ(dlg.DL_DateOrder.GetData().ToInt(), c.guessed) << c.dates.constData();
+            EXPECT_EQ(dlg.TAB_preview.GetShownText(0, 7), c.first) << c.dates.constData();
+            ChooseEntry(dlg.DL_DateOrder, c.guessed ? "Day first (31/12/2024)" : "Month first (12/31/2024)");
+            EXPECT_NE(dlg.TAB_preview.GetShownText(0, 7), c.first) << c.dates.constData();
+            EXPECT_EQ(dlg.TAB_problems.GetCount(), c.unreadAfterSwitch) << c.dates.constData();
+            dlg.cancel.click();
+        });
+    }
 }
 
 // Titles DUVO does not know: the user chooses the columns, and the preview follows each choice.
@@ -240,7 +300,7 @@ TEST_F(ImportExportTest, ColumnsChosenByHand) {
         EXPECT_FALSE(dlg.O_Header.isChecked()); // no title was recognised
         EXPECT_EQ(dlg.TAB_preview.GetCount(), 0);
         EXPECT_EQ(dlg.TAB_problems.GetCount(), 3);
-        EXPECT_EQ(dlg.TAB_problems.GetShownText(0, 1), "nothing in the chosen columns");
+        EXPECT_EQ(dlg.TAB_problems.GetShownText(0, 1), "not imported: nothing in the chosen columns");
         EXPECT_FALSE(dlg.ok.isEnabled());
         dlg.O_Header.click();
         ChooseEntry(dlg.DL_Column[BoardImport::Game], "A: Jeu");
