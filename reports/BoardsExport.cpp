@@ -9,6 +9,8 @@
 #include "reports/ShownTable.h"
 
 #include <QDate>
+#include <QDir>
+#include <QLocale>
 #include <QSaveFile>
 #include <map>
 
@@ -21,7 +23,8 @@ QString Date(const kit::Value& v) {
     QDate d = v.ToDate();
     if (!d.isValid())
         d = QDate::fromString(v.ToText().left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    // YYYY-MM-DD: every spreadsheet reads it as a date, whatever its language.
+    return d.isValid() ? d.toString(Qt::ISODate) : QString();
 }
 
 QString GameText(const QString& maker, const QString& game) {
@@ -30,13 +33,21 @@ QString GameText(const QString& maker, const QString& game) {
     return maker + QStringLiteral(" - ") + game;
 }
 
+// The rows after the titles are boards.
 void Write(const QString& title, const QString& suggested, const std::vector<QStringList>& rows) {
     const QString path = ChooseSavePath(title, Filter, suggested, QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     QString error;
-    if (!WriteCsvFile(path, rows, error))
+    if (!WriteCsvFile(path, rows, error)) {
         kit::PromptOK(QStringLiteral("The file could not be written.\n\n") + error);
+        return;
+    }
+    const int boards = rows.empty() ? 0 : static_cast<int>(rows.size()) - 1;
+    kit::PromptOK(QStringLiteral("%1 written to %2.")
+                      .arg(boards == 1 ? QStringLiteral("1 board")
+                                       : QLocale(QLocale::English).toString(boards) + QStringLiteral(" boards"),
+                           QDir::toNativeSeparators(path)));
 }
 
 } // namespace
@@ -55,7 +66,7 @@ bool WriteCsvFile(const QString& path, const std::vector<QStringList>& rows, QSt
 }
 
 void ExportShownList(const QTableView& view) {
-    Write(QStringLiteral("Export"), QStringLiteral("Pcbs list.csv"), ShownTable::Of(view).Texts());
+    Write(QStringLiteral("Export"), QStringLiteral("Pcbs list.csv"), ShownTable::Of(view).Texts(ShownTable::Dates::Iso));
 }
 
 bool AllBoardsTable(std::vector<QStringList>& rows) {

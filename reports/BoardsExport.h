@@ -10,12 +10,12 @@ class QTableView;
 // the whole of it is written. False with the reason in `error` when it could not be.
 bool WriteCsvFile(const QString& path, const std::vector<QStringList>& rows, QString& error);
 
-// "Export…" of a list: the rows and columns the grid shows, in the order shown, to a file the
-// user chooses.
+// "Export…" of a list: the rows and columns the grid shows, in the order shown (dates as
+// YYYY-MM-DD), to a file the user chooses; a message then says how many boards went where.
 void ExportShownList(const QTableView& view);
 
 // Every board with every column the PCB list can show, in the list's maker and game order: the
-// titles, then one row per board. Dates as DD/MM/YYYY. False when the boards could not all be
+// titles, then one row per board. Dates as YYYY-MM-DD. False when the boards could not all be
 // read (the session holds why).
 bool AllBoardsTable(std::vector<QStringList>& rows);
 // File, "Export boards as CSV…".

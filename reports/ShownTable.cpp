@@ -22,6 +22,17 @@ QString CellText(const QAbstractItemModel& model, const QModelIndex& index) {
     return v.toString();
 }
 
+QDate CellDate(const QAbstractItemModel& model, const QModelIndex& index) {
+    const QVariant v = model.data(index, Qt::EditRole);
+    if (v.canConvert<kit::Value>()) {
+        const kit::Value value = v.value<kit::Value>();
+        if (value.GetKind() == kit::Value::Kind::Date || value.GetKind() == kit::Value::Kind::DateTime)
+            return value.ToDate();
+        return {};
+    }
+    return v.typeId() == QMetaType::QDate ? v.toDate() : QDate();
+}
+
 QColor BrushColor(const QVariant& v) {
     if (v.canConvert<QBrush>())
         return v.value<QBrush>().color();
@@ -57,21 +68,21 @@ ShownTable ShownTable::Of(const QTableView& view) {
         for (int c : columns) {
             const QModelIndex index = model->index(r, c);
             cells.push_back({CellText(*model, index), BrushColor(model->data(index, Qt::ForegroundRole)),
-                             BrushColor(model->data(index, Qt::BackgroundRole))});
+                             BrushColor(model->data(index, Qt::BackgroundRole)), CellDate(*model, index)});
         }
         table.rows.push_back(std::move(cells));
     }
     return table;
 }
 
-std::vector<QStringList> ShownTable::Texts() const {
+std::vector<QStringList> ShownTable::Texts(Dates dates) const {
     std::vector<QStringList> out;
     out.reserve(rows.size() + 1);
     out.push_back(titles);
     for (const auto& row : rows) {
         QStringList line;
         for (const Cell& c : row)
-            line << c.text;
+            line << (dates == Dates::Iso && c.date.isValid() ? c.date.toString(Qt::ISODate) : c.text);
         out.push_back(line);
     }
     return out;

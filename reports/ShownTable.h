@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -15,11 +16,15 @@ struct ShownTable {
     struct Cell {
         QString text;
         QColor ink, paper; // invalid: the normal colours
+        QDate date;        // valid when the cell holds a date
     };
+    // How dates come out in Texts(): as the grid shows them, or as YYYY-MM-DD, which every
+    // spreadsheet reads as a date whatever its language.
+    enum class Dates { Shown, Iso };
     QStringList titles;
     std::vector<int> widths; // pixels on screen, per column
     std::vector<std::vector<Cell>> rows;
 
     static ShownTable Of(const QTableView& view);
-    std::vector<QStringList> Texts() const; // the titles, then each row
+    std::vector<QStringList> Texts(Dates dates = Dates::Shown) const; // the titles, then each row
 };

@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -100,7 +101,9 @@ TEST_F(ImportExportTest, ExportButtonWritesTheRowsAndColumnsAsShown) {
 
     ScriptedUi ui;
     ui.ChooseFile("Export", FilePath("list")); // typed without its extension
+    ui.Answer(QString("4 boards written to %1.").arg(QDir::toNativeSeparators(FilePath("list.csv"))), "OK");
     dlg.BTN_Export.click();
+    EXPECT_FALSE(ui.Pending());
     const QByteArray bytes = ReadFile(FilePath("list.csv"));
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
                                  "Location,Game,Tag\r\n"));
@@ -137,18 +140,54 @@ TEST_F(ImportExportTest, FileExportWritesEveryBoardWithEveryColumn) {
     DUVO main;
     ScriptedUi ui;
     ui.ChooseFile("Export boards as CSV", FilePath("all.csv"));
+    ui.Answer(QString("3 boards written to %1.").arg(QDir::toNativeSeparators(FilePath("all.csv"))), "OK");
     ASSERT_TRUE(
         kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
+    EXPECT_FALSE(ui.Pending());
     const CsvTable t = ReadCsv(ReadFile(FilePath("all.csv")));
     const std::vector<QStringList> expected = {
         {"Game", "Type", "Tag", "Location", "State", "Maker", "Tested last", "Faults", "Origin",
          "Log entries", "Last entry"},
         {"", "", "bare", "", "", "", "", "", "", "0", ""},
-        {"Capcom - Strider", "Original", "S1", "Shelf 2", "Fully working", "Capcom", "05/03/2011",
-         "Controls, Sound", "Swap meet", "2", "09/07/2021"},
+        {"Capcom - Strider", "Original", "S1", "Shelf 2", "Fully working", "Capcom", "2011-03-05",
+         "Controls, Sound", "Swap meet", "2", "2021-07-09"},
         {"Konami - Gradius", "Bootleg", "G1", "Attic", "Dead", "Konami", "", "", "", "0", ""},
     };
     EXPECT_EQ(t.records, expected);
+}
+
+// The list's dates go out as YYYY-MM-DD, whatever the grid shows, and come back in as the same days.
+TEST_F(ImportExportTest, ExportedListDatesAreIsoAndReadBack) {
+    DUVO main;
+    const int64_t a = AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
+    ASSERT_TRUE(Exec("update PCB set LAST_TEST_DATE = '2011-03-05' where ID = ?", {a}));
+    AddEntry(a, 0, "2021-07-09 08:30:00", "looked");
+    AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "G1");
+    PcbsDlg dlg;
+    dlg.ShowColumn(PcbColumns::TestedLast, true);
+    dlg.ShowColumn(PcbColumns::LastEntry, true);
+    const int tested = dlg.GridColumn(PcbColumns::TestedLast);
+    ASSERT_EQ(dlg.TAB_pcbs.GetShownText(0, tested), "05/03/2011");
+    ScriptedUi ui;
+    ui.ChooseFile("Export", FilePath("list.csv"));
+    ui.AnswerContaining("2 boards written to ", "OK");
+    dlg.BTN_Export.click();
+    const CsvTable t = ReadCsv(ReadFile(FilePath("list.csv")));
+    ASSERT_EQ(t.records.size(), 3u);
+    EXPECT_EQ(t.records[0].mid(4), (QStringList{"Tested last", "Last entry"}));
+    EXPECT_EQ(t.records[1].mid(4), (QStringList{"2011-03-05", "2021-07-09"}));
+    EXPECT_EQ(t.records[2].mid(4), (QStringList{"", ""}));
+
+    ASSERT_TRUE(Exec("delete from PCB_ACTION"));
+    ASSERT_TRUE(Exec("delete from PCB"));
+    Import(FilePath("list.csv"), [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        static_cast<ScriptedUi*>(&kit::Ui())->Answer("2 boards imported.", "OK");
+        dlg.ok.click();
+    });
+    EXPECT_EQ(Rows("select TAG, LAST_TEST_DATE from PCB order by TAG desc"),
+              (std::vector<std::vector<kit::Value>>{{"S1", QDate(2011, 3, 5)}, {"G1", kit::Value()}}));
 }
 
 // The same three boards as different spreadsheet programs save them.
