@@ -91,19 +91,26 @@ bool ReadRecentlyChanged(kit::Session& db, int count, std::vector<ChangedBoard>&
 bool ReadCounts(kit::Session& db, Counts& out) {
     out = Counts();
     kit::Sql sql(db);
+    // Counted over the boards alone, then named: the join is made for a few groups, not every board.
     sql.Execute(QStringLiteral(
-        "select PCB_STATE.ID, PCB_STATE.LABEL, PCB_STATE.INK, PCB_STATE.PAPER, count(*), "
-        "sum(PCB.LAST_TEST_DATE is null or trim(PCB.LAST_TEST_DATE) = '') "
-        "from PCB left join PCB_STATE on PCB_STATE.ID = PCB.PCB_STATE_ID "
-        "group by PCB_STATE.ID order by PCB_STATE.ID is null, PCB_STATE.ID"));
+        "select PCB_STATE.ID, PCB_STATE.LABEL, PCB_STATE.INK, PCB_STATE.PAPER, C.N, C.UNTESTED from "
+        "(select PCB_STATE_ID as STATE, count(*) as N, "
+        "sum(LAST_TEST_DATE is null or trim(LAST_TEST_DATE) = '') as UNTESTED from PCB group by PCB_STATE_ID) as C "
+        "left join PCB_STATE on PCB_STATE.ID = C.STATE order by PCB_STATE.ID is null, PCB_STATE.ID"));
     while (sql.Fetch()) {
+        const int64_t boards = sql[4].ToInt64();
+        out.boards += boards;
+        out.neverTested += sql[5].ToInt64();
+        // Boards without a state and boards whose state is gone are one group, the last.
+        if (sql[0].IsNull() && !out.states.empty() && out.states.back().stateId == 0) {
+            out.states.back().boards += boards;
+            continue;
+        }
         StateCount s;
         s.stateId = sql[0].ToInt64();
         s.label = sql[1].ToText();
         s.colours = ColoursOf(sql[2], sql[3]);
-        s.boards = sql[4].ToInt64();
-        out.boards += s.boards;
-        out.neverTested += sql[5].ToInt64();
+        s.boards = boards;
         out.states.push_back(std::move(s));
     }
     return !sql.WasError();

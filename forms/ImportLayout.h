@@ -71,8 +71,8 @@ public:
         this->Place(L_Columns, 4, 42, 752, 100, HAnchor::Both);
         const auto place = [this](kit::Label& label, kit::DropList& list, int slot) {
             const int x = 10 + 186 * (slot % 4), y = 60 + 26 * (slot / 4);
-            this->Place(label, x, y - 4, 68, 28);
-            this->Place(list, x + 68, y, 112, 19);
+            this->Place(label, x, y - 4, 78, 28);
+            this->Place(list, x + 78, y, 102, 19);
             label.Names(list);
         };
         for (int i = 0; i < 9; ++i)

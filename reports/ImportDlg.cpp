@@ -67,8 +67,8 @@ void ImportDlg::CtrlLayout(const QString& fileName, const CsvTable& table) {
             plan.SetColumn(static_cast<BoardImport::Field>(i), DL_Column[i].GetData().ToInt(-1));
             Refresh();
         };
-    DL_DateOrder.Add(0, QStringLiteral("Day first (31/12/2024)"));
-    DL_DateOrder.Add(1, QStringLiteral("Month first (12/31/2024)"));
+    DL_DateOrder.Add(0, QStringLiteral("Day first"));
+    DL_DateOrder.Add(1, QStringLiteral("Month first"));
     DL_DateOrder.WhenAction = [this] {
         plan.SetMonthFirst(DL_DateOrder.GetData().ToInt() == 1);
         Refresh();
@@ -80,7 +80,7 @@ void ImportDlg::SetupGrids() {
     for (const char* title :
          {"Row", "Game", "Type", "State", "Tag", "Location", "Origin", "Tested last", "First analysis"})
         TAB_preview.AddColumn(QString::fromLatin1(title));
-    TAB_preview.ColumnWidths(QStringLiteral("28 140 60 90 60 70 80 80 120"));
+    TAB_preview.ColumnWidths(QStringLiteral("28 170 64 110 64 80 110 70 140"));
     TAB_preview.SetRowName(QStringLiteral("board"));
     TAB_problems.AddColumn(QStringLiteral("Row"));
     TAB_problems.AddColumn(QStringLiteral("Why"));

@@ -323,7 +323,7 @@ TEST_F(ImportExportTest, TheDateOrderIsGuessedAndCanBeChosen) {
             auto& dlg = static_cast<ImportDlg&>(w);
             EXPECT_EQ(dlg.DL_DateOrder.GetData().ToInt(), c.guessed) << c.dates.constData();
             EXPECT_EQ(dlg.TAB_preview.GetShownText(0, 7), c.first) << c.dates.constData();
-            ChooseEntry(dlg.DL_DateOrder, c.guessed ? "Day first (31/12/2024)" : "Month first (12/31/2024)");
+            ChooseEntry(dlg.DL_DateOrder, c.guessed ? "Day first" : "Month first");
             EXPECT_NE(dlg.TAB_preview.GetShownText(0, 7), c.first) << c.dates.constData();
             EXPECT_EQ(dlg.TAB_problems.GetCount(), c.unreadAfterSwitch) << c.dates.constData();
             dlg.cancel.click();
