@@ -11,7 +11,7 @@
 #include <QProgressBar>
 #include <array>
 
-// The import preview's form: 760 x 480 layout units. The column choices come in the order of
+// The import preview's form: 880 x 480 layout units. The column choices come in the order of
 // the fields they fill: Game, Maker, Type, State, Tag, Location, Origin, Tested last, First
 // analysis; then the order the dates are read in.
 template <class T> class WithImportLayout : public T {
@@ -35,7 +35,7 @@ public:
     void InitLayout() {
         using kit::HAnchor;
         using kit::VAnchor;
-        this->SetLayoutSize(760, 480);
+        this->SetLayoutSize(880, 480);
         this->Title("Import boards");
         L_File.setObjectName("L_File");
         O_Header.setObjectName("O_Header");
@@ -65,26 +65,26 @@ public:
         ok.setText("Import");
         cancel.setObjectName("cancel");
         cancel.setText("Cancel");
-        this->Place(L_File, 8, 0, 744, 24, HAnchor::Both);
+        this->Place(L_File, 8, 0, 864, 24, HAnchor::Both);
         this->Place(O_Header, 8, 22, 400, 16);
         // Four choices a line, each a label and its list.
-        this->Place(L_Columns, 4, 42, 752, 100, HAnchor::Both);
+        this->Place(L_Columns, 4, 42, 872, 100, HAnchor::Both);
         const auto place = [this](kit::Label& label, kit::DropList& list, int slot) {
-            const int x = 10 + 186 * (slot % 4), y = 60 + 26 * (slot / 4);
+            const int x = 10 + 216 * (slot % 4), y = 60 + 26 * (slot / 4);
             this->Place(label, x, y - 4, 78, 28);
-            this->Place(list, x + 78, y, 102, 19);
+            this->Place(list, x + 78, y, 130, 19);
             label.Names(list);
         };
         for (int i = 0; i < 9; ++i)
             place(L_Field[i], DL_Column[i], i);
         place(L_DateOrder, DL_DateOrder, 9);
         this->Place(L_Preview, 8, 140, 400, 24);
-        this->Place(TAB_preview, 4, 164, 752, 150, HAnchor::Both);
+        this->Place(TAB_preview, 4, 164, 872, 150, HAnchor::Both);
         this->Place(L_Problems, 8, 312, 400, 24);
-        this->Place(TAB_problems, 4, 336, 752, 94, HAnchor::Both, VAnchor::Both);
-        this->Place(L_Summary, 8, 430, 744, 24, HAnchor::Both, VAnchor::Bottom);
-        this->Place(PB_Progress, 8, 456, 600, 15, HAnchor::Both, VAnchor::Bottom);
-        this->Place(ok, 632, 456, 60, 15, HAnchor::Right, VAnchor::Bottom);
-        this->Place(cancel, 696, 456, 56, 15, HAnchor::Right, VAnchor::Bottom);
+        this->Place(TAB_problems, 4, 336, 872, 94, HAnchor::Both, VAnchor::Both);
+        this->Place(L_Summary, 8, 430, 864, 24, HAnchor::Both, VAnchor::Bottom);
+        this->Place(PB_Progress, 8, 456, 720, 15, HAnchor::Both, VAnchor::Bottom);
+        this->Place(ok, 752, 456, 60, 15, HAnchor::Right, VAnchor::Bottom);
+        this->Place(cancel, 816, 456, 56, 15, HAnchor::Right, VAnchor::Bottom);
     }
 };

@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
+#include <QFontMetrics>
 #include <QLocale>
 #include <algorithm>
 
@@ -146,14 +146,19 @@ void ImportDlg::ShowPreview() {
                         b.analysis});
     }
     TAB_preview.AddRows(std::move(rows));
-    // Each column as wide as what it shows, within reason: a long analysis stays a long line.
-    QHeaderView& header = *TAB_preview.horizontalHeader();
-    const int widest = TAB_preview.fontMetrics().averageCharWidth() * 40;
+    // The columns share the grid's width in the proportion of what they show, so that the rows
+    // shown fit whole where the window leaves room for them; a long analysis counts as one of 30
+    // characters.
+    const QFontMetrics metrics = TAB_preview.fontMetrics();
+    const int widest = metrics.averageCharWidth() * 30;
+    QStringList widths;
     for (int c = 0; c < TAB_preview.GetColumnCount(); ++c) {
-        const int before = header.sectionSize(c);
-        TAB_preview.resizeColumnToContents(c);
-        header.resizeSection(c, std::min(widest, std::max(before, header.sectionSize(c))));
+        int wanted = metrics.horizontalAdvance(TAB_preview.ColumnAt(c).GetTitle());
+        for (int r = 0; r < TAB_preview.GetCount(); ++r)
+            wanted = std::max(wanted, std::min(widest, metrics.horizontalAdvance(TAB_preview.GetShownText(r, c))));
+        widths << QString::number(wanted + 14);
     }
+    TAB_preview.ColumnWidths(widths.join(QLatin1Char(' ')));
 }
 
 void ImportDlg::ShowProblems() {

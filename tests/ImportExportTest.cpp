@@ -181,10 +181,10 @@ TEST_F(ImportExportTest, ExportedListDatesAreIsoAndReadBack) {
     ASSERT_TRUE(Exec("delete from PCB_ACTION"));
     ASSERT_TRUE(Exec("delete from PCB"));
     Import(FilePath("list.csv"), [&](kit::TopWindow& w) {
-        auto& dlg = static_cast<ImportDlg&>(w);
-        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        auto& preview = static_cast<ImportDlg&>(w);
+        EXPECT_EQ(preview.TAB_problems.GetCount(), 0);
         static_cast<ScriptedUi*>(&kit::Ui())->Answer("2 boards imported.", "OK");
-        dlg.ok.click();
+        preview.ok.click();
     });
     EXPECT_EQ(Rows("select TAG, LAST_TEST_DATE from PCB order by TAG desc"),
               (std::vector<std::vector<kit::Value>>{{"S1", QDate(2011, 3, 5)}, {"G1", kit::Value()}}));
