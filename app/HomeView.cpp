@@ -97,25 +97,26 @@ QLabel* Title(const QString& text, QWidget* buddy) {
 class OpensRows : public QObject {
 public:
     OpensRows(QTableWidget& table, std::function<void()> open)
-        : QObject(&table), table_(table), open_(std::move(open)) {
+        : QObject(&table), table_(&table), viewport_(table.viewport()), open_(std::move(open)) {
         table.installEventFilter(this);
         table.viewport()->installEventFilter(this);
     }
 
 protected:
+    // Only the two events are looked at: others come while the table is being destroyed too.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &table_ && event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress && watched == table_) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                 !(key->modifiers() & ~Qt::KeypadModifier)) {
                 open_();
                 return true;
             }
-        } else if (watched == table_.viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        } else if (event->type() == QEvent::MouseButtonDblClick && watched == viewport_) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            const QModelIndex at = table_.indexAt(mouse->position().toPoint());
+            const QModelIndex at = table_->indexAt(mouse->position().toPoint());
             if (mouse->button() == Qt::LeftButton && at.isValid()) {
-                table_.setCurrentCell(at.row(), at.column());
+                table_->setCurrentCell(at.row(), at.column());
                 open_();
                 return true;
             }
@@ -124,8 +125,28 @@ protected:
     }
 
 private:
-    QTableWidget& table_;
+    QTableWidget* table_;
+    QObject* viewport_;
     std::function<void()> open_;
+};
+
+// Escape in "Find a board" empties it, as in the PCB list's search.
+class ClearOnEscape : public QObject {
+public:
+    explicit ClearOnEscape(QLineEdit& edit) : QObject(&edit), edit_(edit) { edit.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && !edit_.text().isEmpty() &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            edit_.clear();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit& edit_;
 };
 
 // The session's error as it stood before the view read the collection.
@@ -172,6 +193,7 @@ QWidget* HomeView::MakeHome() {
     find_->setPlaceholderText(tr("A tag, a game, a word of the repair log… (Ctrl+F)"));
     find_->setClearButtonEnabled(true);
     connect(find_, &QLineEdit::returnPressed, this, [this] { FindBoard(find_->text()); });
+    new ClearOnEscape(*find_);
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(Title(tr("&Find a board"), find_));
     findRow->addWidget(find_, 1);

@@ -64,8 +64,8 @@ protected:
 };
 
 TEST_F(HomeSampleTest, TheBenchIsEveryBoardWithAnOpenAction) {
-    DUVO w;
-    const HomeView& home = w.Home();
+    DUVO main;
+    const HomeView& home = main.Home();
     EXPECT_FALSE(home.IsWelcome());
     EXPECT_FALSE(home.Problem().isVisible());
     const auto expected =
@@ -94,8 +94,8 @@ TEST_F(HomeSampleTest, TheBenchIsEveryBoardWithAnOpenAction) {
 }
 
 TEST_F(HomeSampleTest, RecentlyChangedAndCountsMatchTheTables) {
-    DUVO w;
-    const HomeView& home = w.Home();
+    DUVO main;
+    const HomeView& home = main.Home();
     // A board's change date: the newest of its log entries, its test date and its pictures.
     const auto expected = Rows(
         "select ID, max(coalesce((select max(ACTION_DATE) from PCB_ACTION where PCB_ID = PCB.ID), ''), "
@@ -127,8 +127,8 @@ TEST_F(HomeSampleTest, RecentlyChangedAndCountsMatchTheTables) {
 class HomeTest : public BoardsFixture {};
 
 TEST_F(HomeTest, AnEmptyCollectionIsWelcomedAndItsButtonsStart) {
-    DUVO w;
-    HomeView& home = w.Home();
+    DUVO main;
+    HomeView& home = main.Home();
     ASSERT_TRUE(home.IsWelcome());
     EXPECT_EQ(home.WelcomeButton(HomeView::AddABoard).text(), "&Add a board");
     EXPECT_EQ(home.WelcomeButton(HomeView::ImportCsv).text(), "&Import boards from CSV…");
@@ -169,9 +169,9 @@ TEST_F(HomeTest, TheBenchOpensItsBoardsAndFollowsTheirChanges) {
     const int64_t open = AddEntry(a, 1, "2024-01-02 10:00:00", "replace the amp");
     AddEntry(b, 0, "2024-02-01 10:00:00", "dead");
     AddEntry(b, 1, "2024-02-02 10:00:00", "check the 5 V");
-    DUVO w;
-    w.show();
-    QTableWidget& bench = w.Home().Bench();
+    DUVO main;
+    main.show();
+    QTableWidget& bench = main.Home().Bench();
     ASSERT_EQ(Boards(bench), (std::vector<int64_t>{b, a}));
 
     ScriptedUi ui;
@@ -200,22 +200,26 @@ TEST_F(HomeTest, FindABoardOpensTheTaggedBoardOrSearchesTheList) {
     AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
     AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "twice");
     AddBoard(outrun, Type("Bootleg"), State("Dead"), attic, "twice");
-    const int64_t sega = AddBoard(outrun, Type("Original"), State("Fully working"), attic, "OR-1");
-    DUVO w;
-    w.show();
-    w.activateWindow();
-    HomeView& home = w.Home();
+    const int64_t scanned = AddBoard(outrun, Type("Original"), State("Fully working"), attic, "OR-1");
+    DUVO main;
+    main.show();
+    main.activateWindow();
+    HomeView& home = main.Home();
     QLineEdit& find = home.FindField();
 
     ScriptedUi ui;
     // A scanner types the tag and Enter: the board opens at once, the field is ready for the next.
     ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
-        EXPECT_EQ(static_cast<PcbDlg&>(w).E_PcbId.GetData().ToInt64(), sega);
+        EXPECT_EQ(static_cast<PcbDlg&>(w).E_PcbId.GetData().ToInt64(), scanned);
         static_cast<PcbDlg&>(w).cancel.click();
     });
     TypeInto(find, "OR-1");
     QTest::keyClick(&find, Qt::Key_Return);
     EXPECT_FALSE(ui.Pending());
+    EXPECT_EQ(find.text(), "");
+    // Escape empties the field; nothing opens.
+    TypeInto(find, "twi");
+    QTest::keyClick(&find, Qt::Key_Escape);
     EXPECT_EQ(find.text(), "");
 
     // A tag two boards have, a part of a tag, a word: the list, searching for it.
@@ -237,9 +241,9 @@ TEST_F(HomeTest, AStatesCountOpensTheListFilteredToIt) {
     AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "G1");
     AddBoard(outrun, Type("Bootleg"), State("Fully working"), attic, "O1");
     AddBoard(outrun, Type("Bootleg"), 0, attic, "O2");
-    DUVO w;
+    DUVO main;
     QStringList shown;
-    for (const QPushButton* b : w.Home().StateButtons())
+    for (const QPushButton* b : main.Home().StateButtons())
         shown << b->text();
     EXPECT_EQ(shown, (QStringList{"Fully working: 1", "Dead: 2", "No state: 1"}));
     ScriptedUi ui;
@@ -249,20 +253,20 @@ TEST_F(HomeTest, AStatesCountOpensTheListFilteredToIt) {
         EXPECT_EQ(list.TAB_pcbs.GetCount(), 2);
         list.BTN_Close.click();
     });
-    w.Home().StateButtons()[1]->click();
+    main.Home().StateButtons()[1]->click();
     EXPECT_FALSE(ui.Pending());
 }
 
 // Ctrl+F from anywhere in the main window goes to the field, as in the PCB list.
 TEST_F(HomeTest, CtrlFGoesToFindABoard) {
     AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
-    DUVO w;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.Home().Bench().setFocus();
-    QTest::keyClick(&w.Home().Bench(), Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(w.Home().FindField().hasFocus());
+    DUVO main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.Home().Bench().setFocus();
+    QTest::keyClick(&main.Home().Bench(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(main.Home().FindField().hasFocus());
 }
 
 // A file that cannot be read whole says so in the window, without a box at every refresh, and
@@ -273,10 +277,10 @@ TEST_F(HomeTest, ADamagedFileIsToldInTheWindow) {
         AddBoard(strider, 0, 0, 0, QString(200, QChar('a' + i % 26)));
     ASSERT_TRUE(session.Commit());
     DamageMiddlePage("PCB");
-    DUVO w;
-    EXPECT_FALSE(w.Home().Problem().isHidden());
-    EXPECT_EQ(w.Home().Problem().text(), "The collection could not be read: database disk image is malformed");
-    EXPECT_EQ(w.Home().Bench().rowCount(), 0);
-    EXPECT_FALSE(w.Home().IsWelcome());
+    DUVO main;
+    EXPECT_FALSE(main.Home().Problem().isHidden());
+    EXPECT_EQ(main.Home().Problem().text(), "The collection could not be read: database disk image is malformed");
+    EXPECT_EQ(main.Home().Bench().rowCount(), 0);
+    EXPECT_FALSE(main.Home().IsWelcome());
     EXPECT_FALSE(kit::Session::Default()->WasError());
 }
