@@ -9,7 +9,7 @@
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBackup.h"
 #include "kit/ui/Bar.h"
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 #include "kit/ui/Progress.h"
 #include "kit/ui/Prompts.h"
 #include "lists/GameDlg.h"

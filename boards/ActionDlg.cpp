@@ -20,10 +20,9 @@ ActionDlg::ActionDlg(int64_t entryId) {
     HideKeys();
     BuildBinding();
     found = ReadEntry(entryId);
+    // An analysis hangs from the root whatever was stored for it: a stored parent other than 0
+    // counts as changed, so that OK moves the entry under the root in the tree too.
     BuildForm(found && E_ActionType.GetData().ToInt64() != Analysis);
-    // An analysis shows under the root whatever was stored for it, but an OK that changes
-    // nothing keeps the stored row as it is.
-    binding.TakeShown();
     if (found)
         picturesReadError = !pictures->Show(E_PcbId.GetData().ToInt64(), entryId);
     SetInitialFocus(DE_Comment);
@@ -36,6 +35,15 @@ void ActionDlg::CtrlLayout() {
     OkCancel(ok, cancel);
     E_Time.SetNotNull(true);
     pictures = new PictureStrip(W_Pictures);
+    // Reading order: the date, the finished mark, the comment, its pictures, then OK and Cancel.
+    std::vector<QWidget*> order{&E_Time, &O_Finished, &DE_Comment};
+    for (const char* name : {"LV_Pictures", "BTN_AddPictures", "BTN_RemovePicture"})
+        if (auto* w = W_Pictures.findChild<QWidget*>(QLatin1String(name)))
+            order.push_back(w);
+    order.push_back(&ok);
+    order.push_back(&cancel);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void ActionDlg::HideKeys() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -12,6 +13,8 @@
 
 FaultBoxes::FaultBoxes(QGroupBox& frame) : QScrollArea(&frame), column_(new QWidget) {
     setObjectName(QStringLiteral("faultBoxes"));
+    // Tab goes from box to box; the scrolling frame around them is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     setAccessibleName(frame.title());
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -52,8 +55,34 @@ kit::Option& FaultBoxes::Add(int64_t id, const QString& label) {
     box->setFixedHeight(Step());
     auto* column = static_cast<QVBoxLayout*>(column_->layout());
     column->insertWidget(column->count() - 1, box); // above the stretch
+    if (!boxes_.empty())
+        QWidget::setTabOrder(boxes_.back().second, box);
+    box->installEventFilter(this);
     boxes_.emplace_back(id, box);
     return *box;
+}
+
+bool FaultBoxes::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QScrollArea::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    int step = 0;
+    if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right)
+        step = 1;
+    else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left)
+        step = -1;
+    if (step == 0 || (key->modifiers() & ~Qt::KeypadModifier))
+        return QScrollArea::eventFilter(watched, event);
+    const auto at =
+        std::find_if(boxes_.begin(), boxes_.end(), [&](const auto& b) { return b.second == watched; });
+    if (at == boxes_.end())
+        return false;
+    const auto index = at - boxes_.begin();
+    const auto next = std::clamp<qsizetype>(index + step, 0, static_cast<qsizetype>(boxes_.size()) - 1);
+    kit::Option* box = boxes_[static_cast<size_t>(next)].second;
+    box->setFocus(Qt::OtherFocusReason);
+    ensureWidgetVisible(box);
+    return true; // also at either end: the keys stay inside the frame
 }
 
 int FaultBoxes::Shortfall() const {

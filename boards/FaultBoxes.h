@@ -33,6 +33,10 @@ public:
     // How much taller the column would have to be to show every box without scrolling.
     int Shortfall() const;
 
+protected:
+    // The arrow keys move between the boxes, in their order, and never out of the frame.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* column_;
     std::vector<std::pair<int64_t, kit::Option*>> boxes_;

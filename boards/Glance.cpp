@@ -3,7 +3,7 @@
 #include "db/StateColors.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 
 namespace Glance {
 

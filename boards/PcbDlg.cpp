@@ -8,9 +8,9 @@
 #include "db/FaultOptions.h"
 #include "db/Tables.h"
 #include "forms/MyImages.h"
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
-#include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/WindowPlace.h"
 #include "pictures/CameraMark.h"
@@ -80,6 +80,10 @@ void PcbDlg::HideKeys() {
 }
 
 void PcbDlg::FillChoiceLists() {
+    // Long lists are found by typing any word of an entry.
+    DL_Game.SetTypeToFind(tr("game"));
+    DL_Location.SetTypeToFind(tr("location"));
+    DL_Origin.SetTypeToFind(tr("origin"));
     // A stored key that names no entry stays the list's value, so a list read only in part loses
     // nothing; the user is told all the same.
     const auto fill = [this](kit::DropList& list, const char* select, auto entry) {
@@ -225,6 +229,23 @@ kit::SqlStatement PcbDlg::UpdateStatement(int64_t id) const {
 
 // ---- faults
 
+// Reading order: the fields left to right and top to bottom, the fault boxes beside them, the
+// log and its pictures, then OK and Cancel.
+void PcbDlg::SetTabOrder() {
+    std::vector<QWidget*> order{&DL_Game, &DL_Type, &DL_State, &DL_Location, &DL_Origin, &ES_Tag, &D_LastTestDate};
+    for (int i = 0; i < faults->GetCount(); ++i)
+        order.push_back(&faults->BoxAt(i));
+    order.push_back(&BTN_Sheet);
+    order.push_back(&TC_AnalysisAction);
+    for (const char* name : {"LV_Pictures", "BTN_AddPictures", "BTN_RemovePicture"})
+        if (auto* w = W_Pictures.findChild<QWidget*>(QLatin1String(name)))
+            order.push_back(w);
+    order.push_back(&ok);
+    order.push_back(&cancel);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 void PcbDlg::LoadFaultOptions() {
     faultsRead = faults->AddEveryFault();
     if (!faultsRead)
@@ -233,6 +254,7 @@ void PcbDlg::LoadFaultOptions() {
         faults->BoxAt(i).setChecked(IsFaultTicked(faults->IdAt(i)));
     loadedTicks = FaultTicks();
     loadedFaults = ES_Faults.GetData();
+    SetTabOrder();
     // Tall enough to show every fault: the frame gets half of any extra height, as far as the
     // screen allows.
     resize(width(), height() + 2 * faults->Shortfall());
@@ -365,7 +387,9 @@ void PcbDlg::ActionTreeMenu(kit::Bar& bar) {
     const int64_t pcbId = BoardId();
     bar.Add(
         true, QStringLiteral("Add analysis"), [this, pcbId] { AddAnalysis(pcbId); }, Qt::Key_Insert);
-    bar.Add(canLink, QStringLiteral("Link an action"), [this, pcbId] { LinkAction(pcbId); });
+    bar.Add(
+        canLink, QStringLiteral("Link an action"), [this, pcbId] { LinkAction(pcbId); },
+        QKeySequence(Qt::CTRL | Qt::Key_L));
     bar.Add(
         canEdit, QStringLiteral("Edit"), [this] { EditEntry(); }, Qt::Key_F2);
     bar.Add(

@@ -49,6 +49,7 @@ public:
     kit::SqlStatement UpdateStatement(int64_t id) const;
 
     void LoadFaultOptions();
+    void SetTabOrder();
     void StoreFaultOptions();
     bool IsFaultTicked(int64_t faultId) const;
     FaultBoxes& Faults() const { return *faults; }

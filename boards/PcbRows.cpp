@@ -1,5 +1,6 @@
 #include "boards/PcbRows.h"
 
+#include "db/FaultOptions.h"
 #include "db/StateColors.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Colors.h"
@@ -75,63 +76,35 @@ bool Reference(sqlite3_stmt* st, int c, int64_t& id) {
     return true;
 }
 
-// "yyyy-MM-dd" as stored (a time may follow); anything else is no date.
+// A stored date by the one date rule; the common storage form is read in place, without a copy.
 QDate StoredDate(sqlite3_stmt* st, int c) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    if (!p || sqlite3_column_bytes(st, c) < 10 || p[4] != '-' || p[7] != '-')
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return kit::Value(sqlite3_column_double(st, c)).ToDate();
+    case SQLITE_TEXT:
+        break;
+    default:
         return {};
-    int v[3] = {0, 0, 0};
-    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
-    for (int part = 0; part < 3; ++part)
-        for (int k = from[part]; k < from[part] + len[part]; ++k) {
-            if (p[k] < '0' || p[k] > '9')
-                return {};
-            v[part] = v[part] * 10 + (p[k] - '0');
-        }
-    return QDate(v[0], v[1], v[2]); // invalid when the day does not exist
-}
-
-// A plain decimal integer, optionally signed, that fits 64 bits; anything else is unreadable.
-bool ReadInt(const char* p, int n, int64_t& out) {
-    int i = n > 0 && (p[0] == '-' || p[0] == '+') ? 1 : 0;
-    if (i == n)
-        return false;
-    const bool negative = p[0] == '-';
-    uint64_t v = 0;
-    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
-    for (; i < n; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-        const uint64_t d = static_cast<uint64_t>(p[i] - '0');
-        if (v > (limit - d) / 10)
-            return false;
-        v = v * 10 + d;
     }
-    out = negative ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
-    return true;
-}
-
-// The board editor's reading of a stored fault text, for every fault at once: entries are read
-// up to each ";", split at their first ":"; the first entry whose id part reads as a fault's id
-// decides for that fault, ticked when its value part reads as a non-zero integer. `decide` gets
-// (id, ticked) once for each id, in the order met.
-template <class F> void DecidedEntries(const char* p, int n, F decide) {
-    int start = 0;
-    for (int i = 0; i < n; ++i) {
-        if (p[i] != ';')
-            continue;
-        const char* entry = p + start;
-        const int len = i - start;
-        start = i + 1;
-        const char* colon = static_cast<const char*>(std::memchr(entry, ':', static_cast<size_t>(len)));
-        int64_t id = 0;
-        if (!colon || !ReadInt(entry, static_cast<int>(colon - entry), id))
-            continue;
-        int64_t value = 0;
-        const bool ticked =
-            ReadInt(colon + 1, static_cast<int>(entry + len - colon - 1), value) && value != 0;
-        decide(id, ticked);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    const int n = sqlite3_column_bytes(st, c);
+    if (n == 10 && p[4] == '-' && p[7] == '-') {
+        int v[3] = {0, 0, 0};
+        const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+        bool digits = true;
+        for (int part = 0; part < 3 && digits; ++part)
+            for (int k = from[part]; k < from[part] + len[part]; ++k) {
+                if (p[k] < '0' || p[k] > '9') {
+                    digits = false;
+                    break;
+                }
+                v[part] = v[part] * 10 + (p[k] - '0');
+            }
+        if (digits)
+            return QDate(v[0], v[1], v[2]); // invalid when the day does not exist
     }
+    return kit::Value(QString::fromUtf8(p, n)).ToDate();
 }
 
 // PCB_STATE.INK and PAPER as every window reads them (a value of the stored kind, then the one rule).
@@ -318,16 +291,17 @@ void PcbRows::ReadBoard(int board, sqlite3_stmt* st) {
     std::vector<uint64_t>& decided = decided_;
     decided.assign(words_, 0);
     if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 4)))
-        DecidedEntries(p, sqlite3_column_bytes(st, 4), [&](int64_t id, bool ticked) {
+        FaultOptions::ForEachEntry(p, sqlite3_column_bytes(st, 4), [&](int64_t id, bool ticked) {
             const int box = faultAt_.Find(id);
             if (box < 0)
-                return;
+                return false;
             const uint64_t bit = uint64_t(1) << (box % 64);
             if (decided[box / 64] & bit)
-                return; // the first entry for a fault decides
+                return false; // the first entry for a fault decides
             decided[box / 64] |= bit;
             if (ticked)
                 bits[box / 64] |= bit;
+            return false;
         });
     boardAt_.Set(b.id, board);
 }

@@ -6,12 +6,12 @@
 #include "boards/StateList.h"
 #include "db/StateColors.h"
 #include "db/Tables.h"
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlBuild.h"
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Colors.h"
-#include "kit/ui/Dates.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/WindowPlace.h"
 #include "pictures/PictureStore.h"
@@ -38,24 +38,41 @@ QString DatabasePath() {
 }
 
 // Escape in the search field empties it; an empty field lets Escape close the window as usual.
-class ClearOnEscape : public QObject {
+// Down (or Page Down) goes on into the list, so that Enter then opens the board found.
+class SearchKeys : public QObject {
 public:
-    explicit ClearOnEscape(QLineEdit& edit) : QObject(&edit), edit_(edit) { edit.installEventFilter(this); }
+    SearchKeys(QLineEdit& edit, QTableView& list) : QObject(&edit), edit_(edit), list_(list) {
+        edit.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && !edit_.text().isEmpty()) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeypadModifier)) {
-                edit_.clear();
-                return true;
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return QObject::eventFilter(watched, event);
+        if (key->key() == Qt::Key_Escape && !edit_.text().isEmpty()) {
+            edit_.clear();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown) && list_.model() &&
+            list_.model()->rowCount() > 0) {
+            list_.setFocus(Qt::TabFocusReason);
+            if (!list_.currentIndex().isValid()) {
+                int column = 0;
+                while (column < list_.model()->columnCount() - 1 && list_.isColumnHidden(column))
+                    ++column;
+                list_.setCurrentIndex(list_.model()->index(0, column));
             }
+            return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QLineEdit& edit_;
+    QTableView& list_;
 };
 
 constexpr int kOptionalWidth = 82;
@@ -77,6 +94,7 @@ PcbsDlg::PcbsDlg() {
     if (std::any_of(gridColumns.begin(), gridColumns.end(), PcbColumns::NeedsLogSummary))
         LoadLogSummary();
     SetupSearch();
+    SetTabOrder();
     ascending = true;
     LoadPcbList(true);
     // From here on, each read that fails says so: the user asked for it.
@@ -154,7 +172,7 @@ void PcbsDlg::SetupSearch() {
     search = std::make_unique<PcbSearch>(rows, DatabasePath(), this,
                                          [this](PcbSearch::Result r) { Searched(std::move(r)); });
     connect(&ES_Search, &QLineEdit::textChanged, this, [this] { SearchChanged(); });
-    new ClearOnEscape(ES_Search);
+    new SearchKeys(ES_Search, TAB_pcbs);
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] {
         ES_Search.setFocus(Qt::ShortcutFocusReason);
@@ -239,6 +257,25 @@ void PcbsDlg::LoadStateFilter() {
         TellReadFailure();
     DL_State.WhenAction = [this] { ApplyFilters(); };
     DL_State.SetData(0);
+}
+
+// Reading order: the search and the buttons beside it, the list, its filters; Close last.
+void PcbsDlg::SetTabOrder() {
+    std::vector<QWidget*> order{&ES_Search};
+    std::vector<QPushButton*> buttons;
+    for (QPushButton* b : findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (b != &BTN_Close)
+            buttons.push_back(b);
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    order.insert(order.end(), buttons.begin(), buttons.end());
+    order.push_back(&TAB_pcbs);
+    order.push_back(&DL_State);
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        order.push_back(&faultOptions->BoxAt(i));
+    order.push_back(&BTN_Close);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void PcbsDlg::LoadFaultFilters() {

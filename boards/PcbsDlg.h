@@ -33,6 +33,7 @@ public:
     void EditPcb(int64_t id);
     void RemovePcb();
     void LoadFaultFilters();
+    void SetTabOrder();
 
     // The list as shown, for export and printing.
     BoardReports::List ShownList() const;

@@ -1,5 +1,7 @@
 #include "boards/SearchText.h"
 
+#include "kit/sql/TextFold.h"
+
 #include <QChar>
 #include <QRegularExpression>
 #include <algorithm>
@@ -7,17 +9,7 @@
 namespace SearchText {
 
 std::string Fold(const QString& text) {
-    // Compatibility decomposition splits accents from their letters (and "ﬁ" into "fi"); the
-    // accents are then left out.
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString kept;
-    kept.reserve(decomposed.size());
-    for (QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            kept += c;
-    kept = kept.toCaseFolded();
-    kept.replace(QChar(0x00DF), QLatin1String("ss"));
-    return kept.toStdString();
+    return kit::FoldText(text).toStdString();
 }
 
 std::string FoldUtf8(const char* text, int size) {

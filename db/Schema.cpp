@@ -103,10 +103,23 @@ std::optional<QSet<QString>> Names(kit::Session& session, const QString& select)
     return names;
 }
 
-// The errors that an up-to-date file gives at every start.
-bool IsExpected(const QString& error) {
-    return error.contains(QStringLiteral("already exists")) ||
-           error.startsWith(QStringLiteral("duplicate column name"));
+std::optional<kit::SqlSchema::Present> ReadPresent(kit::Session& session) {
+    kit::SqlSchema::Present present;
+    const auto tables = Names(session, QStringLiteral("select name from sqlite_master where type = 'table'"));
+    const auto indexes =
+        Names(session, QStringLiteral("select name from sqlite_master where type = 'index'"));
+    if (!tables || !indexes)
+        return std::nullopt;
+    present.tables = *tables;
+    present.indexes = *indexes;
+    for (const QString& table : *tables) {
+        const auto columns = Names(
+            session, QStringLiteral("select name from pragma_table_info(%1)").arg(kit::SqlQuote(table)));
+        if (!columns)
+            return std::nullopt;
+        present.columns.insert(table, *columns);
+    }
+    return present;
 }
 
 } // namespace
@@ -114,24 +127,27 @@ bool IsExpected(const QString& error) {
 QString UpgradeSchema(kit::Session& session) {
     kit::SqlSchema schema;
     DeclareTables(schema);
-    QStringList failures = kit::RunScript(session, schema.Upgrade());
-    failures += kit::RunScript(session, schema.Attributes());
+    // Only what the file lacks is made, all in one transaction: a file that is up to date is not
+    // written at all, and a kill in the middle leaves the file as it was.
+    const std::optional<kit::SqlSchema::Present> present = ReadPresent(session);
+    session.ClearError();
+    const kit::SqlSchema::Present* has = present ? &*present : nullptr;
+    QStringList failures = kit::RunScriptAtomically(session, schema.Upgrade(has) + schema.Attributes(has));
     // An index of its own for speed only: a file that cannot take it (read-only, say) is still up
     // to date, so its failure is not one to tell.
-    kit::RunScript(session, AddedIndexes());
+    QStringList added;
+    for (const QString& statement : AddedIndexes())
+        if (!has || !has->indexes.contains(kit::CreatedIndex(statement)))
+            added << statement;
+    kit::RunScriptAtomically(session, added);
     session.ClearError();
     const std::optional<QStringList> missing = MissingSchema(session);
     session.ClearError();
     if (!missing || missing->isEmpty())
         return {};
-    QString why;
-    for (const QString& f : failures)
-        if (!IsExpected(f)) {
-            why = f;
-            break;
-        }
     return QStringLiteral("%1 (%2 missing)")
-        .arg(why.isEmpty() ? QStringLiteral("unknown error") : why, missing->join(QStringLiteral(", ")));
+        .arg(failures.isEmpty() ? QStringLiteral("unknown error") : failures.first(),
+             missing->join(QStringLiteral(", ")));
 }
 
 std::optional<QStringList> MissingSchema(kit::Session& session) {

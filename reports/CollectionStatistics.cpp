@@ -69,8 +69,13 @@ std::vector<MonthCount> EntriesPerMonth(const QDate& today, bool* failed) {
     for (QDate m = first; m <= last; m = m.addMonths(1))
         out.push_back({m, 0});
     kit::Sql sql;
-    sql.Execute(QStringLiteral("select substr(ACTION_DATE, 1, 7), count(*) from PCB_ACTION "
-                               "where ACTION_DATE >= ? and ACTION_DATE < ? group by 1"),
+    // The storage form is compared as it is (and can use the index); any other form is read by the
+    // one date rule.
+    sql.Execute(QStringLiteral("select substr(D, 1, 7), count(*) from (select case when ACTION_DATE glob "
+                               "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' then ACTION_DATE "
+                               "else STORED_DATE(ACTION_DATE) end as D from PCB_ACTION "
+                               "where ACTION_DATE >= ? and ACTION_DATE < ? or ACTION_DATE not glob "
+                               "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*') group by 1"),
                 {first.toString(QStringLiteral("yyyy-MM-dd")),
                  last.addMonths(1).toString(QStringLiteral("yyyy-MM-dd"))});
     while (sql.Fetch()) {
@@ -94,8 +99,9 @@ UntestedBoards LongestUntested(const QDate& today, int count, bool* failed) {
                        "left join GAME on PCB.GAME_ID = GAME.ID "
                        "left join MAKER on GAME.MAKER_ID = MAKER.ID "
                        "where coalesce(LAST_TEST_DATE, '') <> '' "
-                       "order by LAST_TEST_DATE, PCB.ID limit ?) as B on 1 "
-                       "order by B.LAST_TEST_DATE, B.ID"),
+                       "order by STORED_DATE(LAST_TEST_DATE) is null, STORED_DATE(LAST_TEST_DATE), PCB.ID "
+                       "limit ?) as B on 1 "
+                       "order by STORED_DATE(B.LAST_TEST_DATE) is null, STORED_DATE(B.LAST_TEST_DATE), B.ID"),
         {count});
     while (sql.Fetch()) {
         out.neverTested = sql[5].ToInt();
@@ -107,8 +113,6 @@ UntestedBoards LongestUntested(const QDate& today, int count, bool* failed) {
         u.game = maker.isEmpty() || game.isEmpty() ? maker + game : maker + QStringLiteral(" - ") + game;
         u.tag = sql[3].ToText();
         u.tested = sql[4].ToDate();
-        if (!u.tested.isValid())
-            u.tested = QDate::fromString(sql[4].ToText().left(10), QStringLiteral("yyyy-MM-dd"));
         u.days = u.tested.isValid() ? static_cast<int>(u.tested.daysTo(today)) : 0;
         out.boards.push_back(u);
     }

@@ -1,5 +1,6 @@
 #include "reports/ImportDlg.h"
 
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Prompts.h"
 #include "reports/SaveChoice.h"
@@ -141,9 +142,7 @@ void ImportDlg::ShowPreview() {
         const BoardImport::Board& b = boards[i];
         const QString game = b.game.isEmpty() ? QString() : b.maker + QStringLiteral(" - ") + b.game;
         rows.push_back({b.row, game, b.typeLabel, kit::AttrText{b.stateLabel, b.ink, b.paper}, b.tag,
-                        b.locationLabel, b.originLabel,
-                        b.tested.isValid() ? b.tested.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-                        b.analysis});
+                        b.locationLabel, b.originLabel, kit::FormatDate(b.tested), b.analysis});
     }
     TAB_preview.AddRows(std::move(rows));
     // The columns share the grid's width in the proportion of what they show, so that the rows

@@ -6,9 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLayout>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QToolBar>
 
@@ -55,11 +58,34 @@ void RunPrintPreview(const QString& title, const QString& pdfName, const PagePai
         if (!path.isEmpty() && !WritePdf(path, printer.pageLayout(), paint, error))
             kit::PromptOK(QStringLiteral("The file could not be written.\n\n") + error);
     });
+    QAction* print = nullptr;
     if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
+        for (QAction* a : bar->actions())
+            if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                print = a;
         bar->addSeparator();
         bar->addAction(save);
     } else {
         dialog.addAction(save);
     }
+    // The toolbar hides what does not fit behind its "»": the two things the window is for stay
+    // in sight as buttons of their own, whatever the width and the scale.
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->setObjectName(QStringLiteral("previewButtons"));
+    if (print) {
+        QPushButton* printButton = buttons->addButton(QCoreApplication::translate("PrintPreview", "&Print…"),
+                                                      QDialogButtonBox::AcceptRole);
+        printButton->setObjectName(QStringLiteral("printButton"));
+        QObject::disconnect(buttons, &QDialogButtonBox::accepted, nullptr, nullptr);
+        QObject::connect(printButton, &QPushButton::clicked, print, &QAction::trigger);
+    }
+    QPushButton* saveButton = buttons->addButton(QCoreApplication::translate("PrintPreview", "&Save as PDF…"),
+                                                 QDialogButtonBox::ActionRole);
+    saveButton->setObjectName(QStringLiteral("savePdfButton"));
+    QObject::connect(saveButton, &QPushButton::clicked, save, &QAction::trigger);
+    QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    if (QLayout* layout = dialog.layout())
+        layout->addWidget(buttons);
     kit::Ui().RunDialog(dialog);
 }

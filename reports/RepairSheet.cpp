@@ -3,6 +3,7 @@
 #include "db/FaultOptions.h"
 #include "db/RepairLog.h"
 #include "db/StateColors.h"
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Colors.h"
@@ -33,7 +34,7 @@ constexpr int DeepestIndent = 8;
 constexpr int PictureSide = 1200;
 
 QString Date(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return kit::FormatDate(d);
 }
 
 QImage ReadImage(const QByteArray& bytes) {
@@ -236,8 +237,9 @@ std::set<int> RepairSheet::Build(QTextDocument& doc, qreal pt, qreal page) const
         block.setTopMargin(5 * pt);
         c.insertBlock(block, Bold());
         keepWithNext.insert(c.blockNumber());
-        QString head = e.date.isValid() ? e.date.toString(QStringLiteral("dd/MM/yyyy hh:mm"))
-                                        : QStringLiteral("(no date)");
+        QString head = e.date.isValid()
+                           ? kit::FormatDate(e.date.date()) + e.date.toString(QStringLiteral(" hh:mm"))
+                           : QStringLiteral("(no date)");
         head += QStringLiteral(" · ") + (e.analysis ? QStringLiteral("Analysis") : QStringLiteral("Action"));
         c.insertText(head);
         if (!e.analysis)

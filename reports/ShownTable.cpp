@@ -1,5 +1,6 @@
 #include "reports/ShownTable.h"
 
+#include "kit/sql/Dates.h"
 #include "kit/ui/ArrayModel.h"
 
 #include <QBrush>
@@ -16,9 +17,9 @@ QString CellText(const QAbstractItemModel& model, const QModelIndex& index) {
     if (!v.isValid())
         v = model.data(index, Qt::DisplayRole);
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return kit::FormatDate(v.toDate());
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        return kit::FormatDateTime(v.toDateTime());
     return v.toString();
 }
 

@@ -1,5 +1,6 @@
 #include "reports/StatisticsDlg.h"
 
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
@@ -226,7 +227,7 @@ void StatisticsDlg::ShowUntested() {
             label += QStringLiteral(" (") + it->tag + QLatin1Char(')');
         // Category labels must differ: two boards alike get their test date too.
         if (labels.contains(label))
-            label += QStringLiteral(", ") + it->tested.toString(QStringLiteral("dd/MM/yyyy"));
+            label += QStringLiteral(", ") + kit::FormatDate(it->tested);
         while (labels.contains(label))
             label += QLatin1Char(' ');
         labels << label;

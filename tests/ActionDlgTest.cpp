@@ -85,7 +85,7 @@ TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesOnlyWhatChanged) {
         const char* title;
         bool ticked;
     } cases[] = {
-        {0, 5, "0", "Analysis", false}, // shown under the root, its stored parent kept
+        {0, 5, "0", "Analysis", false}, // shown under the root, and OK moves it there in the tree too
         {1, 2, "1", "Action", true},      {1, 2, "0", "Action", false}, {1, 2, "yes", "Action", false},
         {1, 2, nullptr, "Action", false}, {3, 1, "1", "Action", true}, // any kind but 0 is an action
     };
@@ -103,7 +103,8 @@ TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesOnlyWhatChanged) {
         EXPECT_EQ(dlg.E_Time.text(), "05/03/2011 14:30:00");
         EXPECT_EQ(dlg.DE_Comment.toPlainText(), "old");
 
-        // Only the date changes, and only the date is written: the rest stays as stored.
+        // Only the date changes, and only the date is written: the rest stays as stored (but an
+        // analysis's stored parent, which the window shows as the root).
         ScriptedUi ui;
         ui.OnWindow(c.title, [&](kit::TopWindow&) {
             dlg.E_Time.setText("06/03/2011 09:05");
@@ -113,7 +114,7 @@ TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesOnlyWhatChanged) {
         Store(dlg.UpdateStatement(id));
         const auto row = Stored(id);
         EXPECT_EQ(row[0], kit::Value(9));
-        EXPECT_EQ(row[1], kit::Value(c.parent));
+        EXPECT_EQ(row[1], kit::Value(c.type == 0 ? 0 : c.parent));
         EXPECT_EQ(row[2].ToText(), "2011-03-06 09:05:00");
         EXPECT_EQ(row[3], kit::Value("old"));
         EXPECT_EQ(row[4], c.finished ? kit::Value(c.finished) : kit::Value());

@@ -3,7 +3,7 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "kit/ui/Colors.h"
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 #include "sample/SampleCollection.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"

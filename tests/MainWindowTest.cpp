@@ -1,6 +1,6 @@
 #include "app/DUVO.h"
 #include "kit/ui/Bar.h"
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 #include "kit/ui/Prompts.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"

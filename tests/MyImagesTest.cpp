@@ -15,6 +15,6 @@ TEST(MyImages, FourNamedImagesWithTransparency) {
     }
     EXPECT_TRUE(MyImages::Get("icon").isNull());
     EXPECT_FALSE(MyImages::action().isNull());
-    EXPECT_EQ(MyImages::action().cacheKey(), MyImages::action().cacheKey());
-    EXPECT_NE(MyImages::action().cacheKey(), MyImages::actionDone().cacheKey());
+    EXPECT_NE(MyImages::action().pixmap(16).toImage(),
+              MyImages::actionDone().pixmap(16).toImage()); // the finished mark shows
 }

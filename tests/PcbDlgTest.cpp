@@ -471,6 +471,23 @@ TEST_F(RepairTreeTest, UntidyStoredLogsLoseNoEntry) {
                                                          "-loop one [a]", "--loop two [a]", "-itself [a]"}));
 }
 
+// An analysis stored with a parent shows as an action under that entry until it is edited: OK moves
+// it under the root, where an analysis belongs, in the file and in the tree.
+TEST_F(RepairTreeTest, EditingAnAnalysisStoredWithAParentMovesItUnderTheRoot) {
+    AddEntry(pcb, 0, "2011-03-05 10:00:00", "A");
+    AddEntry(pcb, 0, "2011-03-06 10:00:00", "B");
+    ASSERT_TRUE(Exec("update PCB_ACTION set PARENT_ID = 1 where COMMENTARY = 'B'"));
+    PcbDlg dlg;
+    ASSERT_TRUE(dlg.PrepareExisting(pcb));
+    EXPECT_EQ(Shape(dlg.TC_AnalysisAction), (QStringList{"Analysis & Actions", "-A [A]", "--B [a]"}));
+    ScriptedUi ui;
+    ui.OnWindow("Analysis", Type("", "B, looked at again"));
+    ASSERT_TRUE(Menu(dlg, "B", "Edit"));
+    EXPECT_EQ(Shape(dlg.TC_AnalysisAction),
+              (QStringList{"Analysis & Actions", "-A [A]", "-B, looked at again [A]"}));
+    EXPECT_EQ(Stored(), (std::vector<std::vector<kit::Value>>{{"A", 0}, {"B, looked at again", 0}}));
+}
+
 TEST_F(RepairTreeTest, EqualDatesAreOrderedByTheirId) {
     for (const char* c : {"first", "second", "third"})
         AddEntry(pcb, 0, "2011-03-05 10:00:00", c);

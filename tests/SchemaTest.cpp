@@ -37,25 +37,33 @@ protected:
     }
 };
 
-TEST_F(SchemaTest, ScriptsAreTheFortyFourAndFifteenStatements) {
-    kit::SqlSchema schema;
-    DeclareTables(schema);
-    const QStringList upgrade = schema.Upgrade();
-    ASSERT_EQ(upgrade.size(), 44);
-    EXPECT_EQ(upgrade[0], "create table MAKER ( ID integer primary key )");
-    EXPECT_EQ(upgrade[1], "alter table MAKER add MAKER_NAME text");
-    EXPECT_EQ(upgrade[21], "alter table PCB add LAST_TEST_DATE date");
-    EXPECT_EQ(upgrade[25], "alter table PCB_ACTION add ACTION_DATE datetime");
-    EXPECT_EQ(upgrade[34], "alter table ORIGIN add COMMENTARY text");
-    EXPECT_EQ(upgrade[35], "create table PCB_PICTURE ( ID integer primary key )");
-    EXPECT_EQ(upgrade[40], "alter table PCB_PICTURE add IMAGE blob");
-    const QStringList attributes = schema.Attributes();
-    ASSERT_EQ(attributes.size(), 15);
-    EXPECT_EQ(attributes[0], "create index IDX_MAKER$MAKER_NAME on MAKER(MAKER_NAME);");
-    EXPECT_EQ(attributes[13], "create index IDX_ORIGIN$COMMENTARY on ORIGIN(COMMENTARY);");
-    EXPECT_EQ(attributes[14], "create index IDX_PCB_PICTURE$PCB_ID on PCB_PICTURE(PCB_ID, PCB_ACTION_ID, ID, "
-                              "WIDTH, HEIGHT, CAPTION, THUMB);");
-    EXPECT_EQ(schema.DropAttributes()[6], "drop index IDX_PCB$LAST_TEST_DATE;");
+// The upgrade is one transaction: a file that runs out of room half-way keeps none of it (and the
+// next start, with room again, makes all of it); a file that is up to date is not written at all.
+TEST_F(SchemaTest, AnUpgradeIsWholeOrNotAtAll) {
+    kit::Session fresh;
+    ASSERT_TRUE(fresh.Open(dir.filePath("full.db")));
+    ASSERT_TRUE(fresh.Execute("create table NOTES (ID integer primary key, TEXT text)"));
+    ASSERT_TRUE(fresh.Execute("pragma max_page_count = 6"));
+    EXPECT_FALSE(UpgradeSchema(fresh).isEmpty());
+    kit::Sql tables(fresh);
+    ASSERT_TRUE(tables.Execute("select group_concat(name) from sqlite_master"));
+    ASSERT_TRUE(tables.Fetch());
+    EXPECT_EQ(tables[0].ToText(), "NOTES");
+    ASSERT_TRUE(fresh.Execute("pragma max_page_count = 100000"));
+    EXPECT_EQ(UpgradeSchema(fresh), "");
+    fresh.Close();
+
+    OpenDatabase(true);
+    session.Close();
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_TRUE(session.Open(Path()));
+    EXPECT_EQ(UpgradeSchema(session), "");
+    session.Close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_F(SchemaTest, NewFileGetsExactlyTheTenTablesAndFifteenIndexes) {
@@ -198,14 +206,16 @@ TEST_F(SchemaTest, DefaultsFillOnlyEmptyTables) {
     EXPECT_EQ(Scalar("select min(ID) || '-' || max(ID) from PCB_FAULT").ToText(), "1-6");
 }
 
-TEST_F(SchemaTest, RecordInsertListsEveryFieldWithQuotedTexts) {
+TEST_F(SchemaTest, RecordInsertStoresEveryFieldWithItsQuotesAndNulls) {
+    OpenDatabase(false);
     S_PCB_FAULT fault;
-    fault.LABEL_ = kit::Value("Doesn't boot");
-    EXPECT_EQ(kit::InsertStatement(fault), "insert into PCB_FAULT(ID,LABEL) values(NULL,'Doesn''t boot')");
+    fault.LABEL_ = kit::Value("Doesn't boot; \"really\" -- not");
+    ASSERT_TRUE(session.Execute(kit::InsertStatement(fault)));
+    EXPECT_EQ(Rows("select LABEL from PCB_FAULT"), Table{{"Doesn't boot; \"really\" -- not"}});
     S_PCB_STATE state;
     state.INK_ = kit::Value(0);
-    EXPECT_EQ(kit::InsertStatement(state),
-              "insert into PCB_STATE(ID,LABEL,INK,PAPER) values(NULL,NULL,0,NULL)");
+    ASSERT_TRUE(session.Execute(kit::InsertStatement(state)));
+    EXPECT_EQ(Rows("select typeof(LABEL), INK, typeof(PAPER) from PCB_STATE"), (Table{{"null", 0, "null"}}));
 }
 
 // A file that is not a database, or a damaged one, is never written to.

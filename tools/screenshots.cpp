@@ -13,6 +13,7 @@
 #include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
+#include "kit/ui/FocusMark.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/WindowPlace.h"
 #include "lists/GameDlg.h"
@@ -472,6 +473,7 @@ int main(int argc, char** argv) {
         qputenv("QT_SCALE_FACTOR", "1.5");
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.fileName()).toLocal8Bit());
     QApplication app(argc, argv);
+    kit::ShowFocusMarks(app);
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
     QDir().mkpath(outDir);
     QTemporaryDir dir;

@@ -55,6 +55,30 @@ void DeleteFunction(void* fn) {
     delete static_cast<Session::Function*>(fn);
 }
 
+// STORED_DATE(x): the date x holds by the one date rule, as yyyy-MM-dd, or NULL. The storage form
+// itself is passed through untouched, so that a scan of a large table stays cheap.
+void StoredDateFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    sqlite3_value* v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 10) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        bool canonical = p[4] == '-' && p[7] == '-';
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            canonical = canonical && p[i] >= '0' && p[i] <= '9';
+        if (canonical &&
+            QDate::fromString(QString::fromLatin1(p, 10), QStringLiteral("yyyy-MM-dd")).isValid()) {
+            sqlite3_result_text(context, p, 10, SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const QDate d = FromSql(v).ToDate();
+    if (!d.isValid()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray iso = d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    sqlite3_result_text(context, iso.constData(), iso.size(), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void Session::Closer::operator()(sqlite3* db) const {
@@ -95,6 +119,8 @@ bool Session::OpenWith(const QString& path, int flags) {
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
     SetBusyTimeout(3000);
+    sqlite3_create_function_v2(raw, "STORED_DATE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                               nullptr, StoredDateFunction, nullptr, nullptr, nullptr);
     return true;
 }
 

@@ -24,6 +24,7 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Opens read-write, creating the file when missing; a read-only file opens for reading.
+    // Statements can use STORED_DATE(x), the date x holds by the one date rule as yyyy-MM-dd.
     // Every connection treats the file's schema as untrusted (a received file's triggers and
     // views can't call functions with side effects) and refuses writes that could corrupt it.
     bool Open(const QString& path);

@@ -18,6 +18,24 @@ Sql::~Sql() = default;
 
 namespace {
 
+// Only the storage forms become date values, so that a cursor's row written back stays byte for
+// byte what was read; every other form stays a text, which ToDate() still reads.
+QDate CanonicalDate(const QString& s) {
+    return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QDateTime CanonicalDateTime(const QString& s) {
+    QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
 bool BindValue(sqlite3_stmt* st, int index, const Value& v) {
     switch (v.GetKind()) {
     case Value::Kind::Null:
@@ -136,10 +154,10 @@ void Sql::ReadRow() {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             const QString s = QString::fromUtf8(text, sqlite3_column_bytes(st, i));
             if (hints_[i] == TypeHint::Date) {
-                const QDate d = Value(s).ToDate();
+                const QDate d = CanonicalDate(s);
                 row_[i] = d.isValid() ? Value(d) : Value(s);
             } else if (hints_[i] == TypeHint::DateTime) {
-                const QDateTime dt = Value(s).ToDateTime();
+                const QDateTime dt = CanonicalDateTime(s);
                 row_[i] = dt.isValid() ? Value(dt) : Value(s);
             } else {
                 row_[i] = Value(s);

@@ -2,6 +2,8 @@
 
 #include "kit/sql/SqlId.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -16,14 +18,23 @@ class Session;
 // "@x" table$column cut to its last 63 characters).
 class SqlSchema {
 public:
+    // What a file already has, by upper-cased name: its tables, each table's columns, its indexes.
+    struct Present {
+        QSet<QString> tables;
+        QHash<QString, QSet<QString>> columns;
+        QSet<QString> indexes;
+    };
+
     void Table(const SqlId& name);
     void Column(const QString& type, const SqlId& name);
     void InlineAttribute(const QString& text);
     void Attribute(const QString& create, const QString& drop);
     void EndTable();
 
-    QStringList Upgrade() const;
-    QStringList Attributes() const;
+    // Every statement; given what a file has, only those that make what it lacks (a statement for
+    // something already there would only fail).
+    QStringList Upgrade(const Present* present = nullptr) const;
+    QStringList Attributes(const Present* present = nullptr) const;
     QStringList DropAttributes() const;
     // The declared tables in order, each with its columns in order.
     std::vector<std::pair<QString, QStringList>> Tables() const;
@@ -46,5 +57,10 @@ private:
 // Runs each statement on its own, clearing the last error before each; a failing statement is
 // skipped and the script goes on. Gives the error text of every statement that failed.
 QStringList RunScript(Session& session, const QStringList& script);
+// The same, all in one transaction: a statement SQLite refuses is skipped, but any other failure
+// (a full disk, an I/O error) or a kill leaves the file as it was, none of the script in it.
+QStringList RunScriptAtomically(Session& session, const QStringList& script);
+// The index a "create index" statement makes, upper-cased; empty for any other statement.
+QString CreatedIndex(const QString& statement);
 
 } // namespace kit

@@ -1,5 +1,7 @@
 #include "kit/sql/Value.h"
 
+#include "kit/sql/Dates.h"
+
 namespace kit {
 
 Value::Value(const QString& s) {
@@ -78,39 +80,19 @@ QString Value::ToText() const {
 }
 
 QDate Value::ToDate() const {
-    switch (GetKind()) {
-    case Kind::Date:
-        return std::get<QDate>(data_);
-    case Kind::DateTime:
-        return std::get<QDateTime>(data_).date();
-    case Kind::Text:
-        return QDate::fromString(std::get<QString>(data_).left(10), QStringLiteral("yyyy-MM-dd"));
-    default:
-        return {};
-    }
+    QDate date;
+    QTime time;
+    return ReadStoredDateTime(*this, date, time) ? date : QDate();
 }
 
 QDateTime Value::ToDateTime() const {
-    switch (GetKind()) {
-    case Kind::DateTime:
+    if (GetKind() == Kind::DateTime)
         return std::get<QDateTime>(data_);
-    case Kind::Date:
-        return QDateTime(std::get<QDate>(data_), QTime(0, 0));
-    case Kind::Text: {
-        const QString& s = std::get<QString>(data_);
-        QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        if (!dt.isValid())
-            dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm"));
-        if (!dt.isValid()) {
-            const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-            if (d.isValid())
-                dt = QDateTime(d, QTime(0, 0));
-        }
-        return dt;
-    }
-    default:
+    QDate date;
+    QTime time;
+    if (!ReadStoredDateTime(*this, date, time))
         return {};
-    }
+    return QDateTime(date, time);
 }
 
 AttrText Value::ToAttr() const {

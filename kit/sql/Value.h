@@ -45,8 +45,14 @@ public:
     int ToInt(int ifNull = 0) const { return static_cast<int>(ToInt64(ifNull)); }
     double ToDouble() const;
     QString ToText() const; // null gives ""; dates in storage form (yyyy-MM-dd, yyyy-MM-dd hh:mm:ss)
+    // A stored date in any form the one date rule reads (see Dates.h); invalid when unreadable.
     QDate ToDate() const;
     QDateTime ToDateTime() const;
+    // The date or date-time held as such; invalid for any other kind.
+    QDate AsDate() const { return GetKind() == Kind::Date ? std::get<QDate>(data_) : QDate(); }
+    QDateTime AsDateTime() const {
+        return GetKind() == Kind::DateTime ? std::get<QDateTime>(data_) : QDateTime();
+    }
     AttrText ToAttr() const;
     QByteArray ToBytes() const; // a blob's bytes; a text's UTF-8; empty otherwise
 

@@ -2,7 +2,7 @@
 
 #include "kit/ui/Colors.h"
 #include "kit/ui/Convert.h"
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 
 #include <QBrush>
 #include <algorithm>

@@ -1,8 +1,15 @@
 #include "kit/ui/DropList.h"
 
+#include "kit/sql/TextFold.h"
 #include "kit/ui/Colors.h"
 
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
 #include <QStylePainter>
+#include <limits>
 
 namespace kit {
 
@@ -13,6 +20,24 @@ bool SameKey(const Value& a, const Value& b) {
         return false;
     return a == b || (a.IsNumber() && b.IsNumber() && a.ToInt64() == b.ToInt64());
 }
+// The entries that contain the typed text, compared as folded texts on both sides. The completer
+// shows and inserts the entries' own texts, never the folded ones.
+class FoldedFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void SetNeedle(const QString& folded) {
+        needle_ = folded;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        return sourceModel()->index(row, 0, parent).data(DropList::FoldedRole).toString().contains(needle_);
+    }
+
+private:
+    QString needle_;
+};
 } // namespace
 
 DropList::DropList(QWidget* parent) : QComboBox(parent) {
@@ -35,6 +60,7 @@ void DropList::Add(const Value& key, const Value& text) {
     addItem(a.text, QVariant::fromValue(key));
     const int i = count() - 1;
     SetColors(i, a);
+    SetFolded(i);
     // A value set before its entry was added shows once the entry arrives.
     // (the combo box itself would choose the first entry added).
     const int current = currentIndex();
@@ -58,6 +84,7 @@ void DropList::AddList(const std::vector<std::pair<Value, Value>>& entries) {
         setItemData(row, QVariant::fromValue(entries[i].first), KeyRole);
         SetColors(row, entries[i].second.ToAttr());
     }
+    SetFolded(first);
     setCurrentIndex(FindKey(value_));
     setting_ = false;
 }
@@ -81,7 +108,97 @@ int DropList::FindKey(const Value& key) const {
     return -1;
 }
 
+void DropList::SetTypeToFind(const QString& what) {
+    what_ = what;
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max()); // an entry shows whole, however long
+    auto* filter = new FoldedFilter(this);
+    filter->setSourceModel(model());
+    auto* completer = new QCompleter(filter, this);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    setCompleter(completer);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [filter, completer](const QString& text) {
+        filter->SetNeedle(FoldText(text.trimmed()));
+        if (text.trimmed().isEmpty() || filter->rowCount() == 0)
+            completer->popup()->hide();
+        else
+            completer->complete();
+    });
+    connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this, filter, completer](const QModelIndex& i) {
+                const auto* offered = qobject_cast<const QAbstractProxyModel*>(completer->completionModel());
+                const QModelIndex inFilter = offered ? offered->mapToSource(i) : i;
+                const QModelIndex source = filter->mapToSource(inFilter);
+                if (!source.isValid())
+                    return;
+                setting_ = true;
+                setCurrentIndex(source.row());
+                setting_ = false;
+                typed_ = false;
+                Chosen(source.row());
+            });
+    connect(lineEdit(), &QLineEdit::textEdited, this, &DropList::Typed);
+    connect(lineEdit(), &QLineEdit::editingFinished, this, &DropList::TypingFinished);
+    SetFolded(0);
+    SetData(value_);
+}
+
+void DropList::SetFolded(int from) {
+    if (!IsTypeToFind())
+        return;
+    for (int i = from; i < count(); ++i)
+        setItemData(i, FoldText(itemText(i)), FoldedRole);
+}
+
+int DropList::FindText(const QString& text) const {
+    const QString folded = FoldText(text.trimmed());
+    for (int i = 0; i < count(); ++i)
+        if (itemData(i, FoldedRole).toString() == folded)
+            return i;
+    return -1;
+}
+
+void DropList::Typed() {
+    typed_ = true;
+}
+
+void DropList::TypingFinished() {
+    if (!typed_)
+        return;
+    const QString text = currentText().trimmed();
+    const int i = text.isEmpty() ? -1 : FindText(text);
+    if (!text.isEmpty() && i < 0)
+        return; // stays typed: OK says why
+    typed_ = false;
+    setting_ = true;
+    setCurrentIndex(i);
+    setting_ = false;
+    Chosen(i);
+}
+
+Value DropList::GetData() const {
+    if (!typed_)
+        return value_;
+    // What was typed and not yet confirmed counts as it would once confirmed.
+    const QString text = currentText().trimmed();
+    if (text.isEmpty())
+        return Value();
+    const int i = FindText(text);
+    return i >= 0 ? GetKey(i) : value_;
+}
+
+bool DropList::Accept() const {
+    return !typed_ || currentText().trimmed().isEmpty() || FindText(currentText()) >= 0;
+}
+
+QString DropList::Error() const {
+    return tr("There is no %1 \"%2\" in the list. Choose one of the list's entries, or empty the field.")
+        .arg(what_, currentText().trimmed());
+}
+
 void DropList::SetData(const Value& key) {
+    typed_ = false;
     value_ = key;
     setting_ = true;
     setCurrentIndex(FindKey(key));
@@ -92,6 +209,7 @@ void DropList::SetData(const Value& key) {
 void DropList::Chosen(int index) {
     if (setting_)
         return;
+    typed_ = false;
     value_ = GetKey(index);
     if (WhenAction)
         WhenAction();
@@ -101,7 +219,7 @@ void DropList::paintEvent(QPaintEvent* event) {
     const int i = currentIndex();
     const QVariant paper = i >= 0 ? itemData(i, Qt::BackgroundRole) : QVariant();
     const QVariant ink = i >= 0 ? itemData(i, Qt::ForegroundRole) : QVariant();
-    if (!paper.isValid() && !ink.isValid()) {
+    if ((!paper.isValid() && !ink.isValid()) || isEditable()) {
         QComboBox::paintEvent(event);
         return;
     }

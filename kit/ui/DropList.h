@@ -17,6 +17,7 @@ class DropList : public QComboBox, public DataCtrl {
     Q_OBJECT
 public:
     static constexpr int KeyRole = Qt::UserRole;
+    static constexpr int FoldedRole = Qt::UserRole + 1; // the entry's text as typing finds it
 
     explicit DropList(QWidget* parent = nullptr);
 
@@ -28,8 +29,18 @@ public:
     Value GetKey(int index) const;
     int FindKey(const Value& key) const;
 
-    Value GetData() const override { return value_; }
+    // Makes the list one the user can type into: typing offers every entry that contains the
+    // typed text anywhere, whatever its case or accents ("moon" finds "Zeta Games - Moon Runner"),
+    // and a text that is exactly an entry's chooses it. The value is still only ever an entry's
+    // key: a typed text that names no entry is refused (Accept()), never taken for a value.
+    // `what` names the entries in that refusal ("game").
+    void SetTypeToFind(const QString& what);
+    bool IsTypeToFind() const { return !what_.isEmpty(); }
+
+    Value GetData() const override;
     void SetData(const Value& key) override;
+    bool Accept() const override;
+    QString Error() const override;
     // Called when the user chooses an entry.
     std::function<void()> WhenAction;
 
@@ -38,9 +49,16 @@ protected:
 
 private:
     void Chosen(int index);
+    void Typed();
+    void TypingFinished();
+    // The entry whose text is exactly `text` (case and accents aside), or -1.
+    int FindText(const QString& text) const;
+    void SetFolded(int from);
     void SetColors(int index, const AttrText& a);
     Value value_;
     bool setting_ = false;
+    QString what_;       // set when the user can type into the list
+    bool typed_ = false; // the field holds typed text not yet taken as an entry
 };
 
 } // namespace kit

@@ -1,6 +1,6 @@
 #include "kit/ui/EditTime.h"
 
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 #include "kit/ui/StoredMark.h"
 
 namespace kit {

@@ -1,7 +1,7 @@
 // Typed dates and date-times: never crash, and whatever is accepted shows and reads back the same.
 // Stored values (texts, and the same bytes as a number) are read without crashing or undefined
 // behaviour, and a date read from them is a valid one.
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "db/DefaultValues.h"
 #include "db/Schema.h"
 #include "kit/sql/Sql.h"
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "kit/ui/Dates.h"
+#include "kit/sql/Dates.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -184,11 +184,11 @@ bool ReadNumber(double x, QDate& date, QTime& time) {
 bool ReadStoredDateTime(const Value& value, QDate& date, QTime& time) {
     switch (value.GetKind()) {
     case Value::Kind::Date:
-        date = value.ToDate();
+        date = value.AsDate();
         time = QTime(0, 0);
         return date.isValid();
     case Value::Kind::DateTime: {
-        const QDateTime dt = value.ToDateTime();
+        const QDateTime dt = value.AsDateTime();
         date = dt.date();
         time = dt.time();
         return dt.isValid();
