@@ -10,6 +10,9 @@ namespace {
 const char* const kTitles[KindCount] = {"Game",   "Type",        "Tag",         "Location",
                                         "State",  "Maker",       "Tested last", "Faults",
                                         "Origin", "Log entries", "Last entry"};
+// What DUVO.ini stores for each column: never its title, which a translation changes.
+const char* const kIds[KindCount] = {"game",       "type",   "tag",    "location",   "state",    "maker",
+                                     "testedLast", "faults", "origin", "logEntries", "lastEntry"};
 const QString kColumnsKey = QStringLiteral("PcbsList/Columns");
 const QString kWidthsKey = QStringLiteral("PcbsList/ColumnWidths");
 } // namespace
@@ -34,9 +37,14 @@ std::vector<Kind> Optional() {
     return {State, Maker, TestedLast, Faults, Origin, LogEntries, LastEntry};
 }
 
-Kind FromTitle(const QString& title, bool* ok) {
+QString Id(Kind kind) {
+    return QString::fromLatin1(kIds[kind]);
+}
+
+Kind FromId(const QString& id, bool* ok) {
+    // A DUVO.ini written by an earlier DUVO names the columns by their English titles.
     for (int k = 0; k < KindCount; ++k)
-        if (title == QLatin1String(kTitles[k])) {
+        if (id == QLatin1String(kIds[k]) || id == QLatin1String(kTitles[k])) {
             *ok = true;
             return static_cast<Kind>(k);
         }
@@ -78,9 +86,9 @@ Choice Read(const QString& iniPath) {
     if (iniPath.isEmpty())
         return c;
     QSettings ini(iniPath, QSettings::IniFormat);
-    for (const QString& title : ini.value(kColumnsKey).toStringList()) {
+    for (const QString& id : ini.value(kColumnsKey).toStringList()) {
         bool ok = false;
-        const Kind k = FromTitle(title, &ok);
+        const Kind k = FromId(id, &ok);
         // A hand-edited file may name a column twice or one that is always there.
         if (ok && IsOptional(k) && std::find(c.shown.begin(), c.shown.end(), k) == c.shown.end())
             c.shown.push_back(k);
@@ -93,10 +101,10 @@ void Write(const QString& iniPath, const Choice& choice) {
     if (iniPath.isEmpty())
         return;
     QSettings ini(iniPath, QSettings::IniFormat);
-    QStringList titles;
+    QStringList ids;
     for (Kind k : choice.shown)
-        titles << Title(k);
-    ini.setValue(kColumnsKey, titles);
+        ids << Id(k);
+    ini.setValue(kColumnsKey, ids);
     ini.setValue(kWidthsKey, choice.widths);
 }
 

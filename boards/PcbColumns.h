@@ -35,7 +35,9 @@ inline bool IsOptional(Kind kind) {
 }
 // The optional kinds in menu order.
 std::vector<Kind> Optional();
-Kind FromTitle(const QString& title, bool* ok);
+// The stable name DUVO.ini keeps for a column, and back (an earlier file's title is read too).
+QString Id(Kind kind);
+Kind FromId(const QString& id, bool* ok);
 // Whether the column needs the boards' log counts and dates.
 inline bool NeedsLogSummary(Kind kind) {
     return kind == LogEntries || kind == LastEntry;

@@ -485,9 +485,9 @@ void PcbDlg::RemoveEntry() {
         [&] {
             // The entry and its pictures go together or not at all.
             return WriteLog(BoardId(), [id] {
-                return PictureStore::RemoveOfEntry(id)
-                           ? kit::WriteOneRow(Db(), kit::DeleteWhere(PCB_ACTION, ID, id), PCB_ACTION, ID, id)
-                           : kit::WriteOutcome::Failed;
+                const kit::WriteOutcome shown = PictureStore::RemoveOfEntry(Db(), id);
+                return shown == kit::WriteOutcome::Done ? kit::Write(Db(), kit::RowWrite::Delete(PCB_ACTION, ID, id))
+                                                        : shown;
             });
         },
         {}, TellLogFailure);
@@ -504,8 +504,20 @@ kit::WriteOutcome PcbDlg::WriteLog(int64_t pcbId, const std::function<kit::Write
     // The numbers are rewritten from the whole log, before and after: a log read only in part
     // would move entries under the wrong parents.
     RepairLog before, after;
-    if (!transaction.IsOpen() || !ReadLog(pcbId, before))
+    if (!transaction.IsOpen())
         return kit::WriteOutcome::Failed;
+    // An entry is only ever stored under a board that is, and a link under an entry that is:
+    // another program may have removed either since the tree was shown.
+    std::vector<kit::Owner> owners;
+    owners.emplace_back(PCB, ID, kit::Value(pcbId));
+    if (newParentId != 0)
+        owners.emplace_back(PCB_ACTION, ID, kit::Value(newParentId), kit::WriteOutcome::ParentRemoved);
+    if (const kit::WriteOutcome o = kit::CheckOwners(db, owners); o != kit::WriteOutcome::Done)
+        return o;
+    if (!ReadLog(pcbId, before))
+        return kit::WriteOutcome::Failed;
+    if (newParentId != 0 && before.IndexOf(newParentId) < 0)
+        return kit::WriteOutcome::ParentRemoved; // moved to another board: not this one's entry
     const kit::WriteOutcome outcome = write();
     if (outcome != kit::WriteOutcome::Done)
         return outcome; // rolled back
@@ -515,9 +527,8 @@ kit::WriteOutcome PcbDlg::WriteLog(int64_t pcbId, const std::function<kit::Write
     if (!ReadLog(pcbId, after))
         return kit::WriteOutcome::Failed;
     for (const auto& [id, parent] : RepairLog::Renumber(before, after, parentOfNew)) {
-        const kit::SqlStatement renumber{QStringLiteral("update PCB_ACTION set PARENT_ID = ? where ID = ?"),
-                                         {parent, id}};
-        if (kit::WriteOneRow(db, renumber, PCB_ACTION, ID, id) != kit::WriteOutcome::Done)
+        if (kit::Write(db, kit::RowWrite::Update(PCB_ACTION, ID, id, {PARENT_ID}, {parent})) !=
+            kit::WriteOutcome::Done)
             return kit::WriteOutcome::Failed;
     }
     return transaction.Commit() ? kit::WriteOutcome::Done : kit::WriteOutcome::Failed;

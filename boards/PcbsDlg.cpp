@@ -1,5 +1,6 @@
 #include "boards/PcbsDlg.h"
 
+#include "boards/BoardRemoval.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/SearchText.h"
@@ -585,17 +586,8 @@ void PcbsDlg::RemovePcb() {
         return;
     kit::Session& db = kit::Session::Current();
     db.ClearError();
-    // The board, its whole repair log and all their pictures go together or not at all.
-    kit::Transaction transaction(db);
-    kit::Sql sql;
-    kit::WriteOutcome outcome = kit::WriteOutcome::Failed;
-    if (transaction.IsOpen() && PictureStore::RemoveOfBoard(id) &&
-        sql.Execute(QStringLiteral("delete from PCB_ACTION where PCB_ID = ?"), {id}))
-        outcome = kit::WriteOneRow(db, kit::DeleteWhere(PCB, ID, id), PCB, ID, id);
-    if (outcome == kit::WriteOutcome::Done && !transaction.Commit())
-        outcome = kit::WriteOutcome::Failed;
+    const kit::WriteOutcome outcome = BoardRemoval::Remove(db, id);
     if (outcome != kit::WriteOutcome::Done) {
-        transaction.Rollback();
         kit::PromptWrite(
             [outcome] { return outcome; }, {},
             [&db] { kit::PromptFailure(QStringLiteral("The board could not be deleted."), db); });

@@ -68,8 +68,8 @@ void GameDlg::WireNameEnter() {
 }
 
 void GameDlg::Load() {
-    // A maker added since the last load shows its name at once.
-    LookupMAKERIDMAKER_NAME::Instance().ForgetMissing();
+    // A maker added, renamed or restored since the last load shows its name at once.
+    LookupMAKERIDMAKER_NAME::Instance().Revalidate(kit::Session::Current());
     TAB_game.Query();
 }
 
@@ -88,7 +88,9 @@ void GameDlg::GamesMenu() {
 void GameDlg::AcceptGameName() {
     ConfirmUnlessStored(TAB_game, QStringLiteral("select * from GAME where MAKER_ID = ? and GAME_NAME = ?"),
                         {makerList.GetData(), gameNameEdit.GetData()});
-    Reload();
+    // An edit whose write did not go through stays open with what was typed.
+    if (!TAB_game.IsEdit())
+        Reload();
 }
 
 void GameDlg::RemoveGame() {

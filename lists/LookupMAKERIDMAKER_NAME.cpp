@@ -35,6 +35,14 @@ void LookupMAKERIDMAKER_NAME::ForgetMissing() {
     missing_.clear();
 }
 
+void LookupMAKERIDMAKER_NAME::Revalidate(kit::Session& session) {
+    ForgetMissing();
+    const kit::Session::DataStamp now = session.GetDataStamp();
+    if (now != filled_ || !now.IsKnown())
+        makerNameCache.clear();
+    filled_ = now;
+}
+
 kit::Value LookupMAKERIDMAKER_NAME::Format(const kit::Value& v) const {
     if (v.IsNull())
         return {};

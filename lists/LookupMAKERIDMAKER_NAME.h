@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/sql/Session.h"
 #include "kit/ui/Convert.h"
 
 #include <QDateTime>
@@ -9,10 +10,11 @@
 #include <functional>
 
 // Shows a maker id as the maker's name. Names are kept in a process-wide cache that is emptied
-// when more than 600 seconds have passed since it was last emptied, so a renamed maker may show
-// its old name until then. An id with no maker shows empty; it is remembered as missing until
-// ForgetMissing() (the games list calls it before each load of its grid), so that painting the
-// grid never runs a select.
+// when more than 600 seconds have passed since it was last emptied, and by Revalidate() (the
+// games list calls it before each load of its grid) when the file changed since the names were
+// read: through this connection, another program, or a restore that reopened it. An id with no
+// maker shows empty; it is remembered as missing until the next Revalidate() or
+// ForgetMissing(), so that painting the grid never runs a select.
 class LookupMAKERIDMAKER_NAME : public kit::Convert {
 public:
     using Clock = std::function<QDateTime()>;
@@ -29,6 +31,8 @@ public:
     void SetClock(Clock clock);
     // Ids found missing are looked up again at their next conversion.
     void ForgetMissing();
+    // ForgetMissing(), and the whole cache emptied when the file changed since it was filled.
+    void Revalidate(kit::Session& session);
 
 private:
     LookupMAKERIDMAKER_NAME();
@@ -39,4 +43,5 @@ private:
     mutable QHash<int64_t, QString> makerNameCache;
     mutable QSet<int64_t> missing_; // ids that named no maker, or could not be read
     mutable QDateTime cacheTime;    // when the cache was last emptied; unset at first
+    kit::Session::DataStamp filled_; // the file as it was when the cache was last revalidated
 };

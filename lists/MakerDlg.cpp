@@ -52,7 +52,9 @@ void MakerDlg::MakersMenu() {
 void MakerDlg::AcceptMakerName() {
     ConfirmUnlessStored(TAB_maker, QStringLiteral("select * from MAKER where MAKER_NAME = ?"),
                         {makerNameEdit.GetData()});
-    TAB_maker.Query();
+    // An edit whose write did not go through stays open with what was typed.
+    if (!TAB_maker.IsEdit())
+        TAB_maker.Query();
 }
 
 void MakerDlg::RemoveMaker() {

@@ -4,7 +4,7 @@
 #include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
-#include "kit/sql/SqlBuild.h"
+#include "kit/sql/StoredRow.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
@@ -165,22 +165,11 @@ void PcbStateDlg::SaveStateRow(int row) {
     std::vector<kit::Value> seen;
     const auto write = [&] {
         db.ClearError();
-        kit::Transaction transaction(db, kit::Transaction::Lock::Immediate);
-        if (!transaction.IsOpen())
-            return kit::WriteOutcome::Failed;
-        kit::Sql sql(db);
-        if (!sql.Execute(kit::SelectWhere(columns, PCB_STATE, ID, key)))
-            return kit::WriteOutcome::Failed;
-        if (!sql.Fetch())
-            return kit::WriteOutcome::Removed; // the select found no row
-        seen = sql.GetRow();
-        if (seen != expected)
-            return kit::WriteOutcome::Changed;
+        kit::WriteSeen stored;
         const kit::WriteOutcome outcome =
-            kit::WriteOneRow(db, kit::UpdateWhere(PCB_STATE, columns, values, ID, key), PCB_STATE, ID, key);
-        if (outcome != kit::WriteOutcome::Done)
-            return outcome;
-        return transaction.Commit() ? kit::WriteOutcome::Done : kit::WriteOutcome::Failed;
+            kit::Write(db, kit::RowWrite::Update(PCB_STATE, ID, key, columns, values).ExpectValues(expected), &stored);
+        seen = stored.values;
+        return outcome;
     };
     if (!kit::PromptWrite(
             write, [&] { expected = seen; },

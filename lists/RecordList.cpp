@@ -48,8 +48,7 @@ bool RecordList::Update(kit::SqlCtrls& binding, const kit::Value& key) {
 void RecordList::Delete(const kit::Value& key) {
     kit::Session& db = kit::Session::Current();
     db.ClearError();
-    const kit::WriteOutcome outcome =
-        kit::WriteOneRow(db, kit::DeleteWhere(table_, ID, key), table_, ID, key);
+    const kit::WriteOutcome outcome = kit::Write(db, kit::RowWrite::Delete(table_, ID, key));
     kit::PromptWrite([outcome] { return outcome; }, {},
                      [this] { Failed(QStringLiteral("The %1 could not be deleted.")); });
     grid_.Query();

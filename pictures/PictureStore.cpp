@@ -1,5 +1,6 @@
 #include "pictures/PictureStore.h"
 
+#include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "pictures/PictureFile.h"
@@ -48,34 +49,50 @@ QByteArray PictureStore::ReadImage(int64_t id) {
     return sql.Fetch() ? sql[0].ToBytes() : QByteArray();
 }
 
-int64_t PictureStore::Add(int64_t pcbId, int64_t entryId, const PreparedPicture& picture) {
+namespace {
+
+kit::RowWrite Owned(kit::RowWrite write, int64_t pcbId, int64_t entryId) {
+    write.Under(kit::Owner(PCB, ID, kit::Value(pcbId)));
+    if (entryId != 0)
+        write.Under(kit::Owner(PCB_ACTION, ID, kit::Value(entryId), kit::WriteOutcome::Removed));
+    return write;
+}
+
+} // namespace
+
+int64_t PictureStore::Add(int64_t pcbId, int64_t entryId, const PreparedPicture& picture,
+                          kit::WriteOutcome* outcome) {
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    kit::Sql sql;
-    if (!sql.Execute(
-            QStringLiteral("insert into PCB_PICTURE(PCB_ID, PCB_ACTION_ID, ADDED, CAPTION, IMAGE, THUMB, "
-                           "WIDTH, HEIGHT) values(?, ?, ?, NULL, ?, ?, ?, ?)"),
-            {pcbId, EntryKey(entryId), now, kit::Value(picture.image), kit::Value(picture.thumb),
-             picture.width, picture.height}))
-        return 0;
-    return sql.GetSession()->GetInsertedId();
+    kit::WriteSeen seen;
+    const kit::WriteOutcome o =
+        kit::Write(kit::Session::Current(),
+                   Owned(kit::RowWrite::Insert(PCB_PICTURE,
+                                               {PCB_ID, PCB_ACTION_ID, ADDED, CAPTION, IMAGE, THUMB, WIDTH, HEIGHT},
+                                               {pcbId, EntryKey(entryId), now, kit::Value(), kit::Value(picture.image),
+                                                kit::Value(picture.thumb), picture.width, picture.height}),
+                         pcbId, entryId),
+                   &seen);
+    if (outcome)
+        *outcome = o;
+    return o == kit::WriteOutcome::Done ? seen.insertedId : 0;
 }
 
-bool PictureStore::SetCaption(int64_t id, const QString& caption) {
-    return kit::Sql().Execute(QStringLiteral("update PCB_PICTURE set CAPTION = ? where ID = ?"),
-                              {caption, id});
+kit::WriteOutcome PictureStore::SetCaption(int64_t pcbId, int64_t entryId, int64_t id, const QString& caption) {
+    return kit::Write(kit::Session::Current(),
+                      Owned(kit::RowWrite::Update(PCB_PICTURE, ID, id, {CAPTION}, {caption}), pcbId, entryId));
 }
 
-bool PictureStore::Remove(int64_t id) {
-    return kit::Sql().Execute(QStringLiteral("delete from PCB_PICTURE where ID = ?"), {id});
+kit::WriteOutcome PictureStore::Remove(int64_t pcbId, int64_t entryId, int64_t id) {
+    return kit::Write(kit::Session::Current(), Owned(kit::RowWrite::Delete(PCB_PICTURE, ID, id), pcbId, entryId));
 }
 
-bool PictureStore::RemoveOfBoard(int64_t pcbId) {
-    return kit::Sql().Execute(QStringLiteral("delete from PCB_PICTURE where PCB_ID = ?"), {pcbId});
+kit::WriteOutcome PictureStore::RemoveOfBoard(kit::Session& session, int64_t pcbId) {
+    return kit::Write(session, kit::RowWrite::DeleteAll(PCB_PICTURE, PCB_ID, pcbId));
 }
 
-bool PictureStore::RemoveOfEntry(int64_t entryId) {
-    return kit::Sql().Execute(QStringLiteral("delete from PCB_PICTURE where PCB_ACTION_ID = ?"), {entryId});
+kit::WriteOutcome PictureStore::RemoveOfEntry(kit::Session& session, int64_t entryId) {
+    return kit::Write(session, kit::RowWrite::DeleteAll(PCB_PICTURE, PCB_ACTION_ID, entryId));
 }
 
 bool PictureStore::EntriesWithPictures(int64_t pcbId, std::set<int64_t>& out) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/sql/StoredRow.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -7,6 +9,9 @@
 #include <vector>
 
 struct PreparedPicture;
+namespace kit {
+class Session;
+}
 
 // A picture as the strips show it: everything but the original bytes.
 struct PictureThumb {
@@ -25,13 +30,16 @@ public:
     static bool ReadThumbs(int64_t pcbId, int64_t entryId, std::vector<PictureThumb>& out);
     // The picture's bytes as they were given; empty when it can't be read.
     static QByteArray ReadImage(int64_t id);
-    // The new picture's id, or 0.
-    static int64_t Add(int64_t pcbId, int64_t entryId, const PreparedPicture& picture);
-    static bool SetCaption(int64_t id, const QString& caption);
-    static bool Remove(int64_t id);
-    // For the removal of a board or of one log entry, inside the caller's transaction.
-    static bool RemoveOfBoard(int64_t pcbId);
-    static bool RemoveOfEntry(int64_t entryId);
+    // Every write below is refused, storing nothing, when the board (or the entry) the picture
+    // hangs under is no longer stored: OwnerRemoved for the board, Removed for the entry.
+    // The new picture's id, or 0, with the outcome in `outcome` when given.
+    static int64_t Add(int64_t pcbId, int64_t entryId, const PreparedPicture& picture,
+                       kit::WriteOutcome* outcome = nullptr);
+    static kit::WriteOutcome SetCaption(int64_t pcbId, int64_t entryId, int64_t id, const QString& caption);
+    static kit::WriteOutcome Remove(int64_t pcbId, int64_t entryId, int64_t id);
+    // For the removal of a board or of one log entry, inside the caller's transaction on `session`.
+    static kit::WriteOutcome RemoveOfBoard(kit::Session& session, int64_t pcbId);
+    static kit::WriteOutcome RemoveOfEntry(kit::Session& session, int64_t entryId);
     // The board's log entries that have pictures; false when they could not all be read.
     static bool EntriesWithPictures(int64_t pcbId, std::set<int64_t>& out);
 };

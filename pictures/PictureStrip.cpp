@@ -38,7 +38,7 @@ QThreadPool& Workers() {
 }
 
 kit::Session& Db() {
-    return *kit::Session::Default();
+    return kit::Session::Current();
 }
 
 const char* const ImageTypes[] = {"image/png", "image/jpeg", "image/webp"};
@@ -292,9 +292,13 @@ void PictureStrip::Store(const PreparedPicture& picture) {
         return;
     }
     Db().ClearError();
-    const int64_t id = PictureStore::Add(pcbId_, entryId_, picture);
+    kit::WriteOutcome outcome = kit::WriteOutcome::Failed;
+    const int64_t id = PictureStore::Add(pcbId_, entryId_, picture, &outcome);
     if (id == 0) {
-        failures_ << picture.name + QStringLiteral(": it could not be stored (%1).").arg(Db().GetLastError());
+        const QString why = outcome == kit::WriteOutcome::OwnerRemoved ? QStringLiteral("the board was removed meanwhile")
+                            : outcome == kit::WriteOutcome::Removed    ? QStringLiteral("the entry was removed meanwhile")
+                                                                       : Db().GetLastError();
+        failures_ << picture.name + QStringLiteral(": it could not be stored (%1).").arg(why);
         Db().ClearError();
         return;
     }
@@ -330,10 +334,10 @@ void PictureStrip::FinishAdding() {
 
 bool PictureStrip::WriteCaption(int64_t id, const QString& caption) {
     Db().ClearError();
-    if (PictureStore::SetCaption(id, caption))
-        return true;
-    kit::PromptFailure(QStringLiteral("The caption could not be changed."), Db());
-    return false;
+    const kit::WriteOutcome outcome = PictureStore::SetCaption(pcbId_, entryId_, id, caption);
+    return kit::PromptWrite([outcome] { return outcome; }, {}, [] {
+        kit::PromptFailure(QStringLiteral("The caption could not be changed."), Db());
+    });
 }
 
 void PictureStrip::RemoveCurrent() {
@@ -341,9 +345,14 @@ void PictureStrip::RemoveCurrent() {
     if (!current.isValid() || !kit::PromptYesNoSafe(QStringLiteral("Remove picture ?")))
         return;
     Db().ClearError();
-    if (!PictureStore::Remove(model_->At(current.row()).id)) {
-        kit::PromptFailure(QStringLiteral("The picture could not be removed."), Db());
-        return;
+    const kit::WriteOutcome outcome = PictureStore::Remove(pcbId_, entryId_, model_->At(current.row()).id);
+    if (outcome != kit::WriteOutcome::Done) {
+        kit::PromptWrite([outcome] { return outcome; }, {}, [] {
+            kit::PromptFailure(QStringLiteral("The picture could not be removed."), Db());
+        });
+        // A picture removed meanwhile is gone from the strip too.
+        if (outcome != kit::WriteOutcome::Removed)
+            return;
     }
     changed_ = true;
     const int row = current.row();

@@ -1,8 +1,10 @@
 #include "reports/BoardImport.h"
 
 #include "db/StateColors.h"
+#include "db/Tables.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "kit/sql/StoredRow.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -338,16 +340,15 @@ bool BoardImport::Store(const std::function<bool(int done, int total)>& progress
     std::map<QString, int64_t> makers = makers_;
     std::map<std::pair<int64_t, QString>, int64_t> games = games_;
     std::map<QString, int64_t> locations, origins;
-    kit::Sql sql;
     // The id of a row found in `ids`, or of a new row inserted for it.
-    auto idOf = [&](std::map<QString, int64_t>& ids, const QString& key, const QString& insert,
-                    const std::vector<kit::Value>& values, int64_t& id) {
+    auto idOf = [&](std::map<QString, int64_t>& ids, const QString& key, const kit::RowWrite& insert,
+                    int64_t& id) {
         const auto found = ids.find(key);
         if (found != ids.end()) {
             id = found->second;
             return true;
         }
-        if (!sql.Execute(insert, values))
+        if (kit::Write(db, insert) != kit::WriteOutcome::Done)
             return false;
         id = ids[key] = db.GetInsertedId();
         return true;
@@ -361,14 +362,13 @@ bool BoardImport::Store(const std::function<bool(int done, int total)>& progress
         kit::Value game = b.gameId ? kit::Value(b.gameId) : kit::Value();
         if (!b.game.isEmpty() && b.gameId == 0) {
             int64_t makerId = 0;
-            if (!idOf(makers, Key(b.maker), QStringLiteral("insert into MAKER(MAKER_NAME) values(?)"),
-                      {b.maker}, makerId))
+            if (!idOf(makers, Key(b.maker), kit::RowWrite::Insert(MAKER, {MAKER_NAME}, {b.maker}), makerId))
                 return false;
             const auto key = std::make_pair(makerId, Key(b.game));
             auto found = games.find(key);
             if (found == games.end()) {
-                if (!sql.Execute(QStringLiteral("insert into GAME(MAKER_ID, GAME_NAME) values(?, ?)"),
-                                 {makerId, b.game}))
+                if (kit::Write(db, kit::RowWrite::Insert(GAME, {MAKER_ID, GAME_NAME}, {makerId, b.game})) !=
+                    kit::WriteOutcome::Done)
                     return false;
                 found = games.emplace(key, db.GetInsertedId()).first;
             }
@@ -377,22 +377,20 @@ bool BoardImport::Store(const std::function<bool(int done, int total)>& progress
         kit::Value location = b.location, origin = b.origin;
         int64_t id = 0;
         if (location.IsNull() && !b.locationLabel.isEmpty()) {
-            if (!idOf(locations, Key(b.locationLabel),
-                      QStringLiteral("insert into LOCATION(LABEL) values(?)"), {b.locationLabel}, id))
+            if (!idOf(locations, Key(b.locationLabel), kit::RowWrite::Insert(LOCATION, {LABEL}, {b.locationLabel}),
+                      id))
                 return false;
             location = id;
         }
         if (origin.IsNull() && !b.originLabel.isEmpty()) {
-            if (!idOf(origins, Key(b.originLabel), QStringLiteral("insert into ORIGIN(ORIGIN) values(?)"),
-                      {b.originLabel}, id))
+            if (!idOf(origins, Key(b.originLabel), kit::RowWrite::Insert(ORIGIN, {ORIGIN}, {b.originLabel}), id))
                 return false;
             origin = id;
         }
-        if (!sql.Execute(
-                QStringLiteral("insert into PCB(GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, TAG, LOCATION_ID, "
-                               "ORIGIN_ID, LAST_TEST_DATE) values(?, ?, ?, ?, ?, ?, ?)"),
-                {game, b.type, b.state, b.tag, location, origin,
-                 b.tested.isValid() ? kit::Value(b.tested) : kit::Value()}))
+        if (kit::Write(db, kit::RowWrite::Insert(
+                               PCB, {GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, TAG, LOCATION_ID, ORIGIN_ID, LAST_TEST_DATE},
+                               {game, b.type, b.state, b.tag, location, origin,
+                                b.tested.isValid() ? kit::Value(b.tested) : kit::Value()})) != kit::WriteOutcome::Done)
             return false;
         if (!b.analysis.isEmpty() &&
             !sql.Execute(QStringLiteral("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, "

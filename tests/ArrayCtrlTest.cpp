@@ -386,7 +386,7 @@ TEST_F(SqlArrayTest, LoadsOrderedAndWritesEachChangeInItsOwnTransaction) {
     QTest::keyClicks(&aEdit, "it's \"x\"");
     QTest::keyClick(&aEdit, Qt::Key_Return);
     EXPECT_FALSE(grid.IsEdit());
-    EXPECT_EQ(log, (QStringList{"BEGIN;", "insert into T(A,B) values(?,?)", "COMMIT;"}));
+    EXPECT_EQ(log, (QStringList{"BEGIN IMMEDIATE;", "insert into T(A,B) values(?,?)", "COMMIT;"}));
     const Value id = Scalar("select ID from T where A = ?", {"it's \"x\""});
     ASSERT_FALSE(id.IsNull());
     EXPECT_EQ(grid.Get(2, 0).ToInt64(), id.ToInt64()); // the new ID is read back into the row
@@ -428,7 +428,7 @@ TEST_F(SqlArrayTest, RemovalAsksAndOnlyOkDeletes) {
     ui.Answer("Do you really want to delete the selected record ?", "OK");
     log.clear();
     ASSERT_TRUE(grid.ChooseMenuItem("Delete record"));
-    EXPECT_EQ(log, (QStringList{"BEGIN;", "delete from T where ID = ?", "COMMIT;"}));
+    EXPECT_EQ(log, (QStringList{"BEGIN IMMEDIATE;", "delete from T where ID = ?", "COMMIT;"}));
     EXPECT_EQ(Scalar("select count(*) from T where A = 'apple'").ToInt(), 0);
     ASSERT_EQ(grid.GetCount(), 1);
     EXPECT_EQ(grid.GetShownText(0, 0), "pear");
@@ -445,7 +445,7 @@ TEST_F(SqlArrayTest, FailedWriteRollsBackShowsTheErrorAndTheReloadShowsWhatIsSto
     aEdit.setText("kiwi");
     log.clear();
     EXPECT_FALSE(grid.ConfirmEdit());
-    EXPECT_EQ(log, (QStringList{"BEGIN;", "insert into T(A,B) values(?,?)", "ROLLBACK;"}));
+    EXPECT_EQ(log, (QStringList{"BEGIN IMMEDIATE;", "insert into T(A,B) values(?,?)", "ROLLBACK;"}));
     ASSERT_EQ(ui.Prompts().size(), 1);
     EXPECT_EQ(ui.Prompts()[0].title, "Database error");
     EXPECT_TRUE(ui.Prompts()[0].details.contains("no more rows"));

@@ -209,12 +209,29 @@ TEST_F(GamesTest, AMissingMakerIsLookedUpOncePerLoadOfTheList) {
     WithGames([&](GameDlg& d) { EXPECT_EQ(Shown(d), QStringList{"Found / Lost"}); });
 }
 
-TEST_F(GamesTest, TheGamesListShowsACachedNameUntilTheCacheIsEmptied) {
+// A maker renamed since the list was last loaded shows its new name at the next load, whoever
+// renamed it: this program, another one, or a restore that reopened the file.
+TEST_F(GamesTest, TheGamesListShowsAMakerRenamedSinceTheLastLoad) {
     ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(1, 'Gamma'), (9, 'Lost')"));
     WithGames([&](GameDlg& d) { EXPECT_EQ(Shown(d), (QStringList{"Beta / Gamma", " / Lost"})); });
     ASSERT_TRUE(Exec("update MAKER set MAKER_NAME = 'Renamed' where ID = 1"));
-    fakeNow = fakeNow.addSecs(300);
-    WithGames([&](GameDlg& d) { EXPECT_EQ(d.TAB_game.GetShownText(0, 0), "Beta"); });
-    fakeNow = fakeNow.addSecs(301);
     WithGames([&](GameDlg& d) { EXPECT_EQ(d.TAB_game.GetShownText(0, 0), "Renamed"); });
+    {
+        kit::Session other;
+        ASSERT_TRUE(other.Open(Path()));
+        ASSERT_TRUE(other.Execute("update MAKER set MAKER_NAME = 'By another' where ID = 1"));
+    }
+    WithGames([&](GameDlg& d) { EXPECT_EQ(d.TAB_game.GetShownText(0, 0), "By another"); });
+    // As a restore does: the file replaced while closed, then opened again.
+    session.Close();
+    {
+        kit::Session other;
+        ASSERT_TRUE(other.Open(Path()));
+        ASSERT_TRUE(other.Execute("update MAKER set MAKER_NAME = 'Restored' where ID = 1"));
+    }
+    ASSERT_TRUE(session.Open(Path()));
+    WithGames([&](GameDlg& d) { EXPECT_EQ(d.TAB_game.GetShownText(0, 0), "Restored"); });
+    // Unchanged, the names are not read again: the 600 seconds still hold for the cells.
+    fakeNow = fakeNow.addSecs(300);
+    WithGames([&](GameDlg& d) { EXPECT_EQ(d.TAB_game.GetShownText(0, 0), "Restored"); });
 }

@@ -220,8 +220,9 @@ TEST_F(PcbSearchTest, OptionalColumnsSortByWhatTheyHoldAndAreRemembered) {
     }
     const QString ini = dir.filePath("DUVO.ini");
     ASSERT_TRUE(QFile::exists(ini));
+    // Kept by names of their own, which a translated title does not change.
     EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("PcbsList/Columns").toStringList(),
-              (QStringList{"Log entries", "Tested last", "Maker", "State", "Origin", "Last entry"}));
+              (QStringList{"logEntries", "testedLast", "maker", "state", "origin", "lastEntry"}));
     PcbsDlg again;
     for (PcbColumns::Kind k : {PcbColumns::LogEntries, PcbColumns::TestedLast, PcbColumns::Maker,
                                PcbColumns::State, PcbColumns::Origin, PcbColumns::LastEntry})
@@ -232,6 +233,16 @@ TEST_F(PcbSearchTest, OptionalColumnsSortByWhatTheyHoldAndAreRemembered) {
     const QHeaderView* h = again.TAB_pcbs.horizontalHeader();
     EXPECT_GT(h->sectionSize(again.GridColumn(PcbColumns::Tag)),
               2 * h->sectionSize(again.GridColumn(PcbColumns::Type)));
+}
+
+// A DUVO.ini from an earlier DUVO named the columns by their titles: they still show.
+TEST_F(PcbSearchTest, ColumnsKeptByTheirTitlesInAnEarlierFileStillShow) {
+    QSettings(dir.filePath("DUVO.ini"), QSettings::IniFormat)
+        .setValue("PcbsList/Columns", QStringList{"Tested last", "Maker", "nonsense", "Game"});
+    PcbsDlg dlg;
+    EXPECT_TRUE(dlg.IsColumnShown(PcbColumns::TestedLast));
+    EXPECT_TRUE(dlg.IsColumnShown(PcbColumns::Maker));
+    EXPECT_FALSE(dlg.IsColumnShown(PcbColumns::State));
 }
 
 // The rows in memory against the list's statement on the file: for random collections and

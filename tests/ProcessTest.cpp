@@ -1,6 +1,7 @@
 // The real executable, copied into a folder of its own and started from another working directory.
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/TestDb.h"
 
 #include <QDateTime>
@@ -168,47 +169,8 @@ TEST_F(ProcessTest, ReadOnlyDatabaseStartsAndIsNotWritten) {
     EXPECT_EQ(Read(Db()), before);
 }
 
-// An X server of its own, for what only a real display shows; empty when none can be started.
-class Display {
-public:
-    Display() {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-            QStandardPaths::findExecutable("xdotool").isEmpty())
-            return;
-        server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-        if (!server.waitForStarted(5000))
-            return;
-        while (!server.canReadLine() && server.waitForReadyRead(10000)) {
-        }
-        const QByteArray number = server.readLine().trimmed();
-        if (!number.isEmpty())
-            name = ":" + QString::fromLatin1(number);
-    }
-    ~Display() {
-        server.terminate();
-        server.waitForFinished(5000);
-    }
-    // Runs xdotool with `args` on this display; its output.
-    QString Tool(const QStringList& args, int timeoutMs = 10000) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", name);
-        p.setProcessEnvironment(env);
-        p.start("xdotool", args);
-        if (!p.waitForFinished(timeoutMs)) {
-            p.kill();
-            p.waitForFinished();
-            return {};
-        }
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
-
-    QProcess server;
-    QString name;
-};
-
 TEST_F(ProcessTest, ASecondCopyOnTheSameCollectionSaysSoAndEndsWithZero) {
-    Display display;
+    Desktop display;
     if (display.name.isEmpty())
         GTEST_SKIP() << "needs Xvfb and xdotool";
     QProcess first;

@@ -5,12 +5,19 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "kit/ui/Bar.h"
+#include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
+#include "lists/MakerDlg.h"
 #include "lists/PcbTypeDlg.h"
+#include "pictures/PictureFile.h"
+#include "pictures/PictureModel.h"
+#include "pictures/PictureStrip.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 #include <algorithm>
 
@@ -102,6 +109,39 @@ protected:
                  inside(o);
              },
              Type("Original")},
+            // The makers' and games' grids check the name first, then write as every grid does.
+            {"maker row", "MAKER", "MAKER_NAME", "", "",
+             [=](const QString& text, const Inside& inside) {
+                 MakerDlg dlg;
+                 kit::SqlArray& grid = dlg.TAB_maker;
+                 ASSERT_TRUE(grid.FindSetCursor(kit::Value(konami)));
+                 ASSERT_TRUE(grid.ChooseMenuItem("Edit"));
+                 dlg.makerNameEdit.setText(text);
+                 Open o{[&] {
+                            QTest::keyClick(&dlg.makerNameEdit, Qt::Key_Return);
+                            return !grid.IsEdit();
+                        },
+                        [&] { QTest::keyClick(&dlg.makerNameEdit, Qt::Key_Escape); },
+                        [&] { return grid.IsEdit() ? dlg.makerNameEdit.text() : QString(); }};
+                 inside(o);
+             },
+             konami},
+            {"game row", "GAME", "GAME_NAME", "MAKER_ID", QString::number(sega),
+             [=](const QString& text, const Inside& inside) {
+                 GameDlg dlg;
+                 kit::SqlArray& grid = dlg.TAB_game;
+                 ASSERT_TRUE(grid.FindSetCursor(kit::Value(ghosts)));
+                 ASSERT_TRUE(grid.ChooseMenuItem("Edit"));
+                 dlg.gameNameEdit.setText(text);
+                 Open o{[&] {
+                            QTest::keyClick(&dlg.gameNameEdit, Qt::Key_Return);
+                            return !grid.IsEdit();
+                        },
+                        [&] { QTest::keyClick(&dlg.gameNameEdit, Qt::Key_Escape); },
+                        [&] { return grid.IsEdit() ? dlg.gameNameEdit.text() : QString(); }};
+                 inside(o);
+             },
+             ghosts},
             {"location", "LOCATION", "LABEL", "", "",
              [=](const QString& text, const Inside& inside) {
                  LocationsDlg list;
@@ -311,6 +351,95 @@ TEST_F(StaleEditTest, AnEntryWhoseLogCouldNotBeRenumberedIsWrittenAgainOnTheNext
     ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Edit"));
     EXPECT_EQ(Rows("select COMMENTARY, PARENT_ID from PCB_ACTION order by ACTION_DATE"),
               (std::vector<std::vector<kit::Value>>{{"action", 2}, {"note", 0}}));
+}
+
+// What hangs under a board (an entry, an action linked to an entry, a picture, its caption) is
+// written only while the board, and the entry linked to, are stored: else the user is told and
+// nothing is stored, no row that no window could reach.
+TEST_F(StaleEditTest, AWriteUnderABoardRemovedMeanwhileIsRefusedAndStoresNothing) {
+    const QString boardGone = "The board was removed meanwhile.";
+    const QString entryGone = "The entry this action is linked to was removed meanwhile.";
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    // In the board editor: the write, with what another program removed just before.
+    struct Case {
+        const char* name;
+        QString removal; // run by the other program, given the board and its entry
+        std::function<void(PcbDlg&)> attempt;
+    };
+    const auto typeAndOk = [&](const QString& title, const QString& said) {
+        ui.OnWindow(title, [&, said](kit::TopWindow& w) {
+            auto& e = dynamic_cast<ActionDlg&>(w);
+            e.DE_Comment.setPlainText("typed");
+            ui.Answer(said, "OK");
+            e.ok.click();
+            EXPECT_FALSE(e.IsBroken()) << "the editor stays open with what was typed";
+            EXPECT_EQ(e.DE_Comment.toPlainText(), "typed");
+            e.cancel.click();
+        });
+    };
+    const std::vector<Case> cases = {
+        {"entry", "delete from PCB where ID = %1",
+         [&](PcbDlg& dlg) {
+             typeAndOk("Analysis", boardGone);
+             ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Add analysis"));
+         }},
+        {"link", "delete from PCB where ID = %1",
+         [&](PcbDlg& dlg) {
+             typeAndOk("Action", boardGone);
+             dlg.TC_AnalysisAction.SetCursor(1);
+             ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Link an action"));
+         }},
+        {"link to a removed entry", "delete from PCB_ACTION where ID = %2",
+         [&](PcbDlg& dlg) {
+             typeAndOk("Action", entryGone);
+             dlg.TC_AnalysisAction.SetCursor(1);
+             ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Link an action"));
+         }},
+        {"picture", "delete from PCB where ID = %1",
+         [&](PcbDlg& dlg) {
+             ui.AnswerContaining("the board was removed meanwhile", "OK");
+             dlg.Pictures().Add({PictureSource{"chip.png", {}, png, {}}});
+             dlg.Pictures().FinishAdding();
+             EXPECT_EQ(dlg.Pictures().Model().Count(), 1) << "only the one stored before";
+         }},
+        {"caption", "delete from PCB where ID = %1",
+         [&](PcbDlg& dlg) {
+             ui.Answer(boardGone, "OK");
+             PictureModel& model = dlg.Pictures().Model();
+             ASSERT_EQ(model.Count(), 1);
+             EXPECT_FALSE(model.setData(model.index(0), "new caption", Qt::EditRole));
+         }},
+    };
+    const QString everything = "select 'PCB', count(*) from PCB union all select 'PCB_ACTION', count(*) from "
+                               "PCB_ACTION union all select 'PCB_PICTURE', count(*) from PCB_PICTURE";
+    for (const Case& c : cases) {
+        const int64_t b = AddBoard(strider, Type("Original"), State("Dead"), shelf, c.name);
+        const int64_t e = AddEntry(b, 0, "2011-03-05 10:00:00", "analysis");
+        ASSERT_TRUE(Exec("insert into PCB_PICTURE(PCB_ID, ADDED, CAPTION, IMAGE, THUMB, WIDTH, HEIGHT) "
+                         "values(?, '2024-01-02 03:04:05', 'old caption', ?, ?, 24, 16)",
+                         {b, kit::Value(png), kit::Value(png)}));
+        PcbDlg dlg;
+        ASSERT_TRUE(dlg.PrepareExisting(b));
+        ASSERT_TRUE(Exec(other, c.removal.arg(b).arg(e))) << c.name;
+        const auto before = Rows(everything);
+        c.attempt(dlg);
+        EXPECT_EQ(Rows(everything), before) << c.name;
+        EXPECT_EQ(Scalar("select count(*) from PCB_PICTURE where CAPTION = 'new caption'"), kit::Value(0))
+            << c.name;
+        EXPECT_FALSE(ui.Pending()) << c.name;
+        // What the other program left behind goes, so that the next board, which may get this
+        // one's ID, starts clean.
+        for (const char* table : {"PCB_PICTURE", "PCB_ACTION"})
+            ASSERT_TRUE(Exec(QString("delete from %1 where PCB_ID = ?").arg(table), {b}));
+        ASSERT_TRUE(Exec("delete from PCB where ID = ?", {b}));
+    }
 }
 
 } // namespace

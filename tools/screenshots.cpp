@@ -294,7 +294,7 @@ void AddSamplePictures() {
         BoardPhoto(s.seed, s.zoom, s.at).save(&buffer, "JPEG", 88);
         const PreparedPicture picture = PictureFile::Prepare({QStringLiteral("photo.jpg"), {}, bytes, {}});
         const int64_t id = PictureStore::Add(s.pcb, s.entry, picture);
-        PictureStore::SetCaption(id, QString::fromUtf8(s.caption));
+        PictureStore::SetCaption(s.pcb, s.entry, id, QString::fromUtf8(s.caption));
     }
 }
 

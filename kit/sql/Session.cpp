@@ -195,6 +195,18 @@ void Session::SetErrorFromDatabase(const QString& statement) {
     SetError(QString::fromUtf8(sqlite3_errmsg(db_.get())), statement, sqlite3_extended_errcode(db_.get()));
 }
 
+Session::DataStamp Session::GetDataStamp() {
+    DataStamp stamp;
+    if (!db_)
+        return stamp;
+    stamp.serial = openSerial_;
+    stamp.changes = static_cast<long long>(sqlite3_total_changes64(db_.get()));
+    Sql sql(*this);
+    if (sql.Execute(QStringLiteral("pragma data_version")) && sql.Fetch())
+        stamp.version = sql[0].ToInt64();
+    return stamp;
+}
+
 bool Session::Execute(const QString& sql) {
     Sql cursor(*this);
     return cursor.Execute(sql);

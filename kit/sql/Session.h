@@ -40,6 +40,21 @@ public:
     // The full path of the open file; empty when closed.
     QString FileName() const;
 
+    // What tells whether the file may have changed since something was read from it: this
+    // opening, the rows this connection changed, and the file's data version as other connections
+    // (another program, a restore) changed it. Equal known stamps: nothing changed in between.
+    struct DataStamp {
+        uint64_t serial = 0;
+        long long changes = -1;
+        long long version = -1; // -1 when it could not be read
+        bool IsKnown() const { return version >= 0; }
+        bool operator==(const DataStamp& o) const {
+            return serial == o.serial && changes == o.changes && version == o.version;
+        }
+        bool operator!=(const DataStamp& o) const { return !(*this == o); }
+    };
+    DataStamp GetDataStamp();
+
     void SetBusyTimeout(int ms);
     int64_t GetInsertedId() const;
     // Rows changed by the last insert, update or delete that completed on this connection; a

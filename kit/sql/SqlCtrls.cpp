@@ -4,7 +4,6 @@
 #include "kit/sql/SqlBuild.h"
 
 #include <QStringList>
-#include <optional>
 
 namespace kit {
 
@@ -81,7 +80,7 @@ SqlStatement SqlCtrls::UpdateStatement(const SqlId& table, const SqlId& keyColum
 }
 
 WriteOutcome SqlCtrls::Insert(Session& session, const SqlId& table) {
-    return InsertOneRow(session, InsertStatement(table));
+    return Write(session, RowWrite::Insert(table, columns_, Values()));
 }
 
 WriteOutcome SqlCtrls::Update(Session& session, const SqlId& table, const SqlId& keyColumn,
@@ -90,55 +89,33 @@ WriteOutcome SqlCtrls::Update(Session& session, const SqlId& table, const SqlId&
     if (changed.empty())
         return WriteOutcome::Done;
     std::vector<SqlId> columns;
-    for (size_t i : changed)
+    std::vector<Value> values;
+    std::vector<QString> expected;
+    for (size_t i : changed) {
         columns.push_back(columns_[i]);
-    // The write lock first: between the check and the write no other program may write. A
-    // caller's transaction already holds it, and commits or rolls back the whole.
-    std::optional<Transaction> transaction;
-    if (!session.InTransaction()) {
-        transaction.emplace(session, Transaction::Lock::Immediate);
-        if (!transaction->IsOpen())
-            return WriteOutcome::Failed;
+        values.push_back(ctrls_[i]->GetData());
+        if (loaded_ && i < stamps_.size())
+            expected.push_back(stamps_[i]);
     }
-    std::vector<QString> now;
-    switch (StoredRow::Stamps(session, table, columns, keyColumn, key, now)) {
-    case StoredRow::Read::Failed:
-        return WriteOutcome::Failed;
-    case StoredRow::Read::Missing:
-        return WriteOutcome::Removed;
-    case StoredRow::Read::Found:
-        break;
-    }
-    if (loaded_) {
+    RowWrite write = RowWrite::Update(table, keyColumn, key, columns, values);
+    if (loaded_ && expected.size() == changed.size())
+        write.ExpectStamps(expected);
+    const bool own = !session.InTransaction();
+    WriteSeen seen;
+    const WriteOutcome outcome = Write(session, write, &seen);
+    if (outcome == WriteOutcome::Changed) {
         seen_ = stamps_;
-        bool differs = false;
-        for (size_t k = 0; k < changed.size(); ++k) {
-            if (changed[k] < stamps_.size() && stamps_[changed[k]] != now[k]) {
-                seen_[changed[k]] = now[k];
-                differs = true;
-            }
-        }
-        if (differs)
-            return WriteOutcome::Changed;
+        for (size_t k = 0; k < changed.size() && k < seen.stamps.size(); ++k)
+            if (changed[k] < seen_.size())
+                seen_[changed[k]] = seen.stamps[k];
     }
-    const WriteOutcome outcome =
-        WriteOneRow(session, UpdateStatement(table, keyColumn, key), table, keyColumn, key);
-    if (outcome != WriteOutcome::Done)
+    // Inside a caller's transaction, which may still roll back, the baseline stays as it was.
+    if (outcome != WriteOutcome::Done || !own || !loaded_)
         return outcome;
-    // What is stored now is what the next write is checked against.
-    std::vector<QString> written;
-    if (StoredRow::Stamps(session, table, columns, keyColumn, key, written) != StoredRow::Read::Found)
-        return WriteOutcome::Failed;
-    if (!transaction)
-        return WriteOutcome::Done; // the caller's transaction may still roll back: same baseline
-    if (!transaction->Commit())
-        return WriteOutcome::Failed;
-    if (loaded_) {
-        for (size_t k = 0; k < changed.size(); ++k)
-            if (changed[k] < stamps_.size())
-                stamps_[changed[k]] = written[k];
-        TakeShown();
-    }
+    for (size_t k = 0; k < changed.size() && k < seen.stamps.size(); ++k)
+        if (changed[k] < stamps_.size())
+            stamps_[changed[k]] = seen.stamps[k];
+    TakeShown();
     return WriteOutcome::Done;
 }
 

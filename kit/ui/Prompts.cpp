@@ -90,6 +90,13 @@ bool PromptWrite(const std::function<WriteOutcome()>& write, const std::function
         case WriteOutcome::Removed:
             PromptOK(QStringLiteral("The record was removed meanwhile."));
             return false;
+        // The rows written under another are a board's log entries and pictures.
+        case WriteOutcome::OwnerRemoved:
+            PromptOK(QStringLiteral("The board was removed meanwhile."));
+            return false;
+        case WriteOutcome::ParentRemoved:
+            PromptOK(QStringLiteral("The entry this action is linked to was removed meanwhile."));
+            return false;
         case WriteOutcome::Changed:
             if (!overwrite ||
                 !PromptYesNo(QStringLiteral("This record was changed meanwhile. Overwrite the changes ?")))

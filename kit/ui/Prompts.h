@@ -36,7 +36,8 @@ QString SelectFileSave(const QString& title, const QString& proposed, const QStr
 // Several existing files at once; none when cancelled.
 QStringList SelectFilesOpen(const QString& title, const QString& folder, const QString& filter);
 // Runs the write of a record a window read earlier until it is done or the user gives up, and
-// tells the user what stopped it: "The record was removed meanwhile.", the question whether to
+// tells the user what stopped it: "The record was removed meanwhile." (or "The board was removed
+// meanwhile." for a row written under a board that is gone), the question whether to
 // overwrite another writer's changes (Yes runs `overwrite`, then the write again), or, through
 // `failed`, what failed. True once the write is done; false leaves the window to keep what was typed.
 bool PromptWrite(const std::function<WriteOutcome()>& write, const std::function<void()>& overwrite,

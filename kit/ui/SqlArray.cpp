@@ -2,7 +2,6 @@
 
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
-#include "kit/sql/SqlBuild.h"
 #include "kit/sql/StoredRow.h"
 #include "kit/ui/Prompts.h"
 
@@ -135,16 +134,13 @@ bool SqlArray::WriteNew(Session& db, int row) {
         columns.push_back(column);
         values.push_back(Get(row, index));
     }
-    Transaction transaction(db);
-    bool ok =
-        transaction.IsOpen() && InsertOneRow(db, InsertInto(*table_, columns, values)) == WriteOutcome::Done;
-    const int64_t id = db.GetInsertedId();
-    ok = ok && transaction.Commit();
-    if (!ok) {
-        transaction.Rollback();
+    db.ClearError();
+    WriteSeen seen;
+    if (Write(db, RowWrite::Insert(*table_, columns, values), &seen) != WriteOutcome::Done) {
         ShowDatabaseError(QStringLiteral("Can't insert record."), db);
         return false;
     }
+    const int64_t id = seen.insertedId;
     if (keyIndex_ >= 0)
         Set(row, keyIndex_, Value(id));
     return true;
@@ -174,23 +170,11 @@ bool SqlArray::WriteChanges(Session& db, int row) {
     std::vector<Value> seen;
     const auto write = [&] {
         db.ClearError();
-        // The check and the write in one transaction, under the write lock.
-        Transaction transaction(db, Transaction::Lock::Immediate);
-        if (!transaction.IsOpen())
-            return WriteOutcome::Failed;
-        Sql sql(db);
-        if (!sql.Execute(SelectWhere(columns, *table_, *key_, key)))
-            return WriteOutcome::Failed;
-        if (!sql.Fetch())
-            return WriteOutcome::Removed; // the select found no row
-        seen = sql.GetRow();
-        if (seen != expected)
-            return WriteOutcome::Changed;
+        WriteSeen now;
         const WriteOutcome outcome =
-            WriteOneRow(db, UpdateWhere(*table_, columns, values, *key_, key), *table_, *key_, key);
-        if (outcome != WriteOutcome::Done)
-            return outcome;
-        return transaction.Commit() ? WriteOutcome::Done : WriteOutcome::Failed;
+            Write(db, RowWrite::Update(*table_, *key_, key, columns, values).ExpectValues(expected), &now);
+        seen = now.values;
+        return outcome;
     };
     return PromptWrite(
         write, [&] { expected = seen; },
@@ -220,14 +204,8 @@ void SqlArray::DoRemove() {
         return;
     }
     db->ClearError();
-    Transaction transaction(*db);
-    WriteOutcome outcome = transaction.IsOpen()
-                               ? WriteOneRow(*db, DeleteWhere(*table_, *key_, key), *table_, *key_, key)
-                               : WriteOutcome::Failed;
-    if (outcome == WriteOutcome::Done && !transaction.Commit())
-        outcome = WriteOutcome::Failed;
+    const WriteOutcome outcome = Write(*db, RowWrite::Delete(*table_, *key_, key));
     if (outcome != WriteOutcome::Done) {
-        transaction.Rollback();
         PromptWrite([outcome] { return outcome; }, {},
                     [db] { ShowDatabaseError(QStringLiteral("Can't delete record."), *db); });
         if (outcome != WriteOutcome::Removed)

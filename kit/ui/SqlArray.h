@@ -11,8 +11,9 @@ namespace kit {
 class Session;
 
 // A grid bound to one table: it reads the table and writes each confirmed insertion, change and
-// removal itself, each write in its own transaction ("BEGIN;" / "COMMIT;", "ROLLBACK;" when it
-// failed), showing the "Database error" window when a write fails.
+// removal itself, each through the checked write in its own transaction under the write lock
+// ("BEGIN IMMEDIATE;" / "COMMIT;", "ROLLBACK;" when it failed), showing the "Database error"
+// window when a write fails.
 class SqlArray : public ArrayCtrl {
     Q_OBJECT
 public:
