@@ -392,10 +392,11 @@ bool BoardImport::Store(const std::function<bool(int done, int total)>& progress
                                {game, b.type, b.state, b.tag, location, origin,
                                 b.tested.isValid() ? kit::Value(b.tested) : kit::Value()})) != kit::WriteOutcome::Done)
             return false;
+        const int64_t board = db.GetInsertedId();
         if (!b.analysis.isEmpty() &&
-            !sql.Execute(QStringLiteral("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, "
-                                        "FINISHED, ACTION_TYPE) values(?, 0, ?, ?, 0, 0)"),
-                         {db.GetInsertedId(), now, b.analysis}))
+            kit::Write(db, kit::RowWrite::Insert(
+                               PCB_ACTION, {PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE},
+                               {board, 0, now, b.analysis, 0, 0})) != kit::WriteOutcome::Done)
             return false;
         if (progress && (i % 100 == 99 || i + 1 == total) && !progress(i + 1, total))
             return false;
