@@ -1,5 +1,6 @@
 #include "app/DUVO.h"
 
+#include "app/BackupFacts.h"
 #include "app/HomeView.h"
 #include "boards/BoardReports.h"
 #include "boards/PcbsDlg.h"
@@ -46,7 +47,8 @@ void ConnectReports() {
     BoardReports& hooks = BoardReports::Hooks();
     hooks.exportList = [](const BoardReports::List& list) { ExportShownList(*list.view); };
     hooks.printList = [](const BoardReports::List& list) {
-        PrintShownList(ShownTable::Of(*list.view), list.title, list.filters, list.count);
+        PrintShownList(ListPrint::OfGrid(*list.view, list.title, list.filters, list.count, list.state),
+                       list.title);
     };
     hooks.repairSheet = [](int64_t pcbId) { ShowRepairSheet(pcbId); };
 }
@@ -204,9 +206,10 @@ void DUVO::BackUpNow() {
     }
     kit::Progress progress(QStringLiteral("Backing up the collection…"));
     QString error;
-    if (!kit::CopyDatabase(*session, target, &error,
-                           [&](int done, int total) { return progress.Set(done, total); }) &&
-        !progress.Canceled())
+    if (kit::CopyDatabase(*session, target, &error, [&](int done, int total) { return progress.Set(done, total); }))
+        kit::PromptOK(QStringLiteral("Backup written: %1 (%2).")
+                          .arg(QDir::toNativeSeparators(target), BackupFacts::Of(target).Boards()));
+    else if (!progress.Canceled())
         kit::PromptOK(QStringLiteral("The backup could not be written: ") + error);
 }
 
@@ -224,9 +227,10 @@ void DUVO::RestoreFromBackup() {
         kit::PromptOK(QStringLiteral("%1 can't be restored: %2").arg(name, problem));
         return;
     }
-    if (kit::PromptYesNo(QStringLiteral("Replace the collection with %1 ?\n\nThe current file is kept in the "
-                                        "backups folder as DUVO-before-restore-….db.")
-                             .arg(name)))
+    const BackupFacts facts = BackupFacts::Of(file);
+    if (kit::PromptYesNo(QStringLiteral("Replace the collection with %1, the backup of %2 (%3) ?\n\nThe current "
+                                        "file is kept in the backups folder as DUVO-before-restore-….db.")
+                             .arg(name, facts.Taken(), facts.Boards())))
         RequestRestore(file);
 }
 

@@ -1,5 +1,6 @@
 #include "app/GuiMain.h"
 
+#include "app/BackupFacts.h"
 #include "app/DUVO.h"
 #include "app/StartUp.h"
 #include "app/TermSignal.h"
@@ -72,8 +73,15 @@ void GuiMain(const QString& path, const std::function<QDateTime()>& clock) {
     QString restore;
     while (RunOnce(path, now, &restore)) {
         QString keptAs, error;
-        if (!RestoreCollection(path, restore, now(), &keptAs, &error))
+        const BackupFacts facts = BackupFacts::Of(restore);
+        if (!RestoreCollection(path, restore, now(), &keptAs, &error)) {
             kit::PromptOK(QStringLiteral("The backup could not be restored: ") + error);
+            continue;
+        }
+        QString done = QStringLiteral("The collection is now the backup of %1 (%2).").arg(facts.Taken(), facts.Boards());
+        if (!keptAs.isEmpty())
+            done += QStringLiteral(" The previous one is kept as %1.").arg(QDir::toNativeSeparators(keptAs));
+        kit::PromptOK(done);
     }
 }
 

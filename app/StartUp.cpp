@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/BackupFacts.h"
 #include "app/DUVO.h"
 #include "db/DefaultValues.h"
 #include "db/Integrity.h"
@@ -106,8 +107,11 @@ QString StartUp::OfferRestore(const StartCheckResult& result) {
         kit::PromptOK(damaged + QStringLiteral("\n\nThere is no sound backup to restore."));
         return {};
     }
-    const QString question = damaged + QStringLiteral("\n\nRestore the newest sound backup, %1 ?")
-                                           .arg(QFileInfo(result.soundBackup).fileName());
+    const BackupFacts facts = BackupFacts::Of(result.soundBackup);
+    const QString question = damaged + QStringLiteral("\n\nRestore the newest sound backup, %1 ?\n\nIt is the "
+                                                      "backup of %2 (%3).")
+                                           .arg(QFileInfo(result.soundBackup).fileName(), facts.Taken(),
+                                                facts.Boards());
     return kit::PromptYesNo(question) ? result.soundBackup : QString();
 }
 

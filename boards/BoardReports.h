@@ -16,6 +16,9 @@ struct BoardReports {
         QString title;
         QString filters; // "State: Dead; Fault(s): Sound, Graphics"; "" when nothing is filtered
         QString count;   // "12 boards"
+        // The name of a grid row's state (by its row in the grid's model), for a print that
+        // must say it in words when the grid shows it only as a colour.
+        std::function<QString(int row)> state;
     };
     std::function<void(const List&)> exportList;
     std::function<void(const List&)> printList;

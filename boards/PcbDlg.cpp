@@ -72,6 +72,25 @@ void PcbDlg::CtrlLayout() {
     });
     faults = new FaultBoxes(L_Faults);
     pictures = new PictureStrip(W_Pictures);
+    // Images as tall as a line of text, so that the camera on an entry with pictures reads.
+    const int side = std::max(16, TC_AnalysisAction.fontMetrics().height() + 4);
+    TC_AnalysisAction.setIconSize(QSize(side, side));
+}
+
+void PcbDlg::OpeningSize() {
+    if (sized)
+        return;
+    sized = true;
+    const kit::TreeCtrl& tree = TC_AnalysisAction;
+    const int row = tree.topLevelItemCount() > 0
+                        ? tree.sizeHintForRow(0)
+                        : std::max(tree.iconSize().height(), tree.fontMetrics().height()) + 4;
+    const int logShortfall = 15 * row + 2 * tree.frameWidth() - tree.height();
+    // The frame and the log each get half of any extra height.
+    const int grow = 2 * std::max({0, faults->Shortfall(), logShortfall});
+    const QSize screen = kit::ScreenShare(*this, 1.0);
+    resize(std::max(width(), std::min(screen.width() * 45 / 100, kit::Zx(760))), height() + grow);
+    kit::FitOnScreen(*this, minimumSize());
 }
 
 void PcbDlg::HideKeys() {
@@ -140,6 +159,7 @@ void PcbDlg::PrepareNew() {
     // A new board has no stored entries to lose: it gets those of the boxes it has.
     faultsRead = true;
     pictures->Show(0);
+    OpeningSize();
 }
 
 bool PcbDlg::PrepareExisting(int64_t id) {
@@ -159,6 +179,7 @@ bool PcbDlg::PrepareExisting(int64_t id) {
     // over the whole log table.
     if (log.Count() == 0)
         TC_AnalysisAction.NoRoot();
+    OpeningSize();
     return true;
 }
 
@@ -255,10 +276,6 @@ void PcbDlg::LoadFaultOptions() {
     loadedTicks = FaultTicks();
     loadedFaults = ES_Faults.GetData();
     SetTabOrder();
-    // Tall enough to show every fault: the frame gets half of any extra height, as far as the
-    // screen allows.
-    resize(width(), height() + 2 * faults->Shortfall());
-    kit::FitOnScreen(*this, minimumSize());
 }
 
 std::vector<bool> PcbDlg::FaultTicks() const {
@@ -353,6 +370,9 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     }
     tree.SetRoot(QIcon(), 0, QStringLiteral("Analysis & Actions"));
     tree.NoRoot(false);
+    // Every row is as tall as the first, the root, which has no image: it gets an image's height.
+    if (QTreeWidgetItem* root = tree.topLevelItem(0))
+        root->setSizeHint(0, QSize(0, std::max(tree.iconSize().height(), tree.fontMetrics().height()) + 4));
     log = RepairLog(std::move(entries));
     nodeEntry.assign(1, -1);
     std::vector<int> nodeOf(log.Count(), 0);

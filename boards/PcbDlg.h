@@ -69,6 +69,9 @@ public:
 
 private:
     void CtrlLayout();
+    // Tall enough for every fault and fifteen log entries, wide enough for their comments, as
+    // far as the screen allows; once, when the window is first prepared.
+    void OpeningSize();
     void HideKeys();
     void FillChoiceLists();
     void BuildBinding();
@@ -94,6 +97,7 @@ private:
     PictureStrip* pictures;
     RepairLog log;
     std::vector<int> nodeEntry;    // tree node -> log entry index; -1 for the root
+    bool sized = false;
     std::vector<bool> loadedTicks; // the boxes as LoadFaultOptions() ticked them
     kit::Value loadedFaults;       // and the text they were ticked from
     bool canLink = false;

@@ -26,16 +26,13 @@
 #include <QShortcut>
 #include <algorithm>
 #include <numeric>
-#include <sqlite3.h>
 #include <thread>
 
 namespace {
 
 // The collection file of the connection, or "" for one in memory.
 QString DatabasePath() {
-    kit::Session* db = kit::Session::Default();
-    const char* path = db && db->Handle() ? sqlite3_db_filename(db->Handle(), "main") : nullptr;
-    return path ? QString::fromUtf8(path) : QString();
+    return kit::Session::Current().FileName();
 }
 
 // Escape in the search field empties it; an empty field lets Escape close the window as usual.
@@ -209,6 +206,7 @@ BoardReports::List PcbsDlg::ShownList() const {
     if (!ticked.isEmpty())
         filters << QStringLiteral("Fault(s): ") + ticked.join(QStringLiteral(", "));
     list.filters = filters.join(QStringLiteral("; "));
+    list.state = [this](int row) { return TAB_pcbs.Get(row, STATE_LABEL).ToText(); };
     const int n = TAB_pcbs.GetCount();
     list.count = n == 1 ? QStringLiteral("1 board")
                         : QLocale(QLocale::English).toString(n) + QStringLiteral(" boards");

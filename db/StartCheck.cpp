@@ -4,13 +4,7 @@
 #include "db/Integrity.h"
 #include "kit/sql/Session.h"
 
-#include <sqlite3.h>
-
 namespace {
-
-int StopRequested(void* flag) {
-    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
-}
 
 bool Stopped(const StartCheckOptions& options) {
     return options.stop && options.stop->load();
@@ -25,9 +19,7 @@ StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptio
         result.problem = session.GetLastError();
         return result;
     }
-    if (options.stop)
-        sqlite3_progress_handler(session.Handle(), 1000, StopRequested,
-                                 const_cast<std::atomic<bool>*>(options.stop));
+    session.SetInterrupt(options.stop);
     result.problem = QuickCheck(session);
     if (Stopped(options)) {
         result = {};

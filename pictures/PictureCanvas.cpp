@@ -41,6 +41,7 @@ void PictureCanvas::Fit() {
     fitted_ = true;
     centre_ = QPointF(image_.width() / 2.0, image_.height() / 2.0);
     update();
+    emit ScaleChanged();
 }
 
 void PictureCanvas::Zoom(double factor, QPointF at) {
@@ -57,6 +58,7 @@ void PictureCanvas::Zoom(double factor, QPointF at) {
     centre_ = point - (at - middle) / after;
     KeepInside();
     update();
+    emit ScaleChanged();
 }
 
 void PictureCanvas::KeepInside() {
@@ -94,6 +96,8 @@ void PictureCanvas::paintEvent(QPaintEvent* event) {
 void PictureCanvas::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     update();
+    if (fitted_)
+        emit ScaleChanged();
 }
 
 void PictureCanvas::wheelEvent(QWheelEvent* event) {

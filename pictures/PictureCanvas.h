@@ -22,6 +22,10 @@ public:
     // Displayed pixels per picture pixel.
     double Scale() const;
 
+signals:
+    // The scale shown changed: zoomed, fitted, or fitted to a new size.
+    void ScaleChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "kit/ui/Button.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/WindowPlace.h"
 #include "pictures/PictureCanvas.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PictureStore.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShortcut>
+#include <cmath>
 
 PictureViewer::PictureViewer(std::vector<Item> items, int index) : items_(std::move(items)) {
     CtrlLayout();
@@ -25,11 +28,16 @@ void PictureViewer::CtrlLayout() {
     using kit::VAnchor;
     Title(QStringLiteral("Picture"));
     SetLayoutSize(640, 480);
+    // A photo deserves the room: most of the screen.
+    resize(size().expandedTo(kit::ScreenShare(*this, 0.8)));
     canvas_ = new PictureCanvas(this);
     canvas_->setObjectName(QStringLiteral("PC_Picture"));
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("L_Caption"));
     caption_->setTextFormat(Qt::PlainText);
+    zoom_ = new QLabel(this);
+    zoom_->setObjectName(QStringLiteral("L_Zoom"));
+    zoom_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     save_ = new kit::Button(this);
     save_->setText(QStringLiteral("Save as…"));
     save_->setObjectName(QStringLiteral("BTN_SaveAs"));
@@ -37,11 +45,20 @@ void PictureViewer::CtrlLayout() {
     close_->setText(QStringLiteral("Close"));
     close_->setObjectName(QStringLiteral("BTN_Close"));
     Place(*canvas_, 0, 0, 640, 444, HAnchor::Both, VAnchor::Both);
-    Place(*caption_, 8, 450, 456, 24, HAnchor::Both, VAnchor::Bottom);
+    Place(*caption_, 8, 450, 376, 24, HAnchor::Both, VAnchor::Bottom);
+    Place(*zoom_, 388, 450, 76, 24, HAnchor::Right, VAnchor::Bottom);
     Place(*save_, 472, 450, 76, 24, HAnchor::Right, VAnchor::Bottom);
     Place(*close_, 556, 450, 76, 24, HAnchor::Right, VAnchor::Bottom);
     connect(save_, &QPushButton::clicked, this, &PictureViewer::SaveAs);
     Rejector(*close_);
+    // The arrow keys are the pictures': a click on a button leaves the focus on the picture.
+    save_->setFocusPolicy(Qt::NoFocus);
+    close_->setFocusPolicy(Qt::NoFocus);
+    auto* saveKey = new QShortcut(QKeySequence::Save, this);
+    connect(saveKey, &QShortcut::activated, this, &PictureViewer::SaveAs);
+    save_->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
+    close_->setToolTip(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText));
+    connect(canvas_, &PictureCanvas::ScaleChanged, this, &PictureViewer::ShowZoom);
     SetInitialFocus(*canvas_);
 }
 
@@ -63,6 +80,15 @@ void PictureViewer::ShowPicture(int index) {
         text = item.caption + QStringLiteral(" · ") + text;
     caption_->setText(text);
     save_->setEnabled(!bytes_.isEmpty());
+}
+
+void PictureViewer::ShowZoom() {
+    if (canvas_->Image().isNull()) {
+        zoom_->clear();
+        return;
+    }
+    const QString percent = QStringLiteral("%1 %").arg(std::lround(canvas_->Scale() * 100));
+    zoom_->setText(canvas_->IsFitted() ? QStringLiteral("Fitted, ") + percent : percent);
 }
 
 void PictureViewer::keyPressEvent(QKeyEvent* event) {
@@ -119,6 +145,7 @@ void PictureViewer::SaveAs() {
     const QString path = kit::SelectFileSave(
         QStringLiteral("Save picture"), QDir(folder).filePath(SuggestedName()),
         QStringLiteral("%1 picture (*.%2);;All files (*)").arg(extension.toUpper(), extension));
+    canvas_->setFocus(); // back from the file dialog, the arrow keys are the pictures' again
     if (path.isEmpty())
         return;
     folder = QFileInfo(path).absolutePath();

@@ -12,7 +12,9 @@ class QLabel;
 class QPushButton;
 
 // "Picture": one of a strip's pictures at a time, decoded from its original bytes; the arrow keys
-// go to the next and previous, the wheel and +/- zoom, "Save as…" writes the bytes as stored.
+// go to the next and previous whatever was clicked last (the buttons never keep the focus), the
+// wheel and +/- zoom with the zoom level shown, "Save as…" (Ctrl+S) writes the bytes as stored.
+// It opens at most of the screen.
 class PictureViewer : public kit::TopWindow {
     Q_OBJECT
 public:
@@ -33,6 +35,7 @@ public:
 
     PictureCanvas& Canvas() const { return *canvas_; }
     QLabel& Caption() const { return *caption_; }
+    QLabel& ZoomLabel() const { return *zoom_; }
     QPushButton& SaveButton() const { return *save_; }
     QPushButton& CloseButton() const { return *close_; }
     const QByteArray& Bytes() const { return bytes_; }
@@ -42,6 +45,7 @@ protected:
 
 private:
     void CtrlLayout();
+    void ShowZoom();
     QString SuggestedName() const;
 
     std::vector<Item> items_;
@@ -49,6 +53,7 @@ private:
     QByteArray bytes_;
     PictureCanvas* canvas_;
     QLabel* caption_;
+    QLabel* zoom_;
     QPushButton* save_;
     QPushButton* close_;
 };

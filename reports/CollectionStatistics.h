@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+namespace kit {
+class Session;
+}
+
 // The collection at a glance; each figure is read with one statement. When `failed` is given it
 // tells whether that read failed (the session holds why), so that no figure passes a part of the
-// collection for the whole.
+// collection for the whole. Each reads through `session`, the program's own when none is given
+// (a worker thread reads through a connection of its own).
 namespace CollectionStatistics {
 
 struct StateCount {
@@ -17,7 +22,7 @@ struct StateCount {
     int boards = 0;
 };
 // Every state in the states' own order, boards or not; then the boards without one, if any.
-std::vector<StateCount> BoardsPerState(bool* failed = nullptr);
+std::vector<StateCount> BoardsPerState(bool* failed = nullptr, kit::Session* session = nullptr);
 
 struct FaultCount {
     int64_t id = 0;
@@ -25,14 +30,15 @@ struct FaultCount {
     int boards = 0;
 };
 // Every fault by label, with the boards on which it is ticked as the board editor reads them.
-std::vector<FaultCount> BoardsPerFault(bool* failed = nullptr);
+std::vector<FaultCount> BoardsPerFault(bool* failed = nullptr, kit::Session* session = nullptr);
 
 struct MonthCount {
     QDate month; // its first day
     int entries = 0;
 };
 // Repair-log entries per month over the 24 months that end with `today`'s, oldest first.
-std::vector<MonthCount> EntriesPerMonth(const QDate& today, bool* failed = nullptr);
+std::vector<MonthCount> EntriesPerMonth(const QDate& today, bool* failed = nullptr,
+                                       kit::Session* session = nullptr);
 
 struct Untested {
     int64_t id = 0;
@@ -44,6 +50,7 @@ struct UntestedBoards {
     std::vector<Untested> boards; // the ten tested longest ago, oldest first
     int neverTested = 0;          // boards with no test date at all
 };
-UntestedBoards LongestUntested(const QDate& today, int count = 10, bool* failed = nullptr);
+UntestedBoards LongestUntested(const QDate& today, int count = 10, bool* failed = nullptr,
+                               kit::Session* session = nullptr);
 
 } // namespace CollectionStatistics

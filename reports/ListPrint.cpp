@@ -1,25 +1,48 @@
 #include "reports/ListPrint.h"
 
+#include "kit/sql/Dates.h"
 #include "reports/PrintPreview.h"
 
+#include <QBuffer>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
 #include <numeric>
 
 struct ListPrint::Metrics {
-    QRect page;   // the printable rectangle, in device pixels
-    int line = 0; // height of one row
-    int head = 0; // height of the title, filters and count on the first page
-    int firstRows = 0, otherRows = 0;
-    int pages = 1;
-    std::vector<int> widths; // per column, filling the page's width
+    QRectF page; // the printable rectangle, in device pixels
+    double scale = 1; // of the list's text
+    double pad = 0, line = 0;
+    double head = 0;      // the title, the date and filters, and the count on the first page
+    double titleRow = 0;  // the column titles
+    double foot = 0;
+    std::vector<double> widths;   // per column, filling the page's width
+    std::vector<double> heights;  // per row
+    std::vector<size_t> starts;   // the first row of each page
 };
 
 namespace {
 
-QFont ListFont() {
+// The list's text; smaller (down to 70 %) when the columns' longest words do not fit the page.
+QFont ListFont(double scale = 1) {
     QFont f;
-    f.setPointSizeF(9);
+    f.setPointSizeF(9 * scale);
+    return f;
+}
+
+QFont BoldFont(double scale = 1) {
+    QFont f = ListFont(scale);
+    f.setBold(true);
+    return f;
+}
+
+QFont BigFont() {
+    QFont f = BoldFont();
+    f.setPointSizeF(14);
     return f;
 }
 
@@ -31,101 +54,294 @@ QString OneLine(QString text) {
     return text;
 }
 
+// Words stay whole where they fit; a word longer than its column is broken.
+QTextOption Wrapping(Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
+    QTextOption o(align);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return o;
+}
+
+int LineCount(const QString& text, const QFont& font, QPaintDevice* device, double width) {
+    QTextLayout layout(text, font, device);
+    layout.setTextOption(Wrapping());
+    layout.beginLayout();
+    int n = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++n;
+    }
+    layout.endLayout();
+    return std::max(1, n);
+}
+
+double LongestWord(const QString& text, const QFontMetricsF& fm) {
+    double most = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        most = std::max(most, fm.horizontalAdvance(word));
+    return most;
+}
+
+// The columns' natural widths (every text on one line) and least widths (the longest word).
+struct Needs {
+    std::vector<double> natural, least;
+};
+
+Needs Measure(const ListPrint::Rows& rows, QPaintDevice* device, double pad, double scale = 1) {
+    const QFontMetricsF fm(ListFont(scale), device), bold(BoldFont(scale), device);
+    Needs n;
+    const size_t columns = static_cast<size_t>(rows.titles.size());
+    n.natural.assign(columns, 0);
+    n.least.assign(columns, 0);
+    for (size_t c = 0; c < columns; ++c) {
+        const QString t = rows.titles[static_cast<int>(c)];
+        n.natural[c] = bold.horizontalAdvance(t);
+        n.least[c] = LongestWord(t, bold);
+    }
+    for (size_t r = 0; r < rows.count; ++r) {
+        const std::vector<ShownTable::Cell> row = rows.at(r);
+        for (size_t c = 0; c < row.size() && c < columns; ++c) {
+            const QString text = OneLine(row[c].text);
+            const double w = fm.horizontalAdvance(text);
+            if (w > n.natural[c])
+                n.natural[c] = w;
+            if (w > n.least[c])
+                n.least[c] = std::max(n.least[c], LongestWord(text, fm));
+        }
+    }
+    for (size_t c = 0; c < columns; ++c) {
+        n.natural[c] += 2 * pad + 1;
+        n.least[c] += 2 * pad + 1;
+    }
+    return n;
+}
+
+double Sum(const std::vector<double>& v) {
+    return std::accumulate(v.begin(), v.end(), 0.0);
+}
+
 } // namespace
 
-ListPrint::ListPrint(ShownTable table_, QString title_, QString filters_, QString count_)
-    : table(std::move(table_)), title(std::move(title_)), filters(std::move(filters_)),
-      count(std::move(count_)) {}
+ListPrint::ListPrint(Rows rows_, QString title_, QString filters_, QString count_, QDate printed_)
+    : rows(std::move(rows_)), title(std::move(title_)), filters(std::move(filters_)), count(std::move(count_)),
+      printed(printed_) {}
+
+ListPrint::ListPrint(ShownTable table_, QString title_, QString filters_, QString count_, QDate printed_)
+    : ListPrint(Rows{}, std::move(title_), std::move(filters_), std::move(count_), printed_) {
+    auto table = std::make_shared<const ShownTable>(std::move(table_));
+    rows.titles = table->titles;
+    rows.count = table->rows.size();
+    rows.at = [table](size_t r) { return table->rows[r]; };
+}
+
+ListPrint ListPrint::OfGrid(const QTableView& view, const QString& title, const QString& filters,
+                            const QString& count, const std::function<QString(int row)>& state, QDate printed) {
+    ShownTable header = ShownTable::Header(view);
+    int column = static_cast<int>(header.titles.indexOf(QStringLiteral("State")));
+    const bool addState = column < 0 && bool(state);
+    if (addState) {
+        header.titles << QStringLiteral("State");
+        column = static_cast<int>(header.titles.size()) - 1;
+    }
+    Rows rows;
+    rows.titles = header.titles;
+    rows.count = header.sourceRows.size();
+    auto sourceRows = std::make_shared<const std::vector<int>>(std::move(header.sourceRows));
+    rows.at = [&view, sourceRows, addState, state](size_t r) {
+        const int source = (*sourceRows)[r];
+        std::vector<ShownTable::Cell> cells = ShownTable::RowOf(view, source);
+        if (addState)
+            cells.push_back({state(source), {}, {}, {}});
+        return cells;
+    };
+    ListPrint list(std::move(rows), title, filters, count, printed);
+    list.SetColourColumn(column);
+    return list;
+}
+
+ShownTable ListPrint::Table() const {
+    ShownTable table;
+    table.titles = rows.titles;
+    for (size_t r = 0; r < rows.count; ++r)
+        table.rows.push_back(rows.at(r));
+    return table;
+}
+
+QString ListPrint::HeaderLine() const {
+    QString line = QStringLiteral("Printed ") + kit::FormatDate(printed);
+    if (!filters.isEmpty())
+        line += QStringLiteral(" · ") + filters;
+    return line;
+}
+
+std::vector<double> ListPrint::ColumnWidths(QPagedPaintDevice& printer) const {
+    return Measure(printer).widths;
+}
+
+bool ListPrint::FitsPortrait() const {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&sink);
+    pdf.setResolution(1200);
+    pdf.setPageLayout(DefaultPageLayout());
+    const double width = pdf.pageLayout().paintRectPixels(pdf.resolution()).width();
+    const double pad = QFontMetricsF(ListFont(), &pdf).height() / 4;
+    return Sum(::Measure(rows, &pdf, pad).natural) <= width;
+}
+
+QPageLayout ListPrint::PageLayout() const {
+    QPageLayout layout = DefaultPageLayout();
+    if (!FitsPortrait())
+        layout.setOrientation(QPageLayout::Landscape);
+    return layout;
+}
 
 ListPrint::Metrics ListPrint::Measure(QPagedPaintDevice& printer) const {
     Metrics m;
     m.page = printer.pageLayout().paintRectPixels(printer.logicalDpiY());
     m.page.moveTo(0, 0);
-    const QFontMetrics fm(ListFont(), &printer);
-    m.line = fm.height() * 13 / 10;
-    m.head = m.line * (filters.isEmpty() ? 3 : 4);
-    const int foot = m.line * 2;
-    m.firstRows = std::max(1, (m.page.height() - m.head - foot) / m.line - 1);
-    m.otherRows = std::max(1, (m.page.height() - foot) / m.line - 1);
-    const int rows = static_cast<int>(table.rows.size());
-    if (rows > m.firstRows)
-        m.pages = 1 + (rows - m.firstRows + m.otherRows - 1) / m.otherRows;
-    // The columns keep the proportions they have on screen.
-    const int shown = std::max(1, std::accumulate(table.widths.begin(), table.widths.end(), 0));
-    for (int w : table.widths)
-        m.widths.push_back(static_cast<int>(static_cast<qint64>(w) * m.page.width() / shown));
+    const double width = m.page.width();
+
+    // Widths from the texts on paper: what each needs on one line, else a share of the room in
+    // proportion to what it misses, never below its longest word: where the longest words do
+    // not fit side by side, the text is made smaller until they do (down to 70 %).
+    m.pad = QFontMetricsF(ListFont(), &printer).height() / 4;
+    Needs needs = ::Measure(rows, &printer, m.pad);
+    if (Sum(needs.least) > width) {
+        m.scale = std::max(0.7, width / Sum(needs.least) * 0.98);
+        m.pad *= m.scale;
+        needs = ::Measure(rows, &printer, m.pad, m.scale);
+    }
+    const QFont font = ListFont(m.scale), bold = BoldFont(m.scale);
+    const QFontMetricsF fm(font, &printer);
+    m.line = fm.lineSpacing();
+    const double natural = Sum(needs.natural), least = Sum(needs.least);
+    const size_t columns = needs.natural.size();
+    m.widths.assign(columns, 0);
+    for (size_t c = 0; c < columns; ++c) {
+        if (natural <= width)
+            m.widths[c] = needs.natural[c] + (width - natural) * needs.natural[c] / natural;
+        else if (least >= width)
+            m.widths[c] = needs.least[c] * width / least;
+        else
+            m.widths[c] = needs.least[c] + (width - least) * (needs.natural[c] - needs.least[c]) /
+                                               std::max(1.0, natural - least);
+    }
+
+    const QFontMetricsF big(BigFont(), &printer);
+    m.head = big.lineSpacing() * 1.5 +
+             m.line * (LineCount(HeaderLine(), font, &printer, width) + 1) + m.line * 0.5;
+    m.foot = m.line * 2;
+    m.titleRow = 0;
+    for (size_t c = 0; c < columns; ++c)
+        m.titleRow = std::max(m.titleRow, LineCount(rows.titles[static_cast<int>(c)], bold, &printer,
+                                                    m.widths[c] - 2 * m.pad) *
+                                              m.line);
+    m.titleRow += 2 * m.pad;
+
+    // Each row as tall as its longest cell; pages cut between rows.
+    m.heights.reserve(rows.count);
+    for (size_t r = 0; r < rows.count; ++r) {
+        const std::vector<ShownTable::Cell> row = rows.at(r);
+        int lines = 1;
+        for (size_t c = 0; c < row.size() && c < columns; ++c) {
+            const QString text = OneLine(row[c].text);
+            const double inner = m.widths[c] - 2 * m.pad;
+            if (fm.horizontalAdvance(text) > inner)
+                lines = std::max(lines, LineCount(text, font, &printer, inner));
+        }
+        m.heights.push_back(lines * m.line + 2 * m.pad);
+    }
+    m.starts.push_back(0);
+    double room = m.page.height() - m.head - m.titleRow - m.foot;
+    double used = 0;
+    for (size_t r = 0; r < m.heights.size(); ++r) {
+        if (used > 0 && used + m.heights[r] > room) {
+            m.starts.push_back(r);
+            room = m.page.height() - m.titleRow - m.foot;
+            used = 0;
+        }
+        used += m.heights[r];
+    }
     return m;
 }
 
 int ListPrint::PageCount(QPagedPaintDevice& printer) const {
-    return Measure(printer).pages;
+    return static_cast<int>(Measure(printer).starts.size());
 }
 
 void ListPrint::Print(QPagedPaintDevice& printer) const {
     const Metrics m = Measure(printer);
     QPainter p(&printer);
-    const QFont font = ListFont();
-    QFont bold = font;
-    bold.setBold(true);
-    QFont big = bold;
-    big.setPointSizeF(14);
-    const int pad = m.line / 4;
-    auto cell = [&](int x, int y, int w, const QString& text, const QColor& ink, const QColor& paper) {
-        const QRect r(x, y, w, m.line);
+    const QFont font = ListFont(m.scale), bold = BoldFont(m.scale), big = BigFont();
+    const int pages = static_cast<int>(m.starts.size());
+    auto cell = [&](double x, double y, double w, double h, const QString& text, const QColor& ink,
+                    const QColor& paper) {
+        const QRectF r(x, y, w, h);
         if (paper.isValid())
             p.fillRect(r, paper);
         p.setPen(ink.isValid() ? ink : QColor(Qt::black));
-        const QRect inner = r.adjusted(pad, 0, -pad, 0);
-        p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(OneLine(text), Qt::ElideRight, inner.width()));
+        p.drawText(r.adjusted(m.pad, m.pad, -m.pad, -m.pad), OneLine(text), Wrapping());
     };
-    size_t row = 0;
-    for (int page = 0; page < m.pages; ++page) {
+    for (int page = 0; page < pages; ++page) {
         if (page > 0)
             printer.newPage();
-        int y = 0;
+        double y = 0;
         if (page == 0) {
             p.setFont(big);
             p.setPen(Qt::black);
-            p.drawText(QRect(0, 0, m.page.width(), m.line * 2), Qt::AlignLeft | Qt::AlignVCenter, title);
+            const double titleH = QFontMetricsF(big, &printer).lineSpacing() * 1.5;
+            p.drawText(QRectF(0, 0, m.page.width(), titleH), title, QTextOption(Qt::AlignLeft | Qt::AlignVCenter));
             p.setFont(font);
-            y = m.line * 2;
-            if (!filters.isEmpty()) {
-                p.drawText(QRect(0, y, m.page.width(), m.line), Qt::AlignLeft | Qt::AlignVCenter, filters);
-                y += m.line;
-            }
-            p.drawText(QRect(0, y, m.page.width(), m.line), Qt::AlignLeft | Qt::AlignVCenter, count);
+            y = titleH;
+            const double infoH = m.line * LineCount(HeaderLine(), font, &printer, m.page.width());
+            p.drawText(QRectF(0, y, m.page.width(), infoH), HeaderLine(), Wrapping());
+            y += infoH;
+            p.drawText(QRectF(0, y, m.page.width(), m.line), count, Wrapping());
             y = m.head;
         }
         p.setFont(bold);
-        int x = 0;
+        double x = 0;
         for (size_t c = 0; c < m.widths.size(); ++c) {
-            cell(x, y, m.widths[c], table.titles[static_cast<int>(c)], {}, QColor(225, 225, 225));
+            cell(x, y, m.widths[c], m.titleRow, rows.titles[static_cast<int>(c)], {}, QColor(225, 225, 225));
             x += m.widths[c];
         }
-        y += m.line;
+        y += m.titleRow;
         p.setFont(font);
-        const int rows = page == 0 ? m.firstRows : m.otherRows;
-        for (int i = 0; i < rows && row < table.rows.size(); ++i, ++row) {
+        const size_t end = page + 1 < pages ? m.starts[page + 1] : rows.count;
+        for (size_t row = m.starts[page]; row < end; ++row) {
             x = 0;
-            for (size_t c = 0; c < table.rows[row].size() && c < m.widths.size(); ++c) {
-                const ShownTable::Cell& v = table.rows[row][c];
-                cell(x, y, m.widths[c], v.text, v.ink, v.paper);
+            const std::vector<ShownTable::Cell> cells = rows.at(row);
+            // The row's colours, from whichever of its cells the grid paints in them.
+            QColor ink, paper;
+            for (const ShownTable::Cell& v : cells)
+                if (v.paper.isValid() || v.ink.isValid()) {
+                    ink = v.ink;
+                    paper = v.paper;
+                    break;
+                }
+            for (size_t c = 0; c < cells.size() && c < m.widths.size(); ++c) {
+                const ShownTable::Cell& v = cells[c];
+                if (colourColumn < 0)
+                    cell(x, y, m.widths[c], m.heights[row], v.text, v.ink, v.paper);
+                else if (static_cast<int>(c) == colourColumn)
+                    cell(x, y, m.widths[c], m.heights[row], v.text, ink, paper);
+                else
+                    cell(x, y, m.widths[c], m.heights[row], v.text, {}, {});
                 x += m.widths[c];
             }
             p.setPen(QColor(200, 200, 200));
-            p.drawLine(0, y + m.line, m.page.width(), y + m.line);
-            y += m.line;
+            p.drawLine(QPointF(0, y + m.heights[row]), QPointF(m.page.width(), y + m.heights[row]));
+            y += m.heights[row];
         }
         p.setPen(Qt::black);
-        p.drawText(QRect(0, m.page.height() - m.line, m.page.width(), m.line),
-                   Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("Page %1 of %2").arg(page + 1).arg(m.pages));
+        p.drawText(QRectF(0, m.page.height() - m.line, m.page.width(), m.line),
+                   QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages),
+                   QTextOption(Qt::AlignRight | Qt::AlignVCenter));
     }
 }
 
-void PrintShownList(ShownTable table, const QString& title, const QString& filters, const QString& count) {
-    const ListPrint list(std::move(table), title, filters, count);
-    RunPrintPreview(QStringLiteral("Print list"), title + QStringLiteral(".pdf"),
-                    [&list](QPagedPaintDevice& printer) { list.Print(printer); });
+void PrintShownList(const ListPrint& list, const QString& title) {
+    RunPrintPreview(
+        QStringLiteral("Print list"), title + QStringLiteral(".pdf"),
+        [&list](QPagedPaintDevice& printer) { list.Print(printer); }, list.PageLayout());
 }

@@ -41,9 +41,10 @@ bool WritePdf(const QString& path, const QPageLayout& layout, const PagePainter&
     return true;
 }
 
-void RunPrintPreview(const QString& title, const QString& pdfName, const PagePainter& paint) {
+void RunPrintPreview(const QString& title, const QString& pdfName, const PagePainter& paint,
+                     const QPageLayout& pageLayout) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(DefaultPageLayout());
+    printer.setPageLayout(pageLayout.isValid() ? pageLayout : DefaultPageLayout());
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

@@ -10,8 +10,9 @@ class QPagedPaintDevice;
 using PagePainter = std::function<void(QPagedPaintDevice& printer)>;
 
 // A print preview titled `title`: from it the user prints, or saves the pages as a PDF file
-// ("Save as PDF…", suggested as `pdfName`).
-void RunPrintPreview(const QString& title, const QString& pdfName, const PagePainter& paint);
+// ("Save as PDF…", suggested as `pdfName`). It opens on `pageLayout`, DefaultPageLayout() without one.
+void RunPrintPreview(const QString& title, const QString& pdfName, const PagePainter& paint,
+                     const QPageLayout& pageLayout = {});
 
 // Writes the pages to a PDF file, replacing `path` only once the whole file is written; false
 // with the reason in `error` when it could not be.

@@ -6,6 +6,7 @@
 #include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "kit/sql/Statement.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
 #include "reports/PrintPreview.h"
@@ -24,7 +25,6 @@
 #include <QTextTable>
 #include <algorithm>
 #include <set>
-#include <sqlite3.h>
 
 namespace {
 
@@ -169,26 +169,19 @@ void RepairSheet::ReadPictures(int64_t pcbId) {
     if (!sql.Fetch() || sql[0].ToInt() == 0)
         return;
     // The image bytes are read as they are stored, straight from the statement.
-    sqlite3* db = kit::Session::Default()->Handle();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "select CAPTION, IMAGE from PCB_PICTURE where PCB_ID = ? order by rowid", -1,
-                           &st, nullptr) != SQLITE_OK)
+    kit::Session& db = *sql.GetSession();
+    kit::Statement st(
+        db, QStringLiteral("select CAPTION, IMAGE from PCB_PICTURE where PCB_ID = ? order by rowid"));
+    if (!st.IsValid()) {
+        db.ClearError();
         return; // a table of that name laid out otherwise: the sheet goes without pictures
-    sqlite3_bind_int64(st, 1, pcbId);
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const auto* caption = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        const QString text = QString::fromUtf8(caption, sqlite3_column_bytes(st, 0));
-        const auto* blob = static_cast<const char*>(sqlite3_column_blob(st, 1));
-        const QByteArray bytes(blob, sqlite3_column_bytes(st, 1));
-        pictures.push_back({text, ReadImage(bytes)});
     }
-    if (rc != SQLITE_DONE) {
-        readFailed = true;
-        kit::Session::Default()->SetError(QString::fromUtf8(sqlite3_errmsg(db)),
-                                          QStringLiteral("select CAPTION, IMAGE from PCB_PICTURE"));
-    }
-    sqlite3_finalize(st);
+    st.BindInt64(1, pcbId);
+    kit::Statement::Step step;
+    while ((step = st.Next()) == kit::Statement::Step::Row)
+        pictures.push_back({st.Text(0), ReadImage(st.Bytes(1))});
+    if (step == kit::Statement::Step::Failed)
+        readFailed = true; // the session keeps why, with SQLite's own code
 }
 
 std::set<int> RepairSheet::Build(QTextDocument& doc, qreal pt, qreal page) const {

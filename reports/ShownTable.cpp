@@ -44,36 +44,79 @@ QColor BrushColor(const QVariant& v) {
 
 } // namespace
 
-ShownTable ShownTable::Of(const QTableView& view) {
+namespace {
+
+// The model columns the grid shows, in the order on screen.
+std::vector<int> ShownColumns(const QTableView& view) {
+    std::vector<int> columns;
+    const QHeaderView& header = *view.horizontalHeader();
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        if (logical >= 0 && !header.isSectionHidden(logical) && !view.isColumnHidden(logical))
+            columns.push_back(logical);
+    }
+    return columns;
+}
+
+std::vector<ShownTable::Cell> Cells(const QAbstractItemModel& model, int row, const std::vector<int>& columns) {
+    std::vector<ShownTable::Cell> cells;
+    cells.reserve(columns.size());
+    for (int c : columns) {
+        const QModelIndex index = model.index(row, c);
+        cells.push_back({CellText(model, index), BrushColor(model.data(index, Qt::ForegroundRole)),
+                         BrushColor(model.data(index, Qt::BackgroundRole)), CellDate(model, index)});
+    }
+    return cells;
+}
+
+} // namespace
+
+ShownTable ShownTable::Header(const QTableView& view) {
     ShownTable table;
     const QAbstractItemModel* model = view.model();
     if (!model)
         return table;
     const QHeaderView& header = *view.horizontalHeader();
-    std::vector<int> columns;
-    for (int visual = 0; visual < header.count(); ++visual) {
-        const int logical = header.logicalIndex(visual);
-        if (logical < 0 || header.isSectionHidden(logical) || view.isColumnHidden(logical))
-            continue;
-        columns.push_back(logical);
+    for (int logical : ShownColumns(view)) {
         table.titles << model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
         table.widths.push_back(header.sectionSize(logical));
     }
     const int rowCount = model->rowCount();
-    table.rows.reserve(rowCount);
-    for (int r = 0; r < rowCount; ++r) {
-        if (view.isRowHidden(r))
-            continue;
-        std::vector<Cell> cells;
-        cells.reserve(columns.size());
-        for (int c : columns) {
-            const QModelIndex index = model->index(r, c);
-            cells.push_back({CellText(*model, index), BrushColor(model->data(index, Qt::ForegroundRole)),
-                             BrushColor(model->data(index, Qt::BackgroundRole)), CellDate(*model, index)});
-        }
-        table.rows.push_back(std::move(cells));
-    }
+    table.sourceRows.reserve(rowCount);
+    for (int r = 0; r < rowCount; ++r)
+        if (!view.isRowHidden(r))
+            table.sourceRows.push_back(r);
     return table;
+}
+
+std::vector<ShownTable::Cell> ShownTable::RowOf(const QTableView& view, int sourceRow) {
+    const QAbstractItemModel* model = view.model();
+    return model ? Cells(*model, sourceRow, ShownColumns(view)) : std::vector<Cell>();
+}
+
+ShownTable ShownTable::Of(const QTableView& view) {
+    ShownTable table = Header(view);
+    const QAbstractItemModel* model = view.model();
+    if (!model)
+        return table;
+    const std::vector<int> columns = ShownColumns(view);
+    table.rows.reserve(table.sourceRows.size());
+    for (int r : table.sourceRows)
+        table.rows.push_back(Cells(*model, r, columns));
+    return table;
+}
+
+void ShownTable::AddColumn(const QString& title, const std::function<QString(int sourceRow)>& text) {
+    titles << title;
+    widths.push_back(0);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        Cell cell{text(r < sourceRows.size() ? sourceRows[r] : static_cast<int>(r)), {}, {}, {}};
+        if (!rows[r].empty()) {
+            cell.ink = rows[r].front().ink;
+            cell.paper = rows[r].front().paper;
+        }
+        rows[r].push_back(cell);
+    }
 }
 
 std::vector<QStringList> ShownTable::Texts(Dates dates) const {

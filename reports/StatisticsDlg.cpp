@@ -1,268 +1,364 @@
 #include "reports/StatisticsDlg.h"
 
-#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/WindowPlace.h"
 #include "reports/CollectionStatistics.h"
 #include "reports/SaveChoice.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QDateTimeAxis>
+#include <QCoreApplication>
 #include <QGridLayout>
-#include <QHorizontalBarSeries>
-#include <QLineSeries>
-#include <QStackedBarSeries>
-#include <QValueAxis>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 const char* const Titles[StatisticsDlg::ChartCount] = {"Boards per state", "Boards per fault",
                                                        "Repairs per month", "Untested the longest"};
+// Below this width a chart has its own row.
+constexpr int ChartMinWidth = 380;
 
-// A value axis that counts in whole numbers, from 0 to a little above `most`.
-QValueAxis* CountAxis(int most, const QString& title = {}) {
-    auto* axis = new QValueAxis;
-    const int top = std::max(1, most);
-    axis->setRange(0, top);
-    axis->setLabelFormat(QStringLiteral("%d"));
-    axis->setTickCount(std::min(top, 5) + 1);
-    if (top > 5)
-        axis->applyNiceNumbers();
-    if (!title.isEmpty())
-        axis->setTitleText(title);
-    return axis;
-}
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QWidget& watched, std::function<void()> then) : QObject(&watched), then_(std::move(then)) {
+        watched.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            then_();
+        return false;
+    }
 
-QChart* NewChart(const QString& title) {
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    chart->legend()->hide();
-    chart->setAnimationOptions(QChart::NoAnimation);
-    return chart;
+private:
+    std::function<void()> then_;
+};
+
+} // namespace
+
+// The figures of one chart as the reading thread hands them over.
+struct StatisticsDlg::Read {
+    bool failed = false;
+    QString error;
+    std::vector<CollectionStatistics::StateCount> states;
+    std::vector<CollectionStatistics::FaultCount> faults;
+    std::vector<CollectionStatistics::MonthCount> months;
+    CollectionStatistics::UntestedBoards untested;
+};
+
+namespace {
+
+StatisticsDlg::Read ReadFigure(int figure, kit::Session* session, const QDate& today) {
+    StatisticsDlg::Read r;
+    switch (figure) {
+    case StatisticsDlg::States:
+        r.states = CollectionStatistics::BoardsPerState(&r.failed, session);
+        break;
+    case StatisticsDlg::Faults:
+        r.faults = CollectionStatistics::BoardsPerFault(&r.failed, session);
+        break;
+    case StatisticsDlg::Months:
+        r.months = CollectionStatistics::EntriesPerMonth(today, &r.failed, session);
+        break;
+    default:
+        r.untested = CollectionStatistics::LongestUntested(today, 10, &r.failed, session);
+        break;
+    }
+    if (r.failed)
+        r.error = (session ? *session : kit::Session::Current()).GetLastError();
+    return r;
 }
 
 } // namespace
 
-StatisticsDlg::StatisticsDlg(const QDate& today_) : today(today_) {
+StatisticsDlg::StatisticsDlg(const QDate& today) : today_(today) {
     CtrlLayout();
-    Reload();
+    OpeningSize();
+    StartReading();
 }
 
-StatisticsDlg::~StatisticsDlg() = default;
+StatisticsDlg::~StatisticsDlg() {
+    StopReading();
+}
 
 void StatisticsDlg::CtrlLayout() {
     InitLayout();
     Rejector(BTN_Close);
-    auto* grid = new QGridLayout(&W_Charts);
-    grid->setContentsMargins(0, 0, 0, 0);
+    auto* outer = new QVBoxLayout(&W_Charts);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(&W_Charts);
+    scroll_->setObjectName(QStringLiteral("SA_Charts"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    outer->addWidget(scroll_);
+    sheet_ = new QWidget;
+    grid_ = new QGridLayout(sheet_);
+    grid_->setContentsMargins(0, 0, 0, 0);
     for (int c = 0; c < ChartCount; ++c) {
-        auto* view = new QChartView(&W_Charts);
-        view->setObjectName(QStringLiteral("chart%1").arg(c));
-        view->setAccessibleName(QString::fromLatin1(Titles[c]));
-        view->setRenderHint(QPainter::Antialiasing);
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this, [this, c, view](const QPoint& at) {
-            kit::ExecuteContextMenu([this, c](kit::Bar& bar) { ChartMenu(bar, static_cast<Chart>(c)); },
-                                    view->mapToGlobal(at));
-        });
-        grid->addWidget(view, c / 2, c % 2);
-        views[c] = view;
+        auto* chart = new Chart(sheet_);
+        chart->setObjectName(QStringLiteral("chart%1").arg(c));
+        chart->SetTitle(QString::fromLatin1(Titles[c]));
+        chart->WhenMenu = [this, c](const QPoint& at, bool keyboard) {
+            kit::ExecuteContextMenu([this, c](kit::Bar& bar) { ChartMenu(bar, static_cast<Figure>(c)); }, at,
+                                    keyboard);
+        };
+        charts_[c] = chart;
     }
+    charts_[States]->WhenBar = [this](int bar) {
+        if (bar >= 0 && bar < static_cast<int>(stateIds_.size()) && stateIds_[bar] != 0 && WhenState)
+            WhenState(stateIds_[bar]);
+    };
+    scroll_->setWidget(sheet_);
+    new ResizeWatch(*scroll_->viewport(), [this] { Arrange(); });
     SetInitialFocus(BTN_Close);
+    Arrange();
+}
+
+void StatisticsDlg::OpeningSize() {
+    // The charts are worth the room: most of the screen, as much as the design at the least.
+    resize(size().expandedTo(kit::ScreenShare(*this, 0.8)));
+}
+
+void StatisticsDlg::resizeEvent(QResizeEvent* event) {
+    WithStatisticsLayout<kit::TopWindow>::resizeEvent(event);
+    Arrange();
+}
+
+void StatisticsDlg::Arrange() {
+    if (!grid_)
+        return;
+    const int room = scroll_->viewport()->width();
+    const int spacing = grid_->horizontalSpacing() >= 0 ? grid_->horizontalSpacing() : 6;
+    const int columns = room >= 2 * ChartMinWidth + spacing ? 2 : 1;
+    if (columns != columns_) {
+        columns_ = columns;
+        for (Chart* c : charts_)
+            grid_->removeWidget(c);
+        for (int c = 0; c < ChartCount; ++c)
+            grid_->addWidget(charts_[c], c / columns, c % columns);
+        for (int r = 0; r < 4; ++r)
+            grid_->setRowStretch(r, r < (ChartCount + columns - 1) / columns ? 1 : 0);
+    }
+    const int width = std::max(1, (room - (columns - 1) * spacing) / columns);
+    for (Chart* c : charts_)
+        c->setMinimumHeight(c->HeightFor(width));
+}
+
+QString StatisticsDlg::Title(Figure figure, bool failed) const {
+    return QString::fromLatin1(Titles[figure]) + (failed ? QStringLiteral(" (could not be read)") : QString());
 }
 
 void StatisticsDlg::Reload() {
-    readFailed = false;
-    ShowStates();
-    ShowFaults();
-    ShowMonths();
-    ShowUntested();
-    if (readFailed)
-        kit::PromptReadFailure(*kit::Session::Default());
+    StopReading();
+    StartReading();
 }
 
-QString StatisticsDlg::Title(Chart chart, bool failed) {
-    readFailed |= failed;
-    return QString::fromLatin1(Titles[chart]) + (failed ? QStringLiteral(" (could not be read)") : QString());
-}
-
-void StatisticsDlg::Install(Chart which, QChart* chart) {
-    QChart* old = views[which]->chart();
-    views[which]->setChart(chart);
-    if (old)
-        old->deleteLater(); // it may be the one whose bar was just clicked
-}
-
-void StatisticsDlg::ShowStates() {
-    bool failed = false;
-    auto states = CollectionStatistics::BoardsPerState(&failed);
-    QChart* chart = NewChart(Title(States, failed));
-    if (failed)
-        states.clear();
-    // One stacked set per state, holding its count at its own bar only: each bar takes its own
-    // state's colours.
-    stateSeries = new QStackedBarSeries;
-    stateIds.clear();
-    QStringList labels;
-    int most = 0;
-    for (size_t i = 0; i < states.size(); ++i) {
-        auto* set = new QBarSet(states[i].label);
-        for (size_t j = 0; j < states.size(); ++j)
-            *set << (i == j ? states[i].boards : 0);
-        const QColor paper =
-            kit::IsColor(states[i].paper) ? kit::ToQColor(states[i].paper) : QColor(Qt::lightGray);
-        set->setColor(paper);
-        set->setBorderColor(paper.darker(130));
-        if (kit::IsColor(states[i].ink))
-            set->setLabelColor(kit::ToQColor(states[i].ink));
-        stateSeries->append(set);
-        stateIds.push_back(states[i].id);
-        labels << states[i].label;
-        most = std::max(most, states[i].boards);
+void StatisticsDlg::StartReading() {
+    ++serial_;
+    arrived_ = 0;
+    boards_ = -1;
+    readError_.clear();
+    for (int c = 0; c < ChartCount; ++c) {
+        charts_[c]->SetTitle(Title(static_cast<Figure>(c), false));
+        charts_[c]->SetMessage(QStringLiteral("Reading…"));
     }
-    stateSeries->setLabelsVisible(true);
-    connect(stateSeries, &QStackedBarSeries::clicked, this,
-            [this](int index, QBarSet*) { StateClicked(index); });
-    chart->addSeries(stateSeries);
-    // The names are long: the legend gives them, in the bars' colours.
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    x->setLabelsVisible(false);
-    chart->addAxis(x, Qt::AlignBottom);
-    stateSeries->attachAxis(x);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chart->legend()->show();
-    QValueAxis* y = CountAxis(most);
-    chart->addAxis(y, Qt::AlignLeft);
-    stateSeries->attachAxis(y);
-    Install(States, chart);
-}
-
-void StatisticsDlg::ShowFaults() {
-    bool failed = false;
-    auto faults = CollectionStatistics::BoardsPerFault(&failed);
-    QChart* chart = NewChart(Title(Faults, failed));
-    if (failed)
-        faults.clear();
-    auto* series = new QHorizontalBarSeries;
-    auto* set = new QBarSet(QStringLiteral("Boards"));
-    QStringList labels;
-    int most = 0;
-    // The first fault at the top.
-    for (auto it = faults.rbegin(); it != faults.rend(); ++it) {
-        *set << it->boards;
-        labels << it->label;
-        most = std::max(most, it->boards);
+    const kit::Session* own = kit::Session::Default();
+    const QString path = own ? own->FileName() : QString();
+    const int serial = serial_;
+    if (path.isEmpty() || path == QLatin1String(":memory:")) {
+        // A collection without a file can only be read through its own connection, here.
+        for (int c = 0; c < ChartCount; ++c)
+            Arrived(serial, static_cast<Figure>(c), ReadFigure(c, nullptr, today_));
+        return;
     }
-    set->setColor(QColor(0x4a, 0x7a, 0xb5));
-    series->append(set);
-    series->setLabelsVisible(true);
-    chart->addSeries(series);
-    auto* y = new QBarCategoryAxis;
-    y->append(labels);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    QValueAxis* x = CountAxis(most);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    Install(Faults, chart);
+    stop_ = false;
+    worker_ = std::thread([this, path, serial, today = today_] {
+        kit::Session session;
+        const bool open = session.OpenReadOnly(path);
+        session.SetBusyTimeout(10000); // a save on the program's own connection is waited for
+        for (int c = 0; c < ChartCount && !stop_; ++c) {
+            auto read = std::make_shared<Read>();
+            if (open) {
+                *read = ReadFigure(c, &session, today);
+            } else {
+                read->failed = true;
+                read->error = session.GetLastError();
+            }
+            QMetaObject::invokeMethod(
+                this, [this, serial, c, read] { Arrived(serial, static_cast<Figure>(c), *read); },
+                Qt::QueuedConnection);
+        }
+    });
 }
 
-void StatisticsDlg::ShowMonths() {
-    bool failed = false;
-    auto months = CollectionStatistics::EntriesPerMonth(today, &failed);
-    QChart* chart = NewChart(Title(Months, failed));
-    if (failed)
-        for (auto& m : months)
-            m.entries = 0;
-    // A line through the middle of each month: 24 bars would leave no room for their names.
-    auto* series = new QLineSeries;
-    int most = 0;
-    for (const auto& m : months) {
-        const QDateTime middle(m.month.addDays(14), QTime(12, 0));
-        series->append(static_cast<qreal>(middle.toMSecsSinceEpoch()), m.entries);
-        most = std::max(most, m.entries);
+void StatisticsDlg::StopReading() {
+    stop_ = true;
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void StatisticsDlg::WaitForFigures() {
+    if (worker_.joinable())
+        worker_.join();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void StatisticsDlg::Arrived(int serial, Figure figure, const Read& read) {
+    if (serial != serial_)
+        return; // a read that was replaced
+    ++arrived_;
+    if (read.failed && readError_.isEmpty())
+        readError_ = read.error.isEmpty() ? QStringLiteral("unknown error") : read.error;
+    charts_[figure]->SetTitle(Title(figure, read.failed));
+    if (read.failed)
+        charts_[figure]->SetMessage(QStringLiteral("The figures could not be read."));
+    else if (figure == States)
+        ShowStates(read);
+    else if (figure == Faults)
+        ShowFaults(read);
+    else if (figure == Months)
+        ShowMonths(read);
+    else
+        ShowUntested(read);
+    Arrange();
+    // One box for the window, however many of its charts could not be read.
+    if (arrived_ == ChartCount && !readError_.isEmpty())
+        kit::PromptOK(QStringLiteral("The list could not be read: ") + readError_);
+}
+
+void StatisticsDlg::ShowStates(const Read& read) {
+    stateIds_.clear();
+    std::vector<Chart::Bar> bars;
+    boards_ = 0;
+    for (const auto& s : read.states) {
+        const QColor paper = kit::IsColor(s.paper) ? kit::ToQColor(s.paper) : QColor(Qt::lightGray);
+        bars.push_back({s.label, s.boards, paper});
+        stateIds_.push_back(s.id);
+        boards_ += s.boards;
     }
-    series->setColor(QColor(0xd0, 0x8a, 0x2e));
-    series->setPointsVisible(true);
-    chart->addSeries(series);
-    auto* x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("MM/yyyy"));
-    x->setRange(QDateTime(months.front().month, QTime(0, 0)),
-                QDateTime(months.back().month.addMonths(1), QTime(0, 0)));
-    x->setTickCount(7);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    QValueAxis* y = CountAxis(most, QStringLiteral("Log entries"));
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    Install(Months, chart);
+    if (boards_ == 0) {
+        stateIds_.clear();
+        charts_[States]->SetMessage(QStringLiteral("No boards yet"));
+        return;
+    }
+    charts_[States]->SetBars(std::move(bars), QStringLiteral("Boards"));
 }
 
-void StatisticsDlg::ShowUntested() {
-    bool failed = false;
-    auto untested = CollectionStatistics::LongestUntested(today, 10, &failed);
-    if (failed)
-        untested = {};
-    QString title = Title(Untested, failed);
+void StatisticsDlg::ShowFaults(const Read& read) {
+    if (boards_ == 0) {
+        charts_[Faults]->SetMessage(QStringLiteral("No boards yet"));
+        return;
+    }
+    if (read.faults.empty()) {
+        charts_[Faults]->SetMessage(QStringLiteral("No faults are defined (Options, Default values)."));
+        return;
+    }
+    std::vector<Chart::Bar> bars;
+    for (const auto& f : read.faults)
+        bars.push_back({f.label, f.boards, QColor(0x4a, 0x7a, 0xb5)});
+    charts_[Faults]->SetBars(std::move(bars), QStringLiteral("Boards"));
+}
+
+void StatisticsDlg::ShowMonths(const Read& read) {
+    if (boards_ == 0) {
+        charts_[Months]->SetMessage(QStringLiteral("No boards yet"));
+        return;
+    }
+    std::vector<Chart::Month> months;
+    int total = 0;
+    for (const auto& m : read.months) {
+        months.push_back({m.month, m.entries});
+        total += m.entries;
+    }
+    if (total == 0) {
+        charts_[Months]->SetMessage(QStringLiteral("No repair-log entries in these two years"));
+        return;
+    }
+    charts_[Months]->SetMonths(std::move(months), QStringLiteral("Log entries"));
+}
+
+void StatisticsDlg::ShowUntested(const Read& read) {
+    const auto& untested = read.untested;
+    QString title = Title(Untested, false);
     if (untested.neverTested > 0)
         title += untested.neverTested == 1
                      ? QStringLiteral(" (1 board never tested)")
                      : QStringLiteral(" (%1 boards never tested)").arg(untested.neverTested);
-    QChart* chart = NewChart(title);
-    auto* series = new QHorizontalBarSeries;
-    auto* set = new QBarSet(QStringLiteral("Days"));
-    QStringList labels;
-    int most = 0;
-    // The longest untested at the top.
-    for (auto it = untested.boards.rbegin(); it != untested.boards.rend(); ++it) {
-        *set << it->days;
-        QString label = it->game.isEmpty() ? QStringLiteral("(no game)") : it->game;
-        if (!it->tag.isEmpty())
-            label += QStringLiteral(" (") + it->tag + QLatin1Char(')');
-        // Category labels must differ: two boards alike get their test date too.
-        if (labels.contains(label))
-            label += QStringLiteral(", ") + kit::FormatDate(it->tested);
-        while (labels.contains(label))
-            label += QLatin1Char(' ');
-        labels << label;
-        most = std::max(most, it->days);
-    }
-    set->setColor(QColor(0x8e, 0x5b, 0xa8));
-    series->append(set);
-    series->setLabelsVisible(true);
-    chart->addSeries(series);
-    auto* y = new QBarCategoryAxis;
-    y->append(labels);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    QValueAxis* x = CountAxis(most, QStringLiteral("Days since the last test"));
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    Install(Untested, chart);
-}
-
-void StatisticsDlg::StateClicked(int index) {
-    if (index < 0 || index >= static_cast<int>(stateIds.size()) || stateIds[index] == 0 || !WhenState)
+    charts_[Untested]->SetTitle(title);
+    if (boards_ == 0) {
+        charts_[Untested]->SetMessage(QStringLiteral("No boards yet"));
         return;
-    WhenState(stateIds[index]);
+    }
+    if (untested.boards.empty()) {
+        charts_[Untested]->SetMessage(QStringLiteral("No board has a test date"));
+        return;
+    }
+    std::vector<Chart::Bar> bars;
+    for (const auto& b : untested.boards) {
+        QString name = b.game.isEmpty() ? QStringLiteral("(no game)") : b.game;
+        if (!b.tag.isEmpty())
+            name += QStringLiteral(" (") + b.tag + QLatin1Char(')');
+        bars.push_back({name, b.days, QColor(0x8e, 0x5b, 0xa8)});
+    }
+    charts_[Untested]->SetBars(std::move(bars), QStringLiteral("Days since the last test"));
 }
 
-void StatisticsDlg::ChartMenu(kit::Bar& bar, Chart chart) {
-    bar.Add(QStringLiteral("Export as PNG…"), [this, chart] { ExportChart(chart); });
+void StatisticsDlg::ChartMenu(kit::Bar& bar, Figure figure) {
+    bar.Add(QStringLiteral("Export as PNG…"), [this, figure] { ExportPng(figure); });
+    bar.Add(QStringLiteral("Export as PDF…"), [this, figure] { ExportPdf(figure); });
 }
 
-void StatisticsDlg::ExportChart(Chart chart) {
+QSize StatisticsDlg::ExportSize(Figure figure) const {
+    const Chart& chart = *charts_[figure];
+    const int width = std::max(800, chart.width());
+    return QSize(width, std::max({width * 5 / 8, chart.HeightFor(width), chart.height()}));
+}
+
+QImage StatisticsDlg::ExportImage(Figure figure) const {
+    return charts_[figure]->Render(ExportSize(figure), 2);
+}
+
+void StatisticsDlg::ExportPng(Figure figure) {
     const QString path =
         ChooseSavePath(QStringLiteral("Export as PNG"), QStringLiteral("PNG images (*.png)"),
-                       QString::fromLatin1(Titles[chart]) + QStringLiteral(".png"), QStringLiteral("png"));
+                       QString::fromLatin1(Titles[figure]) + QStringLiteral(".png"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
-    if (!views[chart]->grab().save(path, "PNG"))
+    if (!ExportImage(figure).save(path, "PNG"))
         kit::PromptOK(QStringLiteral("The picture could not be written to ") + path + QLatin1Char('.'));
+}
+
+void StatisticsDlg::ExportPdf(Figure figure) {
+    const QString path =
+        ChooseSavePath(QStringLiteral("Export as PDF"), QStringLiteral("PDF files (*.pdf)"),
+                       QString::fromLatin1(Titles[figure]) + QStringLiteral(".pdf"), QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return;
+    const QSize size = ExportSize(figure);
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        {
+        // A page the chart's size, one pixel a 96th of an inch, as on screen.
+        QPdfWriter pdf(&file);
+        pdf.setResolution(96);
+        pdf.setPageSize(QPageSize(QSizeF(size.width() * 0.75, size.height() * 0.75), QPageSize::Point,
+                                  QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setCreator(QStringLiteral("DUVO"));
+        QPainter p(&pdf);
+        charts_[figure]->Paint(p, size);
+        }
+        written = file.commit();
+    }
+    if (!written)
+        kit::PromptOK(QStringLiteral("The file could not be written to %1.\n\n%2").arg(path, file.errorString()));
 }

@@ -3,11 +3,11 @@
 #include "db/DefaultValues.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
+#include "kit/sql/Statement.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <random>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -15,29 +15,33 @@ namespace {
 // Bulk loading goes straight to prepared statements: the generator must make a million rows fast.
 class Insert {
 public:
-    Insert(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
-    ~Insert() { sqlite3_finalize(st_); }
+    Insert(kit::Session& db, const char* sql) : st_(db, QString::fromLatin1(sql)) {}
     Insert& Int(int i, long long v) {
-        sqlite3_bind_int64(st_, i, v);
+        st_.BindInt64(i, v);
         return *this;
     }
     Insert& Text(int i, const QByteArray& v) {
-        sqlite3_bind_text(st_, i, v.constData(), v.size(), SQLITE_TRANSIENT);
+        st_.BindText(i, v);
         return *this;
     }
     Insert& Null(int i) {
-        sqlite3_bind_null(st_, i);
+        st_.Bind(i, kit::Value());
         return *this;
     }
-    bool Run() {
-        const int rc = sqlite3_step(st_);
-        sqlite3_reset(st_);
-        return rc == SQLITE_DONE;
-    }
+    bool Run() { return st_.Run(); }
 
 private:
-    sqlite3_stmt* st_ = nullptr;
+    kit::Statement st_;
 };
+
+// The fault ids in label order, as the board editor writes its entries.
+std::vector<long long> FaultOrder(kit::Session& db) {
+    std::vector<long long> ids;
+    kit::Statement st(db, QStringLiteral("select ID from PCB_FAULT order by LABEL"));
+    while (st.Next() == kit::Statement::Step::Row)
+        ids.push_back(st.Int64(0));
+    return ids;
+}
 
 const char* const kMakers[] = {"Sega",    "Konami",    "Capcom", "Namco",         "Taito",  "Irem",
                                "SNK",     "Data East", "Atari",  "Williams",      "Midway", "Nichibutsu",
@@ -63,8 +67,10 @@ bool MakeSampleCollection(const QString& path, const SampleSizes& n, unsigned se
     if (!session.Open(path))
         return false;
     UpgradeSchema(session);
-    sqlite3* db = session.Handle();
-    sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;", nullptr, nullptr, nullptr);
+    kit::Session& db = session;
+    db.Execute(QStringLiteral("PRAGMA journal_mode=OFF"));
+    db.Execute(QStringLiteral("PRAGMA synchronous=OFF"));
+    db.Begin();
     std::mt19937 rng(seed);
     auto pick = [&](int count) { return static_cast<int>(rng() % static_cast<unsigned>(count)); };
     bool ok = true;
@@ -106,14 +112,7 @@ bool MakeSampleCollection(const QString& path, const SampleSizes& n, unsigned se
                       .Run();
     }
     // Fault entries in label order, as the board editor writes them.
-    std::vector<int> faultOrder;
-    {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select ID from PCB_FAULT order by LABEL", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            faultOrder.push_back(sqlite3_column_int(st, 0));
-        sqlite3_finalize(st);
-    }
+    const std::vector<long long> faultOrder = FaultOrder(db);
     Insert board(
         db, "insert into PCB(ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
             "ORIGIN_ID, LAST_TEST_DATE) values(?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -123,7 +122,7 @@ bool MakeSampleCollection(const QString& path, const SampleSizes& n, unsigned se
     const QDateTime start(QDate(2015, 1, 1), QTime(9, 0));
     for (int b = 1; b <= n.boards && ok; ++b) {
         QByteArray faults;
-        for (int id : faultOrder)
+        for (long long id : faultOrder)
             faults += QByteArray::number(id) + (pick(8) == 0 ? ":1;" : ":0;");
         board.Int(1, b).Int(2, 1 + pick(n.games)).Int(3, 1 + pick(3)).Int(4, 1 + pick(8)).Text(5, faults);
         board.Text(6, "T" + QByteArray::number(b)).Int(7, 1 + pick(n.locations)).Int(8, 1 + pick(n.origins));
@@ -140,7 +139,7 @@ bool MakeSampleCollection(const QString& path, const SampleSizes& n, unsigned se
             ok &= entry.Run();
         }
     }
-    ok &= sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok &= db.Commit();
     return ok;
 }
 
@@ -148,21 +147,17 @@ long long AddHeavyBoard(const QString& path, int entries) {
     kit::Session session;
     if (!session.Open(path))
         return 0;
-    sqlite3* db = session.Handle();
-    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+    kit::Session& db = session;
+    db.Begin();
     QByteArray faults;
-    {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select ID from PCB_FAULT order by LABEL", -1, &st, nullptr);
-        for (int i = 0; sqlite3_step(st) == SQLITE_ROW; ++i)
-            faults += QByteArray::number(sqlite3_column_int(st, 0)) + (i % 3 ? ":0;" : ":1;");
-        sqlite3_finalize(st);
-    }
+    int i = 0;
+    for (long long fault : FaultOrder(db))
+        faults += QByteArray::number(fault) + (i++ % 3 ? ":0;" : ":1;");
     Insert board(db,
                  "insert into PCB(GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
                  "ORIGIN_ID) values(1, 1, 4, ?, 'heavy', 1, 1)");
     board.Text(1, faults).Run();
-    const long long id = sqlite3_last_insert_rowid(db);
+    const long long id = db.GetInsertedId();
     Insert entry(db,
                  "insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) "
                  "values(?, ?, ?, ?, ?, ?)");
@@ -173,6 +168,6 @@ long long AddHeavyBoard(const QString& path, int entries) {
         entry.Int(1, id).Int(2, analysis ? 0 : e - 1).Text(3, when.toString("yyyy-MM-dd hh:mm:ss").toUtf8());
         entry.Text(4, kNotes[e % 8]).Text(5, e % 3 ? "0" : "1").Int(6, analysis ? 0 : 1).Run();
     }
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    db.Commit();
     return id;
 }

@@ -8,14 +8,11 @@
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QStackedBarSeries>
 
 namespace {
 
@@ -479,12 +476,14 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
         kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
     EXPECT_FALSE(ui.Pending()); // no file was asked for
 
-    // One box for the window, however many of its charts could not be read.
-    ui.Answer(told, "OK");
+    // One box for the window, however many of its charts could not be read, once they are.
     ui.OnWindow("Statistics", [&](kit::TopWindow& w) {
         auto& dlg = static_cast<StatisticsDlg&>(w);
-        EXPECT_EQ(dlg.View(StatisticsDlg::States).chart()->title(), "Boards per state (could not be read)");
-        EXPECT_EQ(dlg.StateSeries()->count(), 0);
+        ui.Answer(told, "OK");
+        dlg.WaitForFigures();
+        EXPECT_EQ(dlg.View(StatisticsDlg::States).Title(), "Boards per state (could not be read)");
+        EXPECT_TRUE(dlg.View(StatisticsDlg::States).Bars().empty());
+        EXPECT_EQ(dlg.View(StatisticsDlg::States).Message(), "The figures could not be read.");
         dlg.BTN_Close.click();
     });
     ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "Statistics"}));

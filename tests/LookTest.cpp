@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <functional>
@@ -221,6 +222,50 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
     kit::ColorPusher().Choose();
 }
 
+// Places kept at scale 1 at the foot of a 1920 x 1080 screen come back at this scale and on this
+// screen inside it, window-manager frame included: the main window and the dialogs alike.
+TEST_F(LookChild, KeptPlacesFromAnotherScaleComeBackInside) {
+    QTemporaryDir places;
+    kit::SetPlaceFile(places.filePath("DUVO.ini"));
+    {
+        QSettings ini(kit::PlaceFile(), QSettings::IniFormat);
+        for (const char* key : {"DUVO", "PcbsDlg", "PcbDlg", "StatisticsDlg"})
+            ini.setValue(QString(key) + "/geometry", QRect(300, 1080 - 640 - 12, 1400, 640));
+    }
+    auto inside = [](QWidget& w, const char* name) {
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QRect screen = w.screen()->availableGeometry();
+        const QRect frame = w.frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << name << " " << frame.width() << "x" << frame.height() << "+"
+                                            << frame.x() << "+" << frame.y() << " on " << screen.width() << "x"
+                                            << screen.height();
+    };
+    DUVO main;
+    kit::RestorePlace(main, "DUVO", main.minimumSize());
+    kit::FitOnScreen(main, main.minimumSize());
+    main.show();
+    inside(main, "main window");
+    auto run = [&](kit::TopWindow& dlg, const char* name) {
+        ui.OnWindow(dlg.GetTitle(), [&](kit::TopWindow& w) {
+            w.show();
+            inside(w, name);
+            w.Break(kit::IDCANCEL);
+        });
+        dlg.Run();
+    };
+    {
+        PcbsDlg d;
+        run(d, "list");
+    }
+    {
+        PcbDlg d;
+        ASSERT_TRUE(d.PrepareExisting(board));
+        run(d, "editor");
+    }
+    kit::SetPlaceFile({});
+}
+
 // ---- the parent: one child per scale and screen
 
 struct Screen {
@@ -259,7 +304,7 @@ TEST_P(LookTest, EveryWindowFitsOnTheScreen) {
     ASSERT_TRUE(child.waitForFinished(300000));
     const QString out = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 2 tests")) << out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, LookTest,

@@ -539,3 +539,47 @@ TEST_F(PicturesTest, EditorsReadThePictureTableThroughItsIndexAlone) {
     }
     EXPECT_GE(read, 3); // the board's strip, the entry's strip and the tree's marks
 }
+
+// The viewer keeps the keyboard: after "Save as…" (clicked, or Ctrl+S) the arrow keys still change
+// the picture, sent as the keyboard sends them, to whatever has the focus; the zoom level is shown;
+// the window opens at most of the screen.
+TEST_F(PicturesTest, ViewerKeepsTheArrowKeysAfterSaveAs) {
+    for (int i = 0; i < 4; ++i)
+        AddPicture(board, 0, QString("Photo %1").arg(i + 1));
+    const Table rows = Rows("select ID from PCB_PICTURE where PCB_ID = ? order by ID", {board});
+    std::vector<PictureViewer::Item> items;
+    for (const auto& row : rows)
+        items.push_back({row[0].ToInt64(), QString("Photo %1").arg(items.size() + 1), 40, 30});
+    PictureViewer viewer(items, 0);
+    const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_GE(viewer.width(), std::min(screen.width() * 3 / 4, 640));
+    EXPECT_GE(viewer.height(), std::min(screen.height() * 3 / 4, 480));
+    viewer.show();
+    QApplication::setActiveWindow(&viewer);
+    QApplication::processEvents();
+    viewer.Canvas().setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &viewer.Canvas());
+    EXPECT_EQ(viewer.ZoomLabel().text(), "Fitted, 100 %"); // a small picture is not blown up
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+    EXPECT_EQ(viewer.ZoomLabel().text(), "125 %");
+
+    ScriptedUi ui;
+    int expected = 0;
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+S" : "the button");
+        ui.ChooseFile("Save picture", dir.filePath(QString("saved%1.png").arg(expected)));
+        if (byKey)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        else
+            QTest::mouseClick(&viewer.SaveButton(), Qt::LeftButton);
+        EXPECT_FALSE(ui.Pending());
+        EXPECT_TRUE(ReadAll(dir.filePath(QString("saved%1.png").arg(expected))) == viewer.Bytes());
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Right);
+        EXPECT_EQ(viewer.Index(), ++expected); // the first Right, not the third
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(viewer.Index(), 1);
+    EXPECT_TRUE(viewer.Caption().text().startsWith("Photo 2 · 2 of 4"));
+}

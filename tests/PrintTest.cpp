@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPagedPaintDevice>
+#include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
@@ -285,4 +286,122 @@ TEST_F(PrintTest, PrintListPrintsTheListAsShown) {
     for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
         shown << dlg.TAB_pcbs.GetShownText(r, 2);
     EXPECT_EQ(tags, shown);
+}
+
+// The list on paper, for every column the list can show, on A4 in both orientations: every
+// cell's whole text is on the page (wrapped within its column, never cut), the state is named
+// even where the list shows it only as a colour, the header says when and with what filters.
+TEST_F(PrintTest, PrintedListKeepsEveryCellWhole) {
+    DUVO main; // the date format
+    const int64_t maker =
+        Scalar("select ID from MAKER where MAKER_NAME = 'Capcom'").ToInt64();
+    ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(?, ?)",
+                     {maker, "Street Fighter II: The World Warrior Champion Edition"}));
+    const int64_t sf2 = Scalar("select max(ID) from GAME").ToInt64();
+    ASSERT_TRUE(Exec("insert into LOCATION(LABEL) values(?)", {"Cabinet drawer, second from the top"}));
+    const int64_t drawer = Scalar("select max(ID) from LOCATION").ToInt64();
+    const QString faults =
+        QString("%1:1;%2:1;%3:1;").arg(Fault("Sound")).arg(Fault("Controls")).arg(Fault("Graphics"));
+    const char* states[] = {"Working with things to be done", "Work in progress", "Dead", "Fully working"};
+    for (int i = 0; i < 12; ++i) {
+        const int64_t id = AddBoard(i % 3 ? sf2 : strider, Type("Original"), State(states[i % 4]),
+                                    i % 2 ? drawer : shelf, QString("CPS1-B%1 sticker torn").arg(i), faults);
+        ASSERT_TRUE(Exec("update PCB set LAST_TEST_DATE = '2011-03-05', ORIGIN_ID = ? where ID = ?", {fair, id}));
+        AddEntry(id, 0, QString("2020-06-%1 10:00:00").arg(i + 10), "Checked.");
+    }
+    struct Columns {
+        const char* name;
+        std::vector<PcbColumns::Kind> optional;
+    };
+    const Columns sets[] = {{"default", {}}, {"every column", PcbColumns::Optional()}};
+    for (const Columns& set : sets)
+        for (QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+            SCOPED_TRACE(std::string(set.name) + (orientation == QPageLayout::Portrait ? ", portrait" : ", landscape"));
+            PcbsDlg dlg;
+            for (PcbColumns::Kind kind : set.optional)
+                dlg.ShowColumn(kind, true);
+            const BoardReports::List shown = dlg.ShownList();
+            const ListPrint list =
+                ListPrint::OfGrid(*shown.view, shown.title, shown.filters, shown.count, shown.state, QDate(2026, 12, 25));
+            QPageLayout layout = DefaultPageLayout();
+            layout.setOrientation(orientation);
+            QString error;
+            const QString path = Pdf("list.pdf");
+            ASSERT_TRUE(WritePdf(path, layout, [&](QPagedPaintDevice& p) { list.Print(p); }, error));
+            if (qEnvironmentVariableIsSet("DUVO_KEEP_PDF"))
+                QFile::copy(path, QString("%1/list-%2-%3.pdf").arg(qgetenv("DUVO_KEEP_PDF")).arg(set.name).arg(int(orientation)));
+            const QString text = PdfText(path).simplified();
+            EXPECT_TRUE(text.contains("Printed 25/12/2026")) << text.toStdString();
+            EXPECT_TRUE(text.contains("12 boards"));
+            EXPECT_FALSE(text.contains(QChar(0x2026)));
+            const ShownTable& table = list.Table();
+            ASSERT_EQ(table.titles.count("State"), 1); // added where the list has none
+            ASSERT_EQ(table.rows.size(), 12u);
+            // The state by its name, on every row (checked on paper with the other cells below).
+            const int stateColumn = static_cast<int>(table.titles.indexOf("State"));
+            QStringList names;
+            for (const auto& row : table.rows)
+                names << row[static_cast<size_t>(stateColumn)].text;
+            for (const char* state : states)
+                EXPECT_EQ(names.count(state), 3) << state;
+            // Each column read on its own from the page: its title, then every cell whole, in order.
+            QBuffer sink;
+            sink.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&sink);
+            pdf.setResolution(1200);
+            pdf.setPageLayout(layout);
+            const std::vector<double> widths = list.ColumnWidths(pdf);
+            ASSERT_EQ(widths.size(), static_cast<size_t>(table.titles.size()));
+            double x = layout.paintRect(QPageLayout::Point).left();
+            const int pages = PdfPages(path);
+            for (size_t c = 0; c < widths.size(); ++c) {
+                const double w = widths[c] * 72 / 1200;
+                QString column;
+                for (int page = 1; page <= pages; ++page)
+                    column += ::Run("pdftotext", {"-raw", "-enc", "UTF-8", "-f", QString::number(page), "-l",
+                                                QString::number(page), "-x", QString::number(int(x + 1)), "-y", "0",
+                                                "-W", QString::number(int(w - 2)), "-H", "2000", path, "-"}) +
+                              " ";
+                column = column.normalized(QString::NormalizationForm_KC).simplified();
+                x += w;
+                qsizetype at = column.indexOf(table.titles[int(c)]);
+                EXPECT_GE(at, 0) << table.titles[int(c)].toStdString() << ": " << column.toStdString();
+                for (const auto& row : table.rows) {
+                    const QString cell = row[c].text.simplified();
+                    const qsizetype found = column.indexOf(cell, at);
+                    EXPECT_GE(found, 0) << "\"" << cell.toStdString() << "\" in " << column.toStdString();
+                    if (found >= 0)
+                        at = found + cell.size();
+                }
+            }
+            EXPECT_NEAR(x, layout.paintRect(QPageLayout::Point).right(), 1);
+        }
+}
+
+// With every column the list does not fit a portrait page: the preview opens in landscape; the
+// default columns fit portrait.
+TEST_F(PrintTest, PrintListOffersLandscapeWhenTheColumnsDoNotFit) {
+    DUVO main;
+    const int64_t id = Board();
+    AddEntry(id, 0, "2020-01-02 10:00:00", "Checked.");
+    for (bool every : {false, true}) {
+        PcbsDlg dlg;
+        if (every)
+            for (PcbColumns::Kind kind : PcbColumns::Optional())
+                dlg.ShowColumn(kind, true);
+        const BoardReports::List shown = dlg.ShownList();
+        const ListPrint list = ListPrint::OfGrid(*shown.view, shown.title, shown.filters, shown.count, shown.state);
+        EXPECT_EQ(list.FitsPortrait(), !every);
+        ScriptedUi ui;
+        ui.OnDialog("Print list", [&](QDialog& preview) {
+            auto* widget = preview.findChild<QPrintPreviewWidget*>();
+            EXPECT_NE(widget, nullptr);
+            if (widget) {
+                EXPECT_EQ(widget->orientation(), every ? QPageLayout::Landscape : QPageLayout::Portrait);
+            }
+            return int(QDialog::Rejected);
+        });
+        dlg.BTN_Print.click();
+        EXPECT_FALSE(ui.Pending());
+    }
 }

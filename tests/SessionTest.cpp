@@ -2,6 +2,7 @@
 #include "db/Tables.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlBuild.h"
+#include "kit/sql/Statement.h"
 #include "tests/support/TestDb.h"
 
 #include <QElapsedTimer>
@@ -188,4 +189,43 @@ TEST_F(SessionTest, NoDefaultSessionFailsEveryStatementWithItsReason) {
     EXPECT_EQ(kit::Session::Current().GetLastError(), "database is not open");
     EXPECT_FALSE(kit::Session::Current().IsOpen());
     kit::Session::Current().ClearError();
+}
+
+// A statement is prepared once and reused; the reuse must never mix up two cursors of the same
+// text, survive a reopening, nor lose SQLite's own code when a reused statement fails.
+TEST_F(SessionTest, PreparedStatementsAreReusedSafely) {
+    ASSERT_TRUE(Exec("create table T (ID integer primary key, N integer unique)"));
+    ASSERT_TRUE(Exec("insert into T(N) values (1), (2), (3)"));
+    const QString select = "select N from T where N >= ? order by N";
+    kit::Sql outer(session);
+    ASSERT_TRUE(outer.Execute(select, {1}));
+    QStringList pairs;
+    while (outer.Fetch()) {
+        kit::Sql inner(session); // the same text while the first is still reading
+        ASSERT_TRUE(inner.Execute(select, {outer[0]}));
+        while (inner.Fetch())
+            pairs << outer[0].ToText() + inner[0].ToText();
+    }
+    EXPECT_EQ(pairs, (QStringList{"11", "12", "13", "22", "23", "33"}));
+
+    kit::Statement insert(session, "insert into T(N) values(?)");
+    for (int n = 10; n < 1010; ++n) {
+        ASSERT_TRUE(insert.BindInt64(1, n));
+        ASSERT_TRUE(insert.Run());
+    }
+    ASSERT_TRUE(insert.BindInt64(1, 10));
+    EXPECT_FALSE(insert.Run());
+    EXPECT_EQ(session.GetLastErrorCode(), SQLITE_CONSTRAINT_UNIQUE);
+    EXPECT_EQ(session.GetErrorStatement(), "insert into T(N) values(?)");
+    session.ClearError();
+
+    session.Close();
+    ASSERT_TRUE(session.Open(Path()));
+    kit::Sql again(session);
+    ASSERT_TRUE(again.Execute("select count(*) from T where N >= ?", {1}));
+    ASSERT_TRUE(again.Fetch());
+    EXPECT_EQ(again[0], kit::Value(1003));
+    // A statement kept across the reopening is of the old connection: it fails, never crashes.
+    EXPECT_FALSE(insert.Run());
+    EXPECT_EQ(session.GetLastErrorCode(), SQLITE_MISUSE);
 }

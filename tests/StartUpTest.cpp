@@ -218,9 +218,12 @@ TEST_F(StartUpTest, ADamagedFileIsReportedNeverBackedUpAndTheNewestSoundBackupIs
         << ui.Prompts()[0].text.toStdString();
     EXPECT_EQ(BackupFiles(), (QStringList{"DUVO-2026-12-21-0930.db", "DUVO-2026-12-21-2000.db"}));
 
-    // Accepted: every window closes and DUVO opens again on a copy of the sound backup.
+    // Accepted: every window closes and DUVO opens again on a copy of the sound backup, and says so.
     ExpectMainWindow();
-    ui.AnswerContaining(offer, "Yes");
+    ui.AnswerContaining(offer + "\n\nIt is the backup of 21/12/2026 09:30 (1 board).", "Yes");
+    ui.Answer("The collection is now the backup of 21/12/2026 09:30 (1 board). The previous one is kept as " +
+                  Backup("DUVO-before-restore-2026-12-22-0930.db") + ".",
+              "OK");
     QStringList reopened;
     ExpectMainWindow(
         [&](DUVO&) { reopened = Texts(kit::Session::Default()->FileName(), "select TAG from PCB"); });
@@ -282,6 +285,7 @@ TEST_F(StartUpTest, AForeignJournalIsCaughtAndTheNewestBackupRecoversIt) {
     }
     ExpectMainWindow();
     ui.AnswerContaining("Restore the newest sound backup, DUVO-2026-12-21-0930.db ?", "Yes");
+    ui.AnswerContaining("The collection is now the backup of 21/12/2026 09:30 (1 board).", "OK");
     ExpectMainWindow();
     Start(Day2);
     ASSERT_FALSE(ui.Prompts().isEmpty());
@@ -304,10 +308,13 @@ TEST_F(StartUpTest, RestoreFromBackupReplacesTheFileAndKeepsTheOldOne) {
         EXPECT_TRUE(w.IsBroken());
     });
     ui.ChooseFile("Restore from backup", backup);
-    ui.Answer(
-        "Replace the collection with DUVO-2026-12-21-0930.db ?\n\nThe current file is kept in the backups "
-        "folder as DUVO-before-restore-….db.",
-        "Yes");
+    // The question names the backup's date and what it holds; the end says what was done.
+    ui.Answer("Replace the collection with DUVO-2026-12-21-0930.db, the backup of 21/12/2026 09:30 (1 board) ?"
+              "\n\nThe current file is kept in the backups folder as DUVO-before-restore-….db.",
+              "Yes");
+    ui.Answer("The collection is now the backup of 21/12/2026 09:30 (1 board). The previous one is kept as " +
+                  Backup("DUVO-before-restore-2026-12-21-0940.db") + ".",
+              "OK");
     ExpectMainWindow();
     Start(Day1.addSecs(600));
     ASSERT_FALSE(ui.FileRequests().isEmpty());
@@ -360,13 +367,19 @@ TEST_F(StartUpTest, RestoreRefusesWhatIsNoSoundCollectionAndChangesNothing) {
 }
 
 TEST_F(StartUpTest, BackUpNowWritesAWholeCopyWhereTheUserSays) {
-    const QString target = dir.filePath("elsewhere/my backup.db");
+    const QString target = dir.filePath("elsewhere/my backup.db"), second = dir.filePath("elsewhere/second.db");
     ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
     Write(target, "an older file of that name, replaced as the save dialog agreed");
     const QByteArray before = Bytes(Path());
     ExpectMainWindow([&](DUVO& w) {
         ui.ChooseFile("Back up now", target);
+        ui.Answer("Backup written: " + target + " (1 board).", "OK");
         EXPECT_TRUE(Choose(w, "Back up now…"));
+        Change({"insert into PCB(TAG) values('Second')"});
+        ui.ChooseFile("Back up now", second);
+        ui.Answer("Backup written: " + second + " (2 boards).", "OK");
+        EXPECT_TRUE(Choose(w, "Back up now…"));
+        Change({"delete from PCB where TAG = 'Second'"});
         ui.ChooseFile("Back up now", Path());
         ui.Answer("A backup can't replace the collection file itself.", "OK");
         EXPECT_TRUE(Choose(w, "Back up now…"));
@@ -374,7 +387,7 @@ TEST_F(StartUpTest, BackUpNowWritesAWholeCopyWhereTheUserSays) {
         EXPECT_TRUE(Choose(w, "Back up now…"));
     });
     Start(Day1);
-    ASSERT_EQ(ui.FileRequests().size(), 3);
+    ASSERT_EQ(ui.FileRequests().size(), 4);
     EXPECT_EQ(ui.FileRequests()[0].kind, kit::FileDialogKind::Save);
     EXPECT_TRUE(ui.FileRequests()[0].path.startsWith(Backups() + "/DUVO-"))
         << ui.FileRequests()[0].path.toStdString();

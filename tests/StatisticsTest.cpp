@@ -7,15 +7,51 @@
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
 
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
+#include "kit/ui/WindowPlace.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QImage>
-#include <QStackedBarSeries>
+#include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 const QDate Today(2020, 3, 15);
+
+bool InChild() {
+    return qEnvironmentVariableIsSet("DUVO_STATISTICS_CHILD");
 }
+
+// Every text of a chart laid out at `size` is shown whole, inside the chart, and no two overlap.
+void ExpectWhole(const Chart& chart, QSizeF size, const std::string& where) {
+    const std::vector<Chart::Text> texts = chart.Texts(size);
+    ASSERT_FALSE(texts.empty()) << where;
+    QFont font = chart.font();
+    font.setPixelSize(QFontInfo(chart.font()).pixelSize());
+    const QRectF bounds(QPointF(0, 0), size);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const Chart::Text& t = texts[i];
+        const std::string what = where + ": " + t.whole.toStdString();
+        EXPECT_EQ(QString(t.shown).replace('\n', ' '), t.whole) << what;
+        EXPECT_FALSE(t.shown.contains(QChar(0x2026))) << what;
+        EXPECT_TRUE(bounds.contains(t.rect.adjusted(0.5, 0.5, -0.5, -0.5))) << what;
+        QFont f = font;
+        f.setBold(t.bold);
+        const QFontMetricsF fm(f);
+        for (const QString& line : t.shown.split('\n'))
+            EXPECT_LE(fm.horizontalAdvance(line), t.rect.width() + 0.5) << what;
+        EXPECT_LE(fm.height() * t.shown.count('\n') + fm.height(), t.rect.height() + 0.5) << what;
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(t.rect.adjusted(1, 1, -1, -1).intersects(texts[j].rect.adjusted(1, 1, -1, -1)))
+                << what << " / " << texts[j].whole.toStdString();
+    }
+}
+} // namespace
 
 // The sample collection's figures, each checked against plain SQL of its own.
 class StatisticsTest : public TestDb {
@@ -100,7 +136,7 @@ TEST_F(StatisticsTest, TheTenBoardsUntestedLongest) {
 }
 
 // The window shows those numbers, each state's bar in its colours; a click on a bar lists the
-// boards in that state; each chart exports as a picture.
+// boards in that state; each chart exports as a picture and as a page.
 TEST_F(StatisticsTest, WindowFromThePcbMenu) {
     DUVO main;
     ScriptedUi ui;
@@ -108,20 +144,20 @@ TEST_F(StatisticsTest, WindowFromThePcbMenu) {
     const int deadBoards = Scalar("select count(*) from PCB where PCB_STATE_ID = ?", {dead}).ToInt();
     ui.OnWindow("Statistics", [&](kit::TopWindow& w) {
         auto& dlg = static_cast<StatisticsDlg&>(w);
-        QStackedBarSeries* series = dlg.StateSeries();
-        ASSERT_NE(series, nullptr);
+        dlg.WaitForFigures();
+        Chart& chart = dlg.View(StatisticsDlg::States);
         const auto states = CollectionStatistics::BoardsPerState();
-        ASSERT_EQ(series->count(), static_cast<int>(states.size()));
+        ASSERT_EQ(chart.Bars().size(), states.size());
         int at = -1;
-        for (int i = 0; i < series->count(); ++i) {
-            QBarSet* set = series->barSets()[i];
-            EXPECT_EQ(set->at(i), states[i].boards);
+        for (size_t i = 0; i < states.size(); ++i) {
+            EXPECT_EQ(chart.Bars()[i].name, states[i].label);
+            EXPECT_EQ(chart.Bars()[i].value, states[i].boards);
             if (states[i].paper >= 0) {
-                EXPECT_EQ(set->color(), QColor(states[i].paper & 0xFF, (states[i].paper >> 8) & 0xFF,
-                                               (states[i].paper >> 16) & 0xFF));
+                EXPECT_EQ(chart.Bars()[i].color, QColor(states[i].paper & 0xFF, (states[i].paper >> 8) & 0xFF,
+                                                        (states[i].paper >> 16) & 0xFF));
             }
             if (dlg.StateIds()[i] == dead)
-                at = i;
+                at = static_cast<int>(i);
         }
         ASSERT_GE(at, 0);
         ui.OnWindow("Pcbs list", [&](kit::TopWindow& w2) {
@@ -130,18 +166,189 @@ TEST_F(StatisticsTest, WindowFromThePcbMenu) {
             EXPECT_EQ(list.TAB_pcbs.GetCount(), deadBoards);
             list.BTN_Close.click();
         });
-        emit series->clicked(at, series->barSets()[at]);
-        // The bar of boards without a state lists nothing.
-        emit series->clicked(series->count() - 1, series->barSets().back());
+        // A real click on the middle of the Dead bar's row.
+        chart.resize(chart.width(), std::max(chart.height(), chart.HeightFor(chart.width())));
+        QPoint middle;
+        for (int y = 0; y < chart.height() && middle.isNull(); ++y)
+            if (chart.BarAt(QPointF(chart.width() / 2.0, y)) == at)
+                middle = QPoint(chart.width() / 2, y + 3);
+        ASSERT_FALSE(middle.isNull());
+        QTest::mouseClick(&chart, Qt::LeftButton, {}, middle);
+        EXPECT_FALSE(ui.Pending());
+        // The bar of boards without a state lists nothing: Enter on it from the keyboard.
+        chart.setFocus();
+        for (size_t i = 0; i < states.size(); ++i)
+            QTest::keyClick(&chart, Qt::Key_Down);
+        EXPECT_EQ(chart.CurrentBar(), static_cast<int>(states.size()) - 1);
+        QTest::keyClick(&chart, Qt::Key_Return);
 
         const QString png = dir.filePath("faults.png");
         ui.ChooseFile("Export as PNG", png);
         EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { dlg.ChartMenu(b, StatisticsDlg::Faults); },
                                         {"Export as PNG…"}));
         const QImage image(png);
-        EXPECT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), dlg.View(StatisticsDlg::Faults).size());
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GE(image.width(), 1600);
+        EXPECT_EQ(image.size(), dlg.ExportSize(StatisticsDlg::Faults) * 2);
+        const QString pdf = dir.filePath("faults.pdf");
+        ui.ChooseFile("Export as PDF", pdf);
+        EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { dlg.ChartMenu(b, StatisticsDlg::Faults); },
+                                        {"Export as PDF…"}));
+        QProcess text;
+        text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(words.contains("Boards per fault")) << words.toStdString();
+        for (const auto& fault : CollectionStatistics::BoardsPerFault())
+            EXPECT_TRUE(words.contains(fault.label)) << fault.label.toStdString();
         dlg.BTN_Close.click();
     });
     ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "Statistics"}));
 }
+
+// The window is up and answers input before any figure is read: a save that holds the file
+// (another connection's write lock here) keeps only the charts waiting, which fill in after it.
+TEST_F(StatisticsTest, TheWindowAnswersWhileTheFiguresAreRead) {
+    kit::Session writer;
+    ASSERT_TRUE(writer.Open(Path()));
+    ASSERT_TRUE(writer.Execute("begin exclusive"));
+    StatisticsDlg dlg(Today);
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.IsReading());
+    for (int c = 0; c < StatisticsDlg::ChartCount; ++c)
+        EXPECT_EQ(dlg.View(static_cast<StatisticsDlg::Figure>(c)).Message(), "Reading…");
+    dlg.View(StatisticsDlg::States).setFocus();
+    QTest::keyClick(&dlg.View(StatisticsDlg::States), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &dlg.View(StatisticsDlg::Faults));
+    ASSERT_TRUE(writer.Execute("rollback"));
+    dlg.WaitForFigures();
+    EXPECT_FALSE(dlg.IsReading());
+    EXPECT_EQ(dlg.View(StatisticsDlg::States).Bars().size(), CollectionStatistics::BoardsPerState().size());
+    EXPECT_EQ(dlg.View(StatisticsDlg::Months).Months().size(), 24u);
+    EXPECT_EQ(dlg.View(StatisticsDlg::Untested).Bars().size(), 10u);
+}
+
+// The charts take the focus, framed, from Tab; the Menu key opens a chart's menu with its first
+// item highlighted, so that Enter exports at once.
+TEST_F(StatisticsTest, ChartsFromTheKeyboard) {
+    StatisticsDlg dlg(Today);
+    dlg.show();
+    dlg.WaitForFigures();
+    Chart& chart = dlg.View(StatisticsDlg::Months);
+    chart.setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(chart.hasFocus());
+    const QImage framed = chart.grab().toImage();
+    const QColor highlight = chart.palette().color(QPalette::Highlight);
+    EXPECT_EQ(framed.pixelColor(framed.width() / 2, 1), highlight);
+    dlg.BTN_Close.setFocus();
+    QApplication::processEvents();
+    EXPECT_NE(chart.grab().toImage().pixelColor(framed.width() / 2, 1), highlight);
+
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            seen << a->text();
+        EXPECT_EQ(menu->activeAction(), menu->actions().front());
+        menu->close();
+    });
+    QContextMenuEvent fromMenuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(&chart, &fromMenuKey);
+    EXPECT_EQ(seen, (QStringList{"Export as PNG…", "Export as PDF…"}));
+}
+
+// An empty collection says so in words rather than drawing empty scales.
+class StatisticsEmpty : public TestDb {};
+
+TEST_F(StatisticsEmpty, NoBoardsYet) {
+    OpenDatabase(true); // the default states and faults, as a first start makes them
+    StatisticsDlg dlg(Today);
+    dlg.WaitForFigures();
+    for (int c = 0; c < StatisticsDlg::ChartCount; ++c) {
+        const Chart& chart = dlg.View(static_cast<StatisticsDlg::Figure>(c));
+        EXPECT_EQ(chart.Message(), "No boards yet") << c;
+        EXPECT_TRUE(chart.Bars().empty() && chart.Months().empty());
+        ExpectWhole(chart, chart.size(), "empty");
+    }
+}
+
+// At the opening size on a 1920 x 1080 screen at scale 1 and at scale 2 (which leaves it
+// 960 x 540 to lay out on), and on a 1366 x 768 one, every chart shows every name, value and month whole, and so does
+// its PNG export. Each scale needs a process of its own: the test starts itself.
+TEST_F(StatisticsTest, ChildChartsReadWholeOnThisScreen) {
+    if (!InChild())
+        GTEST_SKIP();
+    StatisticsDlg dlg(Today);
+    kit::FitOnScreen(dlg, dlg.minimumSize());
+    dlg.show();
+    dlg.WaitForFigures();
+    QApplication::processEvents();
+    const std::string scale = qgetenv("QT_SCALE_FACTOR").toStdString();
+    for (int c = 0; c < StatisticsDlg::ChartCount; ++c) {
+        const auto figure = static_cast<StatisticsDlg::Figure>(c);
+        Chart& chart = dlg.View(figure);
+        EXPECT_TRUE(chart.Message().isEmpty()) << chart.Message().toStdString();
+        EXPECT_GE(chart.height(), chart.HeightFor(chart.width())) << c;
+        ExpectWhole(chart, chart.size(), "scale " + scale + ", chart " + std::to_string(c));
+        const QImage shown = chart.grab().toImage();
+        EXPECT_EQ(shown.width(), qRound(chart.width() * chart.devicePixelRatioF()));
+        const QImage exported = dlg.ExportImage(figure);
+        EXPECT_GE(exported.width(), 1600);
+        EXPECT_EQ(exported.devicePixelRatio(), 2);
+        ExpectWhole(chart, dlg.ExportSize(figure), "export, chart " + std::to_string(c));
+        if (qEnvironmentVariableIsSet("DUVO_STATISTICS_SHOTS"))
+            shown.save(QString("%1/chart%2-x%3.png").arg(qgetenv("DUVO_STATISTICS_SHOTS")).arg(c).arg(scale.c_str()));
+    }
+    // The names of the untested boards are long: none of them is cut.
+    const Chart& untested = dlg.View(StatisticsDlg::Untested);
+    ASSERT_EQ(untested.Bars().size(), 10u);
+    for (const Chart::Bar& bar : untested.Bars())
+        EXPECT_GT(bar.name.size(), 20) << bar.name.toStdString();
+}
+
+struct Scale {
+    const char* factor;
+    int width, height;
+};
+
+class StatisticsLook : public ::testing::TestWithParam<Scale> {};
+
+TEST_P(StatisticsLook, EveryLabelWhole) {
+    if (InChild())
+        GTEST_SKIP();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath("screen.json");
+    QFile f(config);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString(R"({"windowFrameMargins": true, "screens": [{"name": "s", "x": 0, "y": 0, "width": %1, )"
+                    R"("height": %2, "logicalDpi": 96, "dpr": 1}]})")
+                .arg(GetParam().width)
+                .arg(GetParam().height)
+                .toUtf8());
+    f.close();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DUVO_STATISTICS_CHILD", "1");
+    env.insert("QT_SCALE_FACTOR", GetParam().factor);
+    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=StatisticsTest.ChildChartsReadWholeOnThisScreen"});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, StatisticsLook,
+                         ::testing::Values(Scale{"1", 1920, 1080}, Scale{"1", 1366, 768}, Scale{"2", 1920, 1080}),
+                         [](const ::testing::TestParamInfo<Scale>& param) {
+                             return std::string("x") + param.param.factor + "_" + std::to_string(param.param.width) +
+                                    "x" + std::to_string(param.param.height);
+                         });

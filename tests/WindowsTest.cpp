@@ -18,6 +18,8 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QTreeWidgetItem>
 #include <QAccessibleInterface>
 #include <QFile>
 #include <QHeaderView>
@@ -188,6 +190,39 @@ TEST_F(WindowsTest, TheBoardEditorOpensTallEnoughForEveryFaultAndItsFrameGrows) 
     dlg.resize(dlg.width(), dlg.height() + 100);
     EXPECT_EQ(dlg.L_Faults.height(), frame + 50);
     EXPECT_EQ(dlg.TC_AnalysisAction.height(), log + 50);
+}
+
+// A long log shows fifteen entries at the editor's opening size, or as many as a window as tall as
+// the screen holds; each entry with pictures carries a camera large enough to read.
+TEST_F(WindowsTest, TheBoardEditorOpensShowingFifteenEntriesOfALongLog) {
+    const int64_t board = AddBoard(strider, Type("Original"), State("Dead"), shelf, "A-113");
+    for (int i = 0; i < 30; ++i)
+        AddEntry(board, 0, QString("2020-01-%1 10:00:00").arg(i + 1, 2, 10, QChar('0')),
+                 QString("Entry %1: checked the inputs, then the sound amplifier").arg(i + 1));
+    ASSERT_TRUE(Exec("insert into PCB_PICTURE(PCB_ID, PCB_ACTION_ID, CAPTION, IMAGE) values(?, "
+                     "(select min(ID) from PCB_ACTION), 'x', x'00')",
+                     {board}));
+    PcbDlg dlg;
+    ASSERT_TRUE(dlg.PrepareExisting(board));
+    dlg.show();
+    QApplication::processEvents();
+    const kit::TreeCtrl& tree = dlg.TC_AnalysisAction;
+    const int row = tree.sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    const int rows = tree.viewport()->height() / row;
+    const QRect screen = dlg.screen()->availableGeometry();
+    // (Short of the screen by no more than a title bar and borders, where the window manager adds them.)
+    EXPECT_TRUE(rows >= 15 || dlg.frameGeometry().height() >= screen.height() - 40)
+        << rows << " entries in a window " << dlg.frameGeometry().height() << " px high on " << screen.height();
+    EXPECT_TRUE(screen.contains(dlg.frameGeometry()));
+
+    EXPECT_GE(tree.iconSize().height(), tree.fontMetrics().height());
+    const QImage mark = tree.topLevelItem(0)->icon(0).pixmap(tree.iconSize()).toImage();
+    int camera = 0;
+    for (int y = 0; y < mark.height(); ++y)
+        for (int x = 0; x < mark.width(); ++x)
+            camera += mark.pixelColor(x, y) == QColor(30, 50, 100);
+    EXPECT_GE(camera * 5, mark.width() * mark.height()) << "the camera covers " << camera << " pixels";
 }
 
 // ---- what is kept between runs

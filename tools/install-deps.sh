@@ -2,7 +2,7 @@
 # Installs the Debian packages DUVO builds, tests and runs with, when any is missing.
 set -euo pipefail
 packages=(g++ clang libclang-rt-14-dev cmake qt6-base-dev libsqlite3-dev libgtest-dev libbenchmark-dev
-          qt6-charts-dev qt6-image-formats-plugins poppler-utils fonts-dejavu-core xvfb xauth
+          qt6-image-formats-plugins poppler-utils fonts-dejavu-core xvfb xauth
           xdotool openbox)
 missing=()
 for p in "${packages[@]}"; do

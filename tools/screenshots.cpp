@@ -28,6 +28,7 @@
 #include "pictures/PictureStrip.h"
 #include "reports/CsvReader.h"
 #include "reports/ImportDlg.h"
+#include "reports/ListPrint.h"
 #include "reports/PrintPreview.h"
 #include "reports/RepairSheet.h"
 #include "reports/StatisticsDlg.h"
@@ -433,7 +434,7 @@ void SheetPage(const QString& folder) {
 }
 
 // The statistics of a larger sample collection, seen from a day within its years.
-void Statistics(const QString& folder) {
+void Statistics(const QString& folder, const QString& name) {
     const QString path = QDir(folder).filePath(QStringLiteral("sample.db"));
     SampleSizes sizes;
     sizes.boards = 600;
@@ -446,11 +447,38 @@ void Statistics(const QString& folder) {
         return;
     kit::Session::SetDefault(&sample);
     {
+        // At its opening size, as the screen gives it.
         StatisticsDlg d(QDate(2020, 3, 15));
-        d.resize(kit::Zx(960), kit::Zy(680));
-        Snap(d, "statistics");
+        kit::FitOnScreen(d, d.minimumSize());
+        d.WaitForFigures();
+        Snap(d, name);
     }
     kit::Session::SetDefault(before);
+}
+
+// The PCB list with every column on paper, as the preview first shows it (landscape).
+void ListPage(const QString& folder) {
+    PcbsDlg d;
+    for (PcbColumns::Kind kind : PcbColumns::Optional())
+        d.ShowColumn(kind, true);
+    const BoardReports::List shown = d.ShownList();
+    const ListPrint list =
+        ListPrint::OfGrid(*shown.view, shown.title, shown.filters, shown.count, shown.state, QDate(2026, 12, 25));
+    const QString pdf = QDir(folder).filePath(QStringLiteral("list.pdf"));
+    QString error;
+    if (!WritePdf(
+            pdf, list.PageLayout(), [&](QPagedPaintDevice& p) { list.Print(p); }, error)) {
+        std::fprintf(stderr, "list: %s\n", qPrintable(error));
+        return;
+    }
+    for (PcbColumns::Kind kind : PcbColumns::Optional())
+        d.ShowColumn(kind, false); // the columns chosen here are remembered
+    const QString base = QDir(outDir).filePath(QStringLiteral("list-print"));
+    if (QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
+                           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                           QStringLiteral("-singlefile"), pdf, base}) == 0)
+        std::printf("%s.png\n", qPrintable(base));
 }
 
 } // namespace
@@ -459,6 +487,8 @@ int main(int argc, char** argv) {
     // A desktop screen large enough for every window at its own size; for the small run a
     // laptop's 1024 x 768 at 150 %.
     const bool small = argc > 2 && QByteArray(argv[2]) == "--small-screen";
+    // And one at scale 2 on a 1920 x 1080 screen, for the statistics.
+    const bool doubled = argc > 2 && QByteArray(argv[2]) == "--scale-2";
     QTemporaryDir screenDir;
     QFile screen(screenDir.filePath(QStringLiteral("screen.json")));
     if (!screen.open(QIODevice::WriteOnly))
@@ -466,11 +496,13 @@ int main(int argc, char** argv) {
     screen.write(QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,)"
                                 R"( "logicalDpi": 96, "dpr": 1}]})")
                      .arg(small ? 1024 : 1920)
-                     .arg(small ? 768 : 1200)
+                     .arg(small ? 768 : doubled ? 1080 : 1200)
                      .toUtf8());
     screen.close();
     if (small)
         qputenv("QT_SCALE_FACTOR", "1.5");
+    if (doubled)
+        qputenv("QT_SCALE_FACTOR", "2");
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.fileName()).toLocal8Bit());
     QApplication app(argc, argv);
     kit::ShowFocusMarks(app);
@@ -493,12 +525,12 @@ int main(int argc, char** argv) {
     kit::SetUiSeam(&seam);
     {
         DUVO w; // sets the date format
-        if (!small)
+        if (!small && !doubled)
             MainWindowShot(w, QStringLiteral("home-empty"));
         FillSample();
         AddSamplePictures();
         w.Home().Refresh();
-        if (!small) {
+        if (!small && !doubled) {
             MainWindowShot(w, QStringLiteral("home"));
             MainWindowWithMenu(
                 w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); },
@@ -508,21 +540,25 @@ int main(int argc, char** argv) {
                 QStringLiteral("main-options-menu"), [&](kit::Bar& b) { w.DefaultValuesMenu(b); });
         }
         w.hide();
-        if (small) {
+        if (doubled) {
+            Statistics(dir.path(), QStringLiteral("statistics-2x-1920x1080"));
+        } else if (small) {
             SmallScreen();
         } else {
             Lists();
             Boards();
             ImportPreview(dir.path());
             SheetPage(dir.path());
-            Statistics(dir.path());
+            ListPage(dir.path());
+            Statistics(dir.path(), QStringLiteral("statistics"));
         }
     }
     kit::SetUiSeam(nullptr);
     kit::Session::SetDefault(nullptr);
     // The scale is read when the application starts: the small screen needs a run of its own.
-    if (!small && QProcess::execute(QCoreApplication::applicationFilePath(),
-                                    {outDir, QStringLiteral("--small-screen")}) != 0)
+    if (!small && !doubled &&
+        (QProcess::execute(QCoreApplication::applicationFilePath(), {outDir, QStringLiteral("--small-screen")}) != 0 ||
+         QProcess::execute(QCoreApplication::applicationFilePath(), {outDir, QStringLiteral("--scale-2")}) != 0))
         return 1;
     return 0;
 }

@@ -90,6 +90,7 @@ Session::Session() = default;
 Session::~Session() {
     if (defaultSession == this)
         defaultSession = nullptr;
+    Close();
 }
 
 bool Session::Open(const QString& path) {
@@ -125,8 +126,57 @@ bool Session::OpenWith(const QString& path, int flags) {
 }
 
 void Session::Close() {
+    for (sqlite3_stmt* st : std::as_const(idle_))
+        sqlite3_finalize(st);
+    idle_.clear();
     db_.reset();
     functions_.clear();
+}
+
+sqlite3_stmt* Session::TakeStatement(const QString& text) {
+    if (!db_) {
+        SetError(QStringLiteral("database is not open"), text, SQLITE_MISUSE);
+        return nullptr;
+    }
+    if (sqlite3_stmt* st = idle_.take(text))
+        return st;
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(db_.get(), utf8.constData(), static_cast<int>(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK || !st) {
+        SetErrorFromDatabase(text);
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+void Session::GiveBackStatement(const QString& text, sqlite3_stmt* st) {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    // A few hundred texts at most are worth keeping; the rest (statements made for one use) go.
+    constexpr int Kept = 256;
+    if (idle_.contains(text) || idle_.size() >= Kept) {
+        sqlite3_finalize(st);
+        return;
+    }
+    idle_.insert(text, st);
+}
+
+namespace {
+int Interrupted(void* flag) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+} // namespace
+
+void Session::SetInterrupt(const std::atomic<bool>* stop) {
+    if (!db_)
+        return;
+    if (stop)
+        sqlite3_progress_handler(db_.get(), 1000, Interrupted, const_cast<std::atomic<bool>*>(stop));
+    else
+        sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
 }
 
 bool Session::DefineFunction(const QString& name, int args, Function fn) {

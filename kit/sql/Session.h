@@ -2,7 +2,9 @@
 
 #include "kit/sql/Value.h"
 
+#include <QHash>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kit {
 
@@ -92,6 +95,15 @@ public:
     bool Rollback() { return Execute(QStringLiteral("ROLLBACK;")); }
 
     // The process-wide session, or nullptr when none is set.
+    // While `*stop` is true, every statement of this session stops soon with SQLITE_INTERRUPT
+    // (a long check that the user no longer waits for); nullptr lets them run.
+    void SetInterrupt(const std::atomic<bool>* stop);
+
+    // The prepared statements behind Statement: a text is prepared once and its statement
+    // reused; one still in use is never handed out twice. nullptr (the error kept) on failure.
+    sqlite3_stmt* TakeStatement(const QString& text);
+    void GiveBackStatement(const QString& text, sqlite3_stmt* st);
+
     static Session* Default();
     // The process-wide session; when none is set, a closed one on which every statement fails
     // with "database is not open", so that a caller never dereferences a null session.
@@ -104,7 +116,8 @@ private:
         void operator()(sqlite3* db) const;
     };
     std::unique_ptr<sqlite3, Closer> db_;
-    std::set<QString> functions_; // defined on the open connection
+    std::set<QString> functions_;        // defined on the open connection
+    QHash<QString, sqlite3_stmt*> idle_; // prepared, not in use: one per text
     QString lastError_;
     int lastErrorCode_ = 0;
     QString errorStatement_;

@@ -6,10 +6,6 @@
 
 namespace kit {
 
-void Sql::Finalizer::operator()(sqlite3_stmt* st) const {
-    sqlite3_finalize(st);
-}
-
 Sql::Sql() : session_(&Session::Current()) {}
 
 Sql::Sql(Session& session) : session_(&session) {}
@@ -36,30 +32,10 @@ QDateTime CanonicalDateTime(const QString& s) {
     return dt;
 }
 
-bool BindValue(sqlite3_stmt* st, int index, const Value& v) {
-    switch (v.GetKind()) {
-    case Value::Kind::Null:
-        return sqlite3_bind_null(st, index) == SQLITE_OK;
-    case Value::Kind::Int:
-        return sqlite3_bind_int64(st, index, v.ToInt64()) == SQLITE_OK;
-    case Value::Kind::Double:
-        return sqlite3_bind_double(st, index, v.ToDouble()) == SQLITE_OK;
-    case Value::Kind::Blob: {
-        const QByteArray bytes = v.ToBytes();
-        return sqlite3_bind_blob64(st, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
-                                   SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    default: {
-        const QByteArray utf8 = v.ToText().toUtf8();
-        return sqlite3_bind_text(st, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    }
-}
-
 } // namespace
 
 bool Sql::Execute(const QString& sql, const std::vector<Value>& params) {
-    stmt_.reset();
+    stmt_ = Statement();
     names_.clear();
     hints_.clear();
     row_.clear();
@@ -71,28 +47,18 @@ bool Sql::Execute(const QString& sql, const std::vector<Value>& params) {
             session_->SetError(QStringLiteral("database is not open"), sql, SQLITE_MISUSE);
         return false;
     }
-    sqlite3* db = session_->Handle();
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &raw, nullptr);
-    if (rc != SQLITE_OK || !raw) {
-        session_->SetErrorFromDatabase(sql);
-        sqlite3_finalize(raw);
+    stmt_ = Statement(*session_, sql);
+    if (!stmt_.IsValid())
         return false;
-    }
-    stmt_.reset(raw);
-    for (size_t i = 0; i < params.size(); ++i) {
-        if (!BindValue(raw, static_cast<int>(i) + 1, params[i])) {
-            session_->SetErrorFromDatabase(sql);
-            stmt_.reset();
+    for (size_t i = 0; i < params.size(); ++i)
+        if (!stmt_.Bind(static_cast<int>(i) + 1, params[i])) {
+            stmt_ = Statement();
             return false;
         }
-    }
-    const int n = sqlite3_column_count(raw);
+    const int n = stmt_.Columns();
     for (int i = 0; i < n; ++i) {
-        names_.push_back(QString::fromUtf8(sqlite3_column_name(raw, i)));
-        const char* decl = sqlite3_column_decltype(raw, i);
-        const QByteArray type = QByteArray(decl ? decl : "").trimmed().toLower();
+        names_.push_back(stmt_.ColumnName(i));
+        const QByteArray type = stmt_.DeclaredType(i);
         hints_.push_back(type == "date"       ? TypeHint::Date
                          : type == "datetime" ? TypeHint::DateTime
                          : type == "blob"     ? TypeHint::Blob
@@ -102,24 +68,27 @@ bool Sql::Execute(const QString& sql, const std::vector<Value>& params) {
 }
 
 bool Sql::Step() {
-    sqlite3_stmt* st = stmt_.get();
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+    switch (stmt_.Next()) {
+    case Statement::Step::Row:
         failed_ = false;
-        pending_ = rc == SQLITE_ROW;
-        if (!pending_)
-            stmt_.reset();
+        pending_ = true;
         return true;
+    case Statement::Step::Done:
+        failed_ = false;
+        pending_ = false;
+        stmt_ = Statement(); // back to the session, for the next use of the same text
+        return true;
+    case Statement::Step::Failed:
+        break;
     }
-    session_->SetErrorFromDatabase(text_);
     failed_ = true;
     pending_ = false;
-    stmt_.reset();
+    stmt_ = Statement();
     return false;
 }
 
 bool Sql::Fetch() {
-    if (!pending_ || !stmt_) {
+    if (!pending_ || !stmt_.IsValid()) {
         row_.clear();
         return false;
     }
@@ -131,28 +100,25 @@ bool Sql::Fetch() {
 }
 
 void Sql::ReadRow() {
-    sqlite3_stmt* st = stmt_.get();
     const int n = static_cast<int>(names_.size());
     row_.resize(n);
     for (int i = 0; i < n; ++i) {
-        switch (sqlite3_column_type(st, i)) {
+        switch (stmt_.Type(i)) {
         case SQLITE_NULL:
             row_[i] = Value();
             break;
         case SQLITE_INTEGER:
-            row_[i] = Value(static_cast<int64_t>(sqlite3_column_int64(st, i)));
+            row_[i] = Value(stmt_.Int64(i));
             break;
         case SQLITE_FLOAT:
-            row_[i] = Value(sqlite3_column_double(st, i));
+            row_[i] = Value(stmt_.Double(i));
             break;
         default: {
             if (hints_[i] == TypeHint::Blob) {
-                const void* bytes = sqlite3_column_blob(st, i);
-                row_[i] = Value(QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(st, i)));
+                row_[i] = Value(stmt_.Bytes(i));
                 break;
             }
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const QString s = QString::fromUtf8(text, sqlite3_column_bytes(st, i));
+            const QString s = stmt_.Text(i);
             if (hints_[i] == TypeHint::Date) {
                 const QDate d = CanonicalDate(s);
                 row_[i] = d.isValid() ? Value(d) : Value(s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/sql/Statement.h"
 #include "kit/sql/Value.h"
 
 #include <QString>
@@ -7,8 +8,6 @@
 #include <initializer_list>
 #include <memory>
 #include <vector>
-
-struct sqlite3_stmt;
 
 namespace kit {
 
@@ -50,16 +49,13 @@ public:
     Session* GetSession() const { return session_; }
 
 private:
-    struct Finalizer {
-        void operator()(sqlite3_stmt* st) const;
-    };
     enum class TypeHint { Plain, Date, DateTime, Blob };
 
     void ReadRow();
     bool Step();
 
     Session* session_;
-    std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+    Statement stmt_;
     QString text_;
     std::vector<QString> names_;
     std::vector<TypeHint> hints_;

@@ -134,9 +134,10 @@ struct CheckedWrite {
         if (exprs.isEmpty())
             exprs << QStringLiteral("1");
         Sql sql(session);
-        if (!sql.Execute(QStringLiteral("select %1 from %2 where %3 = ?")
-                             .arg(exprs.join(QStringLiteral(", ")), w.table_.ToString(), w.keyColumn_.ToString()),
-                         {w.key_}))
+        if (!sql.Execute(
+                QStringLiteral("select %1 from %2 where %3 = ?")
+                    .arg(exprs.join(QStringLiteral(", ")), w.table_.ToString(), w.keyColumn_.ToString()),
+                {w.key_}))
             return WriteOutcome::Failed;
         if (!sql.Fetch())
             return WriteOutcome::Removed; // the select found no row

@@ -28,6 +28,11 @@ int MainWindow::Run() {
     return code;
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    RefitWhenFramed(*this);
+}
+
 int MainWindow::RunEventLoop() {
     return Exec(*this, false);
 }

@@ -230,6 +230,7 @@ void TopWindow::showEvent(QShowEvent* event) {
     shown_ = true;
     if (initialFocus_)
         initialFocus_->setFocus();
+    RefitWhenFramed(*this);
 }
 
 } // namespace kit

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -83,6 +84,21 @@ void FitOnScreen(QWidget& window, const QSize& designMinimum) {
                               std::max(inside.top(), inside.bottom() + 1 - client.height())));
     if (client != window.geometry())
         window.setGeometry(client);
+}
+
+void RefitWhenFramed(QWidget& window) {
+    QTimer::singleShot(0, &window, [w = &window] {
+        if (w->isVisible() && !w->isMaximized() && !w->isFullScreen())
+            FitOnScreen(*w, QSize());
+    });
+}
+
+QSize ScreenShare(const QWidget& window, double share) {
+    QScreen* screen = ScreenOf(window);
+    if (!screen)
+        return window.size();
+    const QSize area = screen->availableGeometry().size();
+    return QSize(static_cast<int>(area.width() * share), static_cast<int>(area.height() * share));
 }
 
 bool RestorePlace(QWidget& window, const QString& key, const QSize& designMinimum) {

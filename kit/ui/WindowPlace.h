@@ -18,6 +18,15 @@ QString PlaceFile();
 // (its minimum size lowered to it when the design is larger) and inside it.
 void FitOnScreen(QWidget& window, const QSize& designMinimum);
 
+// Once the window manager has put its frame around a window just shown, fits it again with that
+// frame: a frame larger than guessed (another scale, another desktop) would leave its edge off
+// the screen.
+void RefitWhenFramed(QWidget& window);
+
+// `share` (0..1) of the available area of the window's screen: the size a window that shows
+// much (a picture, charts) opens at.
+QSize ScreenShare(const QWidget& window, double share);
+
 // Puts back the size and position kept under `key`, fitted to the current screen; false when
 // nothing was kept. Column widths of the window's grids come back too.
 bool RestorePlace(QWidget& window, const QString& key, const QSize& designMinimum);
