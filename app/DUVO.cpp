@@ -13,6 +13,7 @@
 #include "kit/sql/Dates.h"
 #include "kit/ui/Progress.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/Seam.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationsDlg.h"
 #include "lists/MakerDlg.h"
@@ -39,7 +40,7 @@ const QString CollectionFiles = QStringLiteral("DUVO collections (*.db);;All fil
 
 template <class Dlg> void RunDialog() {
     Dlg dlg;
-    dlg.Run();
+    kit::Exec(dlg);
 }
 
 // The board windows' reports are made in reports/, which they do not see.

@@ -1,37 +1,32 @@
 #include "lists/GameDlg.h"
 
 #include "db/Tables.h"
+#include "forms/FormSetup.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/SqlArray.h"
+#include "kit/ui/TextKeys.h"
 #include "lists/LookupMAKERIDMAKER_NAME.h"
 #include "lists/NameRules.h"
+#include "ui_GamesLayout.h"
 
-GameDlg::GameDlg() {
-    BuildForm();
-    WireClose();
-    WireMenu();
+#include <QHeaderView>
+
+GameDlg::GameDlg(QWidget* parent)
+    : QDialog(parent), form_(SetUpForm<Ui::GamesLayout>(this)), TAB_game(*form_->TAB_game),
+      BTN_Close(*form_->BTN_Close) {
+    connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
+    GamesMenu();
     FillMakerList();
     SetUpGrid();
-    WireNameEnter();
+    connect(&gameNameEdit, &kit::EditString::enterPressed, this, &GameDlg::AcceptGameName);
     Load();
     SortByColumn(1);
 }
 
 GameDlg::~GameDlg() = default;
-
-void GameDlg::BuildForm() {
-    InitLayout();
-    Title(QStringLiteral("Games list"));
-}
-
-void GameDlg::WireClose() {
-    Breaker(BTN_Close, 999);
-}
-
-void GameDlg::WireMenu() {
-    GamesMenu();
-}
 
 void GameDlg::FillMakerList() {
     // Read once per dialog: a maker added meanwhile is offered the next time the list opens.
@@ -49,22 +44,18 @@ void GameDlg::FillMakerList() {
 
 void GameDlg::SetUpGrid() {
     makerList.setObjectName(QStringLiteral("makerList"));
-    makerList.setAccessibleName(QStringLiteral("Maker"));
+    makerList.setAccessibleName(tr("Maker"));
     gameNameEdit.setObjectName(QStringLiteral("gameNameEdit"));
-    gameNameEdit.setAccessibleName(QStringLiteral("Game name"));
+    gameNameEdit.setAccessibleName(tr("Game name"));
     TAB_game.SetTable(GAME);
     TAB_game.AddKey(ID);
-    kit::ArrayCtrl::Column& maker = TAB_game.AddColumn(MAKER_ID, QStringLiteral("Maker"));
+    kit::ArrayCtrl::Column& maker = TAB_game.AddColumn(MAKER_ID, tr("Maker"));
     maker.SetConvert(LookupMAKERIDMAKER_NAME::Instance()).Edit(makerList);
-    maker.WhenHeaderClick = [this] { SortByColumn(0); };
-    kit::ArrayCtrl::Column& name = TAB_game.AddColumn(GAME_NAME, QStringLiteral("Game name"));
+    kit::ArrayCtrl::Column& name = TAB_game.AddColumn(GAME_NAME, tr("Game name"));
     name.Edit(gameNameEdit);
-    name.WhenHeaderClick = [this] { SortByColumn(1); };
     TAB_game.SetOrderBy(GAME_NAME);
-}
-
-void GameDlg::WireNameEnter() {
-    gameNameEdit.WhenEnter = [this] { AcceptGameName(); };
+    // A click on a heading sorts by that column (the positions are those of SortByColumn).
+    connect(TAB_game.horizontalHeader(), &QHeaderView::sectionClicked, this, &GameDlg::SortByColumn);
 }
 
 void GameDlg::Load() {
@@ -80,9 +71,9 @@ void GameDlg::Reload() {
 
 void GameDlg::GamesMenu() {
     TAB_game.ClearActions();
-    TAB_game.AddAction(kit::RowAction::Add, QStringLiteral("Add"), [this] { TAB_game.StartInsert(); });
-    TAB_game.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { TAB_game.StartEditRow(); });
-    TAB_game.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemoveGame(); });
+    TAB_game.AddAction(kit::RowAction::Add, tr("Add"), [this] { TAB_game.StartInsert(); });
+    TAB_game.AddAction(kit::RowAction::Edit, tr("Edit"), [this] { TAB_game.StartEditRow(); });
+    TAB_game.AddAction(kit::RowAction::Remove, tr("Remove"), [this] { RemoveGame(); });
 }
 
 void GameDlg::AcceptGameName() {

@@ -1,12 +1,19 @@
 #include "lists/LocationsDlg.h"
 
 #include "db/Tables.h"
+#include "forms/FormSetup.h"
+#include "kit/ui/LineEdit.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/Seam.h"
+#include "kit/ui/TextKeys.h"
 #include "lists/LocationDlg.h"
+#include "ui_LocationsLayout.h"
 
-LocationsDlg::LocationsDlg() : records_(TAB_locations, LOCATION, QStringLiteral("location")) {
-    InitLayout();
-    Breaker(BTN_Close, 999);
+LocationsDlg::LocationsDlg(QWidget* parent)
+    : QDialog(parent), form_(SetUpForm<Ui::LocationsLayout>(this)), TAB_locations(*form_->TAB_locations),
+      BTN_Close(*form_->BTN_Close), records_(TAB_locations, LOCATION, tr("location")) {
+    connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
     SetUpGrid();
     LocationsMenu();
     TAB_locations.Query();
@@ -17,41 +24,37 @@ LocationsDlg::~LocationsDlg() = default;
 void LocationsDlg::SetUpGrid() {
     TAB_locations.SetTable(LOCATION);
     TAB_locations.AddKey(ID);
-    TAB_locations.AddColumn(LABEL, QStringLiteral("Label"));
+    TAB_locations.AddColumn(LABEL, tr("Label"));
 }
 
 void LocationsDlg::LocationsMenu() {
     TAB_locations.ClearActions();
-    TAB_locations.AddAction(kit::RowAction::Add, QStringLiteral("Create"), [this] { CreateLocation(); });
-    TAB_locations.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { EditLocation(); });
-    TAB_locations.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemoveLocation(); });
+    TAB_locations.AddAction(kit::RowAction::Add, tr("Create"), [this] { CreateLocation(); });
+    TAB_locations.AddAction(kit::RowAction::Edit, tr("Edit"), [this] { EditLocation(); });
+    TAB_locations.AddAction(kit::RowAction::Remove, tr("Remove"), [this] { RemoveLocation(); });
 }
 
 void LocationsDlg::CreateLocation() {
-    LocationDlg dlg; // keeps its own title, "Location"
-    dlg.SetInitialFocus(dlg.LE_Label);
-    dlg.WhenAccept = [&] { return records_.Insert(dlg.binding); };
-    dlg.Run();
+    LocationDlg dlg(this, &records_); // keeps its own title, "Location"
+    kit::Exec(dlg);
 }
 
 void LocationsDlg::EditLocation() {
     const kit::Value key = records_.SelectedKey();
     if (key.IsNull())
         return;
-    LocationDlg dlg;
-    dlg.Title(QStringLiteral("Edit location"));
-    dlg.SetInitialFocus(dlg.LE_Label);
+    LocationDlg dlg(this, &records_, key);
+    dlg.setWindowTitle(tr("Edit location"));
     if (!records_.Load(dlg.binding, key))
         return;
-    dlg.WhenAccept = [&] { return records_.Update(dlg.binding, key); };
-    dlg.Run();
+    kit::Exec(dlg);
 }
 
 void LocationsDlg::RemoveLocation() {
     const kit::Value key = records_.SelectedKey();
     if (key.IsNull())
         return;
-    if (!kit::PromptYesNoSafe(QStringLiteral("Delete location ?")))
+    if (!kit::PromptYesNoSafe(tr("Delete location ?")))
         return;
     records_.Delete(key);
 }

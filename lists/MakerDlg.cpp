@@ -1,52 +1,41 @@
 #include "lists/MakerDlg.h"
 
 #include "db/Tables.h"
+#include "forms/FormSetup.h"
+#include "kit/ui/SqlArray.h"
+#include "kit/ui/TextKeys.h"
 #include "lists/NameRules.h"
+#include "ui_MakersLayout.h"
 
-MakerDlg::MakerDlg() {
-    BuildForm();
-    WireClose();
-    WireMenu();
+MakerDlg::MakerDlg(QWidget* parent)
+    : QDialog(parent), form_(SetUpForm<Ui::MakersLayout>(this)), TAB_maker(*form_->TAB_maker),
+      BTN_Close(*form_->BTN_Close) {
+    // Closing confirms and cancels nothing; the opener ignores the result.
+    connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
+    MakersMenu();
     SetUpGrid();
-    WireNameEnter();
+    // The editor keeps Enter: the name is checked before the grid writes it.
+    connect(&makerNameEdit, &kit::EditString::enterPressed, this, &MakerDlg::AcceptMakerName);
     TAB_maker.Query();
 }
 
 MakerDlg::~MakerDlg() = default;
 
-void MakerDlg::BuildForm() {
-    InitLayout();
-    Title(QStringLiteral("Makers list"));
-}
-
-void MakerDlg::WireClose() {
-    // Closing confirms and cancels nothing; the opener ignores the code.
-    Breaker(BTN_Close, 999);
-}
-
-void MakerDlg::WireMenu() {
-    MakersMenu();
-}
-
 void MakerDlg::SetUpGrid() {
     makerNameEdit.setObjectName(QStringLiteral("makerNameEdit"));
-    makerNameEdit.setAccessibleName(QStringLiteral("NAME"));
+    makerNameEdit.setAccessibleName(tr("NAME"));
     TAB_maker.SetTable(MAKER);
     TAB_maker.AddKey(ID);
-    TAB_maker.AddColumn(MAKER_NAME, QStringLiteral("NAME")).Edit(makerNameEdit);
+    TAB_maker.AddColumn(MAKER_NAME, tr("NAME")).Edit(makerNameEdit);
     TAB_maker.SetOrderBy(MAKER_NAME);
-}
-
-void MakerDlg::WireNameEnter() {
-    // The editor keeps Enter: the name is checked before the grid writes it.
-    makerNameEdit.WhenEnter = [this] { AcceptMakerName(); };
 }
 
 void MakerDlg::MakersMenu() {
     TAB_maker.ClearActions();
-    TAB_maker.AddAction(kit::RowAction::Add, QStringLiteral("Add"), [this] { TAB_maker.StartInsert(); });
-    TAB_maker.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { TAB_maker.StartEditRow(); });
-    TAB_maker.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemoveMaker(); });
+    TAB_maker.AddAction(kit::RowAction::Add, tr("Add"), [this] { TAB_maker.StartInsert(); });
+    TAB_maker.AddAction(kit::RowAction::Edit, tr("Edit"), [this] { TAB_maker.StartEditRow(); });
+    TAB_maker.AddAction(kit::RowAction::Remove, tr("Remove"), [this] { RemoveMaker(); });
 }
 
 void MakerDlg::AcceptMakerName() {

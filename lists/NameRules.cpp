@@ -5,6 +5,7 @@
 #include "kit/ui/Prompts.h"
 #include "kit/ui/SqlArray.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 namespace {
@@ -27,14 +28,15 @@ std::optional<bool> FindsRow(const QString& select, const std::vector<kit::Value
 void ConfirmUnlessStored(kit::SqlArray& grid, const QString& select, const std::vector<kit::Value>& params) {
     const std::optional<bool> stored =
         FindsRow(select, params,
-                 grid.IsEditingNewRow() ? QStringLiteral("Can't insert record.")
-                                        : QStringLiteral("Can't update record."));
+                 grid.IsEditingNewRow() ? QCoreApplication::translate("NameRules", "Can't insert record.")
+                                        : QCoreApplication::translate("NameRules", "Can't update record."));
     if (stored == false) {
         grid.ConfirmEdit();
         return;
     }
     if (stored)
-        kit::PromptOK(QStringLiteral("Entry can't be added as it already exists in the database."));
+        kit::PromptOK(QCoreApplication::translate(
+            "NameRules", "Entry can't be added as it already exists in the database."));
     grid.CancelRowEdit();
 }
 
@@ -42,11 +44,12 @@ void RemoveUnlessUsed(kit::SqlArray& grid, const QString& select) {
     if (!grid.IsCursor())
         return;
     const std::optional<bool> used =
-        FindsRow(select, {grid.GetKey()}, QStringLiteral("Can't delete record."));
+        FindsRow(select, {grid.GetKey()}, QCoreApplication::translate("NameRules", "Can't delete record."));
     if (!used)
         return;
     if (*used) {
-        kit::PromptOK(QStringLiteral("Entry can't be deleted, at least one record is using it."));
+        kit::PromptOK(QCoreApplication::translate(
+            "NameRules", "Entry can't be deleted, at least one record is using it."));
         return;
     }
     grid.DoRemove();

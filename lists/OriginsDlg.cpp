@@ -1,12 +1,20 @@
 #include "lists/OriginsDlg.h"
 
 #include "db/Tables.h"
+#include "forms/FormSetup.h"
+#include "kit/ui/DocEdit.h"
+#include "kit/ui/LineEdit.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/Seam.h"
+#include "kit/ui/TextKeys.h"
 #include "lists/OriginDlg.h"
+#include "ui_OriginsLayout.h"
 
-OriginsDlg::OriginsDlg() : records_(TAB_origins, ORIGIN, QStringLiteral("origin")) {
-    InitLayout();
-    Breaker(BTN_Close, 999);
+OriginsDlg::OriginsDlg(QWidget* parent)
+    : QDialog(parent), form_(SetUpForm<Ui::OriginsLayout>(this)), TAB_origins(*form_->TAB_origins),
+      BTN_Close(*form_->BTN_Close), records_(TAB_origins, ORIGIN, tr("origin")) {
+    connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
     SetUpGrid();
     OriginsMenu();
     TAB_origins.Query();
@@ -17,16 +25,16 @@ OriginsDlg::~OriginsDlg() = default;
 void OriginsDlg::SetUpGrid() {
     TAB_origins.SetTable(ORIGIN);
     TAB_origins.AddKey(ID);
-    TAB_origins.AddColumn(NAME, QStringLiteral("Name"));
-    TAB_origins.AddColumn(ORIGIN, QStringLiteral("Origin"));
-    TAB_origins.AddColumn(COMMENTARY, QStringLiteral("Comment"));
+    TAB_origins.AddColumn(NAME, tr("Name"));
+    TAB_origins.AddColumn(ORIGIN, tr("Origin"));
+    TAB_origins.AddColumn(COMMENTARY, tr("Comment"));
 }
 
 void OriginsDlg::OriginsMenu() {
     TAB_origins.ClearActions();
-    TAB_origins.AddAction(kit::RowAction::Add, QStringLiteral("Create"), [this] { CreateOrigin(); });
-    TAB_origins.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { EditOrigin(); });
-    TAB_origins.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemoveOrigin(); });
+    TAB_origins.AddAction(kit::RowAction::Add, tr("Create"), [this] { CreateOrigin(); });
+    TAB_origins.AddAction(kit::RowAction::Edit, tr("Edit"), [this] { EditOrigin(); });
+    TAB_origins.AddAction(kit::RowAction::Remove, tr("Remove"), [this] { RemoveOrigin(); });
 }
 
 void OriginsDlg::TabMovesFocus(OriginDlg& dlg) {
@@ -36,31 +44,29 @@ void OriginsDlg::TabMovesFocus(OriginDlg& dlg) {
 }
 
 void OriginsDlg::CreateOrigin() {
-    OriginDlg dlg;
-    dlg.Title(QStringLiteral("New origin"));
+    OriginDlg dlg(this, &records_);
+    dlg.setWindowTitle(tr("New origin"));
     TabMovesFocus(dlg);
-    dlg.WhenAccept = [&] { return records_.Insert(dlg.binding); };
-    dlg.Run();
+    kit::Exec(dlg);
 }
 
 void OriginsDlg::EditOrigin() {
     const kit::Value key = records_.SelectedKey();
     if (key.IsNull())
         return;
-    OriginDlg dlg;
-    dlg.Title(QStringLiteral("Edit origin"));
+    OriginDlg dlg(this, &records_, key);
+    dlg.setWindowTitle(tr("Edit origin"));
     TabMovesFocus(dlg);
     if (!records_.Load(dlg.binding, key))
         return;
-    dlg.WhenAccept = [&] { return records_.Update(dlg.binding, key); };
-    dlg.Run();
+    kit::Exec(dlg);
 }
 
 void OriginsDlg::RemoveOrigin() {
     const kit::Value key = records_.SelectedKey();
     if (key.IsNull())
         return;
-    if (!kit::PromptYesNoSafe(QStringLiteral("Delete origin ?")))
+    if (!kit::PromptYesNoSafe(tr("Delete origin ?")))
         return;
     records_.Delete(key);
 }

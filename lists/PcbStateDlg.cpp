@@ -2,29 +2,35 @@
 
 #include "db/StateColors.h"
 #include "db/Tables.h"
+#include "forms/FormSetup.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/StoredRow.h"
+#include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/TextKeys.h"
 #include "lists/CellDisplay.h"
+#include "ui_PcbStatesLayout.h"
 
 namespace {
 // A colour as a screen reader should say it: "#008000", not the number it is stored as.
 QString ColorName(const kit::Value& v) {
     const int color = StateColor(v);
-    return kit::IsColor(color) ? kit::ToQColor(color).name() : QStringLiteral("No colour");
+    return kit::IsColor(color) ? kit::ToQColor(color).name() : PcbStateDlg::tr("No colour");
 }
 } // namespace
 
-PcbStateDlg::PcbStateDlg() {
-    InitLayout();
-    Breaker(BTN_Close, kit::IDCANCEL);
+PcbStateDlg::PcbStateDlg(QWidget* parent)
+    : QDialog(parent), form_(SetUpForm<Ui::PcbStatesLayout>(this)),
+      TAB_pcbStateArray(*form_->TAB_pcbStateArray), BTN_Close(*form_->BTN_Close) {
+    connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
     SetUpGrid();
     TAB_pcbStateArray.ColumnWidths(QStringLiteral("189 80 82"));
     TAB_pcbStateArray.WhenAcceptEdit = [this] { return LabelEdited(); };
-    TAB_pcbStateArray.WhenCancelEdit = [this] { LabelEditCancelled(); };
+    connect(&TAB_pcbStateArray, &kit::ArrayCtrl::editCancelled, this, &PcbStateDlg::LabelEditCancelled);
     // Only what can be stored: no "Append"; "Edit row" is also the double click and Enter.
     StatesMenu();
     LoadStates();
@@ -35,15 +41,15 @@ PcbStateDlg::~PcbStateDlg() = default;
 void PcbStateDlg::SetUpGrid() {
     kit::ArrayCtrl& grid = TAB_pcbStateArray;
     labelEdit.setObjectName(QStringLiteral("labelEdit"));
-    labelEdit.setAccessibleName(QStringLiteral("Label"));
+    labelEdit.setAccessibleName(tr("Label"));
     grid.AddKey();
-    grid.AddColumn(QStringLiteral("Label")).Edit(labelEdit);
+    grid.AddColumn(tr("Label")).Edit(labelEdit);
     grid.AddIndex();
-    grid.AddColumn(QStringLiteral("Background"))
+    grid.AddColumn(tr("Background"))
         .Margin(0)
         .Ctrls([this](int row) { return CreateColorCell(row, 1); })
         .Spoken([this](int row) { return ColorName(TAB_pcbStateArray.Get(row, PAPER_COLOR)); });
-    grid.AddColumn(QStringLiteral("Text"))
+    grid.AddColumn(tr("Text"))
         .Margin(0)
         .Ctrls([this](int row) { return CreateColorCell(row, 2); })
         .Spoken([this](int row) { return ColorName(TAB_pcbStateArray.Get(row, INK_COLOR)); });
@@ -74,17 +80,16 @@ void PcbStateDlg::LoadStates() {
 
 QWidget* PcbStateDlg::CreateColorCell(int row, int column) {
     auto* chooser = new kit::ColorPusher;
-    chooser->setAccessibleName(column == 1 ? QStringLiteral("Background") : QStringLiteral("Text"));
+    chooser->setAccessibleName(column == 1 ? tr("Background") : tr("Text"));
     // The grid has the new colour in the row before this runs.
-    chooser->WhenAction = [this, row] { SaveStateRow(row); };
+    connect(chooser, &kit::ColorPusher::colorChosen, this, [this, row] { SaveStateRow(row); });
     rowCtrls_[row][column - 1] = chooser;
     TAB_pcbStateArray.SetDisplay(row, column, CellDisplay::Instance());
     return chooser;
 }
 
 void PcbStateDlg::StatesMenu() {
-    TAB_pcbStateArray.AddAction(kit::RowAction::Edit, QStringLiteral("Edit row"),
-                                [this] { StartLabelEdit(); });
+    TAB_pcbStateArray.AddAction(kit::RowAction::Edit, tr("Edit row"), [this] { StartLabelEdit(); });
 }
 
 void PcbStateDlg::StartLabelEdit() {
@@ -166,14 +171,14 @@ void PcbStateDlg::SaveStateRow(int row) {
     const auto write = [&] {
         db.ClearError();
         kit::WriteSeen stored;
-        const kit::WriteOutcome outcome =
-            kit::Write(db, kit::RowWrite::Update(PCB_STATE, ID, key, columns, values).ExpectValues(expected), &stored);
+        const kit::WriteOutcome outcome = kit::Write(
+            db, kit::RowWrite::Update(PCB_STATE, ID, key, columns, values).ExpectValues(expected), &stored);
         seen = stored.values;
         return outcome;
     };
     if (!kit::PromptWrite(
             write, [&] { expected = seen; },
-            [&db] { kit::PromptFailure(QStringLiteral("The state could not be saved."), db); }))
+            [&db] { kit::PromptFailure(tr("The state could not be saved."), db); }))
         return;
     for (size_t k = 0; k < changed.size(); ++k) {
         known.shown[changed[k]] = now[changed[k]];

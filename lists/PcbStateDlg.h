@@ -1,21 +1,28 @@
 #pragma once
 
-#include "forms/PcbStatesLayout.h"
+#include "kit/sql/Value.h"
+#include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/EditString.h"
-#include "kit/ui/TopWindow.h"
 
+#include <QDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
+
+namespace Ui {
+class PcbStatesLayout;
+}
 
 // "PCB State": every state with its label in its own colours and its two colours, each change
 // written to its row at once. The states come from the default values: none is added or removed.
-class PcbStateDlg : public WithPcbStatesLayout<kit::TopWindow> {
+class PcbStateDlg : public QDialog {
     Q_OBJECT
 public:
-    PcbStateDlg();
+    explicit PcbStateDlg(QWidget* parent = nullptr);
     ~PcbStateDlg() override;
 
     // The colour chooser of a cell of "Background" (column 1) or "Text" (column 2).
@@ -27,6 +34,13 @@ public:
 
     // The values of a grid row.
     enum { KEY, COLORED_LABEL, LABEL_TEXT, PAPER_COLOR, INK_COLOR };
+
+private:
+    const std::unique_ptr<Ui::PcbStatesLayout> form_;
+
+public:
+    kit::ArrayCtrl& TAB_pcbStateArray;
+    QPushButton& BTN_Close;
 
 private:
     void SetUpGrid();

@@ -25,7 +25,7 @@ bool RecordList::Insert(kit::SqlCtrls& binding) {
     kit::Session& db = kit::Session::Current();
     db.ClearError();
     if (binding.Insert(db, table_) != kit::WriteOutcome::Done) {
-        Failed(QStringLiteral("The new %1 could not be stored."));
+        Failed(tr("The new %1 could not be stored."));
         return false;
     }
     const kit::Value id(db.GetInsertedId());
@@ -39,10 +39,14 @@ bool RecordList::Update(kit::SqlCtrls& binding, const kit::Value& key) {
     db.ClearError();
     if (!kit::PromptWrite([&] { return binding.Update(db, table_, ID, key); },
                           [&binding] { binding.OverwriteStored(); },
-                          [this] { Failed(QStringLiteral("The %1 could not be changed.")); }))
+                          [this] { Failed(tr("The %1 could not be changed.")); }))
         return false;
     grid_.ReQueryKeepCursor();
     return true;
+}
+
+bool RecordList::Store(kit::SqlCtrls& binding, const kit::Value& key) {
+    return key.IsNull() ? Insert(binding) : Update(binding, key);
 }
 
 void RecordList::Delete(const kit::Value& key) {
@@ -50,7 +54,7 @@ void RecordList::Delete(const kit::Value& key) {
     db.ClearError();
     const kit::WriteOutcome outcome = kit::Write(db, kit::RowWrite::Delete(table_, ID, key));
     kit::PromptWrite([outcome] { return outcome; }, {},
-                     [this] { Failed(QStringLiteral("The %1 could not be deleted.")); });
+                     [this] { Failed(tr("The %1 could not be deleted.")); });
     grid_.Query();
     grid_.KillCursor();
 }

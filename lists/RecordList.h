@@ -4,6 +4,7 @@
 #include "kit/sql/SqlId.h"
 #include "kit/ui/SqlArray.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 // What the locations and origins lists share: a grid that only reads and shows one table, whose
@@ -11,6 +12,8 @@
 // editor writes on OK: a write that fails is reported with the connection's error text and
 // returns false, so that the editor stays open with what was typed.
 class RecordList {
+    Q_DECLARE_TR_FUNCTIONS(RecordList)
+
 public:
     // `noun` names one row in the failure messages ("location").
     RecordList(kit::SqlArray& grid, const kit::SqlId& table, const QString& noun);
@@ -25,6 +28,8 @@ public:
     // Writes the changed columns of the row with `key` (checked against another writer's
     // changes), then reloads keeping the selection.
     bool Update(kit::SqlCtrls& binding, const kit::Value& key);
+    // Insert() for a null key, else Update().
+    bool Store(kit::SqlCtrls& binding, const kit::Value& key);
     // Deletes the row with `key`, then reloads; no row is selected afterwards.
     void Delete(const kit::Value& key);
 

@@ -185,7 +185,7 @@ TEST_F(ArrayCtrlTest, EnterAcceptsEscapeCancelsAndANewRowGoesOnCancel) {
         ++accepted;
         return true;
     };
-    grid.WhenCancelEdit = [&] { ++cancelled; };
+    QObject::connect(&grid, &kit::ArrayCtrl::editCancelled, [&] { ++cancelled; });
     grid.SetCursor(0);
     ASSERT_TRUE(grid.StartEdit());
     EXPECT_TRUE(nameEdit.isVisible());
@@ -238,7 +238,7 @@ TEST_F(ArrayCtrlTest, MovingToAnotherRowAcceptsARefusedEditStays) {
 TEST_F(ArrayCtrlTest, AnEditorThatKeepsEnterDecidesItself) {
     AddNames({"Alpha"});
     int entered = 0;
-    nameEdit.WhenEnter = [&] { ++entered; };
+    QObject::connect(&nameEdit, &kit::EditString::enterPressed, [&] { ++entered; });
     ASSERT_TRUE(grid.StartEdit(0));
     QTest::keyClick(&nameEdit, Qt::Key_Return);
     EXPECT_EQ(entered, 1);

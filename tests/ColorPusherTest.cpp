@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         pusher.resize(80, 20);
         pusher.SetColor(0x008000);
-        pusher.WhenAction = [this] { ++actions; };
+        QObject::connect(&pusher, &kit::ColorPusher::colorChosen, [this] { ++actions; });
     }
     QColor Shown() { return pusher.grab().toImage().pixelColor(40, 10); }
 

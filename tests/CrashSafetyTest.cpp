@@ -139,8 +139,8 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
 void RenameMaker(const kit::MenuBuilder& menu, long serial) {
     const QString name = QStringLiteral("Mk %1").arg(serial);
     ScriptedUi ui;
-    ui.OnWindow("Makers list", [&](kit::TopWindow& w) {
-        auto& dlg = static_cast<MakerDlg&>(w);
+    ui.OnWindow("Makers list", [&](QDialog& w) {
+        auto& dlg = dynamic_cast<MakerDlg&>(w);
         int row = -1;
         for (int r = 0; r < dlg.TAB_maker.GetCount(); ++r)
             if (dlg.TAB_maker.GetShownText(r, 0).startsWith("Mk "))

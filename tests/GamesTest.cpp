@@ -38,12 +38,13 @@ protected:
     }
 
     void WithGames(const std::function<void(GameDlg&)>& script) {
-        ui.OnWindow("Games list", [&](kit::TopWindow& w) {
+        ui.OnWindow("Games list", [&](QDialog& w) {
             auto& dlg = dynamic_cast<GameDlg&>(w);
             dlg.show();
             script(dlg);
             dlg.BTN_Close.click();
-            EXPECT_EQ(dlg.GetExitCode(), 999);
+            EXPECT_EQ(dlg.result(), QDialog::Rejected);
+            EXPECT_FALSE(dlg.isVisible());
         });
         DUVO main;
         ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Games"}));

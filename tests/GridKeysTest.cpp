@@ -59,7 +59,7 @@ protected:
     // keys go through the shortcuts as they do for a user), and runs `script` on it.
     void InWindow(const std::function<void(kit::ArrayCtrl&)>& script) {
         DUVO main;
-        ui.OnWindow(GetParam().title, [&](kit::TopWindow& w) {
+        ui.OnWindow(GetParam().title, [&](QDialog& w) {
             w.show();
             QApplication::setActiveWindow(&w);
             auto* grid = w.findChild<kit::ArrayCtrl*>(GetParam().grid);
@@ -67,7 +67,7 @@ protected:
             grid->setFocus();
             ASSERT_EQ(QApplication::focusWidget(), grid);
             script(*grid);
-            w.Break(kit::IDCANCEL);
+            w.reject();
         });
         ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, GetParam().menu));
     }
@@ -79,7 +79,7 @@ protected:
         const int rows = grid.GetCount();
         const int shown = ui.Shown().size();
         if (outcome.kind == Outcome::Window)
-            ui.OnWindow(outcome.text, [](kit::TopWindow& w) { w.Break(kit::IDCANCEL); });
+            ui.OnWindow(outcome.text, [](QDialog& w) { w.reject(); });
         if (outcome.kind == Outcome::Question)
             ui.Answer(outcome.text, outcome.button);
         act();

@@ -169,8 +169,8 @@ protected:
 
     // Runs `script` in the window that the main menu's `path` opens, then closes it.
     void InWindow(const QStringList& path, const QString& title,
-                  const std::function<void(kit::TopWindow&)>& script) {
-        ui.OnWindow(title, [&](kit::TopWindow& w) {
+                  const WindowScript& script) {
+        ui.OnWindow(title, [&](QDialog& w) {
             w.show();
             script(w);
             w.findChild<QAbstractButton*>(QStringLiteral("BTN_Close"))->click();
@@ -205,7 +205,7 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
     const QString s = GetParam().text;
     const QString game = s + QStringLiteral(" - ") + s;
 
-    InWindow({"File", "Makers"}, "Makers list", [&](kit::TopWindow& w) {
+    InWindow({"File", "Makers"}, "Makers list", [&](QDialog& w) {
         auto& d = dynamic_cast<MakerDlg&>(w);
         ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Add"));
         Fill(d.makerNameEdit, s);
@@ -217,7 +217,7 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
     const int64_t maker = NewId("MAKER");
     EXPECT_TRUE(Same(Stored("MAKER_NAME", "MAKER", maker), s));
 
-    InWindow({"File", "Games"}, "Games list", [&](kit::TopWindow& w) {
+    InWindow({"File", "Games"}, "Games list", [&](QDialog& w) {
         auto& d = dynamic_cast<GameDlg&>(w);
         ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Add"));
         Choose(d.makerList, s);
@@ -237,7 +237,7 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
          {std::tuple{"PCB Types", "PCB Type", "PCB_TYPE", "TAB_pcbType"},
           std::tuple{"PCB Faults", "PCB Fault", "PCB_FAULT", "TAB_pcbFault"}}) {
         const char* gridName = grid; // a lambda cannot capture a structured binding before C++20
-        InWindow({"Options", "Default values", item}, title, [&](kit::TopWindow& w) {
+        InWindow({"Options", "Default values", item}, title, [&](QDialog& w) {
             auto& g = *w.findChild<kit::SqlArray*>(gridName);
             auto& edit = *w.findChild<kit::EditString*>("labelEdit");
             ASSERT_TRUE(g.ChooseMenuItem("Insert record"));
@@ -251,9 +251,9 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
         EXPECT_TRUE(Same(Stored("LABEL", table, label[table]), s)) << table;
     }
 
-    InWindow({"File", "Locations"}, "Locations list", [&](kit::TopWindow& w) {
+    InWindow({"File", "Locations"}, "Locations list", [&](QDialog& w) {
         auto& d = dynamic_cast<LocationsDlg&>(w);
-        ui.OnWindow("Location", [&](kit::TopWindow& e) {
+        ui.OnWindow("Location", [&](QDialog& e) {
             Fill(dynamic_cast<LocationDlg&>(e).LE_Label, s);
             dynamic_cast<LocationDlg&>(e).ok.click();
         });
@@ -264,9 +264,9 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
     const int64_t location = NewId("LOCATION");
     EXPECT_TRUE(Same(Stored("LABEL", "LOCATION", location), s));
 
-    InWindow({"File", "Origins"}, "Origins list", [&](kit::TopWindow& w) {
+    InWindow({"File", "Origins"}, "Origins list", [&](QDialog& w) {
         auto& d = dynamic_cast<OriginsDlg&>(w);
-        ui.OnWindow("New origin", [&](kit::TopWindow& e) {
+        ui.OnWindow("New origin", [&](QDialog& e) {
             auto& o = dynamic_cast<OriginDlg&>(e);
             Fill(o.LE_Name, s);
             Fill(o.LE_Origin, s);
@@ -283,7 +283,7 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
               (std::vector<std::vector<kit::Value>>{{s, s, s}}));
 
     const int64_t state = State("Untested");
-    InWindow({"Options", "Default values", "PCB States"}, "PCB State", [&](kit::TopWindow& w) {
+    InWindow({"Options", "Default values", "PCB States"}, "PCB State", [&](QDialog& w) {
         auto& d = dynamic_cast<PcbStateDlg&>(w);
         const int row = d.TAB_pcbStateArray.Find(state);
         ASSERT_GE(row, 0);

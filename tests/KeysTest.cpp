@@ -7,6 +7,7 @@
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/Seam.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
 #include "lists/MakerDlg.h"
@@ -97,19 +98,29 @@ TEST_F(KeysTest, F10AndAltFOpenTheFileMenu) {
 
 struct Editor {
     const char* title;
-    std::function<int()> run; // runs the window, returns its code
+    std::function<bool()> run; // runs the window; whether it ended with OK
     std::vector<const char*> multiLine;
 };
 
 std::vector<Editor> Editors() {
     return {
-        {"Location", [] { return LocationDlg().Run(); }, {"LE_Label"}},
-        {"Origin", [] { return OriginDlg().Run(); }, {"LE_Name", "LE_Origin", "DE_Comment"}},
-        {"Analysis", [] { return ActionDlg(1, ActionDlg::Analysis, 0).Run(); }, {"DE_Comment"}},
+        {"Location",
+         [] {
+             LocationDlg dlg;
+             return kit::Exec(dlg) == QDialog::Accepted;
+         },
+         {"LE_Label"}},
+        {"Origin",
+         [] {
+             OriginDlg dlg;
+             return kit::Exec(dlg) == QDialog::Accepted;
+         },
+         {"LE_Name", "LE_Origin", "DE_Comment"}},
+        {"Analysis", [] { return ActionDlg(1, ActionDlg::Analysis, 0).Run() == kit::IDOK; }, {"DE_Comment"}},
         {"Colour",
          [] {
              kit::ColorPusher pusher;
-             return pusher.Choose() ? kit::IDOK : kit::IDCANCEL;
+             return pusher.Choose();
          },
          {}},
     };
@@ -119,16 +130,17 @@ TEST_F(KeysTest, AFocusedCancelTakesEnterAndSpaceItself) {
     for (const Editor& e : Editors()) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
             ScriptedUi ui;
-            ui.OnWindow(e.title, [&](kit::TopWindow& w) {
+            ui.OnWindow(e.title, [&](QDialog& w) {
                 w.show();
                 auto* cancel = w.findChild<QPushButton*>("cancel");
                 ASSERT_TRUE(cancel);
                 cancel->setFocus();
                 QTest::keyClick(cancel, key);
-                if (!w.IsBroken())
-                    w.Break(-1);
+                EXPECT_TRUE(Ended(w)) << e.title << " key " << key;
+                if (!Ended(w))
+                    w.done(-1);
             });
-            EXPECT_EQ(e.run(), kit::IDCANCEL) << e.title << " key " << key;
+            EXPECT_FALSE(e.run()) << e.title << " key " << key;
         }
     }
 }
@@ -137,7 +149,7 @@ TEST_F(KeysTest, MultiLineFieldsAreLeftWithCtrlTabAndConfirmedWithCtrlEnter) {
     for (const Editor& e : Editors()) {
         for (const char* name : e.multiLine) {
             ScriptedUi ui;
-            ui.OnWindow(e.title, [&](kit::TopWindow& w) {
+            ui.OnWindow(e.title, [&](QDialog& w) {
                 w.show();
                 auto* field = w.findChild<QPlainTextEdit*>(name);
                 ASSERT_TRUE(field);
@@ -149,10 +161,10 @@ TEST_F(KeysTest, MultiLineFieldsAreLeftWithCtrlTabAndConfirmedWithCtrlEnter) {
                 EXPECT_EQ(w.focusWidget(), field) << e.title << " " << name;
                 QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
                 EXPECT_EQ(field->toPlainText(), "x") << "Ctrl+Enter typed a line: " << e.title << " " << name;
-                if (!w.IsBroken())
-                    w.Break(-1);
+                if (!Ended(w))
+                    w.done(-1);
             });
-            EXPECT_EQ(e.run(), kit::IDOK) << e.title << " " << name;
+            EXPECT_TRUE(e.run()) << e.title << " " << name;
         }
     }
 }
@@ -163,6 +175,33 @@ TEST_F(KeysTest, ButtonTipsTellTheirKeys) {
     EXPECT_TRUE(dlg.ok.toolTip().contains("Alt+O")) << dlg.ok.toolTip().toStdString();
     EXPECT_TRUE(dlg.cancel.toolTip().contains("Esc")) << dlg.cancel.toolTip().toStdString();
     EXPECT_EQ(dlg.ok.text(), "OK");
+}
+
+// ---- the lists: Enter on Close closes, Enter on the grid never does
+
+TEST_F(KeysTest, EnterPressesAFocusedCloseButNeverClosesAListFromItsGrid) {
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QDialog>()>>> lists{
+        {"makers", [] { return std::make_unique<MakerDlg>(); }},
+        {"locations", [] { return std::make_unique<LocationsDlg>(); }},
+        {"origins", [] { return std::make_unique<OriginsDlg>(); }},
+        {"states", [] { return std::make_unique<PcbStateDlg>(); }},
+    };
+    for (const auto& [name, make] : lists) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            std::unique_ptr<QDialog> w = make();
+            w->show();
+            auto* grid = w->findChild<kit::ArrayCtrl*>();
+            ASSERT_TRUE(grid);
+            grid->setFocus();
+            QTest::keyClick(grid, key); // no row: nothing to edit, and nothing else happens
+            EXPECT_TRUE(w->isVisible()) << name;
+            auto* close = w->findChild<QPushButton*>("BTN_Close");
+            close->setFocus();
+            QTest::keyClick(close, key);
+            EXPECT_FALSE(w->isVisible()) << name << " key " << key;
+            EXPECT_EQ(w->result(), QDialog::Rejected) << name;
+        }
+    }
 }
 
 // ---- PCB State: Tab stays in the edited row

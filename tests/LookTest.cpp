@@ -6,6 +6,7 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "kit/ui/ColorPusher.h"
+#include "kit/ui/Seam.h"
 #include "kit/ui/WindowPlace.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
@@ -142,11 +143,11 @@ protected:
     }
     // Runs a dialog as the program does (placed and fitted by its run), looks at it, ends it.
     template <class Dlg> void Run(Dlg& dlg, const QString& name) {
-        ui.OnWindow(dlg.GetTitle(), [&](kit::TopWindow& w) {
+        ui.OnWindow(dlg.windowTitle(), [&](QDialog& w) {
             Look(w, name);
-            w.Break(kit::IDCANCEL);
+            w.reject();
         });
-        dlg.Run();
+        kit::Exec(dlg);
     }
     int64_t board = 0;
     ScriptedUi ui;

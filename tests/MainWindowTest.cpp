@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, TheMenuBarsItemsOpenTheirWindows) {
     DUVO w;
     w.show();
     ScriptedUi ui;
-    const auto close = [](kit::TopWindow& d) { d.findChild<QAbstractButton*>("BTN_Close")->click(); };
+    const auto close = [](QDialog& d) { d.findChild<QAbstractButton*>("BTN_Close")->click(); };
     ui.OnWindow("Makers list", close);
     {
         MenuChooser choose({"Makers"});

@@ -24,12 +24,13 @@ protected:
 
     // Opens File, Makers from the main window and runs `script` in it, then closes it.
     void WithMakers(const std::function<void(MakerDlg&)>& script) {
-        ui.OnWindow("Makers list", [&](kit::TopWindow& w) {
+        ui.OnWindow("Makers list", [&](QDialog& w) {
             auto& dlg = dynamic_cast<MakerDlg&>(w);
             dlg.show();
             script(dlg);
             dlg.BTN_Close.click();
-            EXPECT_EQ(dlg.GetExitCode(), 999);
+            EXPECT_EQ(dlg.result(), QDialog::Rejected);
+            EXPECT_FALSE(dlg.isVisible());
         });
         DUVO main;
         ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Makers"}));
@@ -113,7 +114,7 @@ TEST_F(MakersTest, EscapeDropsANewRowAndEditAndRemoveNeedARow) {
         TypeInto(d.makerNameEdit, "Never");
         QTest::keyClick(&d.makerNameEdit, Qt::Key_Escape);
         EXPECT_EQ(d.TAB_maker.GetCount(), 0);
-        EXPECT_FALSE(d.IsBroken()); // Escape ended the edit, not the window
+        EXPECT_TRUE(d.isVisible()); // Escape ended the edit, not the window
     });
     EXPECT_EQ(Scalar("select count(*) from MAKER").ToInt(), 0);
 }

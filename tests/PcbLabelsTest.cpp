@@ -36,7 +36,7 @@ protected:
     }
 
     struct Window {
-        kit::TopWindow& dlg;
+        QDialog& dlg;
         kit::SqlArray& grid;
         kit::EditString& edit;
         QStringList Shown() const {
@@ -62,7 +62,7 @@ protected:
 
     void WithWindow(const std::function<void(const Window&)>& script) {
         const LabelWindow& p = GetParam();
-        ui.OnWindow(p.title, [&](kit::TopWindow& dlg) {
+        ui.OnWindow(p.title, [&](QDialog& dlg) {
             dlg.show();
             auto* grid = dlg.findChild<kit::SqlArray*>(p.grid);
             auto* edit = dlg.findChild<kit::EditString*>("labelEdit");

@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(PcbStatesTest, ShowsTheDefaultStatesInTheirColours) {
-    EXPECT_EQ(dlg->GetTitle(), "PCB State");
+    EXPECT_EQ(dlg->windowTitle(), "PCB State");
     ASSERT_EQ(Grid().GetCount(), 8);
     ASSERT_EQ(Grid().GetColumnCount(), 3);
     EXPECT_EQ(Grid().model()->headerData(0, Qt::Horizontal).toString(), "Label");
@@ -210,7 +210,7 @@ TEST_F(PcbStatesTest, CellDisplayFillsTheCellWithItsColourOrLeavesItAlone) {
 
 TEST_F(PcbStatesTest, OptionsDefaultValuesPcbStatesOpensTheWindow) {
     DUVO main;
-    ui.OnWindow("PCB State", [](kit::TopWindow& w) { w.findChild<QAbstractButton*>("BTN_Close")->click(); });
+    ui.OnWindow("PCB State", [](QDialog& w) { w.findChild<QAbstractButton*>("BTN_Close")->click(); });
     ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); },
                                     {"Options", "Default values", "PCB States"}));
 }

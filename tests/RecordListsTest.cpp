@@ -32,9 +32,9 @@ struct RecordListKind {
     QStringList columns; // the grid's columns, in order
     QStringList headings;
     QString firstField; // the editor's field that has the focus first, by name
-    std::function<std::unique_ptr<kit::TopWindow>()> open;
-    std::function<kit::SqlArray&(kit::TopWindow&)> grid;
-    std::function<std::vector<kit::DataCtrl*>(kit::TopWindow&)> fields; // one per column
+    std::function<std::unique_ptr<QDialog>()> open;
+    std::function<kit::SqlArray&(QDialog&)> grid;
+    std::function<std::vector<kit::DataCtrl*>(QDialog&)> fields; // one per column
 };
 
 void PrintTo(const RecordListKind& k, std::ostream* os) {
@@ -53,10 +53,8 @@ const std::vector<RecordListKind> kinds = {
      {"Label"},
      "LE_Label",
      [] { return std::make_unique<LocationsDlg>(); },
-     [](kit::TopWindow& w) -> kit::SqlArray& { return dynamic_cast<LocationsDlg&>(w).TAB_locations; },
-     [](kit::TopWindow& w) -> std::vector<kit::DataCtrl*> {
-         return {&dynamic_cast<LocationDlg&>(w).LE_Label};
-     }},
+     [](QDialog& w) -> kit::SqlArray& { return dynamic_cast<LocationsDlg&>(w).TAB_locations; },
+     [](QDialog& w) -> std::vector<kit::DataCtrl*> { return {&dynamic_cast<LocationDlg&>(w).LE_Label}; }},
     {"Origins",
      {"File", "Origins"},
      "Origins list",
@@ -68,14 +66,14 @@ const std::vector<RecordListKind> kinds = {
      {"Name", "Origin", "Comment"},
      "",
      [] { return std::make_unique<OriginsDlg>(); },
-     [](kit::TopWindow& w) -> kit::SqlArray& { return dynamic_cast<OriginsDlg&>(w).TAB_origins; },
-     [](kit::TopWindow& w) -> std::vector<kit::DataCtrl*> {
+     [](QDialog& w) -> kit::SqlArray& { return dynamic_cast<OriginsDlg&>(w).TAB_origins; },
+     [](QDialog& w) -> std::vector<kit::DataCtrl*> {
          auto& e = dynamic_cast<OriginDlg&>(w);
          return {&e.LE_Name, &e.LE_Origin, &e.DE_Comment};
      }},
 };
 
-QAbstractButton& Button(kit::TopWindow& w, const char* name) {
+QAbstractButton& Button(QDialog& w, const char* name) {
     return *w.findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
@@ -140,9 +138,9 @@ protected:
     void Select(int64_t id) { ASSERT_TRUE(Grid().FindSetCursor(kit::Value(id))); }
 
     // An editor script: fills the fields with `values`, then ends with `end` (OK by default).
-    ScriptedUi::WindowScript Fill(const Row& values, std::function<void(kit::TopWindow&)> end = {}) {
+    ScriptedUi::WindowScript Fill(const Row& values, std::function<void(QDialog&)> end = {}) {
         const auto fields = Kind().fields;
-        return [=](kit::TopWindow& w) {
+        return [=](QDialog& w) {
             const std::vector<kit::DataCtrl*> f = fields(w);
             for (size_t i = 0; i < f.size() && i < values.size(); ++i)
                 f[i]->SetData(values[i]);
@@ -154,14 +152,14 @@ protected:
     }
 
     ScriptedUi ui;
-    std::unique_ptr<kit::TopWindow> dlg;
+    std::unique_ptr<QDialog> dlg;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
 TEST_P(RecordListsTest, TheMainMenuOpensTheListWithItsMenuAndColumns) {
     AddRow(Values("first", "more"));
     DUVO main;
-    ui.OnWindow(Kind().title, [&](kit::TopWindow& w) {
+    ui.OnWindow(Kind().title, [&](QDialog& w) {
         kit::SqlArray& grid = Kind().grid(w);
         EXPECT_EQ(grid.MenuItems(), (QStringList{"Create", "[x] Edit", "[x] Remove"}));
         QStringList headings, cells;
@@ -174,7 +172,7 @@ TEST_P(RecordListsTest, TheMainMenuOpensTheListWithItsMenuAndColumns) {
         EXPECT_EQ(grid.GetCount(), 1);
         EXPECT_FALSE(grid.IsCursor());
         Button(w, "BTN_Close").click();
-        EXPECT_EQ(w.GetExitCode(), 999);
+        EXPECT_EQ(w.result(), QDialog::Rejected);
     });
     ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, Kind().menu));
     EXPECT_FALSE(ui.Pending());
@@ -208,12 +206,15 @@ TEST_P(RecordListsTest, CreateStoresWhatWasTypedAndSelectsIt) {
 TEST_P(RecordListsTest, CancelEscapeAndTheCloseBoxStoreNothing) {
     const int64_t a = AddRow(Values("kept"));
     Open();
-    const std::vector<std::function<void(kit::TopWindow&)>> endings = {
-        [](kit::TopWindow& w) { Button(w, "cancel").click(); },
-        [this](kit::TopWindow& w) {
+    const std::vector<std::function<void(QDialog&)>> endings = {
+        [](QDialog& w) { Button(w, "cancel").click(); },
+        [this](QDialog& w) {
             QTest::keyClick(dynamic_cast<QWidget*>(Kind().fields(w).back()), Qt::Key_Escape);
         },
-        [](kit::TopWindow& w) { w.close(); },
+        [](QDialog& w) {
+            w.show(); // the close box of the window on screen
+            w.close();
+        },
     };
     for (const auto& end : endings) {
         ui.OnWindow(Kind().newTitle, Fill(Values("changed", "changed"), end));
@@ -231,13 +232,13 @@ TEST_P(RecordListsTest, EditWritesTheChangedColumnsAndAnUnchangedOkWritesNothing
     const int64_t b = AddRow(Values("second", "x"));
     Open();
     Select(b);
-    ui.OnWindow(Kind().editTitle, [&](kit::TopWindow& w) {
+    ui.OnWindow(Kind().editTitle, [&](QDialog& w) {
         std::vector<kit::Value> shown;
         for (kit::DataCtrl* f : Kind().fields(w))
             shown.push_back(f->GetData());
         EXPECT_EQ(shown, Values("second", "x"));
         if (!Kind().firstField.isEmpty()) {
-            EXPECT_EQ(w.InitialFocus(), w.findChild<QWidget*>(Kind().firstField));
+            EXPECT_EQ(w.focusWidget(), w.findChild<QWidget*>(Kind().firstField));
         }
         Fill(Values("renamed", "x"))(w);
     });
@@ -247,7 +248,7 @@ TEST_P(RecordListsTest, EditWritesTheChangedColumnsAndAnUnchangedOkWritesNothing
     EXPECT_EQ(Grid().Get(1), kit::Value("renamed"));
 
     // Changed behind the editor's back while it runs: an OK that changed nothing writes nothing.
-    ui.OnWindow(Kind().editTitle, [&](kit::TopWindow& w) {
+    ui.OnWindow(Kind().editTitle, [&](QDialog& w) {
         EXPECT_TRUE(Exec(
             QString("update %1 set %2 = 'elsewhere' where ID = ?").arg(Kind().table, Kind().columns.back()),
             {b}));
@@ -318,9 +319,9 @@ TEST_P(RecordListsTest, RefusedWritesSayWhatFailedAndWhy) {
     Open();
     Select(a);
     // A refused write keeps the editor open with what was typed: the user cancels it.
-    const auto fillThenCancel = [&](kit::TopWindow& w) {
+    const auto fillThenCancel = [&](QDialog& w) {
         Fill(Values("bad"))(w);
-        EXPECT_FALSE(w.IsBroken());
+        EXPECT_FALSE(Ended(w));
         Button(w, "cancel").click();
     };
     ui.OnWindow(Kind().newTitle, fillThenCancel);
@@ -374,11 +375,11 @@ protected:
 
 TEST_F(RecordEditorTest, LocationEditorTakesEnterAndTabIntoTheLabel) {
     LocationsDlg dlg;
-    ui.OnWindow("Location", [](kit::TopWindow& w) {
+    ui.OnWindow("Location", [](QDialog& w) {
         kit::LineEdit& label = dynamic_cast<LocationDlg&>(w).LE_Label;
         QTest::keyClicks(&label, "Shelf");
         QTest::keyClick(&label, Qt::Key_Return);
-        EXPECT_FALSE(w.IsBroken()) << "Enter in the label must not confirm";
+        EXPECT_FALSE(Ended(w)) << "Enter in the label must not confirm";
         QTest::keyClicks(&label, "top");
         QTest::keyClick(&label, Qt::Key_Tab);
         QTest::keyClicks(&label, "left");
@@ -390,7 +391,7 @@ TEST_F(RecordEditorTest, LocationEditorTakesEnterAndTabIntoTheLabel) {
 
 TEST_F(RecordEditorTest, OriginEditorTabMovesBetweenFieldsAndEnterStaysInside) {
     OriginsDlg dlg;
-    ui.OnWindow("New origin", [](kit::TopWindow& w) {
+    ui.OnWindow("New origin", [](QDialog& w) {
         auto& e = dynamic_cast<OriginDlg&>(w);
         w.show(); // the focus moves only in a shown window
         e.LE_Name.setFocus();
@@ -405,7 +406,7 @@ TEST_F(RecordEditorTest, OriginEditorTabMovesBetweenFieldsAndEnterStaysInside) {
         QTest::keyClicks(w.focusWidget(), "Works");
         QTest::keyClick(w.focusWidget(), Qt::Key_Return);
         QTest::keyClicks(w.focusWidget(), "mostly");
-        EXPECT_FALSE(w.IsBroken()) << "Enter inside a field must not confirm";
+        EXPECT_FALSE(Ended(w)) << "Enter inside a field must not confirm";
         QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(w.focusWidget(), &e.ok);
         QTest::keyClick(w.focusWidget(), Qt::Key_Tab);

@@ -56,7 +56,7 @@ protected:
     }
 
     std::vector<Editor> Editors() {
-        auto done = [](kit::TopWindow& w) { return w.IsBroken(); };
+        auto done = [](QDialog& w) { return Ended(w); };
         return {
             {"board editor", "PCB", "TAG", "LOCATION_ID", QString::number(attic),
              [=](const QString& text, const Inside& inside) {
@@ -145,7 +145,7 @@ protected:
             {"location", "LOCATION", "LABEL", "", "",
              [=](const QString& text, const Inside& inside) {
                  LocationsDlg list;
-                 ui.OnWindow("Edit location", [&](kit::TopWindow& w) {
+                 ui.OnWindow("Edit location", [&](QDialog& w) {
                      auto& dlg = dynamic_cast<LocationDlg&>(w);
                      dlg.LE_Label.setPlainText(text);
                      Open o{[&] {
@@ -260,11 +260,11 @@ TEST_F(StaleEditTest, AWriteATriggerIgnoresIsReported) {
     }
     {
         LocationsDlg list;
-        ui.OnWindow("Location", [&](kit::TopWindow& w) {
+        ui.OnWindow("Location", [&](QDialog& w) {
             auto& dlg = dynamic_cast<LocationDlg&>(w);
             dlg.LE_Label.setPlainText("Cellar");
             dlg.ok.click();
-            EXPECT_FALSE(dlg.IsBroken());
+            EXPECT_FALSE(Ended(dlg));
             dlg.cancel.click();
         });
         ui.AnswerContaining("The new location could not be stored.", "OK");

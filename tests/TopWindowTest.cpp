@@ -1,7 +1,9 @@
 // The program's own modal loops (no scripted seam): ending everything while dialogs are open.
 #include "kit/ui/TopWindow.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/Seam.h"
 
+#include <QDialog>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -31,4 +33,32 @@ TEST(TopWindowTest, EndAllUnwindsNestedLoopsAndWhatTheyWouldOpenNext) {
     // Afterwards windows run as usual again.
     QTimer::singleShot(0, [&] { next.Break(kit::IDOK); });
     EXPECT_EQ(next.Run(), kit::IDOK);
+}
+
+// The same for Qt dialogs run by their exec() under a window of the older kind, and the other way
+// round: ending the program rejects each, and one run meanwhile is not even shown.
+TEST(TopWindowTest, EndAllRejectsRunningQtDialogsToo) {
+    kit::TopWindow main;
+    main.Title("main");
+    QDialog dialog, next;
+    int dialogCode = -1, nextCode = -1;
+    bool nextShown = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [] { kit::TopWindow::EndAll(); });
+        dialogCode = kit::Exec(dialog);
+        QTimer::singleShot(0, [&] { nextShown = next.isVisible(); });
+        nextCode = kit::Exec(next);
+    });
+    EXPECT_EQ(main.Run(), kit::IDCANCEL);
+    EXPECT_EQ(dialogCode, QDialog::Rejected);
+    EXPECT_EQ(nextCode, QDialog::Rejected);
+    EXPECT_FALSE(nextShown);
+    EXPECT_FALSE(kit::TopWindow::IsEnding());
+
+    // A Qt dialog alone: EndAll() from inside its run ends it and is over once it has returned.
+    QTimer::singleShot(0, [] { kit::TopWindow::EndAll(); });
+    EXPECT_EQ(kit::Exec(dialog), QDialog::Rejected);
+    EXPECT_FALSE(kit::TopWindow::IsEnding());
+    QTimer::singleShot(0, [&] { dialog.accept(); });
+    EXPECT_EQ(kit::Exec(dialog), QDialog::Accepted);
 }

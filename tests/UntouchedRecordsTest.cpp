@@ -129,14 +129,14 @@ protected:
         }
         case Editor::Location: {
             LocationsDlg list;
-            ui.OnWindow("Edit location", [](kit::TopWindow& w) { dynamic_cast<LocationDlg&>(w).ok.click(); });
+            ui.OnWindow("Edit location", [](QDialog& w) { dynamic_cast<LocationDlg&>(w).ok.click(); });
             ASSERT_TRUE(list.TAB_locations.FindSetCursor(kit::Value(shelf)));
             ASSERT_TRUE(list.TAB_locations.ChooseMenuItem("Edit"));
             break;
         }
         case Editor::Origin: {
             OriginsDlg list;
-            ui.OnWindow("Edit origin", [](kit::TopWindow& w) { dynamic_cast<OriginDlg&>(w).ok.click(); });
+            ui.OnWindow("Edit origin", [](QDialog& w) { dynamic_cast<OriginDlg&>(w).ok.click(); });
             ASSERT_TRUE(list.TAB_origins.FindSetCursor(kit::Value(origin)));
             ASSERT_TRUE(list.TAB_origins.ChooseMenuItem("Edit"));
             break;

@@ -4,6 +4,7 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "kit/ui/Bar.h"
+#include "kit/ui/Seam.h"
 #include "kit/ui/WindowPlace.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
@@ -21,11 +22,13 @@
 #include <QApplication>
 #include <QTreeWidgetItem>
 #include <QAccessibleInterface>
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -75,19 +78,32 @@ TEST_F(WindowsTest, TheMainWindowIsAFrameAndOwnsTheDialogsItOpens) {
     EXPECT_FALSE(ui.Pending());
 }
 
+// Without a script, a window made from a form runs as Qt runs a dialog: modal, until a button ends it.
+TEST_F(WindowsTest, AFormWindowRunsModallyUntilItsButtonEndsIt) {
+    MakerDlg dlg;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget() == &dlg && dlg.isVisible();
+        dlg.BTN_Close.click();
+    });
+    EXPECT_EQ(kit::Exec(dlg), QDialog::Rejected);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
 TEST_F(WindowsTest, ADialogOpensCentredOnItsOpenerAndIsItsOwnAfterwards) {
     DUVO main;
     main.move(40, 30);
     main.show();
     ScriptedUi ui;
-    ui.OnWindow("Makers list", [&](kit::TopWindow& w) {
+    ui.OnWindow("Makers list", [&](QDialog& w) {
         w.show();
         const QPoint offset = w.frameGeometry().center() - main.frameGeometry().center();
         EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
-        w.Break(kit::IDCANCEL);
+        w.reject();
     });
     MakerDlg dlg;
-    dlg.Run();
+    kit::Exec(dlg);
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(dlg.parentWidget(), nullptr); // never dies with the window that once opened it
 }
@@ -145,7 +161,7 @@ TEST_F(WindowsTest, ThePcbListGivesItsExtraWidthToTheGridAndTheTagAndLocation) {
 TEST_F(WindowsTest, WindowsGrowTheirContentAndKeepTheirButtonsWhole) {
     struct Case {
         const char* name;
-        std::function<std::unique_ptr<kit::TopWindow>()> make;
+        std::function<std::unique_ptr<QDialog>()> make;
         const char* grows; // widens and deepens with the window
     };
     const std::vector<Case> cases{
@@ -160,7 +176,7 @@ TEST_F(WindowsTest, WindowsGrowTheirContentAndKeepTheirButtonsWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<kit::TopWindow> w = c.make();
+        std::unique_ptr<QDialog> w = c.make();
         w->show();
         QWidget* content = w->findChild<QWidget*>(c.grows);
         ASSERT_TRUE(content);
@@ -256,13 +272,13 @@ TEST_F(KeptPlaceTest, SizePositionAndColumnsComeBackNextTime) {
     };
     const auto runGames = [&](const std::function<void(GameDlg&)>& script) {
         ScriptedUi ui;
-        ui.OnWindow("Games list", [&](kit::TopWindow& w) {
+        ui.OnWindow("Games list", [&](QDialog& w) {
             w.show();
-            script(static_cast<GameDlg&>(w));
-            w.Break(kit::IDCANCEL);
+            script(dynamic_cast<GameDlg&>(w));
+            w.reject();
         });
         GameDlg dlg;
-        dlg.Run();
+        kit::Exec(dlg);
     };
     double share = 0;
     QRect moved;

@@ -2,7 +2,8 @@
 # Installs the Debian packages DUVO builds, tests and runs with, when any is missing.
 set -euo pipefail
 packages=(g++ clang libclang-rt-14-dev cmake qt6-base-dev libsqlite3-dev libgtest-dev libbenchmark-dev
-          qt6-image-formats-plugins poppler-utils fonts-dejavu-core xvfb xauth
+          qt6-image-formats-plugins qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
+          poppler-utils fonts-dejavu-core xvfb xauth
           xdotool openbox)
 missing=()
 for p in "${packages[@]}"; do

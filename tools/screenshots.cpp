@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -70,8 +71,10 @@ QImage Framed(const QImage& shot, const QString& title) {
     return out;
 }
 
+QString suffix; // "-2x" for the run at twice the scale
+
 void Save(const QImage& image, const QString& name) {
-    const QString path = QDir(outDir).filePath(name + QStringLiteral(".png"));
+    const QString path = QDir(outDir).filePath(name + suffix + QStringLiteral(".png"));
     if (!image.save(path))
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     else
@@ -94,6 +97,13 @@ public:
             Snap(w, name);
         w.hide();
         return kit::IDCANCEL;
+    }
+    int RunDialog(QDialog& w) override {
+        const QString name = names.value(w.windowTitle());
+        if (!name.isEmpty())
+            Snap(w, name);
+        w.hide();
+        return QDialog::Rejected;
     }
     int Prompt(const kit::PromptRequest&) override { return -1; }
 };
@@ -321,7 +331,8 @@ void Lists() {
         LocationsDlg d;
         d.TAB_locations.SetCursor(2);
         Snap(d, "locations");
-        GridWithMenu(d, d.TAB_locations, "locations-menu");
+        if (suffix.isEmpty()) // the menu is composed at the first scale only
+            GridWithMenu(d, d.TAB_locations, "locations-menu");
         d.EditLocation();
     }
     {
@@ -334,7 +345,7 @@ void Lists() {
         PcbStateDlg d;
         Snap(d, "pcb-states");
     }
-    {
+    if (suffix.isEmpty()) { // the colour chooser is not made from a form yet
         kit::ColorPusher pusher;
         pusher.SetData(kit::Value(32768));
         pusher.Choose();
@@ -487,7 +498,7 @@ int main(int argc, char** argv) {
     // A desktop screen large enough for every window at its own size; for the small run a
     // laptop's 1024 x 768 at 150 %.
     const bool small = argc > 2 && QByteArray(argv[2]) == "--small-screen";
-    // And one at scale 2 on a 1920 x 1080 screen, for the statistics.
+    // And one at scale 2 on a 1920 x 1080 screen, for the statistics and the lists.
     const bool doubled = argc > 2 && QByteArray(argv[2]) == "--scale-2";
     QTemporaryDir screenDir;
     QFile screen(screenDir.filePath(QStringLiteral("screen.json")));
@@ -542,6 +553,9 @@ int main(int argc, char** argv) {
         w.hide();
         if (doubled) {
             Statistics(dir.path(), QStringLiteral("statistics-2x-1920x1080"));
+            // The lists and their editors too, as a high-density screen shows them.
+            suffix = QStringLiteral("-2x");
+            Lists();
         } else if (small) {
             SmallScreen();
         } else {

@@ -86,10 +86,7 @@ ArrayCtrl::ArrayCtrl(QWidget* parent) : QTableView(parent), model_(std::make_uni
     editor_ = std::make_unique<RowEditor>(*this);
     editor_->Commit = [this](int row) { return CommitEdit(row); };
     editor_->WhenAccept = [this] { return !WhenAcceptEdit || WhenAcceptEdit(); };
-    editor_->WhenCancel = [this] {
-        if (WhenCancelEdit)
-            WhenCancelEdit();
-    };
+    editor_->WhenCancel = [this] { emit editCancelled(); };
     ctrls_ = std::make_unique<CellCtrls>(*this);
     menu_ = std::make_unique<ArrayMenu>(*this);
     setItemDelegate(new ArrayDelegate(*this));
@@ -327,8 +324,6 @@ void ArrayCtrl::currentChanged(const QModelIndex& current, const QModelIndex& pr
         changingCursor_ = false;
     }
     UpdateActions();
-    if (current.row() != previous.row() && WhenCursor)
-        WhenCursor();
 }
 
 void ArrayCtrl::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {

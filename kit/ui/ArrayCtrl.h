@@ -134,11 +134,13 @@ public:
     QMenu& ContextMenu() const;
 
     std::function<bool()> WhenAcceptEdit; // after an edit went into the row; false to keep editing
-    std::function<void()> WhenCancelEdit;
-    std::function<void()> WhenCursor;
     std::function<void(int visibleColumn)> WhenHeaderClick; // after the column's own handler
 
     ArrayModel& Model() const { return *model_; }
+
+signals:
+    // An edit ended without going into the row (Escape, CancelEdit()).
+    void editCancelled();
 
 protected:
     // Called by AcceptEdit() once the editors' values are in the row and WhenAcceptEdit agreed;

@@ -119,8 +119,7 @@ bool ColorPusher::Choose() {
     SetColor(chosen);
     if (WhenChanged)
         WhenChanged();
-    if (WhenAction)
-        WhenAction();
+    emit colorChosen();
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "kit/sql/DataCtrl.h"
 
 #include <QAbstractButton>
-#include <functional>
 
 namespace kit {
 
@@ -13,7 +12,7 @@ namespace kit {
 // null until the user chooses a colour, so that a value nobody touched is written back as it was
 // read. A click (or Space)
 // runs the "Colour" window, in which the user picks a colour or "No colour"; a change of the
-// value calls WhenAction.
+// value emits colorChosen().
 class ColorPusher : public QAbstractButton, public DataCtrl {
     Q_OBJECT
 public:
@@ -24,10 +23,11 @@ public:
     Value GetData() const override { return null_ ? Value() : Value(color_); }
     void SetData(const Value& v) override;
 
-    // Runs the chooser; true when the user changed the colour (WhenAction has then been called).
+    // Runs the chooser; true when the user changed the colour (colorChosen() has then been emitted).
     bool Choose();
 
-    std::function<void()> WhenAction;
+signals:
+    void colorChosen();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

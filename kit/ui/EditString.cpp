@@ -1,6 +1,7 @@
 #include "kit/ui/EditString.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <limits>
 
 namespace kit {
@@ -10,10 +11,14 @@ EditString::EditString(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());
 }
 
+bool EditString::KeepsEnter() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&EditString::enterPressed));
+}
+
 void EditString::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && WhenEnter) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && KeepsEnter()) {
         event->accept();
-        WhenEnter();
+        emit enterPressed();
         return;
     }
     QLineEdit::keyPressEvent(event);

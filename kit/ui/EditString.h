@@ -3,19 +3,22 @@
 #include "kit/sql/DataCtrl.h"
 
 #include <QLineEdit>
-#include <functional>
 
 namespace kit {
 
-// One-line text field. With WhenEnter set, Enter is handled here and never reaches the window
-// or the grid; without it, Enter goes on to the default button.
+// One-line text field. With enterPressed() connected, Enter is handled here (the signal) and never
+// reaches the window or the grid; without it, Enter goes on to the default button.
 class EditString : public QLineEdit, public DataCtrl {
     Q_OBJECT
 public:
     explicit EditString(QWidget* parent = nullptr);
     Value GetData() const override { return Value(text()); }
     void SetData(const Value& v) override { setText(v.ToText()); }
-    std::function<void()> WhenEnter;
+    // Whether Enter is kept here: something listens to enterPressed().
+    bool KeepsEnter() const;
+
+signals:
+    void enterPressed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+class QDialog;
 class QEventLoop;
 class QWidget;
 
@@ -27,6 +28,9 @@ public:
     // once and a box is answered as closed. For ending the program when the system asks.
     static void EndAll();
     static bool IsEnding();
+    // Runs a Qt dialog with its own exec(), counted among the running loops: EndAll() rejects it,
+    // and while the program is ending it is not shown at all and gives QDialog::Rejected.
+    static int ExecDialog(QDialog& dialog);
 
 protected:
     void ResetRun() {

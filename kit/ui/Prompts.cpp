@@ -10,7 +10,7 @@ namespace kit {
 
 namespace {
 QString appTitle;
-}
+} // namespace
 
 QString AppTitle() {
     if (!appTitle.isEmpty())
@@ -24,7 +24,8 @@ void SetAppTitle(const QString& title) {
 }
 
 void PromptOK(const QString& text) {
-    Ui().Prompt({PromptKind::Information, AppTitle(), text, {QStringLiteral("OK")}, {}});
+    Ui().Prompt(
+        {PromptKind::Information, AppTitle(), text, {QCoreApplication::translate("kit::Prompts", "OK")}, {}});
 }
 
 namespace {
@@ -34,19 +35,23 @@ bool Ask(const QString& text, const QString& yes, const QString& no, int default
 } // namespace
 
 bool PromptYesNo(const QString& text) {
-    return Ask(text, QStringLiteral("&Yes"), QStringLiteral("&No"), 0);
+    return Ask(text, QCoreApplication::translate("kit::Prompts", "&Yes"),
+               QCoreApplication::translate("kit::Prompts", "&No"), 0);
 }
 
 bool PromptOKCancel(const QString& text) {
-    return Ask(text, QStringLiteral("OK"), QStringLiteral("Cancel"), 0);
+    return Ask(text, QCoreApplication::translate("kit::Prompts", "OK"),
+               QCoreApplication::translate("kit::Prompts", "Cancel"), 0);
 }
 
 bool PromptYesNoSafe(const QString& text) {
-    return Ask(text, QStringLiteral("&Yes"), QStringLiteral("&No"), 1);
+    return Ask(text, QCoreApplication::translate("kit::Prompts", "&Yes"),
+               QCoreApplication::translate("kit::Prompts", "&No"), 1);
 }
 
 bool PromptOKCancelSafe(const QString& text) {
-    return Ask(text, QStringLiteral("OK"), QStringLiteral("Cancel"), 1);
+    return Ask(text, QCoreApplication::translate("kit::Prompts", "OK"),
+               QCoreApplication::translate("kit::Prompts", "Cancel"), 1);
 }
 
 void PromptFailure(const QString& what, const Session& session) {
@@ -61,8 +66,11 @@ void ShowDatabaseError(const QString& what, const QString& error, const QString&
     QString details = error;
     if (!statement.isEmpty())
         details += QStringLiteral("\n\n") + statement;
-    Ui().Prompt(
-        {PromptKind::DatabaseError, QStringLiteral("Database error"), what, {QStringLiteral("OK")}, details});
+    Ui().Prompt({PromptKind::DatabaseError,
+                 QCoreApplication::translate("kit::Prompts", "Database error"),
+                 what,
+                 {QCoreApplication::translate("kit::Prompts", "OK")},
+                 details});
 }
 
 void ShowDatabaseError(const QString& what, const Session& session) {
@@ -88,7 +96,7 @@ bool PromptWrite(const std::function<WriteOutcome()>& write, const std::function
         case WriteOutcome::Done:
             return true;
         case WriteOutcome::Removed:
-            PromptOK(QStringLiteral("The record was removed meanwhile."));
+            PromptOK(QCoreApplication::translate("kit::Prompts", "The record was removed meanwhile."));
             return false;
         // The rows written under another are a board's log entries and pictures.
         case WriteOutcome::OwnerRemoved:
@@ -99,7 +107,8 @@ bool PromptWrite(const std::function<WriteOutcome()>& write, const std::function
             return false;
         case WriteOutcome::Changed:
             if (!overwrite ||
-                !PromptYesNo(QStringLiteral("This record was changed meanwhile. Overwrite the changes ?")))
+                !PromptYesNo(QCoreApplication::translate(
+                    "kit::Prompts", "This record was changed meanwhile. Overwrite the changes ?")))
                 return false;
             overwrite();
             break;

@@ -209,9 +209,9 @@ bool RowEditor::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        // An editor that keeps Enter for itself (EditString::WhenEnter) decides on its own.
+        // An editor that keeps Enter for itself (EditString::enterPressed) decides on its own.
         auto* edit = qobject_cast<EditString*>(watched);
-        if (edit && edit->WhenEnter)
+        if (edit && edit->KeepsEnter())
             return false;
         Accept();
         return true;

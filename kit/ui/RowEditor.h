@@ -17,7 +17,7 @@ class ArrayCtrl;
 // In-place editing of one grid row. A visible column given an editor (a widget that is also a
 // DataCtrl, owned by the caller) shows it over its cell while the row is edited; the values go
 // into the row through the model (setData, Qt::EditRole) when the edit is accepted. Enter in an
-// editor accepts the edit unless the editor keeps Enter itself (EditString::WhenEnter); Escape
+// editor accepts the edit unless the editor keeps Enter itself (EditString::enterPressed); Escape
 // cancels it. The edited row follows the row through sorts, insertions and removals; an edit whose
 // row goes ends with it.
 class RowEditor : public QObject {

@@ -2,9 +2,11 @@
 
 #include "kit/ui/MainWindow.h"
 #include "kit/ui/TopWindow.h"
+#include "kit/ui/WindowPlace.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,8 +67,20 @@ public:
                                              request.filter);
     }
 
-    int RunDialog(QDialog& dialog) override {
-        return TopWindow::IsEnding() ? QDialog::Rejected : dialog.exec();
+    int RunDialog(QDialog& dialog) override { return ModalLoop::ExecDialog(dialog); }
+};
+
+// Tells whether a dialog was shown during its run: only a place the user saw is worth keeping.
+class ShowWatch : public QObject {
+public:
+    explicit ShowWatch(QWidget& window) { window.installEventFilter(this); }
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            shown = true;
+        return false;
     }
 };
 
@@ -89,6 +103,32 @@ int UiSeam::RunMain(MainWindow&) {
 
 int UiSeam::RunDialog(QDialog&) {
     return QDialog::Rejected;
+}
+
+int Exec(QDialog& dialog) {
+    if (auto* window = qobject_cast<TopWindow*>(&dialog))
+        return window->Run();
+    QWidget* opener = QApplication::activeModalWidget();
+    if (!opener)
+        opener = TopWindow::MainWindowWidget();
+    const bool adopt = opener && opener != &dialog && !dialog.parentWidget();
+    if (adopt)
+        dialog.setParent(opener, dialog.windowFlags() | Qt::Dialog);
+    const QString key = QString::fromLatin1(dialog.metaObject()->className())
+                            .replace(QLatin1String("::"), QLatin1String("_"));
+    RestorePlace(dialog, key, QSize());
+    FitOnScreen(dialog, QSize());
+    ShowWatch watch(dialog);
+    const int code = Ui().RunDialog(dialog);
+    dialog.removeEventFilter(&watch);
+    if (watch.shown)
+        KeepPlace(dialog, key);
+    if (adopt) {
+        // Afterwards it is on its own again: a dialog kept by its caller never dies with its opener.
+        dialog.hide();
+        dialog.setParent(nullptr, dialog.windowFlags());
+    }
+    return code;
 }
 
 UiSeam& Ui() {

@@ -48,12 +48,20 @@ public:
     // The paths of the existing files chosen, none when cancelled. A seam that expects no file
     // dialog cancels it.
     virtual QStringList ChooseFiles(const FileRequest& request);
-    // Runs one of Qt's own dialogs (a print preview, say); its result code. A seam that does not
-    // run them shows nothing and gives QDialog::Rejected.
+    // Runs a QDialog (one of DUVO's windows, or one of Qt's own such as a print preview) as its
+    // exec() does; its result code. The program's seam calls exec(); a seam that does not run
+    // dialogs shows nothing and gives QDialog::Rejected.
     virtual int RunDialog(QDialog& dialog);
 };
 
 UiSeam& Ui();
+
+// Runs a window modally through the seam and gives its result: QDialog::Accepted or Rejected
+// (or the code given to done()) for a QDialog, the code of its Break() for a TopWindow. A dialog
+// without a parent is owned by the window that runs it (the active modal window, else the main
+// window) for the run, so that it is centred on it and kept above it. Its size and place, and
+// the columns of its grids, are kept under its class name between runs.
+int Exec(QDialog& dialog);
 // nullptr puts the program's own seam back.
 void SetUiSeam(UiSeam* seam);
 

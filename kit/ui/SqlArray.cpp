@@ -10,7 +10,7 @@
 namespace kit {
 
 SqlArray::SqlArray(QWidget* parent) : ArrayCtrl(parent) {
-    SetRowName(QStringLiteral("record"));
+    SetRowName(tr("record"));
     StdBar();
 }
 
@@ -137,7 +137,7 @@ bool SqlArray::WriteNew(Session& db, int row) {
     db.ClearError();
     WriteSeen seen;
     if (Write(db, RowWrite::Insert(*table_, columns, values), &seen) != WriteOutcome::Done) {
-        ShowDatabaseError(QStringLiteral("Can't insert record."), db);
+        ShowDatabaseError(tr("Can't insert record."), db);
         return false;
     }
     const int64_t id = seen.insertedId;
@@ -163,7 +163,7 @@ bool SqlArray::WriteChanges(Session& db, int row) {
         return true; // nothing changed, nothing to write
     if (!key_) {
         db.SetError(QStringLiteral("the grid has no key"), QString());
-        ShowDatabaseError(QStringLiteral("Can't update record."), db);
+        ShowDatabaseError(tr("Can't update record."), db);
         return false;
     }
     const Value key = Get(row, keyIndex_);
@@ -178,7 +178,7 @@ bool SqlArray::WriteChanges(Session& db, int row) {
     };
     return PromptWrite(
         write, [&] { expected = seen; },
-        [&db] { ShowDatabaseError(QStringLiteral("Can't update record."), db); });
+        [&db] { ShowDatabaseError(SqlArray::tr("Can't update record."), db); });
 }
 
 void SqlArray::DoRemove() {
@@ -192,7 +192,7 @@ void SqlArray::DoRemove() {
             return;
     }
     if (askRemove_ &&
-        !PromptOKCancelSafe(QStringLiteral("Do you really want to delete the selected %1 ?").arg(RowName())))
+        !PromptOKCancelSafe(tr("Do you really want to delete the selected %1 ?").arg(RowName())))
         return;
     const int row = GetCursor();
     if (row < 0)
@@ -207,7 +207,7 @@ void SqlArray::DoRemove() {
     const WriteOutcome outcome = Write(*db, RowWrite::Delete(*table_, *key_, key));
     if (outcome != WriteOutcome::Done) {
         PromptWrite([outcome] { return outcome; }, {},
-                    [db] { ShowDatabaseError(QStringLiteral("Can't delete record."), *db); });
+                    [db] { ShowDatabaseError(SqlArray::tr("Can't delete record."), *db); });
         if (outcome != WriteOutcome::Removed)
             return;
     }
@@ -218,12 +218,10 @@ void SqlArray::StdBar() {
     ClearActions();
     const QString name = RowName();
     AddAction(
-        RowAction::Add, QStringLiteral("Insert ") + name, [this] { StartInsert(); },
-        [this] { return appending_; });
-    AddAction(RowAction::Edit, QStringLiteral("Edit ") + name, [this] { StartEditRow(); });
+        RowAction::Add, tr("Insert %1").arg(name), [this] { StartInsert(); }, [this] { return appending_; });
+    AddAction(RowAction::Edit, tr("Edit %1").arg(name), [this] { StartEditRow(); });
     AddAction(
-        RowAction::Remove, QStringLiteral("Delete ") + name, [this] { DoRemove(); },
-        [this] { return removing_; });
+        RowAction::Remove, tr("Delete %1").arg(name), [this] { DoRemove(); }, [this] { return removing_; });
 }
 
 } // namespace kit

@@ -57,6 +57,10 @@ void TopWindow::SetWhenAllClosed(std::function<void()> callback) {
     whenAllClosed = std::move(callback);
 }
 
+QWidget* TopWindow::MainWindowWidget() {
+    return mainWindow.data();
+}
+
 int TopWindow::Run() {
     ResetRun();
     // Owned by its opener while it runs; afterwards it is on its own again, so that a dialog
@@ -95,6 +99,10 @@ void TopWindow::reject() {
 
 void TopWindow::accept() {
     AcceptBreak(IDOK);
+}
+
+void TopWindow::done(int code) {
+    Break(code);
 }
 
 bool TopWindow::AcceptBreak(int code) {

@@ -76,6 +76,7 @@ public:
     // The window that owns a dialog run when no other dialog is running (the main window);
     // nullptr for none.
     static void SetMainWindow(QWidget* window);
+    static QWidget* MainWindowWidget();
     // Called each time the last running dialog ends and the main window is in front again
     // (nothing for none): what the dialogs changed can then be shown there.
     static void SetWhenAllClosed(std::function<void()> callback);
@@ -84,6 +85,8 @@ public:
     // hides itself.
     void reject() override;
     void accept() override;
+    // As for any QDialog: ends the run with `code`.
+    void done(int code) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

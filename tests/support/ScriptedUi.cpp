@@ -30,6 +30,34 @@ void ScriptedUi::OnWindow(const QString& title, WindowScript script) {
     queue_.push_back({Kind::Window, title, false, {}, std::move(script)});
 }
 
+void WindowScript::NotTopWindow(QDialog& w) {
+    ADD_FAILURE() << "window " << w.windowTitle().toStdString() << " is a QDialog, not a kit::TopWindow";
+    w.reject();
+}
+
+bool Ended(const QDialog& window) {
+    if (const auto* old = dynamic_cast<const kit::TopWindow*>(&window))
+        return old->IsBroken();
+    return window.property("scriptEnded").toBool();
+}
+
+int RunScripted(QDialog& dialog, const WindowScript& script) {
+    dialog.setProperty("scriptEnded", false);
+    // As exec() would: the run is over once the dialog is done, however it got there.
+    const QMetaObject::Connection done =
+        QObject::connect(&dialog, &QDialog::finished, [&dialog] { dialog.setProperty("scriptEnded", true); });
+    dialog.setResult(QDialog::Rejected);
+    if (script)
+        script(dialog);
+    QObject::disconnect(done);
+    if (!Ended(dialog)) {
+        ADD_FAILURE() << "window " << dialog.windowTitle().toStdString() << " was left running by its script";
+        dialog.hide();
+        return QDialog::Rejected;
+    }
+    return dialog.result();
+}
+
 void ScriptedUi::OnMainWindow(const QString& title, MainScript script) {
     queue_.push_back({Kind::Main, title, false, {}, {}, std::move(script)});
 }
@@ -152,6 +180,8 @@ void ScriptedUi::OnDialog(const QString& title, DialogScript script) {
 
 int ScriptedUi::RunDialog(QDialog& dialog) {
     const QString title = dialog.windowTitle();
+    if (!queue_.empty() && queue_.front().kind == Kind::Window && queue_.front().text == title)
+        return RunWindow(dialog);
     shown_ << QStringLiteral("dialog: ") + title;
     if (queue_.empty() || queue_.front().kind != Kind::Dialog || queue_.front().text != title) {
         ADD_FAILURE() << "unexpected dialog " << title.toStdString()
@@ -162,4 +192,11 @@ int ScriptedUi::RunDialog(QDialog& dialog) {
     Expectation e = std::move(queue_.front());
     queue_.pop_front();
     return e.dialogScript ? e.dialogScript(dialog) : QDialog::Rejected;
+}
+
+int ScriptedUi::RunWindow(QDialog& dialog) {
+    shown_ << QStringLiteral("window: ") + dialog.windowTitle();
+    Expectation e = std::move(queue_.front());
+    queue_.pop_front();
+    return RunScripted(dialog, e.script);
 }

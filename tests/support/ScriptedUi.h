@@ -9,20 +9,56 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <type_traits>
+
+// What a test does to a window while it runs: a callable taking the QDialog, or, for a window of
+// the older kind, a kit::TopWindow&.
+class WindowScript {
+public:
+    WindowScript() = default;
+    template <class F, std::enable_if_t<std::is_invocable_v<F, kit::TopWindow&>, int> = 0>
+    WindowScript(F script) { // NOLINT: converts as std::function does
+        if constexpr (std::is_invocable_v<F, QDialog&>)
+            run_ = std::move(script);
+        else
+            run_ = [script = std::move(script)](QDialog& w) {
+                auto* old = dynamic_cast<kit::TopWindow*>(&w);
+                if (!old) {
+                    NotTopWindow(w);
+                    return;
+                }
+                script(*old);
+            };
+    }
+    void operator()(QDialog& window) const { run_(window); }
+    explicit operator bool() const { return static_cast<bool>(run_); }
+
+private:
+    static void NotTopWindow(QDialog& window); // fails the test and rejects the window
+    std::function<void(QDialog&)> run_;
+};
+
+// Whether a window run by a scripted seam has ended: a QDialog done, a TopWindow broken.
+bool Ended(const QDialog& window);
+// Runs `script` on a QDialog as its exec() would run it, and the code it ended with; fails the
+// test (and gives QDialog::Rejected) when the script left it running.
+int RunScripted(QDialog& dialog, const WindowScript& script);
 
 // Replaces every modal run and message box for the life of the object. A test queues what it
 // expects, in the order it happens:
 //
 //     ScriptedUi ui;
-//     ui.OnWindow("Makers list", [&](kit::TopWindow& w) { ...; w.Break(999); });
+//     ui.OnWindow("Makers list", [&](QDialog& w) { ...; w.reject(); });
 //     ui.Answer("Delete PCB ?", "Yes");
 //
 // A window script acts on the window's controls and ends it (clicking ok, pressing Enter,
-// Break()); the run returns the code the window ended with. An unexpected window or box fails
-// the test (and is cancelled); expectations left over at the end fail it too.
+// accept(), done()); the run returns the code the window ended with. The same script serves a
+// QDialog run by its exec() and a window of the older kind (a script may take a kit::TopWindow&
+// for those). An unexpected window or box fails the test (and is cancelled); expectations left
+// over at the end fail it too.
 class ScriptedUi : public kit::UiSeam {
 public:
-    using WindowScript = std::function<void(kit::TopWindow&)>;
+    using WindowScript = ::WindowScript;
     using MainScript = std::function<void(kit::MainWindow&)>;
     using DialogScript = std::function<int(QDialog&)>;
 
@@ -58,6 +94,8 @@ public:
     QString ChooseFile(const kit::FileRequest& request) override;
     QStringList ChooseFiles(const kit::FileRequest& request) override;
     int RunDialog(QDialog& dialog) override;
+    // A QDialog run where OnWindow() expects it.
+    int RunWindow(QDialog& dialog);
     // The file dialogs shown so far.
     const QList<kit::FileRequest>& FileRequests() const { return files_; }
 

@@ -16,6 +16,7 @@
 #include "lists/OriginDlg.h"
 #include "lists/OriginsDlg.h"
 #include "lists/PcbStateDlg.h"
+#include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
@@ -58,8 +59,21 @@ void RecordingUi::Reset() {
     keptOpen_.clear();
 }
 
+int RecordingUi::RunDialog(QDialog& dialog) {
+    const QString title = dialog.windowTitle();
+    const auto it =
+        std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.first == title; });
+    if (it == windows_.end()) {
+        ADD_FAILURE() << "unexpected window " << title.toStdString();
+        return QDialog::Rejected;
+    }
+    const WindowScript script = std::move(it->second);
+    windows_.erase(it);
+    return RunScripted(dialog, script);
+}
+
 int RecordingUi::RunModal(kit::TopWindow& window) {
-    const QString title = window.GetTitle();
+    const QString title = window.windowTitle();
     const auto it =
         std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.first == title; });
     if (it == windows_.end()) {
@@ -131,24 +145,24 @@ bool CollectionFixture::IsStored(const WriteAttempt& attempt) {
 
 namespace {
 
-void Close(kit::TopWindow& w) {
+void Close(QDialog& w) {
     auto* close = w.findChild<QAbstractButton*>(QStringLiteral("BTN_Close"));
-    ASSERT_NE(close, nullptr) << w.GetTitle().toStdString();
+    ASSERT_NE(close, nullptr) << w.windowTitle().toStdString();
     close->click();
 }
 
-template <class Dlg> Dlg& As(kit::TopWindow& w) {
+template <class Dlg> Dlg& As(QDialog& w) {
     return dynamic_cast<Dlg&>(w);
 }
 
 // OK in an editor. One whose write failed stays open: it is noted when `typed` still holds what
 // was typed, and then cancelled.
-void OkOrGiveUp(kit::TopWindow& w, RecordingUi& ui, const std::function<bool()>& typed) {
+void OkOrGiveUp(QDialog& w, RecordingUi& ui, const std::function<bool()>& typed) {
     w.findChild<QAbstractButton*>(QStringLiteral("ok"))->click();
-    if (w.IsBroken())
+    if (Ended(w))
         return;
     if (typed())
-        ui.NoteKeptOpen(w.GetTitle());
+        ui.NoteKeptOpen(w.windowTitle());
     w.findChild<QAbstractButton*>(QStringLiteral("cancel"))->click();
 }
 
@@ -180,11 +194,11 @@ WriteAttempt LogAttempt(const std::string& name, const QString& caption, const Q
     a.menu = {"PCB", "PCB list"};
     a.window = "Pcbs list";
     a.stored = stored;
-    a.act = [=](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+    a.act = [=](QDialog& w, RecordingUi& ui, bool& attempted) {
         auto& list = As<PcbsDlg>(w);
         if (!Select(list.TAB_pcbs, "Keep", 3))
             return;
-        ui.OnWindow("Edit PCB", [&, caption, item, queue](kit::TopWindow& w2) {
+        ui.OnWindow("Edit PCB", [&, caption, item, queue](QDialog& w2) {
             auto& pcb = As<PcbDlg>(w2);
             const int node = caption.isEmpty() ? 0 : NodeOf(pcb.TC_AnalysisAction, caption);
             if (node >= 0) {
@@ -201,7 +215,7 @@ WriteAttempt LogAttempt(const std::string& name, const QString& caption, const Q
 
 std::function<void(RecordingUi&)> TypeEntry(const QString& title, const QString& comment) {
     return [=](RecordingUi& ui) {
-        ui.OnWindow(title, [comment, &ui](kit::TopWindow& w) {
+        ui.OnWindow(title, [comment, &ui](QDialog& w) {
             auto& entry = As<ActionDlg>(w);
             entry.DE_Comment.selectAll();
             QTest::keyClicks(&entry.DE_Comment, comment);
@@ -213,15 +227,15 @@ std::function<void(RecordingUi&)> TypeEntry(const QString& title, const QString&
 // The three writes of a grid of bare labels (PCB types, PCB faults), through its own menu.
 std::vector<WriteAttempt> LabelAttempts(const char* window, const QStringList& menu, const char* grid,
                                         const char* table, const QString& rename, const QString& remove) {
-    auto in = [=](kit::TopWindow& w) -> kit::SqlArray& { return *w.findChild<kit::SqlArray*>(grid); };
-    auto edit = [](kit::TopWindow& w) -> kit::EditString& {
+    auto in = [=](QDialog& w) -> kit::SqlArray& { return *w.findChild<kit::SqlArray*>(grid); };
+    auto edit = [](QDialog& w) -> kit::EditString& {
         return *w.findChild<kit::EditString*>(QStringLiteral("labelEdit"));
     };
     const std::string name = window;
     const QString t = QString::fromLatin1(table);
     return {
         {name + ": insert", menu, window,
-         [=](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+         [=](QDialog& w, RecordingUi&, bool& attempted) {
              ASSERT_TRUE(in(w).ChooseMenuItem("Insert record"));
              TypeInto(edit(w), "New label");
              attempted = true;
@@ -229,7 +243,7 @@ std::vector<WriteAttempt> LabelAttempts(const char* window, const QStringList& m
          },
          "select count(*) from " + t + " where LABEL = 'New label'"},
         {name + ": rename", menu, window,
-         [=](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+         [=](QDialog& w, RecordingUi&, bool& attempted) {
              if (!Select(in(w), rename, 1))
                  return;
              ASSERT_TRUE(in(w).ChooseMenuItem("Edit record"));
@@ -239,7 +253,7 @@ std::vector<WriteAttempt> LabelAttempts(const char* window, const QStringList& m
          },
          "select count(*) from " + t + " where LABEL = '" + rename + " 2'"},
         {name + ": delete", menu, window,
-         [=](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+         [=](QDialog& w, RecordingUi& ui, bool& attempted) {
              if (!Select(in(w), remove, 1))
                  return;
              ui.Answer("Do you really want to delete the selected record ?", "OK");
@@ -264,12 +278,12 @@ WriteAttempt ColourAttempt(const std::string& name, int index, const char* colum
         name,
         {"Options", "Default values", "PCB States"},
         "PCB State",
-        [=](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+        [=](QDialog& w, RecordingUi& ui, bool& attempted) {
             auto& dlg = As<PcbStateDlg>(w);
             const int row = StateRow(dlg, "Dead");
             if (row < 0)
                 return;
-            ui.OnWindow("Colour", [](kit::TopWindow& w2) {
+            ui.OnWindow("Colour", [](QDialog& w2) {
                 w2.findChild<QColorDialog*>()->setCurrentColor(QColor(1, 2, 3));
                 w2.findChild<QAbstractButton*>(QStringLiteral("ok"))->click();
             });
@@ -290,7 +304,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
         origins{"File", "Origins"}, boards{"PCB", "PCB list"};
     std::vector<WriteAttempt> all = {
         {"Makers: add", makers, "Makers list",
-         [](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+         [](QDialog& w, RecordingUi&, bool& attempted) {
              auto& d = As<MakerDlg>(w);
              ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Add"));
              TypeInto(d.makerNameEdit, "New maker");
@@ -299,7 +313,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
          },
          "select count(*) from MAKER where MAKER_NAME = 'New maker'"},
         {"Makers: rename", makers, "Makers list",
-         [](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+         [](QDialog& w, RecordingUi&, bool& attempted) {
              auto& d = As<MakerDlg>(w);
              if (!Select(d.TAB_maker, "Atari", 1))
                  return;
@@ -310,7 +324,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
          },
          "select count(*) from MAKER where MAKER_NAME = 'Atari Games'"},
         {"Makers: remove", makers, "Makers list",
-         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+         [](QDialog& w, RecordingUi& ui, bool& attempted) {
              auto& d = As<MakerDlg>(w);
              if (!Select(d.TAB_maker, "Unused", 1))
                  return;
@@ -319,7 +333,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
          },
          "select count(*) = 0 from MAKER where MAKER_NAME = 'Unused'"},
         {"Games: add", games, "Games list",
-         [](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+         [](QDialog& w, RecordingUi&, bool& attempted) {
              auto& d = As<GameDlg>(w);
              ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Add"));
              if (d.makerList.findText("Konami") >= 0)
@@ -330,7 +344,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
          },
          "select count(*) from GAME where GAME_NAME = 'New game'"},
         {"Games: change", games, "Games list",
-         [](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+         [](QDialog& w, RecordingUi&, bool& attempted) {
              auto& d = As<GameDlg>(w);
              if (!Select(d.TAB_game, "Gradius", 2))
                  return;
@@ -341,7 +355,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
          },
          "select count(*) from GAME where GAME_NAME = 'Gradius II'"},
         {"Games: remove", games, "Games list",
-         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+         [](QDialog& w, RecordingUi& ui, bool& attempted) {
              auto& d = As<GameDlg>(w);
              if (!Select(d.TAB_game, "Ghosts'n Goblins", 2))
                  return;
@@ -350,8 +364,8 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
          },
          "select count(*) = 0 from GAME where GAME_NAME = 'Ghosts''n Goblins'"},
         {"Locations: create", locations, "Locations list",
-         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
-             ui.OnWindow("Location", [&](kit::TopWindow& e) {
+         [](QDialog& w, RecordingUi& ui, bool& attempted) {
+             ui.OnWindow("Location", [&](QDialog& e) {
                  As<LocationDlg>(e).LE_Label.insertPlainText("New shelf");
                  attempted = true;
                  OkOrGiveUp(e, ui, [&] { return As<LocationDlg>(e).LE_Label.toPlainText() == "New shelf"; });
@@ -360,11 +374,11 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
          },
          "select count(*) from LOCATION where LABEL = 'New shelf'"},
         {"Locations: edit", locations, "Locations list",
-         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+         [](QDialog& w, RecordingUi& ui, bool& attempted) {
              auto& d = As<LocationsDlg>(w);
              if (!Select(d.TAB_locations, "Shelf 2", 1))
                  return;
-             ui.OnWindow("Edit location", [&](kit::TopWindow& e) {
+             ui.OnWindow("Edit location", [&](QDialog& e) {
                  As<LocationDlg>(e).LE_Label.selectAll();
                  As<LocationDlg>(e).LE_Label.insertPlainText("Shelf 3");
                  attempted = true;
@@ -374,7 +388,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
          },
          "select count(*) from LOCATION where LABEL = 'Shelf 3'"},
         {"Locations: remove", locations, "Locations list",
-         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+         [](QDialog& w, RecordingUi& ui, bool& attempted) {
              auto& d = As<LocationsDlg>(w);
              if (!Select(d.TAB_locations, "Attic", 1))
                  return;
@@ -383,8 +397,8 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
          },
          "select count(*) = 0 from LOCATION where LABEL = 'Attic'"},
         {"Origins: create", origins, "Origins list",
-         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
-             ui.OnWindow("New origin", [&](kit::TopWindow& e) {
+         [](QDialog& w, RecordingUi& ui, bool& attempted) {
+             ui.OnWindow("New origin", [&](QDialog& e) {
                  As<OriginDlg>(e).LE_Name.insertPlainText("Carol");
                  As<OriginDlg>(e).LE_Origin.insertPlainText("Auction");
                  As<OriginDlg>(e).DE_Comment.insertPlainText("Boxed");
@@ -399,11 +413,11 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
          },
          "select count(*) from ORIGIN where NAME = 'Carol' and ORIGIN = 'Auction' and COMMENTARY = 'Boxed'"},
         {"Origins: edit", origins, "Origins list",
-         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+         [](QDialog& w, RecordingUi& ui, bool& attempted) {
              auto& d = As<OriginsDlg>(w);
              if (!Select(d.TAB_origins, "Fair", 1))
                  return;
-             ui.OnWindow("Edit origin", [&](kit::TopWindow& e) {
+             ui.OnWindow("Edit origin", [&](QDialog& e) {
                  As<OriginDlg>(e).LE_Name.selectAll();
                  As<OriginDlg>(e).LE_Name.insertPlainText("Fair 2");
                  attempted = true;
@@ -413,7 +427,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
          },
          "select count(*) from ORIGIN where NAME = 'Fair 2'"},
         {"Origins: remove", origins, "Origins list",
-         [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+         [](QDialog& w, RecordingUi& ui, bool& attempted) {
              auto& d = As<OriginsDlg>(w);
              if (!Select(d.TAB_origins, "Bob", 1))
                  return;
@@ -431,7 +445,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
     all.push_back({"PCB State: label",
                    {"Options", "Default values", "PCB States"},
                    "PCB State",
-                   [](kit::TopWindow& w, RecordingUi&, bool& attempted) {
+                   [](QDialog& w, RecordingUi&, bool& attempted) {
                        auto& d = As<PcbStateDlg>(w);
                        const int row = StateRow(d, "Untested");
                        if (row < 0)
@@ -447,8 +461,8 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
     all.push_back(ColourAttempt("PCB State: background", PcbStateDlg::PAPER_COLOR, "PAPER"));
     all.push_back(ColourAttempt("PCB State: text colour", PcbStateDlg::INK_COLOR, "INK"));
     all.push_back({"PCB list: create", boards, "Pcbs list",
-                   [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
-                       ui.OnWindow("New PCB", [&](kit::TopWindow& e) {
+                   [](QDialog& w, RecordingUi& ui, bool& attempted) {
+                       ui.OnWindow("New PCB", [&](QDialog& e) {
                            auto& pcb = As<PcbDlg>(e);
                            if (pcb.DL_Game.findText("Capcom - Strider") >= 0)
                                ChooseEntry(pcb.DL_Game, "Capcom - Strider");
@@ -465,11 +479,11 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                    },
                    "select count(*) from PCB where TAG = 'New board'"});
     all.push_back({"PCB list: edit", boards, "Pcbs list",
-                   [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+                   [](QDialog& w, RecordingUi& ui, bool& attempted) {
                        auto& list = As<PcbsDlg>(w);
                        if (!Select(list.TAB_pcbs, "Edit me", 3))
                            return;
-                       ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
+                       ui.OnWindow("Edit PCB", [&](QDialog& e) {
                            TypeInto(As<PcbDlg>(e).ES_Tag, "Edited");
                            attempted = true;
                            OkOrGiveUp(e, ui, [&] { return As<PcbDlg>(e).ES_Tag.text() == "Edited"; });
@@ -478,7 +492,7 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                    },
                    "select count(*) from PCB where TAG = 'Edited'"});
     all.push_back({"PCB list: remove", boards, "Pcbs list",
-                   [](kit::TopWindow& w, RecordingUi& ui, bool& attempted) {
+                   [](QDialog& w, RecordingUi& ui, bool& attempted) {
                        auto& list = As<PcbsDlg>(w);
                        if (!Select(list.TAB_pcbs, "Doomed", 3))
                            return;
@@ -585,7 +599,7 @@ std::vector<WindowView> CollectionFixture::Views() {
 
 bool CollectionFixture::Run(const WriteAttempt& attempt, DUVO& main, RecordingUi& ui) {
     bool attempted = false;
-    ui.OnWindow(attempt.window, [&](kit::TopWindow& w) {
+    ui.OnWindow(attempt.window, [&](QDialog& w) {
         w.show();
         attempt.act(w, ui, attempted);
         Close(w);
@@ -596,7 +610,7 @@ bool CollectionFixture::Run(const WriteAttempt& attempt, DUVO& main, RecordingUi
 
 QStringList CollectionFixture::Shown(const WindowView& view, DUVO& main, RecordingUi& ui) {
     QStringList shown;
-    ui.OnWindow(view.window, [&](kit::TopWindow& w) {
+    ui.OnWindow(view.window, [&](QDialog& w) {
         w.show();
         auto* grid = w.findChild<kit::ArrayCtrl*>(view.grid);
         EXPECT_NE(grid, nullptr) << view.name;

@@ -3,6 +3,7 @@
 #include "kit/ui/Seam.h"
 #include "kit/ui/TopWindow.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <QList>
 #include <QString>
@@ -20,7 +21,7 @@ class DUVO;
 // unexpected window or question fails the test; what was queued but never shown does not.
 class RecordingUi : public kit::UiSeam {
 public:
-    using WindowScript = std::function<void(kit::TopWindow&)>;
+    using WindowScript = ::WindowScript;
 
     RecordingUi();
     ~RecordingUi() override;
@@ -38,6 +39,7 @@ public:
     void NoteKeptOpen(const QString& title) { keptOpen_ << title; }
 
     int RunModal(kit::TopWindow& window) override;
+    int RunDialog(QDialog& dialog) override;
     int Prompt(const kit::PromptRequest& request) override;
 
 private:
@@ -58,7 +60,7 @@ struct WriteAttempt {
     QString window;
     // Does the write in the open window; sets `attempted` once it has tried (a row it needs may
     // not be shown, on a damaged file). Queues the further windows and answers it needs.
-    std::function<void(kit::TopWindow& window, RecordingUi& ui, bool& attempted)> act;
+    std::function<void(QDialog& window, RecordingUi& ui, bool& attempted)> act;
     // A select giving 1 once the write is in the file.
     QString stored;
     // How the window's report of a failed write begins: what could not be done.

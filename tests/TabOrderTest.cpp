@@ -1,0 +1,137 @@
+// Tab through every window made from a Designer form visits its controls in reading order: left
+// to right, top to bottom, OK and Cancel (or Close) where the eye finds them, and round again.
+#include "lists/GameDlg.h"
+#include "lists/LocationDlg.h"
+#include "lists/LocationsDlg.h"
+#include "lists/MakerDlg.h"
+#include "lists/OriginDlg.h"
+#include "lists/OriginsDlg.h"
+#include "lists/PcbFaultDlg.h"
+#include "lists/PcbStateDlg.h"
+#include "lists/PcbTypeDlg.h"
+#include "tests/support/BoardsFixture.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Window {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    std::vector<const char*> last; // the buttons that end the walk, in order
+};
+
+// The control of the form that a focused widget belongs to (a grid's cell control is its grid's).
+QWidget* ControlOf(QWidget* w, const QDialog& window) {
+    while (w && w->parentWidget() != &window)
+        w = w->parentWidget();
+    return w;
+}
+
+QRect Place(const QWidget* w, const QDialog& window) {
+    return QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
+}
+
+// The form's controls that Tab may reach, in reading order: rows top to bottom (a control starting
+// above the first one's bottom shares its row), each row left to right.
+std::vector<QWidget*> ReadingOrder(const QDialog& window) {
+    std::vector<QWidget*> controls;
+    for (QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            controls.push_back(w);
+    std::sort(controls.begin(), controls.end(),
+              [&](QWidget* a, QWidget* b) { return Place(a, window).top() < Place(b, window).top(); });
+    std::vector<QWidget*> ordered;
+    for (size_t i = 0; i < controls.size();) {
+        const int rowBottom = Place(controls[i], window).bottom();
+        size_t j = i;
+        while (j < controls.size() && Place(controls[j], window).top() < rowBottom)
+            ++j;
+        std::vector<QWidget*> row(controls.begin() + i, controls.begin() + j);
+        std::sort(row.begin(), row.end(),
+                  [&](QWidget* a, QWidget* b) { return Place(a, window).left() < Place(b, window).left(); });
+        ordered.insert(ordered.end(), row.begin(), row.end());
+        i = j;
+    }
+    return ordered;
+}
+
+// The keys a user presses to move on: Tab, or Ctrl+Tab in a field where Tab types a tab.
+void MoveOn(QWidget& focused) {
+    auto* text = qobject_cast<QPlainTextEdit*>(&focused);
+    QTest::keyClick(&focused, Qt::Key_Tab,
+                    text && !text->tabChangesFocus() ? Qt::ControlModifier : Qt::NoModifier);
+}
+
+// The controls the focus visits from the first one until it comes back to it.
+std::vector<QWidget*> TabWalk(QDialog& window, QWidget* first) {
+    first->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> visited{first};
+    for (int presses = 0; presses < 100; ++presses) {
+        QWidget* focused = window.focusWidget();
+        if (!focused)
+            break;
+        MoveOn(*focused);
+        QWidget* control = ControlOf(window.focusWidget(), window);
+        if (control == first && ControlOf(focused, window) != first)
+            return visited;
+        if (control && control != visited.back())
+            visited.push_back(control);
+    }
+    ADD_FAILURE() << "Tab never came back to " << first->objectName().toStdString();
+    return visited;
+}
+
+QStringList Names(const std::vector<QWidget*>& widgets) {
+    QStringList out;
+    for (const QWidget* w : widgets)
+        out << w->objectName();
+    return out;
+}
+
+class TabOrderTest : public BoardsFixture {};
+
+TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
+    const std::vector<const char*> okCancel{"ok", "cancel"}, close{"BTN_Close"};
+    const std::vector<Window> windows{
+        {"Makers list", [] { return std::make_unique<MakerDlg>(); }, close},
+        {"Games list", [] { return std::make_unique<GameDlg>(); }, close},
+        {"Locations list", [] { return std::make_unique<LocationsDlg>(); }, close},
+        {"Origins list", [] { return std::make_unique<OriginsDlg>(); }, close},
+        {"PCB Type", [] { return std::make_unique<PcbTypeDlg>(); }, close},
+        {"PCB Fault", [] { return std::make_unique<PcbFaultDlg>(); }, close},
+        {"PCB State", [] { return std::make_unique<PcbStateDlg>(); }, close},
+        {"Location", [] { return std::make_unique<LocationDlg>(); }, okCancel},
+        {"Origin", [] { return std::make_unique<OriginDlg>(); }, okCancel},
+    };
+    for (const Window& c : windows) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> w = c.make();
+        w->show();
+        QApplication::processEvents();
+        const std::vector<QWidget*> expected = ReadingOrder(*w);
+        ASSERT_GE(expected.size(), c.last.size());
+        const std::vector<QWidget*> walked = TabWalk(*w, expected.front());
+        EXPECT_EQ(Names(walked), Names(expected));
+        // The buttons that end the window come last, in their order.
+        QStringList last;
+        for (size_t i = walked.size() - std::min(walked.size(), c.last.size()); i < walked.size(); ++i)
+            last << walked[i]->objectName();
+        QStringList wanted;
+        for (const char* name : c.last)
+            wanted << name;
+        EXPECT_EQ(last, wanted);
+        // Shift+Tab goes back the same way.
+        expected.back()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(expected.back(), Qt::Key_Backtab, Qt::ShiftModifier);
+        if (expected.size() > 1) {
+            EXPECT_EQ(ControlOf(w->focusWidget(), *w), expected[expected.size() - 2]);
+        }
+    }
+}
+
+} // namespace
