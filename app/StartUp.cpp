@@ -11,6 +11,9 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -49,7 +52,8 @@ StartUp::Next StartUp::Prepare() {
     const Next next = CheckBeforeUpgrade();
     if (next != Next::MainWindow)
         return next;
-    const QString failure = UpgradeSchema(session_);
+    const QString failure = UpgradeSchema(session_, AddedIndexesWhen::Later);
+    laterIndexes_ = AddQuickIndexes(session_); // for speed only: a large file gets them after the window
     if (!failure.isEmpty())
         kit::PromptOK(QStringLiteral("The collection file could not be brought up to date: ") + failure);
     InsertDefaultValues();
@@ -162,6 +166,7 @@ void StartUp::Launch() {
     options.backUp = !backedUp_;
     options.stop = &stop_;
     QObject* context = context_.get();
+    BuildIndexesLater();
     worker_ = std::thread([this, options, context] {
         result_ = CheckAndBackUp(path_, options);
         QMetaObject::invokeMethod(
@@ -174,6 +179,8 @@ void StartUp::WaitForChecks() {
         Launch();
     if (worker_.joinable())
         worker_.join();
+    if (indexer_.joinable())
+        indexer_.join();
     Deliver();
 }
 
@@ -181,6 +188,8 @@ void StartUp::StopChecks() {
     stop_ = true;
     if (worker_.joinable())
         worker_.join();
+    if (indexer_.joinable())
+        indexer_.join(); // an index not finished is not kept: the next start builds it
     delivered_ = true;
     context_.reset(); // a result still on its way is dropped with it
     if (current == this)
@@ -202,4 +211,47 @@ void StartUp::Deliver() {
     } else if (!result_.backupError.isEmpty()) {
         kit::PromptOK(QStringLiteral("The automatic backup could not be written: ") + result_.backupError);
     }
+}
+
+// The window is up and the file can be read meanwhile; a write waits for the index (the
+// connection's busy timeout), which takes seconds at a million entries.
+void StartUp::BuildIndexesLater() {
+    if (laterIndexes_.isEmpty() || !window_)
+        return;
+    indexed_ = 0;
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 1000);
+    bar->setMaximumWidth(200);
+    auto* label = new QLabel(QStringLiteral("Indexing the repair logs…"));
+    QStatusBar* status = window_->statusBar();
+    status->addWidget(label);
+    status->addWidget(bar);
+    auto* poll = new QTimer(context_.get());
+    QPointer<DUVO> window = window_;
+    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, window, bar] {
+        const int done = indexed_;
+        if (window && done < 1000) {
+            bar->setValue(done);
+            return;
+        }
+        poll->stop();
+        if (window)
+            window->setStatusBar(nullptr);
+    });
+    poll->start(100);
+    indexer_ = std::thread([this, indexes = laterIndexes_] {
+        kit::Session db;
+        if (db.Open(path_)) {
+            db.SetBusyTimeout(30000);
+            // The new index stays in memory until its commit: written out early, it would keep
+            // the window from reading meanwhile.
+            db.Execute(QStringLiteral("pragma cache_size = -131072"));
+            db.Execute(QStringLiteral("pragma cache_spill = off"));
+            BuildAddedIndexes(db, indexes, [this](int done, int total) {
+                indexed_ = std::min(999, done * 1000 / std::max(1, total));
+                return !stop_;
+            });
+        }
+        indexed_ = 1000;
+    });
 }

@@ -49,6 +49,7 @@ private:
     static QString OfferRestore(const StartCheckResult& result);
     void Launch();
     void Deliver();
+    void BuildIndexesLater();
 
     QString path_;
     Clock clock_;
@@ -62,4 +63,8 @@ private:
     StartCheckResult result_;
     bool delivered_ = true;
     bool launched_ = false;
+    // The indexes left for after the start, built on a connection of their own.
+    QStringList laterIndexes_;
+    std::thread indexer_;
+    std::atomic<int> indexed_{-1}; // per mille; -1 before, 1000 when done
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <QStringList>
 #include <vector>
 
@@ -18,5 +19,10 @@ void ExportShownList(const QTableView& view);
 // titles, then one row per board. Dates as YYYY-MM-DD. False when the boards could not all be
 // read (the session holds why).
 bool AllBoardsTable(std::vector<QStringList>& rows);
+// The same written to `path` as it is read, never all of it in memory; the file is replaced only
+// once every board is in it, and `boards` (when given) says how many it holds. ReadFailed: the
+// session holds why; FileFailed: `error` does.
+enum class AllBoardsWrite { Done, ReadFailed, FileFailed };
+AllBoardsWrite WriteAllBoards(const QString& path, QString& error, int64_t* boards = nullptr);
 // File, "Export boards as CSV…".
 void ExportAllBoards();

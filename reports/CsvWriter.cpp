@@ -23,3 +23,9 @@ void CsvWriter::Row(const QStringList& cells) {
     bytes_ += line.toUtf8();
     ++rows_;
 }
+
+QByteArray CsvWriter::Take() {
+    QByteArray out;
+    out.swap(bytes_);
+    return out;
+}

@@ -13,6 +13,8 @@ public:
 
     void Row(const QStringList& cells);
     const QByteArray& Bytes() const { return bytes_; }
+    // The bytes made so far, handed over: the next rows start a new buffer.
+    QByteArray Take();
     int RowCount() const { return rows_; }
 
     // One field as it is written.

@@ -471,10 +471,16 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
     DUVO main;
     ScriptedUi ui;
     const QString told = "The list could not be read: database disk image is malformed";
+    // The rows go to the file as they are read: the damage shows only once the file is chosen,
+    // and then the file is not written, neither a new one nor over the one that was there.
+    WriteFile("kept.csv", "kept");
+    ui.ChooseFile("Export boards as CSV", FilePath("kept.csv"));
     ui.Answer(told, "OK");
     ASSERT_TRUE(
         kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
-    EXPECT_FALSE(ui.Pending()); // no file was asked for
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_EQ(ReadFile(FilePath("kept.csv")), "kept");
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.csv*"}, QDir::Files), QStringList{"kept.csv"});
 
     // One box for the window, however many of its charts could not be read, once they are.
     ui.OnWindow("Statistics", [&](kit::TopWindow& w) {
@@ -488,4 +494,22 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
     });
     ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "Statistics"}));
     EXPECT_FALSE(ui.Pending());
+}
+
+// A file of many buffers written as it is read holds the same bytes as the whole table made at
+// once.
+TEST_F(ImportExportTest, AnExportWrittenAsItIsReadIsTheWholeTable) {
+    ASSERT_TRUE(Exec("begin"));
+    for (int i = 0; i < 6000; ++i)
+        ASSERT_TRUE(Exec("insert into PCB(GAME_ID, LOCATION_ID, TAG) values(?, ?, ?)",
+                         {i % 2 ? strider : gradius, shelf, QString("%1 ").arg(i) + QString(200, QChar(0x00E9))}));
+    ASSERT_TRUE(Exec("commit"));
+    std::vector<QStringList> table;
+    ASSERT_TRUE(AllBoardsTable(table));
+    QString error;
+    ASSERT_TRUE(WriteCsvFile(FilePath("whole.csv"), table, error)) << error.toStdString();
+    ASSERT_EQ(WriteAllBoards(FilePath("streamed.csv"), error), AllBoardsWrite::Done) << error.toStdString();
+    const QByteArray whole = ReadFile(FilePath("whole.csv"));
+    EXPECT_GT(whole.size(), 2 << 20); // more than one buffer
+    EXPECT_TRUE(ReadFile(FilePath("streamed.csv")) == whole);
 }

@@ -439,3 +439,30 @@ TEST_F(StartUpTest, AnUpgradeThatFailsIsReported) {
     // The backup before the upgrade fitted: it is no bigger than the file.
     EXPECT_EQ(BackupFiles(), QStringList{"DUVO-2026-12-21-0930.db"});
 }
+
+// The log's own index, for speed only: a small file gets it before the window, a large one after
+// it, on a connection of its own, with the file read meanwhile.
+TEST_F(StartUpTest, TheLogsIndexOfALargeFileIsBuiltAfterTheWindowIsUp) {
+    const QString index = "select name from sqlite_master where name = 'IDX_PCB_ACTION$PCB_ID'";
+    Change({"drop index IDX_PCB_ACTION$PCB_ID"});
+    ExpectMainWindow();
+    Start(Day1);
+    EXPECT_EQ(Texts(Path(), index), QStringList{"IDX_PCB_ACTION$PCB_ID"});
+
+    // Large: the highest ID tells it.
+    Change({"drop index IDX_PCB_ACTION$PCB_ID",
+            "insert into PCB_ACTION(ID, PCB_ID, COMMENTARY) values(500000, " + QString::number(mine) + ", 'x')"});
+    const QStringList tagsBefore = Tags(Path());
+    ui.OnMainWindow("DUVO 1.0", [&](kit::MainWindow& w) {
+        EXPECT_EQ(Texts(Path(), index), QStringList()); // not before the window
+        kit::Sql sql(kit::Session::Current());
+        EXPECT_TRUE(sql.Execute("select count(*) from PCB_ACTION") && sql.Fetch()); // the file is read
+        EXPECT_EQ(sql[0].ToInt64(), 301);
+        WaitForStartChecks();
+        w.Break();
+    });
+    Start(Day2);
+    EXPECT_EQ(Texts(Path(), index), QStringList{"IDX_PCB_ACTION$PCB_ID"});
+    EXPECT_EQ(Tags(Path()), tagsBefore);
+    EXPECT_EQ(Integrity(Path()), "ok");
+}

@@ -59,6 +59,10 @@ public:
     DataStamp GetDataStamp();
 
     void SetBusyTimeout(int ms);
+    // Calls `goOn` every `steps` steps of the statement running (about ten steps a row read);
+    // false from it ends the statement with SQLITE_INTERRUPT. An empty function removes it. One
+    // connection has one such handler: this and SetInterrupt() replace each other's.
+    void SetProgressHandler(int steps, std::function<bool()> goOn);
     int64_t GetInsertedId() const;
     // Rows changed by the last insert, update or delete that completed on this connection; a
     // write a trigger ignored changed none.
@@ -118,6 +122,7 @@ private:
     std::unique_ptr<sqlite3, Closer> db_;
     std::set<QString> functions_;        // defined on the open connection
     QHash<QString, sqlite3_stmt*> idle_; // prepared, not in use: one per text
+    std::unique_ptr<std::function<bool()>> progress_;
     QString lastError_;
     int lastErrorCode_ = 0;
     QString errorStatement_;
