@@ -2,8 +2,10 @@
 
 #include "app/BackupFacts.h"
 #include "app/DUVO.h"
+#include "db/Backups.h"
 #include "db/DefaultValues.h"
 #include "db/Integrity.h"
+#include "db/Restore.h"
 #include "db/Schema.h"
 #include "kit/ui/Progress.h"
 #include "kit/ui/Prompts.h"
@@ -40,13 +42,52 @@ StartUp* StartUp::Current() {
 }
 
 bool StartUp::Open() {
+    if (!KeepBeforeRecovery()) {
+        declined_ = true;
+        return false;
+    }
     if (!session_.Open(path_))
         return false;
     kit::Session::SetDefault(&session_);
     return true;
 }
 
+// SQLite plays a journal beside the file back into it at the first read, whatever file the
+// journal came from: a backup copied over the file after a crash, or another collection's journal,
+// can leave it damaged. What was there is copied first, so that nothing of it can be lost.
+bool StartUp::KeepBeforeRecovery() {
+    bool journal = false;
+    for (const char* suffix : {"-journal", "-wal"})
+        journal |= QFileInfo(path_ + QLatin1String(suffix)).size() > 0;
+    if (!journal || !QFileInfo(path_).isFile())
+        return true;
+    QString error;
+    recoveryCopy_ = Backups(path_).KeepBeforeRecovery(path_, clock_(), &error);
+    if (!recoveryCopy_.isEmpty())
+        return true;
+    return kit::PromptYesNoSafe(
+        QStringLiteral("The collection file has a journal beside it, which will be played back into it, and "
+                       "the two could not be copied first: ") +
+        error + QStringLiteral("\n\nOpen it all the same ?"));
+}
+
+StartUp::Next StartUp::CheckAfterRecovery() {
+    if (recoveryCopy_.isEmpty())
+        return Next::MainWindow;
+    StartCheckResult result;
+    result.problem = QuickCheck(session_, &result.details); // the first read plays the journal back
+    session_.ClearError();
+    if (result.problem.isEmpty())
+        return Next::MainWindow;
+    result.soundBackup = Backups(path_).NewestSound();
+    restoreFile_ = OfferRestore(result);
+    return restoreFile_.isEmpty() ? Next::MainWindow : Next::Restore;
+}
+
 StartUp::Next StartUp::Prepare() {
+    const Next recovered = CheckAfterRecovery();
+    if (recovered != Next::MainWindow)
+        return recovered;
     if (!AcceptsReceivedObjects())
         return Next::Quit;
     const Next next = CheckBeforeUpgrade();
@@ -63,19 +104,26 @@ StartUp::Next StartUp::Prepare() {
 
 // DUVO makes neither triggers nor views: a file that has some was made or changed elsewhere, and
 // a trigger runs on every change DUVO writes.
-bool StartUp::AcceptsReceivedObjects() {
-    const QStringList triggers = SchemaObjects(session_, QStringLiteral("trigger"));
-    const QStringList views = SchemaObjects(session_, QStringLiteral("view"));
-    session_.ClearError();
+QString StartUp::ReceivedObjectsQuestion(kit::Session& session) {
+    const QStringList triggers = SchemaObjects(session, QStringLiteral("trigger"));
+    const QStringList views = SchemaObjects(session, QStringLiteral("view"));
+    session.ClearError();
     if (triggers.isEmpty() && views.isEmpty())
-        return true;
+        return {};
     QStringList lines;
     if (!triggers.isEmpty())
         lines << QStringLiteral("This collection contains triggers that run on every change: ") +
                      Names(triggers);
     if (!views.isEmpty())
         lines << QStringLiteral("This collection contains views: ") + Names(views);
-    return kit::PromptYesNo(lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nOpen it all the same ?"));
+    return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nOpen it all the same ?");
+}
+
+bool StartUp::AcceptsReceivedObjects() {
+    if (trusted_)
+        return true;
+    const QString question = ReceivedObjectsQuestion(session_);
+    return question.isEmpty() || kit::PromptYesNo(question);
 }
 
 // An older file is checked and backed up before the upgrade changes it; a new file has nothing to
@@ -106,9 +154,17 @@ StartUp::Next StartUp::CheckBeforeUpgrade() {
 }
 
 QString StartUp::OfferRestore(const StartCheckResult& result) {
+    offered_ = true;
     const QString damaged = QStringLiteral("The collection file is damaged: ") + result.problem;
+    if (!recoveryCopy_.isEmpty() && RestoreProblem(recoveryCopy_, path_).isEmpty() &&
+        kit::PromptYesNo(damaged +
+                             QStringLiteral("\n\nIt had a journal beside it, which was played back into it. "
+                                            "Restore the file as it was before, %1 (without the journal) ?")
+                                 .arg(QFileInfo(recoveryCopy_).fileName()),
+                         result.details))
+        return recoveryCopy_;
     if (result.soundBackup.isEmpty()) {
-        kit::PromptOK(damaged + QStringLiteral("\n\nThere is no sound backup to restore."));
+        kit::PromptOK(damaged + QStringLiteral("\n\nThere is no sound backup to restore."), result.details);
         return {};
     }
     const BackupFacts facts = BackupFacts::Of(result.soundBackup);
@@ -116,7 +172,7 @@ QString StartUp::OfferRestore(const StartCheckResult& result) {
                                                       "backup of %2 (%3).")
                                            .arg(QFileInfo(result.soundBackup).fileName(), facts.Taken(),
                                                 facts.Boards());
-    return kit::PromptYesNo(question) ? result.soundBackup : QString();
+    return kit::PromptYesNo(question, result.details) ? result.soundBackup : QString();
 }
 
 namespace {
@@ -205,6 +261,8 @@ void StartUp::Deliver() {
     if (result_.stopped || !window_)
         return;
     if (!result_.problem.isEmpty()) {
+        if (offered_)
+            return; // asked before the window opened
         const QString backup = OfferRestore(result_);
         if (!backup.isEmpty() && window_)
             window_->RequestRestore(backup);

@@ -3,6 +3,7 @@
 //   DuvoBench [--list] [--quick] [benchmark flags]
 // The PCB list is measured pair by pair (ListPairs.cpp); --list measures only that.
 #include "app/DUVO.h"
+#include "app/CollectionLock.h"
 #include "app/StartUp.h"
 #include "bench/BenchData.h"
 #include "bench/ListPairs.h"
@@ -109,9 +110,8 @@ StartTimes StartOn(const QString& path) {
     StartTimes times;
     const auto t = Clock::now();
     {
-        QLockFile lock(path + QStringLiteral(".lock"));
-        lock.setStaleLockTime(0);
-        lock.tryLock(0);
+        CollectionLock lock(path);
+        lock.Take();
         StartUp start(path, {});
         start.Open();
         start.Prepare();

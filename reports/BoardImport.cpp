@@ -197,6 +197,8 @@ bool BoardImport::Resolve() {
         bool kept = false;
         if (table_.unclosedQuote != 0 && board.row >= table_.unclosedQuote)
             why = QStringLiteral("a quoted field is never closed");
+        else if (const auto problem = table_.problems.find(board.row); problem != table_.problems.end())
+            why = problem->second;
         else
             kept = ResolveRow(table_.records[i], board, why);
         if (!why.isEmpty())

@@ -513,3 +513,60 @@ TEST_F(ImportExportTest, AnExportWrittenAsItIsReadIsTheWholeTable) {
     EXPECT_GT(whole.size(), 2 << 20); // more than one buffer
     EXPECT_TRUE(ReadFile(FilePath("streamed.csv")) == whole);
 }
+
+// A tag that begins as a formula is not run by the spreadsheet that opens the export, and comes
+// back from it as it was.
+TEST_F(ImportExportTest, FormulaTagsAreExportedAsTextAndImportBackTheSame) {
+    const QStringList tags = {"=cmd|' /C calc'!A0", "+HYPERLINK(\"http://example.invalid\")", "-12", "@SUM(A1)",
+                              "'=mine"};
+    for (const QString& tag : tags)
+        AddBoard(strider, Type("Original"), State("Dead"), shelf, tag);
+    std::vector<QStringList> table;
+    ASSERT_TRUE(AllBoardsTable(table));
+    QString error;
+    ASSERT_TRUE(WriteCsvFile(FilePath("all.csv"), table, error)) << error.toStdString();
+    const QByteArray bytes = ReadFile(FilePath("all.csv"));
+    for (const char* written : {",'=cmd|' /C calc'!A0,", ",\"'+HYPERLINK(", ",'-12,", ",'@SUM(A1),", ",''=mine,"})
+        EXPECT_TRUE(bytes.contains(written)) << written;
+    ASSERT_TRUE(Exec("delete from PCB"));
+    Import(FilePath("all.csv"), [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        static_cast<ScriptedUi*>(&kit::Ui())->Answer("5 boards imported.", "OK");
+        dlg.ok.click();
+    });
+    QStringList stored;
+    for (const auto& r : Rows("select TAG from PCB"))
+        stored << r[0].ToText();
+    stored.sort();
+    QStringList expected = tags;
+    expected.sort();
+    EXPECT_EQ(stored, expected);
+}
+
+TEST_F(ImportExportTest, AFileTooWideIsRefusedAtOnceAndANulCellRefusesItsRow) {
+    QByteArray wide = "Game,Tag\n";
+    for (int i = 0; i < 1000000; ++i)
+        wide += "ab,";
+    {
+        DUVO main;
+        ScriptedUi ui;
+        ui.ChooseFile("Import boards from CSV", WriteFile("wide.csv", wide));
+        ui.Answer("The file can't be imported: row 2 has more than 1000 columns: this is no list of boards.",
+                  "OK");
+        ASSERT_TRUE(
+            kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Import boards from CSV…"}));
+    }
+    const QString path =
+        WriteFile("nul.csv", QByteArray("Game;Tag\nCapcom - Strider;S1\nKonami - Gradius;G") + '\0' + " 1\n");
+    Import(path, [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        ASSERT_EQ(dlg.TAB_problems.GetCount(), 1);
+        EXPECT_EQ(dlg.TAB_problems.GetShownText(0, 0) + ": " + dlg.TAB_problems.GetShownText(0, 1),
+                  "3: not imported: a cell holds a NUL character");
+        static_cast<ScriptedUi*>(&kit::Ui())->Answer("1 board imported.", "OK");
+        dlg.ok.click();
+    });
+    EXPECT_EQ(Count("PCB"), 1);
+    EXPECT_EQ(Scalar("select count(*) from PCB where instr(TAG, char(0)) > 0"), kit::Value(0));
+}

@@ -168,21 +168,6 @@ void Session::GiveBackStatement(const QString& text, sqlite3_stmt* st) {
     idle_.insert(text, st);
 }
 
-namespace {
-int Interrupted(void* flag) {
-    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
-}
-} // namespace
-
-void Session::SetInterrupt(const std::atomic<bool>* stop) {
-    if (!db_)
-        return;
-    if (stop)
-        sqlite3_progress_handler(db_.get(), 1000, Interrupted, const_cast<std::atomic<bool>*>(stop));
-    else
-        sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
-}
-
 bool Session::DefineFunction(const QString& name, int args, Function fn) {
     if (!db_) {
         SetError(QStringLiteral("database is not open"), QString(), SQLITE_MISUSE);
