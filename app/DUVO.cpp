@@ -4,6 +4,7 @@
 #include "app/HomeView.h"
 #include "boards/BoardReports.h"
 #include "boards/PcbsDlg.h"
+#include "boards/RemovedDlg.h"
 #include "db/Backups.h"
 #include "db/Integrity.h"
 #include "db/Restore.h"
@@ -105,6 +106,7 @@ void DUVO::FileMenu(kit::Bar& bar) {
 void DUVO::PcbMenu(kit::Bar& bar) {
     bar.Add(QStringLiteral("PCB &list"), [this] { OpenPcbList(); });
     bar.Add(QStringLiteral("&Statistics"), [this] { OpenStatistics(); });
+    bar.Add(QStringLiteral("&Recently removed…"), [] { RunDialog<RemovedDlg>(); });
 }
 
 void DUVO::OptionsMenu(kit::Bar& bar) {

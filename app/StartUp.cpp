@@ -5,6 +5,7 @@
 #include "db/Backups.h"
 #include "db/DefaultValues.h"
 #include "db/Integrity.h"
+#include "db/RemovedItems.h"
 #include "db/Restore.h"
 #include "db/Schema.h"
 #include "kit/ui/Progress.h"
@@ -98,6 +99,9 @@ StartUp::Next StartUp::Prepare() {
     if (!failure.isEmpty())
         kit::PromptOK(QStringLiteral("The collection file could not be brought up to date: ") + failure);
     InsertDefaultValues();
+    // Removed pictures are kept a month for "Recently removed", then their bytes go.
+    if (!session_.IsReadOnly())
+        RemovedItems::PurgePictures(session_, clock_().addDays(-30));
     session_.ClearError();
     return Next::MainWindow;
 }

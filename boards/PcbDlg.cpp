@@ -8,6 +8,7 @@
 #include "db/FaultOptions.h"
 #include "db/Tables.h"
 #include "forms/MyImages.h"
+#include "kit/sql/ChangeLog.h"
 #include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
@@ -518,6 +519,7 @@ kit::WriteOutcome PcbDlg::WriteLog(int64_t pcbId, const std::function<kit::Write
                                    int64_t newParentId) {
     kit::Session& db = Db();
     db.ClearError();
+    const kit::ChangeAction action(db); // the entry and the renumbering it makes necessary
     // The log is read before it is written: with the write lock taken first, a lock held by
     // another program is waited for instead of failing at once.
     kit::Transaction transaction(db, kit::Transaction::Lock::Immediate);

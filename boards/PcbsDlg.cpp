@@ -5,6 +5,7 @@
 #include "boards/PcbDlg.h"
 #include "boards/SearchText.h"
 #include "boards/StateList.h"
+#include "db/RemovedItems.h"
 #include "db/StateColors.h"
 #include "db/Tables.h"
 #include "kit/sql/Dates.h"
@@ -511,6 +512,35 @@ void PcbsDlg::PcbListMenu() {
     TAB_pcbs.AddAction(kit::RowAction::Add, QStringLiteral("Create"), [this] { NewPcb(); });
     TAB_pcbs.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { EditPcb(0); });
     TAB_pcbs.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemovePcb(); });
+    undoAction = &TAB_pcbs.AddAction(
+        kit::RowAction::Other, QStringLiteral("Undo removal"), [this] { UndoRemoval(); },
+        [this] { return lastRemoval != 0; });
+    undoAction->setShortcut(QKeySequence::Undo);
+    // Anywhere in the window: the search field keeps its own undo while it has the focus.
+    undoAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(undoAction);
+}
+
+void PcbsDlg::UndoRemoval() {
+    if (lastRemoval == 0)
+        return;
+    kit::Session& db = kit::Session::Current();
+    int64_t id = 0;
+    const kit::WriteOutcome outcome = RemovedItems::Restore(db, lastRemoval, id);
+    if (outcome != kit::WriteOutcome::Done) {
+        if (outcome == kit::WriteOutcome::Removed)
+            kit::PromptOK(QStringLiteral("This was put back already."));
+        else
+            kit::PromptWrite([outcome] { return outcome; }, {},
+                             [&db] { kit::PromptFailure(QStringLiteral("The board could not be put back."), db); });
+    } else {
+        BoardChanged(id);
+        LoadPcbList(ascending);
+        TAB_pcbs.FindSetCursor(id);
+    }
+    lastRemoval = 0;
+    undoAction->setText(QStringLiteral("Undo removal"));
+    TAB_pcbs.UpdateActions();
 }
 
 void PcbsDlg::HeaderMenu(kit::Bar& bar) {
@@ -621,7 +651,10 @@ void PcbsDlg::RemovePcb() {
         return;
     kit::Session& db = kit::Session::Current();
     db.ClearError();
-    const kit::WriteOutcome outcome = BoardRemoval::Remove(db, id);
+    const QString what =
+        QStringLiteral("%1 %2").arg(TAB_pcbs.Get(row, GAME).ToText(), TAB_pcbs.Get(row, TAG).ToText()).trimmed();
+    int64_t removal = 0;
+    const kit::WriteOutcome outcome = BoardRemoval::Remove(db, id, &removal);
     if (outcome != kit::WriteOutcome::Done) {
         kit::PromptWrite(
             [outcome] { return outcome; }, {},
@@ -642,4 +675,9 @@ void PcbsDlg::RemovePcb() {
     // The next board takes the removed one's place (the last one, when it was the last).
     TAB_pcbs.SetCursor(std::min(row, TAB_pcbs.GetCount() - 1));
     ShowCount();
+    if (removal != 0) {
+        lastRemoval = removal;
+        undoAction->setText(QStringLiteral("Undo removal of %1").arg(what));
+        TAB_pcbs.UpdateActions();
+    }
 }

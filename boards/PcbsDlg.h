@@ -32,6 +32,8 @@ public:
     void NewPcb();
     void EditPcb(int64_t id);
     void RemovePcb();
+    // Puts back the board removed last in this window (Ctrl+Z), with its log and pictures.
+    void UndoRemoval();
     void LoadFaultFilters();
     void SetTabOrder();
 
@@ -94,5 +96,7 @@ private:
     bool searching = false;  // words are typed: only boards found are listed
     std::vector<bool> found; // per board, from the newest search
     std::unordered_map<int, int64_t> foundByEntry;
+    int64_t lastRemoval = 0;          // the change log's action of the last removal here
+    QAction* undoAction = nullptr;
     QString logError; // why the newest search could not read the logs
 };

@@ -80,6 +80,16 @@ void DeclareTables(kit::SqlSchema& schema) {
                   {"blob", THUMB, false},
                   {"integer", WIDTH, false},
                   {"integer", HEIGHT, false}});
+    // What DUVO changed, column by column, so that it can be undone. The values have no declared
+    // type: each keeps the type it was stored with.
+    DeclareTable(schema, CHANGE_LOG,
+                 {{"datetime", CHANGED, false},
+                  {"integer", ACTION_ID, true},
+                  {"text", TABLE_NAME, true, "ROW_ID"},
+                  {"integer", ROW_ID, false},
+                  {"text", COLUMN_NAME, false},
+                  {"", OLD_VALUE, false},
+                  {"", NEW_VALUE, false}});
 }
 
 QStringList AddedIndexes() {

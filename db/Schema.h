@@ -11,7 +11,7 @@ class Session;
 } // namespace kit
 
 // The tables of DUVO.db, in the order they are created, with their indexed columns: the nine of
-// the collection, then the board and entry pictures.
+// the collection, then the board and entry pictures, then the change log.
 void DeclareTables(kit::SqlSchema& schema);
 // Brings any file up to the schema: the upgrade script, then the attributes script, each
 // statement on its own, failures skipped; the last error is cleared afterwards. A statement fails

@@ -2,6 +2,7 @@
 
 #include "db/StateColors.h"
 #include "db/Tables.h"
+#include "kit/sql/ChangeLog.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/StoredRow.h"
@@ -336,6 +337,7 @@ QString BoardImport::ToCreate() const {
 bool BoardImport::Store(const std::function<bool(int done, int total)>& progress) {
     kit::Session& db = *kit::Session::Default();
     db.ClearError();
+    const kit::ChangeAction action(db); // the whole import is one thing the user did
     kit::Transaction transaction(db, kit::Transaction::Lock::Immediate);
     if (!transaction.IsOpen())
         return false;

@@ -217,6 +217,8 @@ TEST_P(GridKeysTest, FromTheMenuKeyOrShiftF10TheFirstEnterRunsTheHighlightedItem
 
 const QStringList addEditRemove{"Add | Ins", "Edit | Enter", "Remove | Del"};
 const QStringList createEditRemove{"Create | Ins", "Edit | Enter", "Remove | Del"};
+// The PCB list also undoes its last removal, greyed until there is one.
+const QStringList boardsMenu{"Create | Ins", "Edit | Enter", "Remove | Del", "Undo removal | Ctrl+Z"};
 const QStringList records{"Insert record | Ins", "Edit record | Enter", "Delete record | Del"};
 
 const GridWindow windows[] = {
@@ -259,7 +261,7 @@ const GridWindow windows[] = {
      Runs("New PCB"),
      Runs("Edit PCB"),
      Asks("Delete PCB ?", "No"),
-     createEditRemove},
+     boardsMenu},
     {"Types",
      {"Options", "Default values", "PCB Types"},
      "PCB Type",

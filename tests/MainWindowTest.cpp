@@ -24,7 +24,7 @@ TEST_F(MainWindowTest, MenuTreeHasTheTextsInOrder) {
         kit::MenuItems(main, {"File"}),
         (QStringList{"Makers", "Games", "Locations", "Origins", "-", "Back up now…", "Restore from backup…",
                      "-", "Export boards as CSV…", "Import boards from CSV…", "-", "Exit"}));
-    EXPECT_EQ(kit::MenuItems(main, {"PCB"}), (QStringList{"PCB list", "Statistics"}));
+    EXPECT_EQ(kit::MenuItems(main, {"PCB"}), (QStringList{"PCB list", "Statistics", "Recently removed…"}));
     EXPECT_EQ(kit::MenuItems(main, {"Options"}), (QStringList{"Default values >"}));
     EXPECT_EQ(kit::MenuItems(main, {"Options", "Default values"}),
               (QStringList{"PCB Faults", "PCB States", "PCB Types"}));

@@ -90,7 +90,7 @@ TEST_F(PcbsDlgTest, EmptyDatabaseGivesAnEmptyListAndTheFilters) {
     EXPECT_EQ(dlg.DL_State.count(), 1);
     EXPECT_EQ(dlg.DL_State.currentText(), "All");
     EXPECT_EQ(dlg.Faults().GetCount(), 0);
-    EXPECT_EQ(dlg.TAB_pcbs.MenuItems(), (QStringList{"Create", "[x] Edit", "[x] Remove"}));
+    EXPECT_EQ(dlg.TAB_pcbs.MenuItems(), (QStringList{"Create", "[x] Edit", "[x] Remove", "[x] Undo removal"}));
     QStringList titles;
     for (int c = 0; c < dlg.TAB_pcbs.GetColumnCount(); ++c)
         titles << dlg.TAB_pcbs.ColumnAt(c).GetTitle();

@@ -66,10 +66,14 @@ TEST_F(SchemaTest, AnUpgradeIsWholeOrNotAtAll) {
     EXPECT_EQ(file.readAll(), before);
 }
 
-TEST_F(SchemaTest, NewFileGetsExactlyTheTenTablesAndFifteenIndexes) {
+TEST_F(SchemaTest, NewFileGetsExactlyTheElevenTablesAndTheirIndexes) {
     OpenDatabase(false);
     EXPECT_EQ(Names("table"), (QStringList{"MAKER", "GAME", "PCB_TYPE", "PCB_STATE", "PCB_FAULT", "PCB",
-                                           "PCB_ACTION", "LOCATION", "ORIGIN", "PCB_PICTURE"}));
+                                           "PCB_ACTION", "LOCATION", "ORIGIN", "PCB_PICTURE", "CHANGE_LOG"}));
+    // The values typeless, so that each keeps the type it was stored with.
+    EXPECT_EQ(Columns("CHANGE_LOG"),
+              (QStringList{"ID integer", "CHANGED datetime", "ACTION_ID integer", "TABLE_NAME text",
+                           "ROW_ID integer", "COLUMN_NAME text", "OLD_VALUE ", "NEW_VALUE "}));
     EXPECT_EQ(Columns("PCB_PICTURE"),
               (QStringList{"ID integer", "PCB_ID integer", "PCB_ACTION_ID integer", "ADDED datetime",
                            "CAPTION text", "IMAGE blob", "THUMB blob", "WIDTH integer", "HEIGHT integer"}));
@@ -90,7 +94,8 @@ TEST_F(SchemaTest, NewFileGetsExactlyTheTenTablesAndFifteenIndexes) {
                      "IDX_PCB_STATE$LABEL", "IDX_PCB_FAULT$LABEL", "IDX_PCB$TAG", "IDX_PCB$LAST_TEST_DATE",
                      "IDX_PCB_ACTION$ACTION_DATE", "IDX_PCB_ACTION$COMMENTARY", "IDX_PCB_ACTION$ACTION_TYPE",
                      "IDX_LOCATION$LABEL", "IDX_ORIGIN$NAME", "IDX_ORIGIN$ORIGIN", "IDX_ORIGIN$COMMENTARY",
-                     "IDX_PCB_PICTURE$PCB_ID", "IDX_PCB_ACTION$PCB_ID", "IDX_PCB_ACTION$OPEN"}));
+                     "IDX_PCB_PICTURE$PCB_ID", "IDX_CHANGE_LOG$ACTION_ID", "IDX_CHANGE_LOG$TABLE_NAME",
+                     "IDX_PCB_ACTION$PCB_ID", "IDX_PCB_ACTION$OPEN"}));
     EXPECT_EQ(Scalar("select count(*) from pragma_table_info('PCB') where pk = 1 and name = 'ID'").ToInt(),
               1);
     // Nothing that a program reading the tables would have to know of.
@@ -132,7 +137,7 @@ TEST_F(SchemaTest, PartialFileGainsExactlyWhatIsMissing) {
     EXPECT_TRUE(pcb[0][4].IsNull());
     EXPECT_EQ(Scalar("select MAKER_NAME from MAKER where ID = 1").ToText(), "Konami");
     EXPECT_EQ(Scalar("select count(*) from sqlite_master where name = 'IDX_PCB$LAST_TEST_DATE'").ToInt(), 1);
-    EXPECT_EQ(Scalar("select count(*) from sqlite_master where type = 'table'").ToInt(), 10);
+    EXPECT_EQ(Scalar("select count(*) from sqlite_master where type = 'table'").ToInt(), 11);
 }
 
 // A file made before the log had its own index gains it at the next start, and a board's log is

@@ -220,6 +220,11 @@ int64_t Session::GetInsertedId() const {
     return db_ ? sqlite3_last_insert_rowid(db_.get()) : 0;
 }
 
+void Session::SetInsertedId(int64_t id) {
+    if (db_)
+        sqlite3_set_last_insert_rowid(db_.get(), id);
+}
+
 int64_t Session::GetChanges() const {
     return db_ ? sqlite3_changes64(db_.get()) : 0;
 }

@@ -59,11 +59,18 @@ public:
     DataStamp GetDataStamp();
 
     void SetBusyTimeout(int ms);
+
+    // The change log's current action on this connection (see ChangeAction); 0 when none is
+    // open or none was numbered yet.
+    int64_t& ActionSlot() { return actionId_; }
+    int& ActionDepth() { return actionDepth_; }
     // Calls `goOn` every `steps` steps of the statement running (about ten steps a row read);
     // false from it ends the statement with SQLITE_INTERRUPT. An empty function removes it. A
     // connection has one such handler: a second call replaces the first.
     void SetProgressHandler(int steps, std::function<bool()> goOn);
     int64_t GetInsertedId() const;
+    // What GetInsertedId() gives until the next insert (after bookkeeping rows were inserted).
+    void SetInsertedId(int64_t id);
     // Rows changed by the last insert, update or delete that completed on this connection; a
     // write a trigger ignored changed none.
     int64_t GetChanges() const;
@@ -123,6 +130,8 @@ private:
     int lastErrorCode_ = 0;
     QString errorStatement_;
     uint64_t openSerial_ = 0;
+    int64_t actionId_ = 0;
+    int actionDepth_ = 0;
 };
 
 // Rolls back unless committed; Commit() reports whether the commit went through.

@@ -1,5 +1,6 @@
 #include "kit/sql/StoredRow.h"
 
+#include "kit/sql/ChangeLog.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
 
@@ -56,6 +57,15 @@ RowWrite RowWrite::Insert(const SqlId& table, std::vector<SqlId> columns, std::v
     return w;
 }
 
+RowWrite RowWrite::InsertSelect(const SqlId& table, std::vector<SqlId> columns, const QString& select,
+                                std::vector<Value> values) {
+    RowWrite w(Kind::InsertSelect, table, SqlId("rowid"));
+    w.columns_ = std::move(columns);
+    w.select_ = select;
+    w.values_ = std::move(values);
+    return w;
+}
+
 RowWrite RowWrite::Update(const SqlId& table, const SqlId& keyColumn, const Value& key,
                           std::vector<SqlId> columns, std::vector<Value> values) {
     RowWrite w(Kind::Update, table, keyColumn);
@@ -98,6 +108,13 @@ SqlStatement RowWrite::Statement() const {
     switch (kind_) {
     case Kind::Insert:
         return InsertInto(table_, columns_, values_);
+    case Kind::InsertSelect: {
+        QStringList names;
+        for (const SqlId& c : columns_)
+            names << c.ToString();
+        return {QStringLiteral("insert into %1(%2) ").arg(table_.ToString(), names.join(QLatin1Char(','))) + select_,
+                values_};
+    }
     case Kind::Update:
         return UpdateWhere(table_, columns_, values_, keyColumn_, key_);
     case Kind::Delete:
@@ -160,16 +177,25 @@ struct CheckedWrite {
             return o;
         if (const WriteOutcome o = Compare(session, w, seen); o != WriteOutcome::Done)
             return o;
+        const bool logged = ChangeLog::IsKept(session);
+        int64_t first = 0;
+        if (logged && !ChangeLog::Before(session, w, first))
+            return WriteOutcome::Failed;
         const SqlStatement statement = w.Statement();
         Sql sql(session);
         if (!sql.Execute(statement))
             return WriteOutcome::Failed;
         if (w.kind_ == RowWrite::Kind::DeleteAll || session.GetChanges() > 0) {
-            if (w.kind_ == RowWrite::Kind::Insert)
-                seen.insertedId = session.GetInsertedId();
+            const int64_t inserted = session.GetInsertedId();
+            if (w.kind_ == RowWrite::Kind::Insert || w.kind_ == RowWrite::Kind::InsertSelect)
+                seen.insertedId = inserted;
+            if (logged && !ChangeLog::After(session, w, first, inserted))
+                return WriteOutcome::Failed;
+            // The change log's rows are bookkeeping: the caller asks for the row it wrote.
+            session.SetInsertedId(inserted);
             return Written(session, w, seen);
         }
-        if (w.kind_ != RowWrite::Kind::Insert) {
+        if (w.kind_ != RowWrite::Kind::Insert && w.kind_ != RowWrite::Kind::InsertSelect) {
             switch (StoredRow::Exists(session, w.table_, w.keyColumn_, w.key_)) {
             case StoredRow::Read::Missing:
                 return WriteOutcome::Removed;

@@ -56,9 +56,13 @@ struct Owner {
 // Anything but Done leaves nothing of the write stored.
 class RowWrite {
 public:
-    enum class Kind { Insert, Update, Delete, DeleteAll };
+    enum class Kind { Insert, InsertSelect, Update, Delete, DeleteAll };
 
     static RowWrite Insert(const SqlId& table, std::vector<SqlId> columns, std::vector<Value> values);
+    // One row whose values a select gives exactly as stored elsewhere (each keeps its SQL type):
+    // "insert into T(columns) <select>", the select's parameters in `values`.
+    static RowWrite InsertSelect(const SqlId& table, std::vector<SqlId> columns, const QString& select,
+                                 std::vector<Value> values);
     static RowWrite Update(const SqlId& table, const SqlId& keyColumn, const Value& key,
                            std::vector<SqlId> columns, std::vector<Value> values);
     static RowWrite Delete(const SqlId& table, const SqlId& keyColumn, const Value& key);
@@ -91,6 +95,7 @@ private:
     Value key_;
     std::vector<SqlId> columns_;
     std::vector<Value> values_;
+    QString select_;
     std::vector<Owner> owners_;
     enum class Expect { Nothing, Values, Stamps } expect_ = Expect::Nothing;
     std::vector<Value> expectedValues_;
