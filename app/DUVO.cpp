@@ -1,6 +1,7 @@
 #include "app/DUVO.h"
 
 #include "app/BackupFacts.h"
+#include "app/HomeView.h"
 #include "boards/BoardReports.h"
 #include "boards/PcbsDlg.h"
 #include "boards/RemovedDlg.h"
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 namespace {
 const QString CollectionFiles = QStringLiteral("DUVO collections (*.db);;All files (*)");
@@ -68,11 +70,21 @@ DUVO::DUVO() {
     menu.setAccessibleName(QStringLiteral("Main menu"));
     kit::SetMenuBar(menu, [this](kit::Bar& bar) { MainMenu(bar); });
     InitLayout(); // below the filled menu bar
+    home_ = new HomeView;
+    auto* client = new QVBoxLayout(centralWidget());
+    client->addWidget(home_);
+    home_->Refresh();
+    // Whatever a window changed shows once the main window is in front again.
+    kit::TopWindow::SetWhenAllClosed([this] { home_->Refresh(); });
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] { OpenFirstMenu(); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] { home_->FocusFind(); });
 }
 
-DUVO::~DUVO() = default;
+DUVO::~DUVO() {
+    kit::TopWindow::SetWhenAllClosed({});
+}
 
 void DUVO::MainMenu(kit::Bar& bar) {
     bar.Sub(QStringLiteral("&File"), [this](kit::Bar& b) { FileMenu(b); });
@@ -231,14 +243,9 @@ void DUVO::RequestRestore(const QString& backup) {
     Break(kit::IDOK);
 }
 
-bool DUVO::focusNextPrevChild(bool) {
-    // Tab does not move the focus in the main window.
-    return false;
-}
-
 void DUVO::keyPressEvent(QKeyEvent* event) {
     // The program ends only through File, Exit and the close box, never on a stray Escape.
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape) {
         event->ignore();
         return;
     }

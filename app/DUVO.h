@@ -6,7 +6,9 @@
 
 #include <QMenuBar>
 
-// The main window: a menu bar from which every list is opened.
+class HomeView;
+
+// The main window: a menu bar from which every list is opened, above the collection's home.
 class DUVO : public WithDUVOLayout<kit::MainWindow> {
     Q_OBJECT
 public:
@@ -38,13 +40,14 @@ public:
     void OpenFirstMenu();
 
     QMenuBar& Menu() { return *menuBar(); }
+    HomeView& Home() const { return *home_; }
 
 protected:
-    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString CollectionPath() const;
 
     QString restoreFile_;
+    HomeView* home_;
 };

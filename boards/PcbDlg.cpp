@@ -209,6 +209,32 @@ bool PcbDlg::StoreExisting(int64_t id) {
                             [] { TellFailure(QStringLiteral("The board could not be changed.")); });
 }
 
+int64_t PcbDlg::RunNew() {
+    int64_t id = 0;
+    PcbDlg dlg;
+    dlg.PrepareNew();
+    // Stored before the editor closes: a failed insert keeps everything as typed.
+    dlg.WhenAccept = [&dlg, &id] {
+        id = dlg.StoreNew();
+        return id != 0;
+    };
+    if (dlg.Run() != kit::IDOK)
+        return 0;
+    if (kit::PromptYesNo(QStringLiteral("Do you want to create an initial analysis ?"))) {
+        dlg.AddAnalysis(id);
+        RunExisting(id);
+    }
+    return id;
+}
+
+bool PcbDlg::RunExisting(int64_t id) {
+    PcbDlg dlg;
+    if (!dlg.PrepareExisting(id))
+        return false;
+    dlg.WhenAccept = [&dlg, id] { return dlg.StoreExisting(id); };
+    return dlg.Run() == kit::IDOK;
+}
+
 // ---- the record binding
 
 bool PcbDlg::Load(int64_t id) {

@@ -36,6 +36,13 @@ public:
     // the user why not, or when the user would not overwrite another writer's change.
     bool StoreExisting(int64_t id);
 
+    // "New PCB" as every opener runs it: stored on OK, then the offer of an initial analysis and,
+    // when taken, the board's editor. The new board's ID, or 0 when it was cancelled.
+    static int64_t RunNew();
+    // "Edit PCB" on stored board `id`; true when it was confirmed and stored. The log may have
+    // changed through the tree either way.
+    static bool RunExisting(int64_t id);
+
     // The record binding of PCB, nine columns.
     bool Load(int64_t id);
     kit::SqlStatement InsertStatement() const;

@@ -151,6 +151,7 @@ void PcbsDlg::CtrlLayout() {
     InitLayout();
     Title(QStringLiteral("Pcbs list"));
     Rejector(BTN_Close);
+    connect(&BTN_New, &QPushButton::clicked, this, [this] { NewPcb(); });
     SetInitialFocus(TAB_pcbs);
     faultOptions = new FaultBoxes(L_Faults);
 }
@@ -382,6 +383,10 @@ void PcbsDlg::LoadPcbList(bool asc) {
 }
 
 void PcbsDlg::ShowCount() {
+    if (rows.Listed() == 0) {
+        L_Count.setText(tr("No boards yet — New… adds one, File, Import boards from CSV… brings a spreadsheet."));
+        return;
+    }
     const QLocale english(QLocale::English);
     QString text = QStringLiteral("%1 of %2 boards")
                        .arg(english.toString(TAB_pcbs.GetCount()), english.toString(rows.Listed()));
@@ -642,33 +647,16 @@ void PcbsDlg::BoardChanged(int64_t id) {
 }
 
 void PcbsDlg::NewPcb() {
-    int64_t id = 0;
-    {
-        PcbDlg dlg;
-        dlg.PrepareNew();
-        // Stored before the editor closes: a failed insert keeps everything as typed.
-        dlg.WhenAccept = [&dlg, &id] {
-            id = dlg.StoreNew();
-            return id != 0;
-        };
-        if (dlg.Run() != kit::IDOK)
-            return;
-        if (kit::PromptYesNo(QStringLiteral("Do you want to create an initial analysis ?"))) {
-            dlg.AddAnalysis(id);
-            EditBoard(id);
-        }
-    }
+    const int64_t id = PcbDlg::RunNew();
+    if (id == 0)
+        return;
     BoardChanged(id);
     LoadPcbList(ascending);
     TAB_pcbs.FindSetCursor(id);
 }
 
 bool PcbsDlg::EditBoard(int64_t id) {
-    PcbDlg dlg;
-    if (!dlg.PrepareExisting(id))
-        return false;
-    dlg.WhenAccept = [&dlg, id] { return dlg.StoreExisting(id); };
-    return dlg.Run() == kit::IDOK;
+    return PcbDlg::RunExisting(id);
 }
 
 void PcbsDlg::EditPcb(int64_t id) {

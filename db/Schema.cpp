@@ -93,7 +93,11 @@ void DeclareTables(kit::SqlSchema& schema) {
 }
 
 QStringList AddedIndexes() {
-    return {QStringLiteral("create index IDX_PCB_ACTION$PCB_ID on PCB_ACTION(PCB_ID);")};
+    // The actions not finished yet, which the main window lists, are few among a long log: an
+    // index of them alone finds them without reading the log.
+    return {QStringLiteral("create index IDX_PCB_ACTION$PCB_ID on PCB_ACTION(PCB_ID);"),
+            QStringLiteral("create index IDX_PCB_ACTION$OPEN on PCB_ACTION(PCB_ID, ACTION_DATE) "
+                           "where PARENT_ID <> 0 and FINISHED = '0';")};
 }
 
 namespace {

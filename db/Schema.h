@@ -21,7 +21,8 @@ void DeclareTables(kit::SqlSchema& schema);
 enum class AddedIndexesWhen { Now, Later };
 QString UpgradeSchema(kit::Session& session, AddedIndexesWhen when = AddedIndexesWhen::Now);
 // Indexes beyond those of the nine tables' columns, run after the attributes script: a board's
-// repair log is read by its PCB_ID, which would otherwise scan the whole log table. Only
+// repair log is read by its PCB_ID, which would otherwise scan the whole log table, and its open
+// actions are found apart from the finished ones. Only
 // indexes: the file stays readable by any program that reads the nine tables.
 QStringList AddedIndexes();
 // Those of AddedIndexes() that the file lacks; none when its schema can't be read.

@@ -12,6 +12,7 @@
 template <class T> class WithPcbsLayout : public T {
 public:
     kit::Button BTN_Close;
+    kit::Button BTN_New;
     kit::Button BTN_Export;
     kit::Button BTN_Print;
     kit::Button BTN_Labels;
@@ -29,6 +30,8 @@ public:
         this->SetLayoutSize(816, 368);
         BTN_Close.setObjectName("BTN_Close");
         BTN_Close.setText("Close");
+        BTN_New.setObjectName("BTN_New");
+        BTN_New.setText("New…");
         BTN_Export.setObjectName("BTN_Export");
         BTN_Export.setText("Export…");
         BTN_Print.setObjectName("BTN_Print");
@@ -55,10 +58,11 @@ public:
         this->Place(L_Filters, 584, 44, 228, 184, HAnchor::Right, VAnchor::Both);
         this->Place(L_State, 592, 60, 216, 28, HAnchor::Right, VAnchor::Top);
         this->Place(L_Faults, 588, 96, 136, 128, HAnchor::Right, VAnchor::Both);
-        this->Place(BTN_Close, 752, 8, 56, 15, HAnchor::Right, VAnchor::Top);
-        this->Place(BTN_Export, 692, 8, 56, 15, HAnchor::Right, VAnchor::Top);
-        this->Place(BTN_Print, 620, 8, 68, 15, HAnchor::Right, VAnchor::Top);
-        this->Place(BTN_Labels, 600, 26, 88, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_Close, 756, 8, 52, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_Export, 700, 8, 52, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_Print, 632, 8, 64, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_New, 584, 8, 44, 15, HAnchor::Right, VAnchor::Top);
+        this->Place(BTN_Labels, 632, 26, 120, 15, HAnchor::Right, VAnchor::Top);
         this->Place(ES_Search, 4, 8, 572, 19, HAnchor::Both, VAnchor::Top);
         this->Place(TAB_pcbs, 4, 31, 572, 313, HAnchor::Both, VAnchor::Both);
         this->Place(L_Count, 4, 345, 572, 18, HAnchor::Both, VAnchor::Bottom); // room for descenders

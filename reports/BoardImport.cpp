@@ -7,7 +7,9 @@
 #include "kit/sql/Sql.h"
 #include "kit/sql/StoredRow.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -31,8 +33,8 @@ QString Plural(int n, const char* one, const char* many) {
 } // namespace
 
 QString BoardImport::FieldName(Field field) {
-    static const char* const names[FieldCount] = {"Game", "Maker",    "Type",   "State",
-                                                  "Tag",  "Location", "Origin", "Tested last"};
+    static const char* const names[FieldCount] = {"Game",     "Maker",  "Type",        "State",         "Tag",
+                                                  "Location", "Origin", "Tested last", "First analysis"};
     return QLatin1String(names[field]);
 }
 
@@ -60,6 +62,18 @@ void BoardImport::SetHeader(bool header) {
 
 void BoardImport::SetColumn(Field field, int column) {
     columns_[field] = column >= 0 && column < columnCount_ ? column : -1;
+    if (field == TestedLast)
+        GuessDateOrder();
+}
+
+int BoardImport::DataRowCount() const {
+    const int records = static_cast<int>(table_.records.size());
+    return header_ && records > 0 ? records - 1 : records;
+}
+
+int BoardImport::RefusedCount() const {
+    return static_cast<int>(
+        std::count_if(problems_.begin(), problems_.end(), [](const Problem& p) { return p.refused; }));
 }
 
 void BoardImport::GuessColumns() {
@@ -73,6 +87,8 @@ void BoardImport::GuessColumns() {
         {Location, {"location", "storage", "stored", "where"}},
         {Origin, {"origin", "source", "bought from", "seller"}},
         {TestedLast, {"tested last", "last test", "last tested", "last test date", "tested", "date tested"}},
+        {FirstAnalysis,
+         {"first analysis", "analysis", "notes", "note", "comment", "comments", "remarks", "fault notes"}},
     };
     columns_.fill(-1);
     bool any = false;
@@ -90,6 +106,7 @@ void BoardImport::GuessColumns() {
         }
     }
     header_ = any;
+    GuessDateOrder();
 }
 
 QString BoardImport::Cell(const QStringList& record, Field field) const {
@@ -99,21 +116,25 @@ QString BoardImport::Cell(const QStringList& record, Field field) const {
 
 bool BoardImport::ReadDate(const QString& text, QDate& out, bool monthFirst) {
     static const QRegularExpression dayFirst(
-        QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4})(?:[ T].*)?$"));
+        QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})(?:[ T].*)?$"));
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T].*)?$"));
     QRegularExpressionMatch m = iso.match(text);
     if (m.hasMatch())
         out = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    else if ((m = dayFirst.match(text)).hasMatch())
-        out = monthFirst ? QDate(m.captured(4).toInt(), m.captured(1).toInt(), m.captured(3).toInt())
-                         : QDate(m.captured(4).toInt(), m.captured(3).toInt(), m.captured(1).toInt());
-    else
+    else if ((m = dayFirst.match(text)).hasMatch()) {
+        int year = m.captured(4).toInt();
+        // As spreadsheet programs read a year of two digits.
+        if (m.captured(4).size() == 2)
+            year += year < 30 ? 2000 : 1900;
+        out = monthFirst ? QDate(year, m.captured(1).toInt(), m.captured(3).toInt())
+                         : QDate(year, m.captured(3).toInt(), m.captured(1).toInt());
+    } else
         return false;
     return out.isValid();
 }
 
 void BoardImport::GuessDateOrder() {
-    static const QRegularExpression numbers(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-]\\d{4}"));
+    static const QRegularExpression numbers(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-]\\d{2}"));
     bool dayAbove12 = false, monthAbove12 = false;
     for (size_t i = header_ ? 1 : 0; i < table_.records.size(); ++i) {
         const QRegularExpressionMatch m = numbers.match(Cell(table_.records[i], TestedLast));
@@ -126,7 +147,6 @@ void BoardImport::GuessDateOrder() {
 }
 
 bool BoardImport::Resolve() {
-    GuessDateOrder();
     makers_.clear();
     games_.clear();
     gamesByName_.clear();
@@ -175,16 +195,17 @@ bool BoardImport::Resolve() {
         Board board;
         board.row = table_.numbers[i];
         QString why;
+        bool kept = false;
         if (table_.unclosedQuote != 0 && board.row >= table_.unclosedQuote)
             why = QStringLiteral("a quoted field is never closed");
         else if (const auto problem = table_.problems.find(board.row); problem != table_.problems.end())
             why = problem->second;
         else
-            ResolveRow(table_.records[i], board, why);
-        if (why.isEmpty())
+            kept = ResolveRow(table_.records[i], board, why);
+        if (!why.isEmpty())
+            problems_.push_back({board.row, why, !kept});
+        if (kept)
             boards_.push_back(std::move(board));
-        else
-            problems_.push_back({board.row, why});
     }
     return true;
 }
@@ -240,10 +261,17 @@ bool BoardImport::ResolveGame(const QStringList& record, Board& board, QString& 
 }
 
 bool BoardImport::ResolveRow(const QStringList& record, Board& board, QString& why) const {
-    QStringList whys;
-    QString gameWhy;
-    if (!ResolveGame(record, board, gameWhy))
-        whys << gameWhy;
+    bool any = false;
+    for (int f = 0; f < FieldCount; ++f)
+        any |= !Cell(record, static_cast<Field>(f)).isEmpty();
+    if (!any) {
+        why = QStringLiteral("nothing in the chosen columns"); // not a board, a stray line
+        return false;
+    }
+    // Without its game a row is no board to keep; any other cell is left empty when unreadable.
+    if (!ResolveGame(record, board, why))
+        return false;
+    QStringList empty;
     auto lookUp = [&](Field field, const std::map<QString, Named>& list, kit::Value& id, QString& label,
                       const char* unknown) {
         const QString text = Cell(record, field);
@@ -258,26 +286,24 @@ bool BoardImport::ResolveRow(const QStringList& record, Board& board, QString& w
                 board.paper = found->second.paper;
             }
         } else if (unknown) {
-            whys << QLatin1String(unknown) + Quoted(text);
+            empty << QLatin1String(unknown) + text;
         } else {
             label = text; // made when the boards are stored
         }
     };
-    lookUp(Type, types_, board.type, board.typeLabel, "unknown type ");
-    lookUp(State, states_, board.state, board.stateLabel, "unknown state ");
+    lookUp(Type, types_, board.type, board.typeLabel, "type left empty: ");
+    lookUp(State, states_, board.state, board.stateLabel, "state left empty: ");
     lookUp(Location, locations_, board.location, board.locationLabel, nullptr);
     lookUp(Origin, origins_, board.origin, board.originLabel, nullptr);
     board.tag = Cell(record, Tag);
     const QString date = Cell(record, TestedLast);
-    if (!date.isEmpty() && !ReadDate(date, board.tested, monthFirst_))
-        whys << QStringLiteral("bad date ") + Quoted(date);
-    bool any = false;
-    for (int f = 0; f < FieldCount; ++f)
-        any |= !Cell(record, static_cast<Field>(f)).isEmpty();
-    if (!any)
-        whys << QStringLiteral("nothing in the chosen columns"); // not a board, a stray line
-    why = whys.join(QStringLiteral("; "));
-    return why.isEmpty();
+    if (!date.isEmpty() && !ReadDate(date, board.tested, monthFirst_)) {
+        board.tested = QDate();
+        empty << QStringLiteral("date left empty: ") + date;
+    }
+    board.analysis = Cell(record, FirstAnalysis);
+    why = empty.join(QStringLiteral("; "));
+    return true;
 }
 
 QString BoardImport::ToCreate() const {
@@ -331,6 +357,9 @@ bool BoardImport::Store(const std::function<bool(int done, int total)>& progress
         id = ids[key] = db.GetInsertedId();
         return true;
     };
+    // Every first analysis is dated at the import, to the second, as the entry editor dates one.
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     const int total = static_cast<int>(boards_.size());
     for (int i = 0; i < total; ++i) {
         const Board& b = boards_[i];
@@ -366,6 +395,12 @@ bool BoardImport::Store(const std::function<bool(int done, int total)>& progress
                                PCB, {GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, TAG, LOCATION_ID, ORIGIN_ID, LAST_TEST_DATE},
                                {game, b.type, b.state, b.tag, location, origin,
                                 b.tested.isValid() ? kit::Value(b.tested) : kit::Value()})) != kit::WriteOutcome::Done)
+            return false;
+        const int64_t board = db.GetInsertedId();
+        if (!b.analysis.isEmpty() &&
+            kit::Write(db, kit::RowWrite::Insert(
+                               PCB_ACTION, {PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE},
+                               {board, 0, now, b.analysis, 0, 0})) != kit::WriteOutcome::Done)
             return false;
         if (progress && (i % 100 == 99 || i + 1 == total) && !progress(i + 1, total))
             return false;

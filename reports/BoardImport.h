@@ -18,10 +18,13 @@
 // Names are matched ignoring case and surrounding spaces. The game cell holds "Maker - Game" as
 // the PCB list shows it; with a maker column mapped too it holds the game alone (a leading
 // "Maker - " of that maker is dropped, as DUVO's own export writes both). A type or a state must
-// exist already; makers, games, locations and origins are created when missing.
+// exist already; makers, games, locations and origins are created when missing. A row is kept
+// whenever its game can be read: a cell that can't (a date, an unknown type or state) is left
+// empty and the row is listed with why. A "First analysis" column becomes each board's first
+// entry of its repair log, dated at the import.
 class BoardImport {
 public:
-    enum Field { Game, Maker, Type, State, Tag, Location, Origin, TestedLast, FieldCount };
+    enum Field { Game, Maker, Type, State, Tag, Location, Origin, TestedLast, FirstAnalysis, FieldCount };
     static QString FieldName(Field field);
 
     struct Board {
@@ -33,10 +36,12 @@ public:
         int ink = -1, paper = -1; // the state's colours
         QString tag;
         QDate tested;
+        QString analysis; // the first analysis to log; "" for none
     };
     struct Problem {
         int row;
         QString why;
+        bool refused = true; // false: the board is imported, the cells named left empty
     };
 
     explicit BoardImport(CsvTable table);
@@ -55,6 +60,7 @@ public:
     bool Resolve();
     const std::vector<Board>& Boards() const { return boards_; }
     const std::vector<Problem>& Problems() const { return problems_; }
+    int RefusedCount() const;
     // "2 makers, 5 games and 1 location": what storing would create; "" when nothing.
     QString ToCreate() const;
 
@@ -64,15 +70,22 @@ public:
     bool Store(const std::function<bool(int done, int total)>& progress);
 
     // Reads a date as a spreadsheet writes it: DD/MM/YYYY (or with "." or "-", one-digit day and
-    // month allowed; MM/DD/YYYY when `monthFirst`), or YYYY-MM-DD; a time after it is ignored.
+    // month allowed; MM/DD/YYYY when `monthFirst`; a two-digit year 00-29 as 2000-2029, 30-99
+    // as 1930-1999), or YYYY-MM-DD; a time after it is ignored.
     static bool ReadDate(const QString& text, QDate& out, bool monthFirst = false);
-    // Whether the file writes its dates month first, as a US spreadsheet does: some date has a
-    // second number above 12 and none a first one.
+    // Whether the dates are read month first. Guessed from the file when the columns are guessed
+    // or the date's column is chosen (month first, as a US spreadsheet writes them, when some date
+    // has a second number above 12 and none a first one); the user may choose otherwise.
     bool MonthFirst() const { return monthFirst_; }
+    void SetMonthFirst(bool monthFirst) { monthFirst_ = monthFirst; }
+    void GuessDateOrder();
+    // The rows of data: the records without the header row.
+    int DataRowCount() const;
 
 private:
     QString Cell(const QStringList& record, Field field) const;
-    void GuessDateOrder();
+    // False when the row is refused (`why` says why); true when it is kept, with `why` naming
+    // the cells left empty, if any.
     bool ResolveRow(const QStringList& record, Board& board, QString& why) const;
     bool ResolveGame(const QStringList& record, Board& board, QString& why) const;
     static QString Key(const QString& name);

@@ -9,6 +9,8 @@
 #include "reports/ShownTable.h"
 
 #include <QDate>
+#include <QDir>
+#include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
 #include <functional>
@@ -23,7 +25,8 @@ QString Date(const kit::Value& v) {
     QDate d = v.ToDate();
     if (!d.isValid())
         d = QDate::fromString(v.ToText().left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    // YYYY-MM-DD: every spreadsheet reads it as a date, whatever its language.
+    return d.isValid() ? d.toString(Qt::ISODate) : QString();
 }
 
 QString GameText(const QString& maker, const QString& game) {
@@ -32,13 +35,25 @@ QString GameText(const QString& maker, const QString& game) {
     return maker + QStringLiteral(" - ") + game;
 }
 
+void TellWritten(int64_t boards, const QString& path) {
+    kit::PromptOK(QStringLiteral("%1 written to %2.")
+                      .arg(boards == 1 ? QStringLiteral("1 board")
+                                       : QLocale(QLocale::English).toString(static_cast<qlonglong>(boards)) +
+                                             QStringLiteral(" boards"),
+                           QDir::toNativeSeparators(path)));
+}
+
+// The rows after the titles are boards.
 void Write(const QString& title, const QString& suggested, const std::vector<QStringList>& rows) {
     const QString path = ChooseSavePath(title, Filter, suggested, QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     QString error;
-    if (!WriteCsvFile(path, rows, error))
+    if (!WriteCsvFile(path, rows, error)) {
         kit::PromptOK(QStringLiteral("The file could not be written.\n\n") + error);
+        return;
+    }
+    TellWritten(rows.empty() ? 0 : static_cast<int64_t>(rows.size()) - 1, path);
 }
 
 } // namespace
@@ -57,7 +72,7 @@ bool WriteCsvFile(const QString& path, const std::vector<QStringList>& rows, QSt
 }
 
 void ExportShownList(const QTableView& view) {
-    Write(QStringLiteral("Export"), QStringLiteral("Pcbs list.csv"), ShownTable::Of(view).Texts());
+    Write(QStringLiteral("Export"), QStringLiteral("Pcbs list.csv"), ShownTable::Of(view).Texts(ShownTable::Dates::Iso));
 }
 
 namespace {
@@ -118,7 +133,8 @@ bool AllBoardsTable(std::vector<QStringList>& rows) {
     });
 }
 
-AllBoardsWrite WriteAllBoards(const QString& path, QString& error) {
+AllBoardsWrite WriteAllBoards(const QString& path, QString& error, int64_t* boards) {
+    int64_t count = 0;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString();
@@ -137,6 +153,7 @@ AllBoardsWrite WriteAllBoards(const QString& path, QString& error) {
     csv.Row(AllBoardsTitles);
     const bool read = ForEachBoard([&](const QStringList& row) {
         csv.Row(row);
+        ++count;
         return csv.Bytes().size() < kFlushAt || flush();
     });
     if (!read) {
@@ -148,6 +165,8 @@ AllBoardsWrite WriteAllBoards(const QString& path, QString& error) {
         file.cancelWriting();
         return AllBoardsWrite::FileFailed;
     }
+    if (boards)
+        *boards = count;
     return AllBoardsWrite::Done;
 }
 
@@ -157,8 +176,10 @@ void ExportAllBoards() {
     if (path.isEmpty())
         return;
     QString error;
-    switch (WriteAllBoards(path, error)) {
+    int64_t boards = 0;
+    switch (WriteAllBoards(path, error, &boards)) {
     case AllBoardsWrite::Done:
+        TellWritten(boards, path);
         break;
     case AllBoardsWrite::ReadFailed:
         // A file with a part of the collection would pass for the whole of it: none is written.

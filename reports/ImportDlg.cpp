@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLocale>
+#include <algorithm>
 
 namespace {
 
@@ -38,13 +40,20 @@ ImportDlg::ImportDlg(const QString& fileName, CsvTable table) : plan(table) {
     Refresh();
 }
 
+void ImportDlg::ShowFile() {
+    const int rows = plan.DataRowCount();
+    L_File.setText(QStringLiteral("%1: %2, separated by %3")
+                       .arg(fileName_,
+                            rows == 1 ? QStringLiteral("1 row") : Count(rows) + QStringLiteral(" rows"),
+                            separator_));
+}
+
 ImportDlg::~ImportDlg() = default;
 
 void ImportDlg::CtrlLayout(const QString& fileName, const CsvTable& table) {
     InitLayout();
-    L_File.setText(QStringLiteral("%1: %2 rows, separated by %3")
-                       .arg(QFileInfo(fileName).fileName(), Count(static_cast<int>(table.records.size())),
-                            SeparatorName(table.separator)));
+    fileName_ = QFileInfo(fileName).fileName();
+    separator_ = SeparatorName(table.separator);
     PB_Progress.hide();
     Rejector(cancel);
     SetDefaultButton(ok);
@@ -59,13 +68,20 @@ void ImportDlg::CtrlLayout(const QString& fileName, const CsvTable& table) {
             plan.SetColumn(static_cast<BoardImport::Field>(i), DL_Column[i].GetData().ToInt(-1));
             Refresh();
         };
+    DL_DateOrder.Add(0, QStringLiteral("Day first"));
+    DL_DateOrder.Add(1, QStringLiteral("Month first"));
+    DL_DateOrder.WhenAction = [this] {
+        plan.SetMonthFirst(DL_DateOrder.GetData().ToInt() == 1);
+        Refresh();
+    };
     SetInitialFocus(ok);
 }
 
 void ImportDlg::SetupGrids() {
-    for (const char* title : {"Row", "Game", "Type", "State", "Tag", "Location", "Origin", "Tested last"})
+    for (const char* title :
+         {"Row", "Game", "Type", "State", "Tag", "Location", "Origin", "Tested last", "First analysis"})
         TAB_preview.AddColumn(QString::fromLatin1(title));
-    TAB_preview.ColumnWidths(QStringLiteral("28 140 60 90 60 70 80 80"));
+    TAB_preview.ColumnWidths(QStringLiteral("28 170 64 110 64 80 110 70 140"));
     TAB_preview.SetRowName(QStringLiteral("board"));
     TAB_problems.AddColumn(QStringLiteral("Row"));
     TAB_problems.AddColumn(QStringLiteral("Why"));
@@ -81,7 +97,13 @@ void ImportDlg::FillColumnChoices() {
         for (int c = 0; c < plan.ColumnCount(); ++c)
             list.Add(c, plan.ColumnTitle(c));
         list.SetData(plan.ColumnOf(static_cast<BoardImport::Field>(i)));
+        WidenPopup(list);
     }
+}
+
+void ImportDlg::WidenPopup(kit::DropList& list) {
+    // The open list is as wide as its longest entry, however narrow the closed one.
+    list.view()->setMinimumWidth(list.view()->sizeHintForColumn(0) + 2 * list.view()->frameWidth() + 8);
 }
 
 void ImportDlg::Refresh() {
@@ -90,16 +112,22 @@ void ImportDlg::Refresh() {
         readFailureTold = true;
         kit::PromptReadFailure(*kit::Session::Default());
     }
+    ShowFile();
+    DL_DateOrder.SetData(plan.MonthFirst() ? 1 : 0);
     ShowPreview();
     ShowProblems();
     const int boards = static_cast<int>(plan.Boards().size());
-    const int problems = static_cast<int>(plan.Problems().size());
+    const int refused = plan.RefusedCount();
+    const int emptied = static_cast<int>(plan.Problems().size()) - refused;
     QString summary = boards == 1 ? QStringLiteral("1 board to import")
                                   : Count(boards) + QStringLiteral(" boards to import");
-    if (problems > 0)
-        summary += problems == 1
+    if (emptied > 0)
+        summary += emptied == 1 ? QStringLiteral(", 1 with cells left empty")
+                                : QStringLiteral(", ") + Count(emptied) + QStringLiteral(" with cells left empty");
+    if (refused > 0)
+        summary += refused == 1
                        ? QStringLiteral("; 1 row cannot be read")
-                       : QStringLiteral("; ") + Count(problems) + QStringLiteral(" rows cannot be read");
+                       : QStringLiteral("; ") + Count(refused) + QStringLiteral(" rows cannot be read");
     if (plan.MonthFirst())
         summary += QStringLiteral("; dates read month first (MM/DD/YYYY)");
     L_Summary.setText(summary + QLatin1Char('.'));
@@ -114,9 +142,22 @@ void ImportDlg::ShowPreview() {
         const BoardImport::Board& b = boards[i];
         const QString game = b.game.isEmpty() ? QString() : b.maker + QStringLiteral(" - ") + b.game;
         rows.push_back({b.row, game, b.typeLabel, kit::AttrText{b.stateLabel, b.ink, b.paper}, b.tag,
-                        b.locationLabel, b.originLabel, kit::FormatDate(b.tested)});
+                        b.locationLabel, b.originLabel, kit::FormatDate(b.tested), b.analysis});
     }
     TAB_preview.AddRows(std::move(rows));
+    // The columns share the grid's width in the proportion of what they show, so that the rows
+    // shown fit whole where the window leaves room for them; a long analysis counts as one of 30
+    // characters.
+    const QFontMetrics metrics = TAB_preview.fontMetrics();
+    const int widest = metrics.averageCharWidth() * 30;
+    QStringList widths;
+    for (int c = 0; c < TAB_preview.GetColumnCount(); ++c) {
+        int wanted = metrics.horizontalAdvance(TAB_preview.ColumnAt(c).GetTitle());
+        for (int r = 0; r < TAB_preview.GetCount(); ++r)
+            wanted = std::max(wanted, std::min(widest, metrics.horizontalAdvance(TAB_preview.GetShownText(r, c))));
+        widths << QString::number(wanted + 14);
+    }
+    TAB_preview.ColumnWidths(widths.join(QLatin1Char(' ')));
 }
 
 void ImportDlg::ShowProblems() {
@@ -124,7 +165,7 @@ void ImportDlg::ShowProblems() {
     std::vector<std::vector<kit::Value>> rows;
     rows.reserve(plan.Problems().size());
     for (const BoardImport::Problem& p : plan.Problems())
-        rows.push_back({p.row, p.why});
+        rows.push_back({p.row, p.refused ? QStringLiteral("not imported: ") + p.why : p.why});
     TAB_problems.AddRows(std::move(rows));
 }
 

@@ -23,8 +23,11 @@ private:
     void FillColumnChoices();
     void ShowPreview();
     void ShowProblems();
+    void ShowFile();
+    static void WidenPopup(kit::DropList& list);
 
     BoardImport plan;
+    QString fileName_, separator_;
     bool importing = false;
     bool readFailureTold = false; // one box for the window
 };

@@ -150,7 +150,7 @@ ListPrint ListPrint::OfGrid(const QTableView& view, const QString& title, const 
         const int source = (*sourceRows)[r];
         std::vector<ShownTable::Cell> cells = ShownTable::RowOf(view, source);
         if (addState)
-            cells.push_back({state(source), {}, {}});
+            cells.push_back({state(source), {}, {}, {}});
         return cells;
     };
     ListPrint list(std::move(rows), title, filters, count, printed);

@@ -23,6 +23,17 @@ QString CellText(const QAbstractItemModel& model, const QModelIndex& index) {
     return v.toString();
 }
 
+QDate CellDate(const QAbstractItemModel& model, const QModelIndex& index) {
+    const QVariant v = model.data(index, Qt::EditRole);
+    if (v.canConvert<kit::Value>()) {
+        const kit::Value value = v.value<kit::Value>();
+        if (value.GetKind() == kit::Value::Kind::Date || value.GetKind() == kit::Value::Kind::DateTime)
+            return value.ToDate();
+        return {};
+    }
+    return v.typeId() == QMetaType::QDate ? v.toDate() : QDate();
+}
+
 QColor BrushColor(const QVariant& v) {
     if (v.canConvert<QBrush>())
         return v.value<QBrush>().color();
@@ -53,7 +64,7 @@ std::vector<ShownTable::Cell> Cells(const QAbstractItemModel& model, int row, co
     for (int c : columns) {
         const QModelIndex index = model.index(row, c);
         cells.push_back({CellText(model, index), BrushColor(model.data(index, Qt::ForegroundRole)),
-                         BrushColor(model.data(index, Qt::BackgroundRole))});
+                         BrushColor(model.data(index, Qt::BackgroundRole)), CellDate(model, index)});
     }
     return cells;
 }
@@ -99,7 +110,7 @@ void ShownTable::AddColumn(const QString& title, const std::function<QString(int
     titles << title;
     widths.push_back(0);
     for (size_t r = 0; r < rows.size(); ++r) {
-        Cell cell{text(r < sourceRows.size() ? sourceRows[r] : static_cast<int>(r)), {}, {}};
+        Cell cell{text(r < sourceRows.size() ? sourceRows[r] : static_cast<int>(r)), {}, {}, {}};
         if (!rows[r].empty()) {
             cell.ink = rows[r].front().ink;
             cell.paper = rows[r].front().paper;
@@ -108,14 +119,14 @@ void ShownTable::AddColumn(const QString& title, const std::function<QString(int
     }
 }
 
-std::vector<QStringList> ShownTable::Texts() const {
+std::vector<QStringList> ShownTable::Texts(Dates dates) const {
     std::vector<QStringList> out;
     out.reserve(rows.size() + 1);
     out.push_back(titles);
     for (const auto& row : rows) {
         QStringList line;
         for (const Cell& c : row)
-            line << c.text;
+            line << (dates == Dates::Iso && c.date.isValid() ? c.date.toString(Qt::ISODate) : c.text);
         out.push_back(line);
     }
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,7 +17,11 @@ struct ShownTable {
     struct Cell {
         QString text;
         QColor ink, paper; // invalid: the normal colours
+        QDate date;        // valid when the cell holds a date
     };
+    // How dates come out in Texts(): as the grid shows them, or as YYYY-MM-DD, which every
+    // spreadsheet reads as a date whatever its language.
+    enum class Dates { Shown, Iso };
     QStringList titles;
     std::vector<int> widths; // pixels on screen, per column
     std::vector<std::vector<Cell>> rows;
@@ -31,5 +36,5 @@ struct ShownTable {
     // Adds a column the grid does not show, its text per model row; its cells take the row's
     // colours.
     void AddColumn(const QString& title, const std::function<QString(int sourceRow)>& text);
-    std::vector<QStringList> Texts() const; // the titles, then each row
+    std::vector<QStringList> Texts(Dates dates = Dates::Shown) const; // the titles, then each row
 };

@@ -305,7 +305,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
             for (const auto& r : Rows("select ID from PCB_FAULT order by LABEL"))
                 faults << QString("fault%1").arg(r[0].ToInt64());
             const QStringList expected =
-                QStringList{"ES_Search", "BTN_Print", "BTN_Export", "BTN_Labels", "TAB_pcbs", "DL_State"} +
+                QStringList{"ES_Search", "BTN_New", "BTN_Print", "BTN_Export", "BTN_Labels", "TAB_pcbs", "DL_State"} +
                 faults + QStringList{"BTN_Close"};
             EXPECT_EQ(TabWalk(dlg, dlg.ES_Search), expected);
             dlg.Break(kit::IDCANCEL);

@@ -9,6 +9,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -98,7 +99,9 @@ TEST_F(ImportExportTest, ExportButtonWritesTheRowsAndColumnsAsShown) {
 
     ScriptedUi ui;
     ui.ChooseFile("Export", FilePath("list")); // typed without its extension
+    ui.Answer(QString("4 boards written to %1.").arg(QDir::toNativeSeparators(FilePath("list.csv"))), "OK");
     dlg.BTN_Export.click();
+    EXPECT_FALSE(ui.Pending());
     const QByteArray bytes = ReadFile(FilePath("list.csv"));
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
                                  "Location,Game,Tag\r\n"));
@@ -135,15 +138,17 @@ TEST_F(ImportExportTest, FileExportWritesEveryBoardWithEveryColumn) {
     DUVO main;
     ScriptedUi ui;
     ui.ChooseFile("Export boards as CSV", FilePath("all.csv"));
+    ui.Answer(QString("3 boards written to %1.").arg(QDir::toNativeSeparators(FilePath("all.csv"))), "OK");
     ASSERT_TRUE(
         kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
+    EXPECT_FALSE(ui.Pending());
     const CsvTable t = ReadCsv(ReadFile(FilePath("all.csv")));
     const std::vector<QStringList> expected = {
         {"Game", "Type", "Tag", "Location", "State", "Maker", "Tested last", "Faults", "Origin",
          "Log entries", "Last entry"},
         {"", "", "bare", "", "", "", "", "", "", "0", ""},
-        {"Capcom - Strider", "Original", "S1", "Shelf 2", "Fully working", "Capcom", "05/03/2011",
-         "Controls, Sound", "Swap meet", "2", "09/07/2021"},
+        {"Capcom - Strider", "Original", "S1", "Shelf 2", "Fully working", "Capcom", "2011-03-05",
+         "Controls, Sound", "Swap meet", "2", "2021-07-09"},
         {"Konami - Gradius", "Bootleg", "G1", "Attic", "Dead", "Konami", "", "", "", "0", ""},
     };
     EXPECT_EQ(t.records, expected);
@@ -173,6 +178,40 @@ TEST_F(ImportExportTest, NothingIsSavedOverTheCollectionFile) {
     EXPECT_EQ(bytes(Path()), before);
     EXPECT_FALSE(QFile::exists(Path() + "-journal"));
     EXPECT_EQ(Scalar("pragma integrity_check"), kit::Value("ok"));
+}
+
+// The list's dates go out as YYYY-MM-DD, whatever the grid shows, and come back in as the same days.
+TEST_F(ImportExportTest, ExportedListDatesAreIsoAndReadBack) {
+    DUVO main;
+    const int64_t a = AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
+    ASSERT_TRUE(Exec("update PCB set LAST_TEST_DATE = '2011-03-05' where ID = ?", {a}));
+    AddEntry(a, 0, "2021-07-09 08:30:00", "looked");
+    AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "G1");
+    PcbsDlg dlg;
+    dlg.ShowColumn(PcbColumns::TestedLast, true);
+    dlg.ShowColumn(PcbColumns::LastEntry, true);
+    const int tested = dlg.GridColumn(PcbColumns::TestedLast);
+    ASSERT_EQ(dlg.TAB_pcbs.GetShownText(0, tested), "05/03/2011");
+    ScriptedUi ui;
+    ui.ChooseFile("Export", FilePath("list.csv"));
+    ui.AnswerContaining("2 boards written to ", "OK");
+    dlg.BTN_Export.click();
+    const CsvTable t = ReadCsv(ReadFile(FilePath("list.csv")));
+    ASSERT_EQ(t.records.size(), 3u);
+    EXPECT_EQ(t.records[0].mid(4), (QStringList{"Tested last", "Last entry"}));
+    EXPECT_EQ(t.records[1].mid(4), (QStringList{"2011-03-05", "2021-07-09"}));
+    EXPECT_EQ(t.records[2].mid(4), (QStringList{"", ""}));
+
+    ASSERT_TRUE(Exec("delete from PCB_ACTION"));
+    ASSERT_TRUE(Exec("delete from PCB"));
+    Import(FilePath("list.csv"), [&](kit::TopWindow& w) {
+        auto& preview = static_cast<ImportDlg&>(w);
+        EXPECT_EQ(preview.TAB_problems.GetCount(), 0);
+        static_cast<ScriptedUi*>(&kit::Ui())->Answer("2 boards imported.", "OK");
+        preview.ok.click();
+    });
+    EXPECT_EQ(Rows("select TAG, LAST_TEST_DATE from PCB order by TAG desc"),
+              (std::vector<std::vector<kit::Value>>{{"S1", QDate(2011, 3, 5)}, {"G1", kit::Value()}}));
 }
 
 // The same three boards as different spreadsheet programs save them.
@@ -228,32 +267,92 @@ TEST_F(ImportExportTest, ImportReadsCommonSpreadsheetFiles) {
     }
 }
 
-TEST_F(ImportExportTest, RowsThatCannotBeReadAreShownWithWhyAndLeftOut) {
-    const QString path = WriteFile("odd.csv", "Game;Type;State;Tested last\n"
-                                              "Capcom - Strider;Original;Dead;31/02/2020\n"
-                                              "Capcom - Strider;Original;Broken;\n"
-                                              "Capcom - Strider;Prototype;;\n"
-                                              "Strider;;;\n"
-                                              "Pac-Man;;;\n"
-                                              "Sega - Out Run;;;5/3/11\n"
-                                              "\"Konami - Gradius\";;Dead;01/01/2000\n");
+// Every row whose game can be read is a board: a cell that can't be read is left empty and named,
+// a row without a game it can read is the only one left out. A "Notes" column becomes each
+// board's first analysis, dated at the import.
+TEST_F(ImportExportTest, RowsKeepEveryReadableBoardAndSayWhatWasLeftEmpty) {
+    const QString path = WriteFile("odd.csv", "Game;Type;State;Tested last;Notes\n"
+                                              "Capcom - Strider;Original;Dead;31/02/2020;no sound\n"
+                                              "Capcom - Strider;Original;Broken;;\n"
+                                              "Capcom - Strider;Prototype;;;\n"
+                                              "Strider;;;;\n"
+                                              "Pac-Man;;;;lost\n"
+                                              "Sega - Out Run;;;5/3/11;\n"
+                                              "\"Konami - Gradius\";;Dead;01/01/99;\"sprites\ngarbled\"\n");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     Import(path, [&](kit::TopWindow& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
+        EXPECT_TRUE(dlg.L_File.text().startsWith("odd.csv: 7 rows, separated by semicolons"))
+            << dlg.L_File.text().toStdString();
+        EXPECT_EQ(dlg.DL_Column[BoardImport::FirstAnalysis].currentText(), "E: Notes");
+        EXPECT_EQ(dlg.DL_DateOrder.GetData().ToInt(), 0); // day first
         QStringList problems;
         for (int r = 0; r < dlg.TAB_problems.GetCount(); ++r)
             problems << dlg.TAB_problems.GetShownText(r, 0) + ": " + dlg.TAB_problems.GetShownText(r, 1);
-        EXPECT_EQ(problems, (QStringList{"2: bad date \"31/02/2020\"", "3: unknown state \"Broken\"",
-                                         "4: unknown type \"Prototype\"",
-                                         "6: no maker for the game \"Pac-Man\"", "7: bad date \"5/3/11\""}));
-        EXPECT_EQ(dlg.L_Summary.text(), "2 boards to import; 5 rows cannot be read.");
-        // A game named alone is found when one maker has it.
-        EXPECT_EQ(dlg.TAB_preview.GetShownText(0, 1), "Capcom - Strider");
+        EXPECT_EQ(problems, (QStringList{"2: date left empty: 31/02/2020", "3: state left empty: Broken",
+                                         "4: type left empty: Prototype",
+                                         "6: not imported: no maker for the game \"Pac-Man\""}));
+        EXPECT_EQ(dlg.L_Summary.text(), "6 boards to import, 3 with cells left empty; 1 row cannot be read.");
+        // A game named alone is found when one maker has it; a year of two digits is read.
+        EXPECT_EQ(dlg.TAB_preview.GetShownText(3, 1), "Capcom - Strider");
+        EXPECT_EQ(dlg.TAB_preview.GetShownText(4, 7), "05/03/2011");
+        EXPECT_EQ(dlg.TAB_preview.GetShownText(5, 7), "01/01/1999");
+        EXPECT_EQ(dlg.TAB_preview.GetShownText(0, 8), "no sound");
         ScriptedUi* ui = static_cast<ScriptedUi*>(&kit::Ui());
-        ui->Answer("2 boards imported.", "OK");
+        ui->Answer("6 boards imported.", "OK");
         dlg.ok.click();
     });
-    EXPECT_EQ(Count("PCB"), 2);
-    EXPECT_EQ(Count("MAKER"), 4); // nothing made for the rows left out
+    const std::vector<QStringList> expected = {
+        {"Capcom", "Strider", "Original", "Dead", "", "", "", ""},
+        {"Capcom", "Strider", "Original", "", "", "", "", ""},
+        {"Capcom", "Strider", "", "", "", "", "", ""},
+        {"Capcom", "Strider", "", "", "", "", "", ""},
+        {"Sega", "Out Run", "", "", "", "", "", "2011-03-05"},
+        {"Konami", "Gradius", "", "Dead", "", "", "", "1999-01-01"},
+    };
+    EXPECT_EQ(StoredBoards(), expected);
+    EXPECT_EQ(Count("MAKER"), 4); // nothing made for the row left out
+    const auto log = Rows("select PCB.TAG, PCB.ID = PCB_ID, PARENT_ID, COMMENTARY, FINISHED, ACTION_TYPE, "
+                          "ACTION_DATE from PCB_ACTION join PCB on PCB.ID = PCB_ID order by PCB_ACTION.ID");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0][3].ToText(), "no sound");
+    EXPECT_EQ(log[1][3].ToText(), "sprites\ngarbled");
+    for (const auto& entry : log) {
+        EXPECT_EQ(entry[2].ToInt(), 0); // an analysis, at the top of the log
+        EXPECT_EQ(entry[4].ToText(), "0");
+        EXPECT_EQ(entry[5].ToInt(), 0);
+        EXPECT_GE(entry[6].ToDateTime(), before);
+        EXPECT_LE(entry[6].ToDateTime(), QDateTime::currentDateTime());
+    }
+}
+
+// Dates read as the file is guessed to write them, or in the order the user chooses.
+TEST_F(ImportExportTest, TheDateOrderIsGuessedAndCanBeChosen) {
+    const struct {
+        QByteArray dates;
+        int guessed; // 0 day first, 1 month first
+        QString first;
+        int unreadAfterSwitch; // a 31st read as a month; an ISO date reads either way
+    } cases[] = {
+        {"03/05/2011\n31/12/12\n", 0, "03/05/2011", 1},
+        {"03/05/2011\n12/31/12\n", 1, "05/03/2011", 1},
+        {"03/05/2011\n2012-12-31\n", 0, "03/05/2011", 0},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = "Game,Tested last\n";
+        for (const QByteArray& d : c.dates.split('\n'))
+            if (!d.isEmpty())
+                bytes += "Capcom - Strider," + d + "\n";
+        Import(WriteFile("dates.csv", bytes), [&](kit::TopWindow& w) {
+            auto& dlg = static_cast<ImportDlg&>(w);
+            EXPECT_EQ(dlg.DL_DateOrder.GetData().ToInt(), c.guessed) << c.dates.constData();
+            EXPECT_EQ(dlg.TAB_preview.GetShownText(0, 7), c.first) << c.dates.constData();
+            ChooseEntry(dlg.DL_DateOrder, c.guessed ? "Day first" : "Month first");
+            EXPECT_NE(dlg.TAB_preview.GetShownText(0, 7), c.first) << c.dates.constData();
+            EXPECT_EQ(dlg.TAB_problems.GetCount(), c.unreadAfterSwitch) << c.dates.constData();
+            dlg.cancel.click();
+        });
+    }
 }
 
 // Titles DUVO does not know: the user chooses the columns, and the preview follows each choice.
@@ -264,7 +363,7 @@ TEST_F(ImportExportTest, ColumnsChosenByHand) {
         EXPECT_FALSE(dlg.O_Header.isChecked()); // no title was recognised
         EXPECT_EQ(dlg.TAB_preview.GetCount(), 0);
         EXPECT_EQ(dlg.TAB_problems.GetCount(), 3);
-        EXPECT_EQ(dlg.TAB_problems.GetShownText(0, 1), "nothing in the chosen columns");
+        EXPECT_EQ(dlg.TAB_problems.GetShownText(0, 1), "not imported: nothing in the chosen columns");
         EXPECT_FALSE(dlg.ok.isEnabled());
         dlg.O_Header.click();
         ChooseEntry(dlg.DL_Column[BoardImport::Game], "A: Jeu");
@@ -491,7 +590,7 @@ TEST_F(ImportExportTest, AFileTooWideIsRefusedAtOnceAndANulCellRefusesItsRow) {
         auto& dlg = static_cast<ImportDlg&>(w);
         ASSERT_EQ(dlg.TAB_problems.GetCount(), 1);
         EXPECT_EQ(dlg.TAB_problems.GetShownText(0, 0) + ": " + dlg.TAB_problems.GetShownText(0, 1),
-                  "3: a cell holds a NUL character");
+                  "3: not imported: a cell holds a NUL character");
         static_cast<ScriptedUi*>(&kit::Ui())->Answer("1 board imported.", "OK");
         dlg.ok.click();
     });

@@ -227,7 +227,11 @@ TEST_F(PcbsDlgTest, CreateWithoutAnalysisOrCancelled) {
         pcb.ok.click();
     });
     ui.Answer("Do you want to create an initial analysis ?", "No");
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Create"));
+    // "New…" beside the list's buttons does what the menu's "Create" does.
+    ASSERT_TRUE(dlg.BTN_New.isVisibleTo(&dlg));
+    EXPECT_EQ(dlg.BTN_New.text(), "New…");
+    dlg.BTN_New.click();
+    EXPECT_FALSE(ui.Pending());
     const int64_t id = Scalar("select max(ID) from PCB").ToInt64();
     EXPECT_EQ(dlg.TAB_pcbs.GetKey().ToInt64(), id);
     EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 4);

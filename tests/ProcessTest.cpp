@@ -108,7 +108,7 @@ TEST_F(ProcessTest, FirstStartMakesTheDatabaseNextToTheExecutable) {
     ASSERT_TRUE(sql.Execute("pragma integrity_check") && sql.Fetch());
     EXPECT_EQ(sql[0].ToText(), "ok");
     ASSERT_TRUE(sql.Execute("select count(*) from sqlite_master where type = 'index'") && sql.Fetch());
-    EXPECT_EQ(sql[0].ToInt(), 18);
+    EXPECT_EQ(sql[0].ToInt(), 19);
 }
 
 TEST_F(ProcessTest, UnopenableDatabaseIsReportedOnStandardOutput) {

@@ -95,7 +95,7 @@ TEST_F(SchemaTest, NewFileGetsExactlyTheElevenTablesAndTheirIndexes) {
                      "IDX_PCB_ACTION$ACTION_DATE", "IDX_PCB_ACTION$COMMENTARY", "IDX_PCB_ACTION$ACTION_TYPE",
                      "IDX_LOCATION$LABEL", "IDX_ORIGIN$NAME", "IDX_ORIGIN$ORIGIN", "IDX_ORIGIN$COMMENTARY",
                      "IDX_PCB_PICTURE$PCB_ID", "IDX_CHANGE_LOG$ACTION_ID", "IDX_CHANGE_LOG$TABLE_NAME",
-                     "IDX_PCB_ACTION$PCB_ID"}));
+                     "IDX_PCB_ACTION$PCB_ID", "IDX_PCB_ACTION$OPEN"}));
     EXPECT_EQ(Scalar("select count(*) from pragma_table_info('PCB') where pk = 1 and name = 'ID'").ToInt(),
               1);
     // Nothing that a program reading the tables would have to know of.

@@ -2,6 +2,7 @@
 // temporary folder:  screenshots [output folder, default docs/screenshots]; the PCB list is
 // also pictured on a small screen at 150 % by a second run of its own.
 #include "app/DUVO.h"
+#include "app/HomeView.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
@@ -118,6 +119,13 @@ QImage MenuImage(const kit::MenuBuilder& builder) {
     return menu.grab().toImage();
 }
 
+// The main window as it opens.
+void MainWindowShot(DUVO& w, const QString& name) {
+    w.show();
+    QApplication::processEvents();
+    Save(Framed(w.grab().toImage(), w.GetTitle()), name);
+}
+
 // The main window with one of its menus (and optionally a submenu) open.
 void MainWindowWithMenu(DUVO& w, const QString& top, const kit::MenuBuilder& builder, const QString& name,
                         const kit::MenuBuilder& sub = {}) {
@@ -215,7 +223,10 @@ void FillSample() {
          "(4,5,'2024-12-01 17:40:00','Order a replacement 2016 RAM and socket it.','0',1),"
          "(2,0,'2024-06-18 20:00:00','Garbled tiles: replaced 74LS245 at 7F.','0',0),"
          "(7,0,'2024-09-02 19:30:00','Shinobi: RAM test fails at 7F and 7H.','0',0),"
-         "(8,0,'2024-08-30 18:00:00','Cleaned the cartridge slot.','0',0)");
+         "(8,0,'2024-08-30 18:00:00','Cleaned the cartridge slot.','0',0),"
+         "(7,1,'2025-02-20 21:00:00','Socket 7F and 7H, fit two new 6264 RAMs.','0',1),"
+         "(3,0,'2025-01-15 19:00:00','Boots, no sound at all.','0',0),"
+         "(3,1,'2025-01-16 20:30:00','Check the YM2151 and its clock, then the amplifier.','0',1)");
 }
 
 // A photo of a board as a collector takes it: the board on a bench, chips, traces, the edge
@@ -407,13 +418,14 @@ void SmallScreen() {
 // A spreadsheet as a collector keeps it, with a few rows that cannot be read.
 void ImportPreview(const QString& folder) {
     const QByteArray csv =
-        "Game;Type;State;Tag;Location;Origin;Last test\r\n"
-        "Capcom - Street Fighter II;Original;Fully working;CPS1-02;Shelf A;Flea market;12/01/2025\r\n"
-        "Irem - R-Type II;Original;Dead;M82;Loft box 3;;\r\n"
-        "Konami - Gradius;Bootleg;Broken;GX-b;Workbench;;\r\n"
-        "Sega - Out Run;Conversion;For parts;\"OR, cab\";Garage;Online auction;31/02/2024\r\n"
-        "Taito - Arkanoid;Original;Untested;ARK-1;Shelf B;Warehouse clearance;03/05/2023\r\n"
-        "Data East - Karnov;Original;Difficulties;KRN-2;Workbench;Old operator;\r\n";
+        "Game;Type;State;Tag;Location;Origin;Last test;Notes\r\n"
+        "Capcom - Street Fighter II;Original;Fully working;CPS1-02;Shelf A;Flea market;12/01/25;\r\n"
+        "Irem - R-Type II;Original;Dead;M82;Loft box 3;;;No picture at all\r\n"
+        "Konami - Gradius;Bootleg;Broken;GX-b;Workbench;;;Sound cuts out\r\n"
+        "Sega - Out Run;Conversion;For parts;\"OR, cab\";Garage;Online auction;31/02/2024;\r\n"
+        "Taito - Arkanoid;Original;Untested;ARK-1;Shelf B;Warehouse clearance;03/05/2023;\r\n"
+        "Data East - Karnov;Original;Difficulties;KRN-2;Workbench;Old operator;;Resets after a minute\r\n"
+        "Bootleg board, no label;;;;;;;\r\n";
     ImportDlg d(QDir(folder).filePath(QStringLiteral("my boards.csv")), ReadCsv(csv));
     Snap(d, "import-preview");
 }
@@ -556,9 +568,13 @@ int main(int argc, char** argv) {
     kit::SetUiSeam(&seam);
     {
         DUVO w; // sets the date format
+        if (!small && !doubled)
+            MainWindowShot(w, QStringLiteral("home-empty"));
         FillSample();
         AddSamplePictures();
+        w.Home().Refresh();
         if (!small && !doubled) {
+            MainWindowShot(w, QStringLiteral("home"));
             MainWindowWithMenu(
                 w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); },
                 QStringLiteral("main-file-menu"));

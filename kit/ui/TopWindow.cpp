@@ -23,6 +23,7 @@ namespace kit {
 namespace {
 std::vector<TopWindow*> openDialogs; // dialogs being run, innermost last
 QPointer<QWidget> mainWindow;
+std::function<void()> whenAllClosed;
 
 // The forms were drawn for a font whose character cell is 13 pixels high.
 double Scale() {
@@ -52,6 +53,10 @@ void TopWindow::SetMainWindow(QWidget* window) {
     mainWindow = window;
 }
 
+void TopWindow::SetWhenAllClosed(std::function<void()> callback) {
+    whenAllClosed = std::move(callback);
+}
+
 QWidget* TopWindow::MainWindowWidget() {
     return mainWindow.data();
 }
@@ -79,6 +84,8 @@ int TopWindow::Run() {
         hide();
         setParent(nullptr, windowFlags());
     }
+    if (openDialogs.empty() && whenAllClosed && !ModalLoop::IsEnding())
+        whenAllClosed();
     return code;
 }
 

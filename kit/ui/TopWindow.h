@@ -77,6 +77,9 @@ public:
     // nullptr for none.
     static void SetMainWindow(QWidget* window);
     static QWidget* MainWindowWidget();
+    // Called each time the last running dialog ends and the main window is in front again
+    // (nothing for none): what the dialogs changed can then be shown there.
+    static void SetWhenAllClosed(std::function<void()> callback);
 
     // Escape and the window manager's close end the run as the close box does; the dialog never
     // hides itself.
