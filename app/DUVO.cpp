@@ -2,16 +2,17 @@
 
 #include "app/BackupFacts.h"
 #include "app/HomeView.h"
+#include "boards/BoardLabelScan.h"
 #include "boards/BoardReports.h"
 #include "boards/PcbsDlg.h"
 #include "boards/RemovedDlg.h"
 #include "db/Backups.h"
 #include "db/Integrity.h"
 #include "db/Restore.h"
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBackup.h"
 #include "kit/ui/Bar.h"
-#include "kit/sql/Dates.h"
 #include "kit/ui/Progress.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
@@ -80,6 +81,8 @@ DUVO::DUVO() {
     connect(f10, &QShortcut::activated, this, [this] { OpenFirstMenu(); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] { home_->FocusFind(); });
+    // A label scanned anywhere in the main window, the "Find a board" field included, opens its board.
+    new BoardLabelScan(*this, [this](int64_t id) { home_->OpenBoard(id); });
 }
 
 DUVO::~DUVO() {
@@ -209,7 +212,8 @@ void DUVO::BackUpNow() {
     }
     kit::Progress progress(QStringLiteral("Backing up the collection…"));
     QString error;
-    if (kit::CopyDatabase(*session, target, &error, [&](int done, int total) { return progress.Set(done, total); }))
+    if (kit::CopyDatabase(*session, target, &error,
+                          [&](int done, int total) { return progress.Set(done, total); }))
         kit::PromptOK(QStringLiteral("Backup written: %1 (%2).")
                           .arg(QDir::toNativeSeparators(target), BackupFacts::Of(target).Boards()));
     else if (!progress.Canceled())
@@ -231,9 +235,10 @@ void DUVO::RestoreFromBackup() {
         return;
     }
     const BackupFacts facts = BackupFacts::Of(file);
-    if (kit::PromptYesNo(QStringLiteral("Replace the collection with %1, the backup of %2 (%3) ?\n\nThe current "
-                                        "file is kept in the backups folder as DUVO-before-restore-….db.")
-                             .arg(name, facts.Taken(), facts.Boards())))
+    if (kit::PromptYesNo(
+            QStringLiteral("Replace the collection with %1, the backup of %2 (%3) ?\n\nThe current "
+                           "file is kept in the backups folder as DUVO-before-restore-….db.")
+                .arg(name, facts.Taken(), facts.Boards())))
         RequestRestore(file);
 }
 

@@ -1,7 +1,9 @@
 #include "app/HomeView.h"
 
+#include "boards/BoardLabelScan.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "db/BoardLabel.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Colors.h"
 #include "reports/ImportDlg.h"
@@ -11,9 +13,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -256,8 +258,9 @@ QWidget* HomeView::MakeWelcome() {
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.5);
     title->setFont(big);
-    auto* text = new QLabel(tr("The collection has no boards yet. Add your first board, bring the boards of a "
-                               "spreadsheet saved as CSV, or open the PCB list."));
+    auto* text =
+        new QLabel(tr("The collection has no boards yet. Add your first board, bring the boards of a "
+                      "spreadsheet saved as CSV, or open the PCB list."));
     text->setWordWrap(true);
     const QString texts[3] = {tr("&Add a board"), tr("&Import boards from CSV…"), tr("&Open the PCB list")};
     auto* buttons = new QVBoxLayout;
@@ -343,11 +346,12 @@ void HomeView::ShowBench(const std::vector<Glance::BenchBoard>& boards) {
             bench_->setCurrentCell(r, 0);
     }
     bench_->setUpdatesEnabled(true);
-    benchTitle_->setText(boards.empty() ? tr("On the &bench: no action waiting")
-                                        : tr("On the &bench: %1 with an action not finished")
-                                              .arg(boards.size() == 1 ? tr("1 board")
-                                                                      : tr("%1 boards").arg(Number(
-                                                                            static_cast<int64_t>(boards.size())))));
+    benchTitle_->setText(
+        boards.empty() ? tr("On the &bench: no action waiting")
+                       : tr("On the &bench: %1 with an action not finished")
+                             .arg(boards.size() == 1
+                                      ? tr("1 board")
+                                      : tr("%1 boards").arg(Number(static_cast<int64_t>(boards.size())))));
 }
 
 void HomeView::ShowRecent(const std::vector<Glance::ChangedBoard>& boards) {
@@ -364,7 +368,8 @@ void HomeView::ShowCounts(const Glance::Counts& counts) {
     for (QPushButton* b : stateButtons_)
         delete b;
     stateButtons_.clear();
-    total_->setText(counts.boards == 1 ? tr("1 board in all") : tr("%1 boards in all").arg(Number(counts.boards)));
+    total_->setText(counts.boards == 1 ? tr("1 board in all")
+                                       : tr("%1 boards in all").arg(Number(counts.boards)));
     for (const Glance::StateCount& s : counts.states) {
         const QString label = s.stateId == 0 || s.label.isEmpty() ? tr("No state") : s.label;
         auto* button = new QPushButton(QStringLiteral("%1: %2").arg(label, Number(s.boards)));
@@ -373,12 +378,14 @@ void HomeView::ShowCounts(const Glance::Counts& counts) {
         // The list filters by a state it knows; boards without one are found there unfiltered.
         const int64_t state = s.stateId;
         connect(button, &QPushButton::clicked, this, [this, state] { OpenList(state, {}); });
-        button->setToolTip(state == 0 ? tr("Opens the PCB list") : tr("Opens the PCB list of the boards in this state"));
+        button->setToolTip(state == 0 ? tr("Opens the PCB list")
+                                      : tr("Opens the PCB list of the boards in this state"));
         statesBox_->addWidget(button);
         stateButtons_.push_back(button);
     }
-    neverTested_->setText(counts.neverTested == 1 ? tr("1 board never tested")
-                                                   : tr("%1 boards never tested").arg(Number(counts.neverTested)));
+    neverTested_->setText(counts.neverTested == 1
+                              ? tr("1 board never tested")
+                              : tr("%1 boards never tested").arg(Number(counts.neverTested)));
 }
 
 void HomeView::OpenCurrent(QTableWidget& table) {
@@ -390,6 +397,12 @@ void HomeView::OpenCurrent(QTableWidget& table) {
 
 void HomeView::FindBoard(const QString& text) {
     const QString wanted = text.trimmed();
+    if (BoardLabel::Parse(wanted) != 0) {
+        // A label's code typed by hand: its board, or why there is none.
+        find_->clear();
+        BoardLabelScan(*this, [this](int64_t id) { OpenBoard(id); }).OpenCode(wanted);
+        return;
+    }
     kit::Session* db = kit::Session::Default();
     if (db && !wanted.isEmpty()) {
         const int64_t board = Glance::BoardWithTag(*db, wanted);
