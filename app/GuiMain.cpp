@@ -1,6 +1,7 @@
 #include "app/GuiMain.h"
 
 #include "app/BackupFacts.h"
+#include "app/CollectionLock.h"
 #include "app/DUVO.h"
 #include "app/StartUp.h"
 #include "app/TermSignal.h"
@@ -11,8 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <cstdio>
+#include <optional>
 
 QString DatabasePath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DUVO.db"));
@@ -22,11 +23,15 @@ namespace {
 
 // One life of the main window on the file; the backup to reopen on when the user asked for one.
 // False when the program is to end.
-bool RunOnce(const QString& path, const StartUp::Clock& clock, QString* restore) {
+bool RunOnce(const QString& path, const StartUp::Clock& clock, bool trusted, QString* restore) {
     StartUp start(path, clock);
+    if (trusted)
+        start.TrustReceivedObjects();
     if (!start.Open()) {
-        std::fputs("Can't create or open database file\n", stdout);
-        std::fflush(stdout);
+        if (!start.Declined()) {
+            std::fputs("Can't create or open database file\n", stdout);
+            std::fflush(stdout);
+        }
         return false;
     }
     switch (start.Prepare()) {
@@ -46,6 +51,41 @@ bool RunOnce(const QString& path, const StartUp::Clock& clock, QString* restore)
     return !restore->isEmpty();
 }
 
+// A backup that holds triggers or views asks before it replaces the collection, as the file would
+// at the start; nullopt when the user declines, else whether it asked.
+std::optional<bool> AcceptsBackup(const QString& backup) {
+    kit::Session source;
+    if (!source.OpenReadOnly(backup))
+        return false; // the restore says why
+    const QString question = StartUp::ReceivedObjectsQuestion(source);
+    if (question.isEmpty())
+        return false;
+    if (!kit::PromptYesNo(question))
+        return std::nullopt;
+    return true;
+}
+
+bool TakeLock(CollectionLock& lock) {
+    switch (lock.Take()) {
+    case CollectionLock::Taken::Yes:
+    case CollectionLock::Taken::Unavailable:
+        // Without the lock (a read-only folder or file) DUVO still starts: every write fails and says so.
+        return true;
+    case CollectionLock::Taken::Busy:
+        kit::PromptOK(QStringLiteral("DUVO is already running with this collection."));
+        return false;
+    case CollectionLock::Taken::OtherHost:
+        if (!kit::PromptYesNoSafe(QStringLiteral("DUVO seems to be running with this collection on %1 since %2. "
+                                                 "Open it all the same ?")
+                                      .arg(lock.OtherHost(), lock.OtherSince().toString(
+                                                                 QStringLiteral("dd/MM/yyyy HH:mm")))))
+            return false;
+        lock.TakeOver();
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void GuiMain() {
@@ -58,25 +98,33 @@ void GuiMain() {
 }
 
 void GuiMain(const QString& path, const std::function<QDateTime()>& clock) {
-    // A lock that outlives its process is taken over; a live one never grows stale with age.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
-        kit::PromptOK(QStringLiteral("DUVO is already running with this collection."));
+    // The lock belongs to the file, however it is reached; a lock that outlives its process is
+    // taken over, a live one never grows stale with age.
+    CollectionLock lock(path);
+    if (!TakeLock(lock))
         return;
-    }
-    // Without the lock (a read-only folder) DUVO still starts: every write fails and says so.
     FinishInterruptedRestore(path);
     // Window sizes and columns live beside the collection, so that a portable folder stays portable.
     kit::SetPlaceFile(QFileInfo(path).dir().filePath(QStringLiteral("DUVO.ini")));
     const StartUp::Clock now = clock ? clock : [] { return QDateTime::currentDateTime(); };
     QString restore;
-    while (RunOnce(path, now, &restore)) {
+    bool trusted = false;
+    while (RunOnce(path, now, trusted, &restore)) {
+        trusted = false;
+        const std::optional<bool> asked = AcceptsBackup(restore);
+        if (!asked)
+            continue; // the collection stays as it is
         QString keptAs, error;
         const BackupFacts facts = BackupFacts::Of(restore);
         if (!RestoreCollection(path, restore, now(), &keptAs, &error)) {
             kit::PromptOK(QStringLiteral("The backup could not be restored: ") + error);
             continue;
+        }
+        trusted = *asked;
+        // The restored file is another file: the lock moves to it.
+        if (!lock.Renew()) {
+            kit::PromptOK(QStringLiteral("DUVO is already running with this collection."));
+            return;
         }
         QString done = QStringLiteral("The collection is now the backup of %1 (%2).").arg(facts.Taken(), facts.Boards());
         if (!keptAs.isEmpty())

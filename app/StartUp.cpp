@@ -2,8 +2,10 @@
 
 #include "app/BackupFacts.h"
 #include "app/DUVO.h"
+#include "db/Backups.h"
 #include "db/DefaultValues.h"
 #include "db/Integrity.h"
+#include "db/Restore.h"
 #include "db/Schema.h"
 #include "kit/ui/Progress.h"
 #include "kit/ui/Prompts.h"
@@ -11,6 +13,9 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -37,19 +42,59 @@ StartUp* StartUp::Current() {
 }
 
 bool StartUp::Open() {
+    if (!KeepBeforeRecovery()) {
+        declined_ = true;
+        return false;
+    }
     if (!session_.Open(path_))
         return false;
     kit::Session::SetDefault(&session_);
     return true;
 }
 
+// SQLite plays a journal beside the file back into it at the first read, whatever file the
+// journal came from: a backup copied over the file after a crash, or another collection's journal,
+// can leave it damaged. What was there is copied first, so that nothing of it can be lost.
+bool StartUp::KeepBeforeRecovery() {
+    bool journal = false;
+    for (const char* suffix : {"-journal", "-wal"})
+        journal |= QFileInfo(path_ + QLatin1String(suffix)).size() > 0;
+    if (!journal || !QFileInfo(path_).isFile())
+        return true;
+    QString error;
+    recoveryCopy_ = Backups(path_).KeepBeforeRecovery(path_, clock_(), &error);
+    if (!recoveryCopy_.isEmpty())
+        return true;
+    return kit::PromptYesNoSafe(
+        QStringLiteral("The collection file has a journal beside it, which will be played back into it, and "
+                       "the two could not be copied first: ") +
+        error + QStringLiteral("\n\nOpen it all the same ?"));
+}
+
+StartUp::Next StartUp::CheckAfterRecovery() {
+    if (recoveryCopy_.isEmpty())
+        return Next::MainWindow;
+    StartCheckResult result;
+    result.problem = QuickCheck(session_, &result.details); // the first read plays the journal back
+    session_.ClearError();
+    if (result.problem.isEmpty())
+        return Next::MainWindow;
+    result.soundBackup = Backups(path_).NewestSound();
+    restoreFile_ = OfferRestore(result);
+    return restoreFile_.isEmpty() ? Next::MainWindow : Next::Restore;
+}
+
 StartUp::Next StartUp::Prepare() {
+    const Next recovered = CheckAfterRecovery();
+    if (recovered != Next::MainWindow)
+        return recovered;
     if (!AcceptsReceivedObjects())
         return Next::Quit;
     const Next next = CheckBeforeUpgrade();
     if (next != Next::MainWindow)
         return next;
-    const QString failure = UpgradeSchema(session_);
+    const QString failure = UpgradeSchema(session_, AddedIndexesWhen::Later);
+    laterIndexes_ = AddQuickIndexes(session_); // for speed only: a large file gets them after the window
     if (!failure.isEmpty())
         kit::PromptOK(QStringLiteral("The collection file could not be brought up to date: ") + failure);
     InsertDefaultValues();
@@ -59,19 +104,26 @@ StartUp::Next StartUp::Prepare() {
 
 // DUVO makes neither triggers nor views: a file that has some was made or changed elsewhere, and
 // a trigger runs on every change DUVO writes.
-bool StartUp::AcceptsReceivedObjects() {
-    const QStringList triggers = SchemaObjects(session_, QStringLiteral("trigger"));
-    const QStringList views = SchemaObjects(session_, QStringLiteral("view"));
-    session_.ClearError();
+QString StartUp::ReceivedObjectsQuestion(kit::Session& session) {
+    const QStringList triggers = SchemaObjects(session, QStringLiteral("trigger"));
+    const QStringList views = SchemaObjects(session, QStringLiteral("view"));
+    session.ClearError();
     if (triggers.isEmpty() && views.isEmpty())
-        return true;
+        return {};
     QStringList lines;
     if (!triggers.isEmpty())
         lines << QStringLiteral("This collection contains triggers that run on every change: ") +
                      Names(triggers);
     if (!views.isEmpty())
         lines << QStringLiteral("This collection contains views: ") + Names(views);
-    return kit::PromptYesNo(lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nOpen it all the same ?"));
+    return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nOpen it all the same ?");
+}
+
+bool StartUp::AcceptsReceivedObjects() {
+    if (trusted_)
+        return true;
+    const QString question = ReceivedObjectsQuestion(session_);
+    return question.isEmpty() || kit::PromptYesNo(question);
 }
 
 // An older file is checked and backed up before the upgrade changes it; a new file has nothing to
@@ -102,9 +154,17 @@ StartUp::Next StartUp::CheckBeforeUpgrade() {
 }
 
 QString StartUp::OfferRestore(const StartCheckResult& result) {
+    offered_ = true;
     const QString damaged = QStringLiteral("The collection file is damaged: ") + result.problem;
+    if (!recoveryCopy_.isEmpty() && RestoreProblem(recoveryCopy_, path_).isEmpty() &&
+        kit::PromptYesNo(damaged +
+                             QStringLiteral("\n\nIt had a journal beside it, which was played back into it. "
+                                            "Restore the file as it was before, %1 (without the journal) ?")
+                                 .arg(QFileInfo(recoveryCopy_).fileName()),
+                         result.details))
+        return recoveryCopy_;
     if (result.soundBackup.isEmpty()) {
-        kit::PromptOK(damaged + QStringLiteral("\n\nThere is no sound backup to restore."));
+        kit::PromptOK(damaged + QStringLiteral("\n\nThere is no sound backup to restore."), result.details);
         return {};
     }
     const BackupFacts facts = BackupFacts::Of(result.soundBackup);
@@ -112,7 +172,7 @@ QString StartUp::OfferRestore(const StartCheckResult& result) {
                                                       "backup of %2 (%3).")
                                            .arg(QFileInfo(result.soundBackup).fileName(), facts.Taken(),
                                                 facts.Boards());
-    return kit::PromptYesNo(question) ? result.soundBackup : QString();
+    return kit::PromptYesNo(question, result.details) ? result.soundBackup : QString();
 }
 
 namespace {
@@ -162,6 +222,7 @@ void StartUp::Launch() {
     options.backUp = !backedUp_;
     options.stop = &stop_;
     QObject* context = context_.get();
+    BuildIndexesLater();
     worker_ = std::thread([this, options, context] {
         result_ = CheckAndBackUp(path_, options);
         QMetaObject::invokeMethod(
@@ -174,6 +235,8 @@ void StartUp::WaitForChecks() {
         Launch();
     if (worker_.joinable())
         worker_.join();
+    if (indexer_.joinable())
+        indexer_.join();
     Deliver();
 }
 
@@ -181,6 +244,8 @@ void StartUp::StopChecks() {
     stop_ = true;
     if (worker_.joinable())
         worker_.join();
+    if (indexer_.joinable())
+        indexer_.join(); // an index not finished is not kept: the next start builds it
     delivered_ = true;
     context_.reset(); // a result still on its way is dropped with it
     if (current == this)
@@ -196,10 +261,55 @@ void StartUp::Deliver() {
     if (result_.stopped || !window_)
         return;
     if (!result_.problem.isEmpty()) {
+        if (offered_)
+            return; // asked before the window opened
         const QString backup = OfferRestore(result_);
         if (!backup.isEmpty() && window_)
             window_->RequestRestore(backup);
     } else if (!result_.backupError.isEmpty()) {
         kit::PromptOK(QStringLiteral("The automatic backup could not be written: ") + result_.backupError);
     }
+}
+
+// The window is up and the file can be read meanwhile; a write waits for the index (the
+// connection's busy timeout), which takes seconds at a million entries.
+void StartUp::BuildIndexesLater() {
+    if (laterIndexes_.isEmpty() || !window_)
+        return;
+    indexed_ = 0;
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 1000);
+    bar->setMaximumWidth(200);
+    auto* label = new QLabel(QStringLiteral("Indexing the repair logs…"));
+    QStatusBar* status = window_->statusBar();
+    status->addWidget(label);
+    status->addWidget(bar);
+    auto* poll = new QTimer(context_.get());
+    QPointer<DUVO> window = window_;
+    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, window, bar] {
+        const int done = indexed_;
+        if (window && done < 1000) {
+            bar->setValue(done);
+            return;
+        }
+        poll->stop();
+        if (window)
+            window->setStatusBar(nullptr);
+    });
+    poll->start(100);
+    indexer_ = std::thread([this, indexes = laterIndexes_] {
+        kit::Session db;
+        if (db.Open(path_)) {
+            db.SetBusyTimeout(30000);
+            // The new index stays in memory until its commit: written out early, it would keep
+            // the window from reading meanwhile.
+            db.Execute(QStringLiteral("pragma cache_size = -131072"));
+            db.Execute(QStringLiteral("pragma cache_spill = off"));
+            BuildAddedIndexes(db, indexes, [this](int done, int total) {
+                indexed_ = std::min(999, done * 1000 / std::max(1, total));
+                return !stop_;
+            });
+        }
+        indexed_ = 1000;
+    });
 }

@@ -3,6 +3,7 @@
 //   DuvoBench [--list] [--quick] [benchmark flags]
 // The PCB list is measured pair by pair (ListPairs.cpp); --list measures only that.
 #include "app/DUVO.h"
+#include "app/CollectionLock.h"
 #include "app/StartUp.h"
 #include "bench/BenchData.h"
 #include "bench/ListPairs.h"
@@ -109,9 +110,8 @@ StartTimes StartOn(const QString& path) {
     StartTimes times;
     const auto t = Clock::now();
     {
-        QLockFile lock(path + QStringLiteral(".lock"));
-        lock.setStaleLockTime(0);
-        lock.tryLock(0);
+        CollectionLock lock(path);
+        lock.Take();
         StartUp start(path, {});
         start.Open();
         start.Prepare();
@@ -341,6 +341,43 @@ public:
     }
 };
 
+// The first start on a large file that lacks the log's index (as one from before it), against the
+// starts after it: until the main window is shown, and until the index is built behind it.
+void FirstStartOfAnOlderFile() {
+    const QString million = QDir(QFileInfo(EmptyDatabase()).path())
+                                .filePath(QStringLiteral("sample-v1-1000000-short-logs.db"));
+    if (!QFile::exists(million)) {
+        std::printf("(no million-board collection: run DuvoBench --list first)\n");
+        return;
+    }
+    const QString copy = QDir(QFileInfo(million).path()).filePath(QStringLiteral("older-copy.db"));
+    std::vector<double> first, firstDone, later;
+    for (int rep = 0; rep < 3; ++rep) {
+        QFile::remove(copy);
+        QFile::copy(million, copy);
+        {
+            kit::Session s;
+            s.Open(copy);
+            s.Execute(QStringLiteral("drop index IDX_PCB_ACTION$PCB_ID"));
+        }
+        const StartTimes a = StartOn(copy);
+        first.push_back(a.shown * 1e3);
+        firstDone.push_back(a.background * 1e3);
+        later.push_back(StartOn(copy).shown * 1e3);
+    }
+    QFile::remove(copy);
+    QDir(Backups(copy).Folder()).removeRecursively();
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("First start of a million-board file without the log's index: window shown in %.0f ms (goal "
+                "<= 200 ms: %s), checks, backup and index done %.0f ms after the start; later starts %.0f ms; "
+                "ratio %.2f\n",
+                median(first), median(first) <= 200 ? "met" : "MISSED", median(firstDone), median(later),
+                median(first) / median(later));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -354,6 +391,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         listOnly |= std::strcmp(argv[i], "--list") == 0;
         quick |= std::strcmp(argv[i], "--quick") == 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--first-start") == 0) {
+        StartOn(EmptyDatabase());
+        FirstStartOfAnOlderFile();
+        return 0;
     }
     benchmark::Initialize(&argc, argv);
     StartOn(EmptyDatabase()); // the first window of a process pays for fonts and styles: not the file's doing

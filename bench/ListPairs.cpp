@@ -12,6 +12,7 @@
 #include "kit/sql/Sql.h"
 #include "kit/ui/Option.h"
 #include "kit/ui/Seam.h"
+#include "reports/BoardsExport.h"
 #include "sample/SampleCollection.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <sqlite3.h>
@@ -323,6 +325,7 @@ void FirstSearch(int boards, int reps) {
             Paint();
         },
         [&] {
+            // Typed as soon as the list has painted: the logs are still being read.
             return Timed([&] {
                 dlg->ES_Search.setText(QStringLiteral("ic23"));
                 dlg->FinishSearch();
@@ -491,6 +494,7 @@ void Memory() {
     const QString path = MillionBoards();
     const double list = ChildMs({QStringLiteral("--peak-list"), path});
     const double reference = ChildMs({QStringLiteral("--peak-reference"), path});
+    const double listSearched = ChildMs({QStringLiteral("--peak-search"), path});
 #ifdef DUVO_BENCH_QT_SQL
     const char* what = "a plain QSqlQueryModel";
 #else
@@ -506,6 +510,19 @@ void Memory() {
         "\nPeak memory, \"Pcbs list\" open on 1,000,000 boards: %.0f MiB; %s holding the same rows "
         "(with the state id and the fault text), in a table view: %.0f MiB; ratio %.2f (goal <= 1): %s\n",
         list / 1024, what, reference / 1024, list / reference, list <= reference ? "met" : "MISSED");
+    for (const QString& db : {hundred, path}) {
+        QProcess p;
+        p.start(Exe(), {QStringLiteral("--peak-export"), db});
+        p.waitForFinished(900000);
+        const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+        if (f.size() == 4)
+            std::printf("Export of every board, %s: peak +%.1f MiB for a file of %.1f MB, %.0f ms%s\n",
+                        db == path ? "1,000,000 boards" : "100,000 boards", f[0].toDouble() / 1024,
+                        f[1].toDouble() / 1e6, f[2].toDouble(), f[3] == "1" ? "" : " (FAILED)");
+    }
+    std::printf("Peak memory after a first search on 1,000,000 boards: %.0f MiB; ratio to the reference %.2f "
+                "(goal <= 0.7): %s\n",
+                listSearched / 1024, listSearched / reference, listSearched <= 0.7 * reference ? "met" : "MISSED");
 }
 
 // The list statement's rows with the hidden values the list keeps.
@@ -604,9 +621,29 @@ int ListPairsChild(int argc, char** argv) {
         std::printf("%ld\n", PeakKiB());
         return 0;
     }
+    if (mode == "--peak-export") {
+        // The growth of the peak that "Export boards as CSV…" adds to the program's, and the file's size.
+        Started started(argv[2]);
+        const long before = PeakKiB();
+        const QString file = QDir(QFileInfo(QString::fromLocal8Bit(argv[2])).path()).filePath("export.csv");
+        QString error;
+        const auto t = Clock::now();
+        const bool done = WriteAllBoards(file, error) == AllBoardsWrite::Done;
+        const double ms = MsSince(t);
+        std::printf("%ld %lld %.0f %d\n", PeakKiB() - before, static_cast<long long>(QFileInfo(file).size()), ms,
+                    done ? 1 : 0);
+        QFile::remove(file);
+        return 0;
+    }
     if (mode == "--peak-reference")
         return PeakReference(argv[2]);
     return -1;
+}
+
+// DUVO_BENCH_ONLY="first-search,memory" measures only those parts.
+bool Wanted(const char* part) {
+    const char* only = std::getenv("DUVO_BENCH_ONLY");
+    return !only || QString::fromLatin1(only).split(QLatin1Char(',')).contains(QLatin1String(part));
 }
 
 void RunListPairs(bool quick) {
@@ -619,15 +656,20 @@ void RunListPairs(bool quick) {
     std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(10, '-').c_str(),
                 std::string(32, '-').c_str(), std::string(10, '-').c_str(), std::string(9, '-').c_str(),
                 std::string(8, '-').c_str(), std::string(5, '-').c_str(), "---");
-    for (int boards : {10000, 100000})
-        ListOperations(boards, boards >= 100000 ? reps : 2 * reps);
+    if (Wanted("operations"))
+        for (int boards : {10000, 100000})
+            ListOperations(boards, boards >= 100000 ? reps : 2 * reps);
     // Short operations need more pairs for the same spread: a millisecond of the machine's own
     // noise weighs more on them.
-    FirstSearch(100000, quick ? 3 : 11);
-    Removal(100000, 3 * reps);
-    Editor(3 * reps);
-    FirstOpen(quick ? 3 : 15);
-    if (!std::getenv("DUVO_BENCH_NO_MEMORY"))
+    if (Wanted("first-search"))
+        FirstSearch(100000, quick ? 5 : 11);
+    if (Wanted("removal"))
+        Removal(100000, 3 * reps);
+    if (Wanted("editor"))
+        Editor(3 * reps);
+    if (Wanted("first-open"))
+        FirstOpen(quick ? 3 : 15);
+    if (!std::getenv("DUVO_BENCH_NO_MEMORY") && Wanted("memory"))
         Memory();
 }
 

@@ -239,7 +239,15 @@ void PcbRows::LoadReferences(kit::Session& session) {
     gameRank_ = std::move(ranks);
 }
 
+void PcbRows::CheckUnread() const {
+    // A caller that changes the rows under the search's feet is a fault of the program: better
+    // stopped here than a list made of freed memory.
+    if (readers_ != 0)
+        qFatal("PcbRows changed while the search reads them (pause the search first)");
+}
+
 bool PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults) {
+    CheckUnread();
     failed_ = false;
     LoadReferences(session);
     faultIds_.clear();
@@ -328,6 +336,7 @@ void PcbRows::Order() {
 }
 
 int PcbRows::Reload(kit::Session& session, int64_t id) {
+    CheckUnread();
     const QByteArray select = QByteArray(kBoards) + " where ID = ?";
     bool failed = false;
     Rows r(session, select.constData(), failed);
@@ -365,6 +374,7 @@ int PcbRows::Reload(kit::Session& session, int64_t id) {
 }
 
 void PcbRows::Remove(int board) {
+    CheckUnread();
     if (board < 0 || board >= Count() || boards_[board].removed)
         return;
     boards_[board].removed = true;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -69,6 +70,20 @@ public:
     int Listed() const { return Count() - removed_; } // boards not removed
     const Board& At(int board) const { return boards_[board]; }
     int IndexOf(int64_t id) const;
+    const IdIndex& Positions() const { return boardAt_; }
+
+    // Held by a reader on another thread (the search) while it reads the rows: a change
+    // meanwhile (Load, Reload, Remove) is refused, loudly, instead of racing with it.
+    class Reading {
+    public:
+        explicit Reading(const PcbRows& rows) : rows_(rows) { ++rows_.readers_; }
+        ~Reading() { --rows_.readers_; }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        const PcbRows& rows_;
+    };
 
     // The boards that pass the state filter (0: every state) and have every ticked box (box
     // indexes) stored as ticked, as the board editor reads the stored faults, in the maker/game order,
@@ -109,6 +124,7 @@ private:
     }
     static const QString none_;
     static const QString noGame_;
+    void CheckUnread() const;
     void LoadReferences(kit::Session& session);
     void RankGames();
     void ReadBoard(int board, sqlite3_stmt* statement);
@@ -134,4 +150,5 @@ private:
     std::vector<uint64_t> decided_; // scratch: the faults an entry has decided, per board read
     std::vector<int32_t> logCount_;
     std::vector<QDate> lastEntry_;
+    mutable std::atomic<int> readers_{0};
 };

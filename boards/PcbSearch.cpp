@@ -1,26 +1,33 @@
 #include "boards/PcbSearch.h"
 
-#include "boards/PcbRows.h"
 #include "boards/SearchText.h"
 #include "kit/sql/Session.h"
-#include "kit/sql/Sql.h"
 
 #include <QMetaObject>
 #include <algorithm>
-#include <functional>
+#include <chrono>
+#include <cstring>
+#include <limits>
 #include <sqlite3.h>
-#include <thread>
 
 namespace {
+
+// A block is handed to the searches once its text reaches this size.
+constexpr size_t kBlockText = size_t(1) << 20;
+constexpr int64_t kNoEntry = std::numeric_limits<int64_t>::max();
 
 // One typed word with what it is found in among the small tables, worked out once per search.
 struct Word {
     std::string text;
-    std::boyer_moore_horspool_searcher<std::string::const_iterator> searcher;
     std::vector<bool> makers, games, types, states, locations, origins;
+    // Per board, the lowest ID of the log entries holding the word; kNoEntry for none.
+    std::unique_ptr<std::atomic<int64_t>[]> entry;
 
-    explicit Word(const std::string& w) : text(w), searcher(text.begin(), text.end()) {}
-    bool In(const std::string& folded) const { return folded.find(text) != std::string::npos; }
+    explicit Word(const std::string& w) : text(w) {}
+    bool In(const char* folded, size_t size) const {
+        return text.size() <= size && memmem(folded, size, text.data(), text.size()) != nullptr;
+    }
+    bool In(const std::string& folded) const { return In(folded.data(), folded.size()); }
 };
 
 std::vector<bool> Hits(const Word& w, const std::vector<std::string>& folded) {
@@ -38,6 +45,37 @@ template <class List, class Get> std::vector<std::string> FoldAll(const List& li
     return out;
 }
 
+// What SQLite says of a failed read, with its extended code.
+QString Why(sqlite3* db, int rc) {
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return QStringLiteral("%1 (%2)").arg(text).arg(db ? sqlite3_extended_errcode(db) : rc);
+}
+
+// Where `word` is in each entry of `block`: the entry's board gets the lowest entry ID.
+void ScanBlock(const PcbSearch::Block& block, Word& w) {
+    const char* base = block.text.data();
+    const char* end = base + block.text.size();
+    const size_t n = block.starts.size();
+    size_t e = 0;
+    for (const char* p = base; p < end;) {
+        const void* hit = memmem(p, static_cast<size_t>(end - p), w.text.data(), w.text.size());
+        if (!hit)
+            return;
+        const auto offset = static_cast<uint32_t>(static_cast<const char*>(hit) - base);
+        while (e + 1 < n && block.starts[e + 1] <= offset)
+            ++e;
+        const int32_t board = block.boards[e];
+        if (board >= 0) {
+            std::atomic<int64_t>& first = w.entry[board];
+            int64_t seen = first.load(std::memory_order_relaxed);
+            while (block.ids[e] < seen && !first.compare_exchange_weak(seen, block.ids[e]))
+                ;
+        }
+        // The rest of the entry can tell nothing more.
+        p = e + 1 < n ? base + block.starts[e + 1] : end;
+    }
+}
+
 } // namespace
 
 struct PcbSearchTables {
@@ -50,20 +88,34 @@ PcbSearch::PcbSearch(const PcbRows& rows, QString dbPath, QObject* receiver, std
 }
 
 PcbSearch::~PcbSearch() {
+    stopLoad_ = true;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         quit_ = true;
         pending_.reset();
         ++serial_;
     }
-    stopLoad_ = true;
     wake_.notify_all();
     thread_.join();
+    StopLoaders();
+}
+
+void PcbSearch::Prepare() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (prepared_ || prepare_)
+            return;
+        prepare_ = true;
+        reading_ = true;
+    }
+    wake_.notify_all();
 }
 
 void PcbSearch::Search(const QString& text) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!prepared_)
+            reading_ = true; // the first search reads the logs
         lastText_ = text;
         pending_.emplace(text, ++serial_);
         ready_.reset();
@@ -80,18 +132,17 @@ void PcbSearch::Cancel() {
 }
 
 void PcbSearch::Pause() {
+    // The log readers go on: they read the file, not the rows.
     std::unique_lock<std::mutex> lock(mutex_);
     pending_.reset();
     ++serial_;
-    stopLoad_ = true;
     idle_.wait(lock, [this] { return !running_; });
-    stopLoad_ = false;
     ready_.reset();
 }
 
 void PcbSearch::Changed(int board) {
     // Called while paused: the search thread is idle.
-    if (loaded_)
+    if (prepared_)
         reread_.push_back(board);
 }
 
@@ -120,17 +171,26 @@ bool PcbSearch::Finish() {
 
 void PcbSearch::Run() {
     for (;;) {
-        std::pair<QString, uint64_t> job;
+        std::optional<std::pair<QString, uint64_t>> job;
+        bool prepare = false;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || pending_; });
+            wake_.wait(lock, [this] { return quit_ || pending_ || prepare_; });
             if (quit_)
                 return;
-            job = *pending_;
-            pending_.reset();
+            job.swap(pending_);
+            prepare = prepare_;
+            prepare_ = false;
             running_ = true;
         }
-        std::optional<Result> result = Find(job.first, job.second);
+        std::optional<Result> result;
+        {
+            const PcbRows::Reading reading(rows_);
+            if (prepare && !prepared_)
+                PrepareIndex();
+            if (job)
+                result = Find(job->first, job->second);
+        }
         bool deliver = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -158,36 +218,53 @@ void PcbSearch::Run() {
     }
 }
 
-void PcbSearch::ReadLog(int board, Log& log) {
-    log = Log();
+void PcbSearch::FoldTag(int board) {
+    const std::string folded = SearchText::Fold(rows_.At(board).tag);
+    tags_[board] = {static_cast<uint32_t>(tagText_.size()), static_cast<uint32_t>(folded.size())};
+    tagText_ += folded;
+}
+
+// The board's log as the file has it now; its entries read before are left out of the searches.
+void PcbSearch::ReadLog(int board) {
+    {
+        std::lock_guard<std::mutex> lock(loadMutex_);
+        for (auto& block : blocks_)
+            for (int32_t& b : block->boards)
+                if (b == board)
+                    b = -1;
+    }
     if (!session_->IsOpen())
-        return; // a collection only in memory: the boards' own texts are searched
-    kit::Sql sql(*session_);
-    sql.Execute(QStringLiteral("select ID, COMMENTARY from PCB_ACTION where PCB_ID = ? order by ID"),
-                {kit::Value(rows_.At(board).id)});
-    while (sql.Fetch()) {
-        log.starts.push_back(static_cast<uint32_t>(log.text.size()));
-        log.ids.push_back(sql[0].ToInt64());
-        log.text += SearchText::Fold(sql[1].ToText());
-        log.text += '\n';
+        return;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(session_->Handle(),
+                                "select ID, COMMENTARY from PCB_ACTION where PCB_ID = ? order by ID", -1, &st,
+                                nullptr);
+    auto block = std::make_unique<Block>();
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, rows_.At(board).id);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            block->starts.push_back(static_cast<uint32_t>(block->text.size()));
+            block->boards.push_back(board);
+            block->ids.push_back(sqlite3_column_int64(st, 0));
+            SearchText::AppendFoldedUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                         sqlite3_column_bytes(st, 1), block->text);
+            block->text += '\n';
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        const QString why = Why(session_->Handle(), rc);
+        std::lock_guard<std::mutex> lock(loadMutex_);
+        loadError_ = why;
+    }
+    sqlite3_finalize(st);
+    if (!block->ids.empty()) {
+        std::lock_guard<std::mutex> lock(loadMutex_);
+        blocks_.push_back(std::move(block));
     }
 }
 
-void PcbSearch::FoldBoard(int board) {
-    if (static_cast<int>(tags_.size()) < rows_.Count()) {
-        tags_.resize(rows_.Count());
-        logs_.resize(rows_.Count());
-    }
-    tags_[board] = SearchText::Fold(rows_.At(board).tag);
-    ReadLog(board, logs_[board]);
-}
-
-void PcbSearch::LoadIndex() {
-    if (!session_) {
-        session_ = std::make_unique<kit::Session>();
-        if (!dbPath_.isEmpty() && session_->OpenReadOnly(dbPath_))
-            session_->SetBusyTimeout(5000);
-    }
+void PcbSearch::PrepareIndex() {
+    prepared_ = true;
     tables_ = std::make_unique<PcbSearchTables>();
     tables_->makers = FoldAll(rows_.Makers(), [](const PcbRows::Named& n) { return n.text; });
     tables_->games = FoldAll(rows_.Games(), [](const PcbRows::Game& g) { return g.name; });
@@ -197,52 +274,176 @@ void PcbSearch::LoadIndex() {
     tables_->origins = FoldAll(rows_.Origins(),
                                [](const PcbRows::Named& n) { return n.text + QLatin1Char('\n') + n.other; });
     const int n = rows_.Count();
-    tags_.assign(n, {});
-    logs_.assign(n, {});
+    tagText_.clear();
+    tags_.assign(n, {0, 0});
     for (int i = 0; i < n; ++i)
-        tags_[i] = SearchText::Fold(rows_.At(i).tag);
-    // One pass over the log table in its own order; each comment joins its board's text.
-    sqlite3_stmt* st = nullptr;
-    if (session_->IsOpen())
-        sqlite3_prepare_v2(session_->Handle(), "select PCB_ID, ID, COMMENTARY from PCB_ACTION", -1, &st,
-                           nullptr);
-    for (int row = 0; st && sqlite3_step(st) == SQLITE_ROW; ++row) {
-        if ((row & 4095) == 0 && stopLoad_)
-            break;
-        if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
-            continue;
-        const int board = rows_.IndexOf(sqlite3_column_int64(st, 0));
-        if (board < 0)
-            continue;
-        Log& log = logs_[board];
-        log.starts.push_back(static_cast<uint32_t>(log.text.size()));
-        log.ids.push_back(sqlite3_column_int64(st, 1));
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        if (p)
-            log.text += SearchText::FoldUtf8(p, sqlite3_column_bytes(st, 2));
-        log.text += '\n';
-    }
-    sqlite3_finalize(st);
-    loaded_ = !stopLoad_;
-    if (!loaded_) {
-        tags_.clear();
-        logs_.clear();
-    }
+        FoldTag(i);
+    tagText_.shrink_to_fit();
     reread_.clear();
+    StartLoaders();
+}
+
+void PcbSearch::StartLoaders() {
+    StopLoaders();
+    reading_ = true;
+    stopLoad_ = false;
+    blocks_.clear();
+    loadError_.clear();
+    if (!session_ || !session_->IsOpen()) {
+        session_ = std::make_unique<kit::Session>();
+        if (!dbPath_.isEmpty() && session_->OpenReadOnly(dbPath_))
+            session_->SetBusyTimeout(5000);
+    }
+    if (!session_->IsOpen()) {
+        // A collection only in memory: the boards' own texts are searched.
+        if (!dbPath_.isEmpty())
+            loadError_ = session_->GetLastError();
+        reading_ = false;
+        return;
+    }
+    // The log table is cut by ID into a piece for each reader. Each end on its own: SQLite reads
+    // a lone min() or max() off the end of the table, but both at once scan all of it.
+    int64_t low = 0, high = -1;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(session_->Handle(),
+                                "select (select min(ID) from PCB_ACTION), (select max(ID) from PCB_ACTION)", -1,
+                                &st, nullptr);
+    bool big = false;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        rc = SQLITE_DONE;
+        if (sqlite3_column_type(st, 0) != SQLITE_NULL) {
+            low = sqlite3_column_int64(st, 0);
+            high = sqlite3_column_int64(st, 1);
+            big = static_cast<uint64_t>(high) - static_cast<uint64_t>(low) > 20000;
+        }
+    }
+    if (rc != SQLITE_DONE)
+        loadError_ = Why(session_->Handle(), rc);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE || high < low) {
+        reading_ = false;
+        return;
+    }
+    const int readers =
+        big ? std::min(8, std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2)) : 1;
+    auto boards = std::make_shared<const PcbRows::IdIndex>(rows_.Positions());
+    const uint64_t span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low) + 1;
+    loadersLeft_ = readers;
+    for (int r = 0; r < readers; ++r) {
+        const int64_t from = r == 0 ? std::numeric_limits<int64_t>::min()
+                                    : static_cast<int64_t>(static_cast<uint64_t>(low) + span / readers * r);
+        const int64_t to = r + 1 == readers
+                               ? std::numeric_limits<int64_t>::max()
+                               : static_cast<int64_t>(static_cast<uint64_t>(low) + span / readers * (r + 1)) - 1;
+        loaders_.emplace_back([this, from, to, boards] { Load(from, to, boards); });
+    }
+}
+
+void PcbSearch::StopLoaders() {
+    stopLoad_ = true;
+    for (std::thread& t : loaders_)
+        t.join();
+    loaders_.clear();
+    stopLoad_ = false;
+}
+
+void PcbSearch::Publish(std::unique_ptr<Block> block) {
+    block->starts.shrink_to_fit();
+    block->boards.shrink_to_fit();
+    block->ids.shrink_to_fit();
+    {
+        std::lock_guard<std::mutex> lock(loadMutex_);
+        blocks_.push_back(std::move(block));
+    }
+    loaded_.notify_all();
+}
+
+void PcbSearch::LoadFailed(const QString& why) {
+    std::lock_guard<std::mutex> lock(loadMutex_);
+    if (loadError_.isEmpty())
+        loadError_ = why;
+}
+
+// One reader: the entries with IDs from `from` to `to`, in the table's order.
+void PcbSearch::Load(int64_t from, int64_t to, std::shared_ptr<const PcbRows::IdIndex> boards) {
+    kit::Session db;
+    if (!db.OpenReadOnly(dbPath_)) {
+        LoadFailed(db.GetLastError());
+    } else {
+        db.SetBusyTimeout(5000);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db.Handle(),
+                                    "select PCB_ID, ID, COMMENTARY from PCB_ACTION where ID between ? and ?", -1,
+                                    &st, nullptr);
+        auto block = std::make_unique<Block>();
+        block->text.reserve(kBlockText + 4096);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int64(st, 1, from);
+            sqlite3_bind_int64(st, 2, to);
+            for (int row = 0; (rc = sqlite3_step(st)) == SQLITE_ROW; ++row) {
+                if ((row & 4095) == 0 && stopLoad_) {
+                    rc = SQLITE_DONE;
+                    break;
+                }
+                if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
+                    continue;
+                const int board = boards->Find(sqlite3_column_int64(st, 0));
+                if (board < 0)
+                    continue;
+                block->starts.push_back(static_cast<uint32_t>(block->text.size()));
+                block->boards.push_back(board);
+                block->ids.push_back(sqlite3_column_int64(st, 1));
+                SearchText::AppendFoldedUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                                             sqlite3_column_bytes(st, 2), block->text);
+                block->text += '\n';
+                if (block->text.size() >= kBlockText) {
+                    Publish(std::move(block));
+                    block = std::make_unique<Block>();
+                    block->text.reserve(kBlockText + 4096);
+                }
+            }
+        }
+        if (rc != SQLITE_DONE)
+            LoadFailed(Why(db.Handle(), rc));
+        sqlite3_finalize(st);
+        if (!block->ids.empty()) {
+            block->text.shrink_to_fit();
+            Publish(std::move(block));
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(loadMutex_);
+        if (--loadersLeft_ == 0)
+            reading_ = false;
+    }
+    loaded_.notify_all();
 }
 
 std::optional<PcbSearch::Result> PcbSearch::Find(const QString& text, uint64_t serial) {
     const std::vector<std::string> typed = SearchText::Words(text);
-    if (!loaded_)
-        LoadIndex();
-    if (!loaded_)
-        return std::nullopt;
-    for (int board : reread_)
-        FoldBoard(board);
-    reread_.clear();
-    if (static_cast<int>(tags_.size()) < rows_.Count()) {
-        tags_.resize(rows_.Count());
-        logs_.resize(rows_.Count());
+    if (!prepared_)
+        PrepareIndex();
+    {
+        // A read that failed is tried again, once the last one is over.
+        std::unique_lock<std::mutex> lock(loadMutex_);
+        const bool retry = loadersLeft_ == 0 && !loadError_.isEmpty();
+        lock.unlock();
+        if (retry)
+            StartLoaders();
+    }
+    const int n = rows_.Count();
+    if (static_cast<int>(tags_.size()) < n)
+        tags_.resize(n, {0, 0});
+    if (!reread_.empty()) {
+        // The boards read again replace what the readers bring: they must be done first.
+        std::unique_lock<std::mutex> lock(loadMutex_);
+        loaded_.wait(lock, [this] { return loadersLeft_ == 0; });
+        lock.unlock();
+        for (int board : reread_) {
+            FoldTag(board);
+            ReadLog(board);
+        }
+        reread_.clear();
     }
 
     std::vector<Word> words;
@@ -255,7 +456,52 @@ std::optional<PcbSearch::Result> PcbSearch::Find(const QString& text, uint64_t s
         w.states = Hits(w, tables_->states);
         w.locations = Hits(w, tables_->locations);
         w.origins = Hits(w, tables_->origins);
+        w.entry.reset(new std::atomic<int64_t>[static_cast<size_t>(n)]);
+        for (int i = 0; i < n; ++i)
+            w.entry[i].store(kNoEntry, std::memory_order_relaxed);
     }
+
+    // The logs, block by block as the readers bring them, a few blocks at once.
+    const int hardware = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    size_t scanned = 0;
+    while (!words.empty()) {
+        if (serial_ != serial)
+            return std::nullopt; // a newer search has started
+        std::vector<const Block*> batch;
+        bool done = false;
+        {
+            std::unique_lock<std::mutex> lock(loadMutex_);
+            loaded_.wait_for(lock, std::chrono::milliseconds(20),
+                             [&] { return blocks_.size() > scanned || loadersLeft_ == 0; });
+            for (; scanned < blocks_.size(); ++scanned)
+                batch.push_back(blocks_[scanned].get());
+            done = loadersLeft_ == 0 && scanned == blocks_.size();
+        }
+        if (!batch.empty()) {
+            std::atomic<size_t> next{0};
+            auto work = [&] {
+                for (size_t b; (b = next++) < batch.size();)
+                    for (Word& w : words)
+                        ScanBlock(*batch[b], w);
+            };
+            const int threads = std::min<int>({4, hardware, static_cast<int>(batch.size())});
+            std::vector<std::thread> helpers;
+            for (int t = 1; t < threads; ++t)
+                helpers.emplace_back(work);
+            work();
+            for (std::thread& h : helpers)
+                h.join();
+        }
+        if (done)
+            break;
+    }
+    QString logError;
+    {
+        std::lock_guard<std::mutex> lock(loadMutex_);
+        logError = loadError_;
+    }
+    const bool logsRead = logError.isEmpty();
+
     auto inFields = [&](const Word& w, int i) {
         const PcbRows::Board& b = rows_.At(i);
         if (b.game >= 0) {
@@ -265,71 +511,55 @@ std::optional<PcbSearch::Result> PcbSearch::Find(const QString& text, uint64_t s
         }
         return (b.type >= 0 && w.types[b.type]) || (b.state >= 0 && w.states[b.state]) ||
                (b.location >= 0 && w.locations[b.location]) || (b.origin >= 0 && w.origins[b.origin]) ||
-               w.In(tags_[i]);
+               w.In(tagText_.data() + tags_[i].first, tags_[i].second);
     };
-
-    const int n = rows_.Count();
     std::vector<uint8_t> found(n, 0);
-    std::atomic<bool> cancelled{false};
-    // Boards [from, to): each piece of the collection is searched by a thread of its own, with its
-    // own list of boards found through their logs.
-    auto scan = [&](int from, int to, std::unordered_map<int, int64_t>& byEntry) {
+    std::vector<int64_t> entryOf(n, kNoEntry);
+    auto combine = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
-            if ((i & 255) == 0 && serial_ != serial) {
-                cancelled = true; // a newer search has started
-                return;
-            }
             if (rows_.At(i).removed)
                 continue;
             bool all = true;
-            bool viaLog = false;
-            int64_t entry = 0;
+            int64_t entry = kNoEntry;
             for (const Word& w : words) {
                 if (inFields(w, i))
                     continue;
-                const Log& log = logs_[i];
-                const auto at = std::search(log.text.begin(), log.text.end(), w.searcher);
-                if (at == log.text.end()) {
+                const int64_t e = logsRead ? w.entry[i].load(std::memory_order_relaxed) : kNoEntry;
+                if (e == kNoEntry) {
                     all = false;
                     break;
                 }
-                if (!viaLog) {
-                    viaLog = true;
-                    const auto offset = static_cast<uint32_t>(at - log.text.begin());
-                    const auto e = std::upper_bound(log.starts.begin(), log.starts.end(), offset) - 1;
-                    entry = log.ids[e - log.starts.begin()];
-                }
+                if (entry == kNoEntry)
+                    entry = e;
             }
-            if (!all)
-                continue;
-            found[i] = 1;
-            if (viaLog)
-                byEntry.emplace(i, entry);
+            if (all) {
+                found[i] = 1;
+                entryOf[i] = entry;
+            }
         }
     };
     constexpr int kPerThread = 20000;
-    const int threads = std::min({4, std::max(1, static_cast<int>(std::thread::hardware_concurrency())),
-                                  (n + kPerThread - 1) / kPerThread});
-    std::vector<std::unordered_map<int, int64_t>> byEntry(std::max(1, threads));
+    const int threads = std::min({4, hardware, (n + kPerThread - 1) / kPerThread});
     if (threads <= 1) {
-        scan(0, n, byEntry[0]);
+        combine(0, n);
     } else {
         const int chunk = (n + threads - 1) / threads;
         std::vector<std::thread> helpers;
         for (int t = 1; t < threads; ++t)
-            helpers.emplace_back(scan, t * chunk, std::min(n, (t + 1) * chunk), std::ref(byEntry[t]));
-        scan(0, std::min(n, chunk), byEntry[0]);
+            helpers.emplace_back(combine, t * chunk, std::min(n, (t + 1) * chunk));
+        combine(0, std::min(n, chunk));
         for (std::thread& h : helpers)
             h.join();
     }
-    if (cancelled)
+    if (serial_ != serial)
         return std::nullopt;
     Result result;
     result.serial = serial;
     result.text = text;
+    result.logError = logError;
     result.found.assign(found.begin(), found.end());
-    result.byEntry = std::move(byEntry[0]);
-    for (size_t t = 1; t < byEntry.size(); ++t)
-        result.byEntry.insert(byEntry[t].begin(), byEntry[t].end());
+    for (int i = 0; i < n; ++i)
+        if (found[i] && entryOf[i] != kNoEntry)
+            result.byEntry.emplace(i, entryOf[i]);
     return result;
 }

@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QShortcut>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <thread>
 
@@ -74,6 +75,32 @@ private:
 };
 
 constexpr int kOptionalWidth = 82;
+
+// Calls `then` once, after the first paint of `widget`.
+class AfterPaint : public QObject {
+public:
+    AfterPaint(QWidget& widget, std::function<void()> then) : QObject(&widget), then_(std::move(then)) {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && then_)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (auto then = std::move(then_)) {
+                        then_ = {};
+                        then();
+                    }
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
 
 } // namespace
 
@@ -168,6 +195,8 @@ void PcbsDlg::AddGridColumn(PcbColumns::Kind kind) {
 void PcbsDlg::SetupSearch() {
     search = std::make_unique<PcbSearch>(rows, DatabasePath(), this,
                                          [this](PcbSearch::Result r) { Searched(std::move(r)); });
+    // The logs are read for the search once the list is there to see, ahead of the first word.
+    new AfterPaint(*TAB_pcbs.viewport(), [this] { search->Prepare(); });
     connect(&ES_Search, &QLineEdit::textChanged, this, [this] { SearchChanged(); });
     new SearchKeys(ES_Search, TAB_pcbs);
     auto* find = new QShortcut(QKeySequence::Find, this);
@@ -346,8 +375,12 @@ void PcbsDlg::LoadPcbList(bool asc) {
 
 void PcbsDlg::ShowCount() {
     const QLocale english(QLocale::English);
-    L_Count.setText(QStringLiteral("%1 of %2 boards")
-                        .arg(english.toString(TAB_pcbs.GetCount()), english.toString(rows.Listed())));
+    QString text = QStringLiteral("%1 of %2 boards")
+                       .arg(english.toString(TAB_pcbs.GetCount()), english.toString(rows.Listed()));
+    // The boards listed are then those found by their own texts only: never passed off as all.
+    if (searching && !logError.isEmpty())
+        text += QStringLiteral(". The logs could not be searched: ") + logError;
+    L_Count.setText(text);
 }
 
 void PcbsDlg::ApplyFilters() {
@@ -365,10 +398,13 @@ void PcbsDlg::SearchChanged() {
         searching = false;
         found.clear();
         foundByEntry.clear();
+        logError.clear();
         LoadPcbList(ascending);
         return;
     }
     search->Search(ES_Search.text());
+    if (search->Reading())
+        L_Count.setText(QStringLiteral("Searching the repair logs…"));
 }
 
 void PcbsDlg::Searched(PcbSearch::Result result) {
@@ -377,6 +413,7 @@ void PcbsDlg::Searched(PcbSearch::Result result) {
     searching = true;
     found = std::move(result.found);
     foundByEntry = std::move(result.byEntry);
+    logError = std::move(result.logError);
     LoadPcbList(ascending);
 }
 

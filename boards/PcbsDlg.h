@@ -94,4 +94,5 @@ private:
     bool searching = false;  // words are typed: only boards found are listed
     std::vector<bool> found; // per board, from the newest search
     std::unordered_map<int, int64_t> foundByEntry;
+    QString logError; // why the newest search could not read the logs
 };

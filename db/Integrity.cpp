@@ -5,22 +5,35 @@
 #include "kit/sql/Sql.h"
 
 namespace {
-constexpr int FindingsShown = 3;
-}
+constexpr int LinesShown = 3;
+constexpr int LineLength = 160;
+} // namespace
 
-QString QuickCheck(kit::Session& session) {
+QString QuickCheck(kit::Session& session, QString* all) {
     kit::Sql sql(session);
     if (!sql.Execute(QStringLiteral("pragma quick_check")))
         return session.GetLastError();
-    QStringList findings;
+    // One finding may hold several lines of its own.
+    QStringList lines;
     while (sql.Fetch())
-        if (findings.size() < FindingsShown)
-            findings << sql[0].ToText();
+        lines << sql[0].ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (session.WasError())
         return session.GetLastError();
-    if (findings == QStringList{QStringLiteral("ok")})
+    if (lines == QStringList{QStringLiteral("ok")})
         return {};
-    return findings.isEmpty() ? QStringLiteral("the check gave no result") : findings.join(QLatin1Char('\n'));
+    if (lines.isEmpty())
+        return QStringLiteral("the check gave no result");
+    // The heading names the schema searched, always the same one; the details keep it.
+    const int heading = lines.size() > 1 && lines.front().startsWith(QLatin1String("*** in database ")) ? 1 : 0;
+    QStringList shown;
+    bool cut = lines.size() - heading > LinesShown;
+    for (const QString& line : lines.mid(heading, LinesShown)) {
+        cut |= line.size() > LineLength;
+        shown << (line.size() > LineLength ? line.left(LineLength - 1) + QChar(0x2026) : line);
+    }
+    if (all && cut)
+        *all = lines.join(QLatin1Char('\n'));
+    return shown.join(QLatin1Char('\n'));
 }
 
 QStringList MissingTables(kit::Session& session) {

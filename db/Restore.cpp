@@ -89,6 +89,9 @@ bool RestoreCollection(const QString& collection, const QString& backup, const Q
 
 void FinishInterruptedRestore(const QString& collection) {
     const QString copy = Restoring(collection);
+    // A copy cut short while it was being written: never the collection, and as large as it.
+    QFile::remove(copy + QStringLiteral(".part"));
+    QFile::remove(copy + QStringLiteral(".part-journal"));
     if (!QFileInfo::exists(copy))
         return;
     if (!QFileInfo::exists(collection))

@@ -13,5 +13,5 @@ QString RestoreProblem(const QString& candidate, const QString& collection);
 bool RestoreCollection(const QString& collection, const QString& backup, const QDateTime& when,
                        QString* keptAs, QString* error);
 // Finishes a restore cut short between moving the old file aside and putting the copy in place,
-// and removes a copy that was never put in place.
+// and removes a copy that was never put in place, or never finished.
 void FinishInterruptedRestore(const QString& collection);

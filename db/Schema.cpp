@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,81 @@ QStringList AddedIndexes() {
 }
 
 namespace {
+// "create index NAME on TABLE(...)": NAME and TABLE.
+std::pair<QString, QString> IndexAndTable(const QString& statement) {
+    const QStringList words = statement.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return {words.value(2), words.value(4).section(QLatin1Char('('), 0, 0)};
+}
+} // namespace
+
+QStringList MissingAddedIndexes(kit::Session& session) {
+    QStringList missing;
+    for (const QString& statement : AddedIndexes()) {
+        kit::Sql sql(session);
+        if (!sql.Execute(QStringLiteral("select count(*) from sqlite_master where type = 'index' and "
+                                        "name = ? collate nocase"),
+                         {kit::Value(IndexAndTable(statement).first)}) ||
+            !sql.Fetch()) {
+            session.ClearError();
+            return {};
+        }
+        if (sql[0].ToInt64() == 0)
+            missing << statement;
+    }
+    return missing;
+}
+
+QStringList AddQuickIndexes(kit::Session& session) {
+    QStringList later;
+    for (const QString& statement : MissingAddedIndexes(session)) {
+        // The highest ID tells the size of the table without reading it.
+        kit::Sql sql(session);
+        const bool small =
+            sql.Execute(QStringLiteral("select max(ID) from %1").arg(IndexAndTable(statement).second)) &&
+            sql.Fetch() && sql[0].ToInt64() < 100000;
+        if (!small || !session.Execute(statement))
+            later << statement;
+    }
+    session.ClearError();
+    return later;
+}
+
+bool BuildAddedIndexes(kit::Session& session, const QStringList& indexes,
+                       const std::function<bool(int done, int total)>& progress) {
+    // The share of each index is its table's rows; SQLite takes about nine steps a row to read a
+    // table into an index, then sorts without steps: the bar waits at the end of each.
+    std::vector<int64_t> rows;
+    int64_t total = 0;
+    for (const QString& statement : indexes) {
+        kit::Sql sql(session);
+        const bool counted =
+            sql.Execute(QStringLiteral("select count(*) from %1").arg(IndexAndTable(statement).second)) &&
+            sql.Fetch();
+        rows.push_back(counted ? std::max<int64_t>(1, sql[0].ToInt64()) : 1);
+        total += rows.back();
+    }
+    constexpr int kSteps = 10000;
+    constexpr int64_t kStepsPerRow = 9;
+    const int scale = 1000;
+    int64_t before = 0, steps = 0;
+    bool built = true;
+    for (size_t i = 0; i < static_cast<size_t>(indexes.size()) && built; ++i) {
+        steps = 0;
+        session.SetProgressHandler(kSteps, [&] {
+            steps += kSteps;
+            const int64_t done = before + std::min(rows[i] - 1, steps / kStepsPerRow);
+            return progress(static_cast<int>(done * scale / total), scale);
+        });
+        session.ClearError();
+        built = session.Execute(indexes[static_cast<int>(i)]);
+        session.SetProgressHandler(0, {});
+        before += rows[i];
+        progress(static_cast<int>(before * scale / total), scale);
+    }
+    return built;
+}
+
+namespace {
 
 // Upper-cased names from a select of one text column; nothing when the select fails.
 std::optional<QSet<QString>> Names(kit::Session& session, const QString& select) {
@@ -120,7 +197,7 @@ std::optional<kit::SqlSchema::Present> ReadPresent(kit::Session& session) {
 
 } // namespace
 
-QString UpgradeSchema(kit::Session& session) {
+QString UpgradeSchema(kit::Session& session, AddedIndexesWhen when) {
     kit::SqlSchema schema;
     DeclareTables(schema);
     // Only what the file lacks is made, all in one transaction: a file that is up to date is not
@@ -131,11 +208,13 @@ QString UpgradeSchema(kit::Session& session) {
     QStringList failures = kit::RunScriptAtomically(session, schema.Upgrade(has) + schema.Attributes(has));
     // An index of its own for speed only: a file that cannot take it (read-only, say) is still up
     // to date, so its failure is not one to tell.
-    QStringList added;
-    for (const QString& statement : AddedIndexes())
-        if (!has || !has->indexes.contains(kit::CreatedIndex(statement)))
-            added << statement;
-    kit::RunScriptAtomically(session, added);
+    if (when == AddedIndexesWhen::Now) {
+        QStringList added;
+        for (const QString& statement : AddedIndexes())
+            if (!has || !has->indexes.contains(kit::CreatedIndex(statement)))
+                added << statement;
+        kit::RunScriptAtomically(session, added);
+    }
     session.ClearError();
     const std::optional<QStringList> missing = MissingSchema(session);
     session.ClearError();

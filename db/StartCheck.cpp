@@ -4,6 +4,8 @@
 #include "db/Integrity.h"
 #include "kit/sql/Session.h"
 
+#include <QFileInfo>
+
 namespace {
 
 bool Stopped(const StartCheckOptions& options) {
@@ -19,8 +21,9 @@ StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptio
         result.problem = session.GetLastError();
         return result;
     }
-    session.SetInterrupt(options.stop);
-    result.problem = QuickCheck(session);
+    if (options.stop)
+        session.SetProgressHandler(1000, [stop = options.stop] { return !stop->load(); });
+    result.problem = QuickCheck(session, &result.details);
     if (Stopped(options)) {
         result = {};
         result.stopped = true;
@@ -31,8 +34,13 @@ StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptio
         result.soundBackup = backups.NewestSound();
         return result;
     }
-    if (!options.backUp || (!options.always && backups.HasAutomaticOn(options.now.date())))
+    if (!options.backUp ||
+        (!options.always && backups.HasAutomaticOn(options.now.date(), options.stop)))
         return result;
+    if (Stopped(options)) {
+        result.stopped = true;
+        return result;
+    }
     const kit::CopyProgress progress = [&](int done, int total) {
         return !Stopped(options) && (!options.progress || options.progress(done, total));
     };
@@ -42,5 +50,7 @@ StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptio
         result.backupError.clear();
         result.stopped = true;
     }
+    if (result.backup.isEmpty() && !QFileInfo(collection).isWritable())
+        result.backupError.clear();
     return result;
 }

@@ -17,6 +17,7 @@ struct StartCheckOptions {
 
 struct StartCheckResult {
     QString problem;     // empty when the file is sound
+    QString details;     // every finding, when the problem shows only the first few
     QString soundBackup; // when it is not: the newest backup that is
     QString backup;      // the backup taken, if any
     QString backupError; // why a backup that was due could not be taken
@@ -24,5 +25,7 @@ struct StartCheckResult {
 };
 
 // Checks the collection file on a read-only connection of its own and, when it is sound, takes
-// the automatic backup that is due; a damaged file is never backed up. Runs on any thread.
+// the automatic backup that is due; a damaged file is never backed up. A backup that can't be
+// written of a file that can't be written either is no loss (nothing there can change), and is not
+// reported. Runs on any thread.
 StartCheckResult CheckAndBackUp(const QString& collection, const StartCheckOptions& options);

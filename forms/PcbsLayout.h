@@ -56,8 +56,8 @@ public:
         this->Place(BTN_Export, 692, 8, 56, 15, HAnchor::Right, VAnchor::Top);
         this->Place(BTN_Print, 620, 8, 68, 15, HAnchor::Right, VAnchor::Top);
         this->Place(ES_Search, 4, 8, 572, 19, HAnchor::Both, VAnchor::Top);
-        this->Place(TAB_pcbs, 4, 31, 572, 315, HAnchor::Both, VAnchor::Both);
-        this->Place(L_Count, 4, 348, 572, 16, HAnchor::Both, VAnchor::Bottom);
+        this->Place(TAB_pcbs, 4, 31, 572, 313, HAnchor::Both, VAnchor::Both);
+        this->Place(L_Count, 4, 345, 572, 18, HAnchor::Both, VAnchor::Bottom); // room for descenders
         this->Place(DL_State, 632, 64, 172, 19, HAnchor::Right, VAnchor::Top);
         L_State.Names(DL_State);
     }

@@ -12,11 +12,14 @@ QString Megabytes(qint64 bytes) {
     return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024)) + QStringLiteral(" MB");
 }
 
-// The reader for bytes in memory; the buffer must outlive it.
+// The reader for bytes in memory; the buffer must outlive it. Qt refuses by default to decode a
+// picture of more than 128 MB, a PNG of about 33 megapixels; the largest picture taken, decoded at
+// 16 bits a channel (8 bytes a pixel), must fit.
 void OpenReader(QBuffer& buffer, QImageReader& reader) {
     buffer.open(QIODevice::ReadOnly);
     reader.setDevice(&buffer);
     reader.setAutoTransform(true);
+    reader.setAllocationLimit(static_cast<int>(PictureFile::MaxPixels * 8 / (1024 * 1024) + 1));
 }
 
 } // namespace

@@ -176,6 +176,8 @@ bool BoardImport::Resolve() {
         QString why;
         if (table_.unclosedQuote != 0 && board.row >= table_.unclosedQuote)
             why = QStringLiteral("a quoted field is never closed");
+        else if (const auto problem = table_.problems.find(board.row); problem != table_.problems.end())
+            why = problem->second;
         else
             ResolveRow(table_.records[i], board, why);
         if (why.isEmpty())

@@ -10,6 +10,8 @@
 
 #include <QDate>
 #include <QSaveFile>
+#include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -58,10 +60,14 @@ void ExportShownList(const QTableView& view) {
     Write(QStringLiteral("Export"), QStringLiteral("Pcbs list.csv"), ShownTable::Of(view).Texts());
 }
 
-bool AllBoardsTable(std::vector<QStringList>& rows) {
-    rows.clear();
-    rows.push_back({"Game", "Type", "Tag", "Location", "State", "Maker", "Tested last", "Faults", "Origin",
-                    "Log entries", "Last entry"});
+namespace {
+
+const QStringList AllBoardsTitles = {"Game",   "Type",   "Tag",         "Location",  "State",     "Maker",
+                                     "Tested last", "Faults", "Origin", "Log entries", "Last entry"};
+
+// Every board's row, in the list's order, each handed to `row` as it is read (a million boards
+// are never all in memory at once). False when the boards could not all be read.
+bool ForEachBoard(const std::function<bool(const QStringList&)>& row) {
     std::map<int64_t, QString> faults;
     std::vector<int64_t> faultOrder;
     kit::Sql sql;
@@ -93,19 +99,73 @@ bool AllBoardsTable(std::vector<QStringList>& rows) {
             if (std::find(ticked.begin(), ticked.end(), id) != ticked.end())
                 labels << faults[id];
         const QString maker = sql[0].ToText();
-        rows.push_back({GameText(maker, sql[1].ToText()), sql[2].ToText(), sql[3].ToText(), sql[4].ToText(),
-                        sql[5].ToText(), maker, Date(sql[6]), labels.join(QStringLiteral(", ")),
-                        sql[8].ToText(), QString::number(sql[9].ToInt64()), Date(sql[10])});
+        if (!row({GameText(maker, sql[1].ToText()), sql[2].ToText(), sql[3].ToText(), sql[4].ToText(),
+                  sql[5].ToText(), maker, Date(sql[6]), labels.join(QStringLiteral(", ")), sql[8].ToText(),
+                  QString::number(sql[9].ToInt64()), Date(sql[10])}))
+            return true;
     }
     return !sql.WasError();
 }
 
-void ExportAllBoards() {
-    std::vector<QStringList> rows;
-    // A file with a part of the collection would pass for the whole of it.
-    if (!AllBoardsTable(rows)) {
-        kit::PromptReadFailure(*kit::Session::Default());
-        return;
+} // namespace
+
+bool AllBoardsTable(std::vector<QStringList>& rows) {
+    rows.clear();
+    rows.push_back(AllBoardsTitles);
+    return ForEachBoard([&](const QStringList& row) {
+        rows.push_back(row);
+        return true;
+    });
+}
+
+AllBoardsWrite WriteAllBoards(const QString& path, QString& error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return AllBoardsWrite::FileFailed;
     }
-    Write(QStringLiteral("Export boards as CSV"), QStringLiteral("DUVO boards.csv"), rows);
+    // The rows go to the file as they are read, a buffer at a time; the file replaces the old one
+    // only once every row is in it.
+    constexpr qsizetype kFlushAt = qsizetype(1) << 20;
+    CsvWriter csv;
+    bool written = true;
+    auto flush = [&] {
+        const QByteArray bytes = csv.Take();
+        written = written && file.write(bytes) == bytes.size();
+        return written;
+    };
+    csv.Row(AllBoardsTitles);
+    const bool read = ForEachBoard([&](const QStringList& row) {
+        csv.Row(row);
+        return csv.Bytes().size() < kFlushAt || flush();
+    });
+    if (!read) {
+        file.cancelWriting();
+        return AllBoardsWrite::ReadFailed;
+    }
+    if (!flush() || !file.commit()) {
+        error = file.errorString();
+        file.cancelWriting();
+        return AllBoardsWrite::FileFailed;
+    }
+    return AllBoardsWrite::Done;
+}
+
+void ExportAllBoards() {
+    const QString path = ChooseSavePath(QStringLiteral("Export boards as CSV"), Filter,
+                                        QStringLiteral("DUVO boards.csv"), QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    switch (WriteAllBoards(path, error)) {
+    case AllBoardsWrite::Done:
+        break;
+    case AllBoardsWrite::ReadFailed:
+        // A file with a part of the collection would pass for the whole of it: none is written.
+        kit::PromptReadFailure(*kit::Session::Default());
+        break;
+    case AllBoardsWrite::FileFailed:
+        kit::PromptOK(QStringLiteral("The file could not be written.\n\n") + error);
+        break;
+    }
 }

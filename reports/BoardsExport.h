@@ -18,5 +18,9 @@ void ExportShownList(const QTableView& view);
 // titles, then one row per board. Dates as DD/MM/YYYY. False when the boards could not all be
 // read (the session holds why).
 bool AllBoardsTable(std::vector<QStringList>& rows);
+// The same written to `path` as it is read, never all of it in memory; the file is replaced only
+// once every board is in it. ReadFailed: the session holds why; FileFailed: `error` does.
+enum class AllBoardsWrite { Done, ReadFailed, FileFailed };
+AllBoardsWrite WriteAllBoards(const QString& path, QString& error);
 // File, "Export boards as CSV…".
 void ExportAllBoards();

@@ -2,12 +2,22 @@
 
 CsvWriter::CsvWriter(QChar separator) : separator_(separator), bytes_("\xEF\xBB\xBF") {}
 
+bool CsvWriter::IsFormulaStart(QChar c) {
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@') ||
+           c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
 QString CsvWriter::Field(const QString& cell, QChar separator) {
-    const bool quote = cell.contains(separator) || cell.contains(QLatin1Char('"')) ||
-                       cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'));
+    // Apostrophes already before a formula get one more, so that reading removes exactly one.
+    qsizetype first = 0;
+    while (first < cell.size() && cell[first] == QLatin1Char('\''))
+        ++first;
+    const QString text = first < cell.size() && IsFormulaStart(cell[first]) ? QLatin1Char('\'') + cell : cell;
+    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"')) ||
+                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
     if (!quote)
-        return cell;
-    QString out = cell;
+        return text;
+    QString out = text;
     out.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
@@ -22,4 +32,10 @@ void CsvWriter::Row(const QStringList& cells) {
     line += QLatin1String("\r\n");
     bytes_ += line.toUtf8();
     ++rows_;
+}
+
+QByteArray CsvWriter::Take() {
+    QByteArray out;
+    out.swap(bytes_);
+    return out;
 }

@@ -176,7 +176,13 @@ void ImportBoards() {
         kit::PromptOK(QStringLiteral("The file could not be read.\n\n") + file.errorString());
         return;
     }
-    CsvTable table = ReadCsv(file.readAll());
+    CsvTable table = ReadCsvShowingProgress(file.readAll());
+    if (table.stopped)
+        return;
+    if (!table.refused.isEmpty()) {
+        kit::PromptOK(QStringLiteral("The file can't be imported: ") + table.refused);
+        return;
+    }
     if (table.records.empty()) {
         kit::PromptOK(QStringLiteral("The file holds no rows."));
         return;

@@ -115,3 +115,76 @@ TEST(CsvTest, WhatIsWrittenReadsBack) {
         EXPECT_EQ(t.records, rows);
     }
 }
+
+// A cell a spreadsheet would run as a formula is written behind an apostrophe, which reading
+// removes again: exactly one, whatever apostrophes the cell had of its own.
+TEST(CsvTest, FormulaCellsAreWrittenAsTextAndReadBackUnchanged) {
+    const std::vector<std::pair<QString, QString>> cells = {
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"+HYPERLINK(\"http://example.invalid\",\"x\")", "\"'+HYPERLINK(\"\"http://example.invalid\"\",\"\"x\"\")\""},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1:A2)", "'@SUM(A1:A2)"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "\"'\r=1\""},
+        {"'=1", "''=1"},
+        {"''-x", "'''-x"},
+        {"'quoted", "'quoted"},
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    CsvWriter csv;
+    std::vector<QStringList> rows;
+    for (const auto& [cell, written] : cells) {
+        EXPECT_EQ(CsvWriter::Field(cell), written) << cell.toStdString();
+        rows.push_back({cell, "x"});
+        csv.Row(rows.back());
+    }
+    rows.pop_back(); // a record of empty cells only would be left out; this one has "x"
+    rows.push_back({"", "x"});
+    EXPECT_EQ(ReadCsv(csv.Bytes()).records, rows);
+    // A spreadsheet's own file: an apostrophe before a formula is the same mark.
+    EXPECT_EQ(ReadCsv("'=1;'x\n").records, (std::vector<QStringList>{{"=1", "'x"}}));
+}
+
+TEST(CsvTest, AFileOfMoreThanAThousandColumnsIsRefusedAndNulCellsAreNamed) {
+    QByteArray wide = "Game,Tag\n";
+    for (int i = 0; i < 1000000; ++i)
+        wide += "ab,";
+    wide += "\n";
+    const CsvTable t = ReadCsv(wide);
+    EXPECT_EQ(t.refused, "row 2 has more than 1000 columns: this is no list of boards.");
+    EXPECT_TRUE(t.records.empty());
+
+    QByteArray thousand = QByteArray("a,").repeated(999) + "a\n";
+    EXPECT_TRUE(ReadCsv(thousand).refused.isEmpty());
+    EXPECT_EQ(ReadCsv(thousand).records.front().size(), 1000);
+
+    const CsvTable nul = ReadCsv(QByteArray("Game;Tag\nCapcom - Strider;S1\nKonami - Gradius;G") + '\0' + " 1\n");
+    ASSERT_EQ(nul.records.size(), 3u);
+    EXPECT_EQ(nul.problems, (std::map<int, QString>{{3, "a cell holds a NUL character"}}));
+}
+
+// A large file is read on a thread of its own; what it gives is what ReadCsv gives, and the
+// progress it reports can stop it.
+TEST(CsvTest, ALargeFileReadsTheSameBehindAProgressBarAndCanBeStopped) {
+    QByteArray bytes = "Game;Tag;Location\r\n";
+    for (int i = 0; i < 50000; ++i)
+        bytes += "Capcom - Strider;\"S, " + QByteArray::number(i) + "\";Shelf 2\r\n";
+    const CsvTable direct = ReadCsv(bytes);
+    ASSERT_EQ(direct.records.size(), 50001u);
+    const CsvTable shown = ReadCsvShowingProgress(bytes);
+    EXPECT_FALSE(shown.stopped);
+    EXPECT_EQ(shown.records, direct.records);
+    EXPECT_EQ(shown.numbers, direct.numbers);
+
+    std::vector<qint64> told;
+    const CsvTable stopped = ReadCsv(bytes, [&](qint64 done, qint64 total) {
+        told.push_back(done);
+        EXPECT_EQ(total, bytes.size()); // the text is ASCII: one character a byte
+        return told.size() < 2;
+    });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.records.empty());
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_LT(told[0], told[1]);
+}

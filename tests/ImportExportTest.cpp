@@ -372,10 +372,16 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
     DUVO main;
     ScriptedUi ui;
     const QString told = "The list could not be read: database disk image is malformed";
+    // The rows go to the file as they are read: the damage shows only once the file is chosen,
+    // and then the file is not written, neither a new one nor over the one that was there.
+    WriteFile("kept.csv", "kept");
+    ui.ChooseFile("Export boards as CSV", FilePath("kept.csv"));
     ui.Answer(told, "OK");
     ASSERT_TRUE(
         kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
-    EXPECT_FALSE(ui.Pending()); // no file was asked for
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_EQ(ReadFile(FilePath("kept.csv")), "kept");
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.csv*"}, QDir::Files), QStringList{"kept.csv"});
 
     // One box for the window, however many of its charts could not be read, once they are.
     ui.OnWindow("Statistics", [&](kit::TopWindow& w) {
@@ -389,4 +395,79 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
     });
     ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "Statistics"}));
     EXPECT_FALSE(ui.Pending());
+}
+
+// A file of many buffers written as it is read holds the same bytes as the whole table made at
+// once.
+TEST_F(ImportExportTest, AnExportWrittenAsItIsReadIsTheWholeTable) {
+    ASSERT_TRUE(Exec("begin"));
+    for (int i = 0; i < 6000; ++i)
+        ASSERT_TRUE(Exec("insert into PCB(GAME_ID, LOCATION_ID, TAG) values(?, ?, ?)",
+                         {i % 2 ? strider : gradius, shelf, QString("%1 ").arg(i) + QString(200, QChar(0x00E9))}));
+    ASSERT_TRUE(Exec("commit"));
+    std::vector<QStringList> table;
+    ASSERT_TRUE(AllBoardsTable(table));
+    QString error;
+    ASSERT_TRUE(WriteCsvFile(FilePath("whole.csv"), table, error)) << error.toStdString();
+    ASSERT_EQ(WriteAllBoards(FilePath("streamed.csv"), error), AllBoardsWrite::Done) << error.toStdString();
+    const QByteArray whole = ReadFile(FilePath("whole.csv"));
+    EXPECT_GT(whole.size(), 2 << 20); // more than one buffer
+    EXPECT_TRUE(ReadFile(FilePath("streamed.csv")) == whole);
+}
+
+// A tag that begins as a formula is not run by the spreadsheet that opens the export, and comes
+// back from it as it was.
+TEST_F(ImportExportTest, FormulaTagsAreExportedAsTextAndImportBackTheSame) {
+    const QStringList tags = {"=cmd|' /C calc'!A0", "+HYPERLINK(\"http://example.invalid\")", "-12", "@SUM(A1)",
+                              "'=mine"};
+    for (const QString& tag : tags)
+        AddBoard(strider, Type("Original"), State("Dead"), shelf, tag);
+    std::vector<QStringList> table;
+    ASSERT_TRUE(AllBoardsTable(table));
+    QString error;
+    ASSERT_TRUE(WriteCsvFile(FilePath("all.csv"), table, error)) << error.toStdString();
+    const QByteArray bytes = ReadFile(FilePath("all.csv"));
+    for (const char* written : {",'=cmd|' /C calc'!A0,", ",\"'+HYPERLINK(", ",'-12,", ",'@SUM(A1),", ",''=mine,"})
+        EXPECT_TRUE(bytes.contains(written)) << written;
+    ASSERT_TRUE(Exec("delete from PCB"));
+    Import(FilePath("all.csv"), [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        static_cast<ScriptedUi*>(&kit::Ui())->Answer("5 boards imported.", "OK");
+        dlg.ok.click();
+    });
+    QStringList stored;
+    for (const auto& r : Rows("select TAG from PCB"))
+        stored << r[0].ToText();
+    stored.sort();
+    QStringList expected = tags;
+    expected.sort();
+    EXPECT_EQ(stored, expected);
+}
+
+TEST_F(ImportExportTest, AFileTooWideIsRefusedAtOnceAndANulCellRefusesItsRow) {
+    QByteArray wide = "Game,Tag\n";
+    for (int i = 0; i < 1000000; ++i)
+        wide += "ab,";
+    {
+        DUVO main;
+        ScriptedUi ui;
+        ui.ChooseFile("Import boards from CSV", WriteFile("wide.csv", wide));
+        ui.Answer("The file can't be imported: row 2 has more than 1000 columns: this is no list of boards.",
+                  "OK");
+        ASSERT_TRUE(
+            kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Import boards from CSV…"}));
+    }
+    const QString path =
+        WriteFile("nul.csv", QByteArray("Game;Tag\nCapcom - Strider;S1\nKonami - Gradius;G") + '\0' + " 1\n");
+    Import(path, [&](kit::TopWindow& w) {
+        auto& dlg = static_cast<ImportDlg&>(w);
+        ASSERT_EQ(dlg.TAB_problems.GetCount(), 1);
+        EXPECT_EQ(dlg.TAB_problems.GetShownText(0, 0) + ": " + dlg.TAB_problems.GetShownText(0, 1),
+                  "3: a cell holds a NUL character");
+        static_cast<ScriptedUi*>(&kit::Ui())->Answer("1 board imported.", "OK");
+        dlg.ok.click();
+    });
+    EXPECT_EQ(Count("PCB"), 1);
+    EXPECT_EQ(Scalar("select count(*) from PCB where instr(TAG, char(0)) > 0"), kit::Value(0));
 }

@@ -338,3 +338,40 @@ TEST_F(PcbSearchTest, ALongListIsTheStatementsToo) {
     EXPECT_EQ(ToolTip(dlg, 0), "Log, 02/02/2013: rewired");
     EXPECT_EQ(ToolTip(dlg, 1), "Log, 01/02/2013: wire mod");
 }
+
+// Logs that cannot be read are no reason to pass the boards found by their own texts off as the
+// whole answer: the count says what went wrong, and those boards stay listed.
+TEST_F(PcbSearchTest, LogsThatCannotBeReadAreToldAndTheBoardsOwnFindsStay) {
+    PcbsDlg dlg;
+    Search(dlg, "74ls245");
+    ASSERT_EQ(Tags(dlg), (QStringList{"Épée 50%"}));
+    EXPECT_EQ(dlg.L_Count.text(), "1 of 4 boards");
+
+    PcbsDlg later;
+    ASSERT_TRUE(Exec("drop table PCB_ACTION")); // as a damaged file would have it
+    Search(later, "dead");
+    EXPECT_EQ(Tags(later), (QStringList{"Épée 50%", "O_1"}));
+    EXPECT_TRUE(later.L_Count.text().startsWith("2 of 4 boards. The logs could not be searched: "))
+        << later.L_Count.text().toStdString();
+    EXPECT_TRUE(later.L_Count.text().contains("PCB_ACTION")) << later.L_Count.text().toStdString();
+    Search(later, "74ls245");
+    EXPECT_EQ(Tags(later), QStringList());
+    EXPECT_TRUE(later.L_Count.text().contains("The logs could not be searched")); // never "0 of 4" alone
+    Search(later, "");
+    EXPECT_EQ(later.L_Count.text(), "4 of 4 boards");
+}
+
+// The search reads the rows on its own thread: a change while it holds them stops the program
+// instead of racing with it.
+TEST_F(PcbSearchTest, RowsRefuseAChangeWhileTheSearchReadsThem) {
+    PcbRows rows;
+    ASSERT_TRUE(rows.Load(session, {}));
+    ASSERT_EQ(rows.Count(), 4);
+    {
+        const PcbRows::Reading reading(rows);
+        EXPECT_DEATH(rows.Remove(0), "changed while the search reads them");
+        EXPECT_DEATH(rows.Reload(session, strider1), "changed while the search reads them");
+    }
+    rows.Remove(0); // once read, changed as usual
+    EXPECT_EQ(rows.Listed(), 3);
+}

@@ -224,13 +224,18 @@ TEST_F(PicturesTest, BadInputIsToldAndNothingIsStoredForItTheOthersAre) {
         {dir.filePath("folder.jpg"), "folder.jpg: it is not a file that can be read as a picture."},
     };
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.jpg"));
+    // The largest picture taken: 64 megapixels is more than Qt decodes unless told.
+    QImage largest(8000, 8000, QImage::Format_RGB32);
+    largest.fill(qRgb(40, 90, 160));
+    const QByteArray largestPng = Encoded(largest, "png");
+    largest = {};
     QStringList chosen = {Write("good.jpg", jpeg)};
     QStringList told;
     for (const Case& c : bad) {
         chosen << c.path;
         told << c.told;
     }
-    chosen << Write("good.png", png);
+    chosen << Write("good.png", png) << Write("largest.png", largestPng);
 
     PcbDlg dlg;
     ASSERT_TRUE(dlg.PrepareExisting(board));
@@ -242,11 +247,16 @@ TEST_F(PicturesTest, BadInputIsToldAndNothingIsStoredForItTheOthersAre) {
     dlg.Pictures().AddButton().click();
     dlg.Pictures().FinishAdding();
 
-    const Table stored = Rows("select IMAGE from PCB_PICTURE order by ID");
-    ASSERT_EQ(stored.size(), 2u);
+    const Table stored = Rows("select IMAGE, WIDTH, HEIGHT from PCB_PICTURE order by ID");
+    ASSERT_EQ(stored.size(), 3u);
     EXPECT_TRUE(stored[0][0].ToBytes() == jpeg);
     EXPECT_TRUE(stored[1][0].ToBytes() == png);
-    EXPECT_EQ(dlg.Pictures().Model().Count(), 2);
+    EXPECT_TRUE(stored[2][0].ToBytes() == largestPng);
+    EXPECT_EQ(stored[2][1], kit::Value(8000));
+    EXPECT_EQ(stored[2][2], kit::Value(8000));
+    EXPECT_EQ(dlg.Pictures().Model().Count(), 3);
+    // The viewer decodes it whole.
+    EXPECT_EQ(PictureFile::Decode(largestPng).size(), QSize(8000, 8000));
 }
 
 // The decoder takes a JPEG cut short for a whole one; the markers tell. Data after the end

@@ -1,7 +1,9 @@
 // The program's start on a collection folder, as GuiMain runs it: one copy per collection, the
 // check of the file, the automatic backups, and restoring a backup from the start or the File menu.
+#include "app/CollectionLock.h"
 #include "app/DUVO.h"
 #include "app/GuiMain.h"
+#include "db/Backups.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Bar.h"
@@ -10,12 +12,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QSysInfo>
 #include <csignal>
 #include <functional>
 #include <random>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,16 +128,67 @@ protected:
 
 } // namespace
 
-TEST_F(StartUpTest, ASecondCopyOnTheSameCollectionSaysSoAndTouchesNothing) {
-    QLockFile first(Path() + ".lock");
-    ASSERT_TRUE(first.tryLock(0));
+// The lock belongs to the file: a copy that reached it through another path holds it all the same.
+TEST_F(StartUpTest, ASecondCopyOnTheSameFileWhateverItsPathSaysSoAndTouchesNothing) {
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
+    const QString symlink = dir.filePath("elsewhere/link.db"), hardlink = dir.filePath("elsewhere/hard.db");
+    ASSERT_TRUE(QFile::link(Path(), symlink));
+    ASSERT_EQ(::link(Path().toUtf8().constData(), hardlink.toUtf8().constData()), 0);
     const QByteArray before = Bytes(Path());
-    ui.Answer("DUVO is already running with this collection.", "OK");
-    Start(Day1);
-    ASSERT_EQ(ui.Prompts().size(), 1);
-    EXPECT_EQ(ui.Prompts()[0].kind, kit::PromptKind::Information);
-    EXPECT_EQ(Bytes(Path()), before);
-    EXPECT_FALSE(QDir(Backups()).exists());
+    for (const QString& held : {Path(), symlink, hardlink, dir.filePath("elsewhere/../DUVO.db")}) {
+        SCOPED_TRACE(held.toStdString());
+        CollectionLock first(held);
+        ASSERT_EQ(first.Take(), CollectionLock::Taken::Yes);
+        ui.Answer("DUVO is already running with this collection.", "OK");
+        Start(Day1);
+        EXPECT_EQ(ui.Prompts().back().kind, kit::PromptKind::Information);
+        EXPECT_EQ(Bytes(Path()), before);
+        EXPECT_FALSE(QDir(Backups()).exists());
+        // The other way round: the copy started through the link is the second one.
+        ui.Answer("DUVO is already running with this collection.", "OK");
+        GuiMain(hardlink, [] { return Day1; });
+        EXPECT_EQ(Bytes(Path()), before);
+        EXPECT_TRUE(QFile::exists(held + ".lock")) << "the first copy's note is its own";
+    }
+}
+
+// What a lock file says when no copy holds the file: an empty or unreadable one is stale, as is
+// one of this computer (its program was killed); another computer's asks.
+TEST_F(StartUpTest, ALockLeftBehindIsTakenOverAndAnotherComputersAsks) {
+    const QString lock = Path() + ".lock";
+    const QString otherHost = "12345\nDUVO\nworkshop-pc\n2026-12-20T18:05:00\n";
+    const QString question = "DUVO seems to be running with this collection on workshop-pc since 20/12/2026 "
+                             "18:05. Open it all the same ?";
+    struct Case {
+        const char* name;
+        QByteArray note;
+        QString answer; // to the question; empty when none is asked
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "", true},
+        {"unreadable", QByteArray("\x00\xff\xfe garbage", 12), "", true},
+        {"this computer's", (QStringLiteral("999999\nDUVO\n") + QSysInfo::machineHostName() + "\n").toUtf8(), "",
+         true},
+        {"another computer's, not opened", otherHost.toUtf8(), "No", false},
+        {"another computer's, opened all the same", otherHost.toUtf8(), "Yes", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(lock, c.note);
+        const int before = ui.Prompts().size();
+        if (!c.answer.isEmpty())
+            ui.Answer(question, c.answer);
+        if (c.opens)
+            ExpectMainWindow();
+        Start(Day1);
+        ASSERT_EQ(ui.Prompts().size() - before, c.answer.isEmpty() ? 0 : 1);
+        if (!c.answer.isEmpty()) {
+            EXPECT_EQ(ui.Prompts().back().defaultButton, 1) << "No is the default";
+        }
+        // A copy that ran removed its own note; one that did not run leaves the other's.
+        EXPECT_EQ(QFile::exists(lock), !c.opens);
+    }
 }
 
 TEST_F(StartUpTest, ABackupIsTakenOnTheFirstStartOfEachDay) {
@@ -173,6 +227,107 @@ TEST_F(StartUpTest, TheNewestTenAutomaticBackupsAreKeptAndNothingElseIsRemoved) 
     QStringList kept = others + older.mid(3) + QStringList{"DUVO-2026-12-22-0930.db"};
     kept.sort();
     EXPECT_EQ(BackupFiles(), kept);
+}
+
+// Which backup is newest goes by when it was written: with the clock set back (or backups named in
+// the future), a new backup is named as the oldest, and rotation must not take it at once.
+TEST_F(StartUpTest, BackupsAreOrderedByWhenTheyWereWrittenNotByTheirNames) {
+    ASSERT_TRUE(QDir().mkpath(Backups()));
+    QStringList future;
+    for (int day = 1; day <= ::Backups::Kept; ++day) {
+        const QString name = QStringLiteral("DUVO-2030-01-%1-1200.db").arg(day, 2, 10, QChar('0'));
+        future << name;
+        ASSERT_TRUE(QFile::copy(Path(), Backup(name)));
+        QFile f(Backup(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(day - 20), QFileDevice::FileModificationTime));
+    }
+    for (int start = 0; start < 2; ++start) {
+        const QDateTime when = Day1.addDays(-start); // the clock goes back a day more
+        SCOPED_TRACE(when.toString().toStdString());
+        ExpectMainWindow();
+        Start(when);
+        EXPECT_TRUE(QFile::exists(Backup("DUVO-" + when.toString("yyyy-MM-dd-HHmm") + ".db")))
+            << BackupFiles().join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(Backup(future[start]))) << "the one written first goes";
+        EXPECT_EQ(BackupFiles().size(), ::Backups::Kept);
+    }
+    // The newest sound backup is the one written last.
+    Damage();
+    ExpectMainWindow();
+    ui.AnswerContaining("Restore the newest sound backup, DUVO-2026-12-20-0930.db ?", "No");
+    Start(Day1);
+}
+
+// A file that only has the name of the day's backup is no backup: the day's backup is still taken.
+TEST_F(StartUpTest, AFileNamedLikeTheDaysBackupThatIsNoneDoesNotCount) {
+    const QString name = "DUVO-2026-12-21-0800.db";
+    QByteArray damaged = Bytes(Path());
+    damaged.replace(damaged.size() / 2, 4096, QByteArray(4096, '\x55'));
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"empty", {}},
+        {"not a database", "These are my repair notes.\n"},
+        {"damaged", damaged},
+        {"cut short", Bytes(Path()).left(8192)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        QDir(Backups()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Backups()));
+        Write(Backup(name), bytes);
+        ExpectMainWindow();
+        Start(Day1);
+        EXPECT_EQ(BackupFiles(), (QStringList{name, "DUVO-2026-12-21-0930.db"}));
+        EXPECT_EQ(Integrity(Backup("DUVO-2026-12-21-0930.db")), "ok");
+    }
+}
+
+// Run as an unprivileged user (the suite runs as root, who may write anywhere): a collection that
+// can't be written at all needs no backup and hears nothing of it; a backups folder that can't be
+// written beside a collection that can is said at every start.
+TEST_F(StartUpTest, OnlyABackupThatWasNeededAndFailedIsReported) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as an unprivileged user";
+    const uid_t nobody = 65534;
+    const gid_t nogroup = 65534;
+    QFile::setPermissions(dir.path(), QFile::Permissions(0x7755));
+    // The saved user stays root, to come back to.
+    struct AsNobody {
+        AsNobody() { EXPECT_EQ(::setresuid(65534, 65534, 0), 0); }
+        ~AsNobody() { EXPECT_EQ(::setresuid(0, 0, 0), 0); }
+    };
+    const QByteArray before = Bytes(Path());
+    {
+        AsNobody as;
+        ExpectMainWindow();
+        Start(Day1);
+    }
+    EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.Prompts().value(0).text.toStdString();
+    EXPECT_EQ(Bytes(Path()), before);
+    EXPECT_FALSE(QDir(Backups()).exists());
+
+    ASSERT_TRUE(QDir().mkpath(Backups())); // root's
+    ASSERT_EQ(::chown(dir.path().toUtf8().constData(), nobody, nogroup), 0);
+    ASSERT_EQ(::chown(Path().toUtf8().constData(), nobody, nogroup), 0);
+    {
+        AsNobody as;
+        ExpectMainWindow();
+        ui.AnswerContaining("The automatic backup could not be written: ", "OK");
+        Start(Day1);
+    }
+    EXPECT_EQ(ui.Prompts().size(), 1);
+    EXPECT_TRUE(BackupFiles().isEmpty());
+}
+
+TEST_F(StartUpTest, ARestoreCutShortLeavesNothingBehind) {
+    Write(Path() + ".restoring.part", QByteArray(100000, 'x'));
+    Write(Path() + ".restoring.part-journal", QByteArray(1000, 'j'));
+    const QByteArray before = Bytes(Path());
+    ExpectMainWindow();
+    Start(Day1);
+    EXPECT_FALSE(QFile::exists(Path() + ".restoring.part"));
+    EXPECT_FALSE(QFile::exists(Path() + ".restoring.part-journal"));
+    EXPECT_EQ(Texts(Path(), "select TAG from PCB"), QStringList{"Mine"});
 }
 
 TEST_F(StartUpTest, AnOlderFileIsBackedUpBeforeItsSchemaIsBroughtUpToDate) {
@@ -249,52 +404,122 @@ TEST_F(StartUpTest, ADamagedFileWithoutASoundBackupIsReported) {
     EXPECT_TRUE(BackupFiles().isEmpty());
 }
 
-// A journal left by a transaction on another collection, then put beside this one: SQLite plays
-// it back into this file at the first read and mixes the two.
-TEST_F(StartUpTest, AForeignJournalIsCaughtAndTheNewestBackupRecoversIt) {
+namespace {
+
+// What a crash leaves: a transaction whose changes no longer fit in the cache writes them into the
+// file, after the journal holding what they replace; the file and its journal copied meanwhile.
+struct Crash {
+    QByteArray file, journal;
+};
+
+Crash CrashIn(const QString& path) {
+    Crash crash;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "pragma cache_size = 1; begin;"
+                           "update PCB set TAG = TAG || ' changed' where ID % 10 = 0;"
+                           "update PCB_ACTION set COMMENTARY = COMMENTARY || 'x' where ID % 20 = 1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    crash.file = Bytes(path);
+    crash.journal = Bytes(path + "-journal");
+    EXPECT_GT(crash.journal.size(), 4096);
+    sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return crash;
+}
+
+} // namespace
+
+// SQLite plays a journal beside the file back into it at the first read, whichever file the journal
+// came from. The file and the journal are copied as they were first; a playback that leaves the
+// file damaged offers that copy, then the newest sound backup.
+TEST_F(StartUpTest, AJournalBesideTheFileIsKeptFirstAndADamagingOneIsUndone) {
     ExpectMainWindow();
     Start(Day1);
-    // Another collection, laid out differently.
+    const QString backup = Backup("DUVO-2026-12-21-0930.db");
+    const QByteArray backupBytes = Bytes(backup);
+    // The collection grew after its backup, and was laid out anew.
+    Change({"delete from PCB_ACTION where ID % 2 = 0",
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+            "insert into PCB(TAG) select 'Later ' || i from n",
+            "vacuum"});
+    const Crash own = CrashIn(Path());
+    const QByteArray collection = Bytes(Path());
+    // Another collection: the backup's layout.
     const QString other = dir.filePath("other.db");
-    ASSERT_TRUE(QFile::copy(Path(), other));
-    {
-        kit::Session s;
-        ASSERT_TRUE(s.Open(other));
-        for (const char* st :
-             {"delete from PCB_ACTION where ID % 2 = 0",
-              "with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
-              "insert into PCB(TAG) select 'Theirs ' || i from n",
-              "vacuum"})
-            ASSERT_TRUE(kit::Sql(s).Execute(QString::fromLatin1(st))) << s.GetLastError().toStdString();
+    ASSERT_TRUE(QFile::copy(backup, other));
+    const Crash foreign = CrashIn(other);
+
+    const QString raw = "Restore the file as it was before, DUVO-before-recovery-2026-12-22-0930.db (without "
+                        "the journal) ?";
+    const QString newest = "Restore the newest sound backup, DUVO-2026-12-21-0930.db ?";
+    struct Case {
+        const char* name;
+        QByteArray file, journal;
+        std::vector<std::pair<QString, QString>> answers; // the questions asked, in order
+        QString boards;                                   // afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a crash in the middle of a change: played back, nothing asked", own.file, own.journal, {}, "201"},
+        {"the backup copied over the file after a crash", backupBytes, own.journal, {{raw, "Yes"}}, "1"},
+        {"another collection's journal: the file as it was", collection, foreign.journal, {{raw, "Yes"}}, "201"},
+        {"another collection's journal: the newest backup", collection, foreign.journal,
+         {{raw, "No"}, {newest, "Yes"}}, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : BackupFiles()) {
+            if (name != "DUVO-2026-12-21-0930.db") {
+                ASSERT_TRUE(QFile::remove(Backup(name)));
+            }
+        }
+        Write(Path(), c.file);
+        Write(Path() + "-journal", c.journal);
+        const int before = ui.Prompts().size();
+        for (const auto& [question, answer] : c.answers)
+            ui.AnswerContaining(question, answer);
+        const bool restored = !c.answers.empty() && c.answers.back().second == "Yes";
+        if (restored)
+            ui.AnswerContaining("The collection is now the backup of ", "OK");
+        ExpectMainWindow();
+        Start(Day2);
+        // What was there before SQLite touched it, byte for byte, the journal under a name SQLite
+        // never takes for the copy's journal.
+        EXPECT_TRUE(Bytes(Backup("DUVO-before-recovery-2026-12-22-0930.db")) == c.file);
+        EXPECT_TRUE(Bytes(Backup("DUVO-before-recovery-2026-12-22-0930.journal")) == c.journal);
+        EXPECT_FALSE(QFile::exists(Backup("DUVO-before-recovery-2026-12-22-0930.db-journal")));
+        ASSERT_EQ(static_cast<size_t>(ui.Prompts().size() - before), c.answers.size() + (restored ? 1 : 0));
+        for (const kit::PromptRequest& prompt : ui.Prompts().mid(before, static_cast<int>(c.answers.size())))
+            EXPECT_TRUE(prompt.text.startsWith("The collection file is damaged: ")) << prompt.text.toStdString();
+        EXPECT_EQ(Integrity(Path()), "ok");
+        EXPECT_EQ(Texts(Path(), "select count(*) from PCB"), QStringList{c.boards});
+        EXPECT_FALSE(QFile::exists(Path() + "-journal"));
     }
-    {
-        // A transaction whose changes no longer fit in the cache writes them into the file, after
-        // the journal holding what they replace: that journal is copied while it is hot.
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(other.toUtf8().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "pragma cache_size = 1; begin;"
-                               "update PCB set TAG = TAG || ' changed' where ID % 10 = 0;"
-                               "update PCB_ACTION set COMMENTARY = COMMENTARY || 'x' where ID % 20 = 1;",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        ASSERT_GT(Bytes(other + "-journal").size(), 4096);
-        Write(Path() + "-journal", Bytes(other + "-journal"));
-        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+}
+
+// A damaged file's findings can run to a hundred lines (here the pages of a table that the file
+// no longer names): the question shows a few, the rest is behind "Show details".
+TEST_F(StartUpTest, TheDamagedQuestionShowsAFewFindingsAndKeepsTheRestBehindDetails) {
+    Change({"create table NOTES(T text)",
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+            "insert into NOTES select printf('%.200c', 'n') from n"});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "pragma writable_schema = 1; delete from sqlite_master where name = 'NOTES'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
     ExpectMainWindow();
-    ui.AnswerContaining("Restore the newest sound backup, DUVO-2026-12-21-0930.db ?", "Yes");
-    ui.AnswerContaining("The collection is now the backup of 21/12/2026 09:30 (1 board).", "OK");
-    ExpectMainWindow();
-    Start(Day2);
-    ASSERT_FALSE(ui.Prompts().isEmpty());
-    EXPECT_TRUE(ui.Prompts()[0].text.startsWith("The collection file is damaged: "))
-        << ui.Prompts()[0].text.toStdString();
-    EXPECT_EQ(Integrity(Path()), "ok");
-    EXPECT_EQ(Tags(Path()), QStringList{"Mine"});
-    EXPECT_EQ(Texts(Path(), "select count(*) from PCB_ACTION"), QStringList{"300"});
-    EXPECT_FALSE(QFile::exists(Path() + "-journal"));
+    ui.AnswerContaining("The collection file is damaged: ", "OK");
+    Start(Day1);
+    ASSERT_EQ(ui.Prompts().size(), 1);
+    const kit::PromptRequest& box = ui.Prompts()[0];
+    EXPECT_LE(box.text.count('\n'), 5) << box.text.toStdString();
+    for (const QString& line : box.text.split('\n'))
+        EXPECT_LE(line.size(), 200) << line.toStdString();
+    EXPECT_GT(box.more.count('\n'), 10) << box.text.toStdString() << "\n--\n" << box.more.toStdString();
 }
 
 TEST_F(StartUpTest, RestoreFromBackupReplacesTheFileAndKeepsTheOldOne) {
@@ -418,6 +643,41 @@ TEST_F(StartUpTest, AFileWithTriggersOrViewsAsksBeforeAnythingRuns) {
     EXPECT_EQ(Texts(Path(), "select count(*) from PCB_TYPE"), QStringList{"3"});
 }
 
+// A backup that holds triggers or views asks the start's question before it replaces the
+// collection, not after; once accepted, the restored file does not ask again.
+TEST_F(StartUpTest, RestoringAFileWithTriggersAsksBeforeTheReplace) {
+    const QString received = dir.filePath("received.db");
+    ASSERT_TRUE(QFile::copy(Path(), received));
+    {
+        kit::Session s;
+        ASSERT_TRUE(s.Open(received));
+        for (const char* st : {"create table AUDIT(WHAT text)",
+                               "create trigger PCB_AUDIT after insert on PCB begin insert into AUDIT "
+                               "values('pcb'); end",
+                               "insert into PCB(TAG) values('Received')"})
+            ASSERT_TRUE(kit::Sql(s).Execute(QString::fromLatin1(st))) << s.GetLastError().toStdString();
+    }
+    const QString question = "This collection contains triggers that run on every change: PCB_AUDIT\n\n"
+                             "Open it all the same ?";
+    const QByteArray before = Bytes(Path());
+    for (const QString answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer.toStdString());
+        ExpectMainWindow([&](DUVO& w) { EXPECT_TRUE(Choose(w, "Restore from backup…")); });
+        ui.ChooseFile("Restore from backup", received);
+        ui.AnswerContaining("Replace the collection with received.db", "Yes");
+        ui.Answer(question, answer);
+        if (answer == "Yes")
+            ui.AnswerContaining("The collection is now the backup of ", "OK");
+        ExpectMainWindow([&](DUVO&) {
+            // What the main window opened on is what the answer chose.
+            EXPECT_EQ(Tags(Path()), answer == "Yes" ? (QStringList{"Mine", "Received"}) : QStringList{"Mine"});
+        });
+        Start(Day1);
+    }
+    EXPECT_EQ(Bytes(Backup("DUVO-before-restore-2026-12-21-0930.db")), before);
+    EXPECT_EQ(ui.Prompts().size(), 5);
+}
+
 // A full disk, made by a limit on the size of the files this process writes.
 TEST_F(StartUpTest, AnUpgradeThatFailsIsReported) {
     Change({"drop index IDX_PCB_ACTION$COMMENTARY", "vacuum"});
@@ -438,4 +698,31 @@ TEST_F(StartUpTest, AnUpgradeThatFailsIsReported) {
     EXPECT_EQ(Integrity(Path()), "ok");
     // The backup before the upgrade fitted: it is no bigger than the file.
     EXPECT_EQ(BackupFiles(), QStringList{"DUVO-2026-12-21-0930.db"});
+}
+
+// The log's own index, for speed only: a small file gets it before the window, a large one after
+// it, on a connection of its own, with the file read meanwhile.
+TEST_F(StartUpTest, TheLogsIndexOfALargeFileIsBuiltAfterTheWindowIsUp) {
+    const QString index = "select name from sqlite_master where name = 'IDX_PCB_ACTION$PCB_ID'";
+    Change({"drop index IDX_PCB_ACTION$PCB_ID"});
+    ExpectMainWindow();
+    Start(Day1);
+    EXPECT_EQ(Texts(Path(), index), QStringList{"IDX_PCB_ACTION$PCB_ID"});
+
+    // Large: the highest ID tells it.
+    Change({"drop index IDX_PCB_ACTION$PCB_ID",
+            "insert into PCB_ACTION(ID, PCB_ID, COMMENTARY) values(500000, " + QString::number(mine) + ", 'x')"});
+    const QStringList tagsBefore = Tags(Path());
+    ui.OnMainWindow("DUVO 1.0", [&](kit::MainWindow& w) {
+        EXPECT_EQ(Texts(Path(), index), QStringList()); // not before the window
+        kit::Sql sql(kit::Session::Current());
+        EXPECT_TRUE(sql.Execute("select count(*) from PCB_ACTION") && sql.Fetch()); // the file is read
+        EXPECT_EQ(sql[0].ToInt64(), 301);
+        WaitForStartChecks();
+        w.Break();
+    });
+    Start(Day2);
+    EXPECT_EQ(Texts(Path(), index), QStringList{"IDX_PCB_ACTION$PCB_ID"});
+    EXPECT_EQ(Tags(Path()), tagsBefore);
+    EXPECT_EQ(Integrity(Path()), "ok");
 }

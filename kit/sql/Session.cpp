@@ -2,12 +2,14 @@
 
 #include "kit/sql/Sql.h"
 
+#include <atomic>
 #include <sqlite3.h>
 
 namespace kit {
 
 namespace {
-Session* defaultSession = nullptr;
+// Read by sessions that close on other threads (the search's, the checks').
+std::atomic<Session*> defaultSession{nullptr};
 
 Value FromSql(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
@@ -88,8 +90,8 @@ void Session::Closer::operator()(sqlite3* db) const {
 Session::Session() = default;
 
 Session::~Session() {
-    if (defaultSession == this)
-        defaultSession = nullptr;
+    Session* self = this;
+    defaultSession.compare_exchange_strong(self, nullptr);
     Close();
 }
 
@@ -113,7 +115,8 @@ bool Session::OpenWith(const QString& path, int flags) {
         return false;
     }
     db_.reset(raw);
-    static uint64_t openings = 0;
+    // Sessions are opened on the window's thread and on the search's and the checks' own.
+    static std::atomic<uint64_t> openings{0};
     openSerial_ = ++openings;
     functions_.clear();
     sqlite3_extended_result_codes(raw, 1);
@@ -130,6 +133,7 @@ void Session::Close() {
         sqlite3_finalize(st);
     idle_.clear();
     db_.reset();
+    progress_.reset();
     functions_.clear();
 }
 
@@ -164,21 +168,6 @@ void Session::GiveBackStatement(const QString& text, sqlite3_stmt* st) {
     idle_.insert(text, st);
 }
 
-namespace {
-int Interrupted(void* flag) {
-    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
-}
-} // namespace
-
-void Session::SetInterrupt(const std::atomic<bool>* stop) {
-    if (!db_)
-        return;
-    if (stop)
-        sqlite3_progress_handler(db_.get(), 1000, Interrupted, const_cast<std::atomic<bool>*>(stop));
-    else
-        sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
-}
-
 bool Session::DefineFunction(const QString& name, int args, Function fn) {
     if (!db_) {
         SetError(QStringLiteral("database is not open"), QString(), SQLITE_MISUSE);
@@ -206,6 +195,20 @@ QString Session::FileName() const {
 
 bool Session::IsReadOnly() const {
     return db_ && sqlite3_db_readonly(db_.get(), "main") == 1;
+}
+
+void Session::SetProgressHandler(int steps, std::function<bool()> goOn) {
+    if (!db_)
+        return;
+    if (!goOn) {
+        sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
+        progress_.reset();
+        return;
+    }
+    progress_ = std::make_unique<std::function<bool()>>(std::move(goOn));
+    sqlite3_progress_handler(
+        db_.get(), steps, [](void* fn) { return (*static_cast<std::function<bool()>*>(fn))() ? 0 : 1; },
+        progress_.get());
 }
 
 void Session::SetBusyTimeout(int ms) {
@@ -267,8 +270,8 @@ Session* Session::Default() {
 }
 
 Session& Session::Current() {
-    if (defaultSession)
-        return *defaultSession;
+    if (Session* current = defaultSession)
+        return *current;
     static Session closed; // never opened: every statement on it fails and says why
     return closed;
 }

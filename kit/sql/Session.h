@@ -59,6 +59,10 @@ public:
     DataStamp GetDataStamp();
 
     void SetBusyTimeout(int ms);
+    // Calls `goOn` every `steps` steps of the statement running (about ten steps a row read);
+    // false from it ends the statement with SQLITE_INTERRUPT. An empty function removes it. A
+    // connection has one such handler: a second call replaces the first.
+    void SetProgressHandler(int steps, std::function<bool()> goOn);
     int64_t GetInsertedId() const;
     // Rows changed by the last insert, update or delete that completed on this connection; a
     // write a trigger ignored changed none.
@@ -95,10 +99,6 @@ public:
     bool Rollback() { return Execute(QStringLiteral("ROLLBACK;")); }
 
     // The process-wide session, or nullptr when none is set.
-    // While `*stop` is true, every statement of this session stops soon with SQLITE_INTERRUPT
-    // (a long check that the user no longer waits for); nullptr lets them run.
-    void SetInterrupt(const std::atomic<bool>* stop);
-
     // The prepared statements behind Statement: a text is prepared once and its statement
     // reused; one still in use is never handed out twice. nullptr (the error kept) on failure.
     sqlite3_stmt* TakeStatement(const QString& text);
@@ -118,6 +118,7 @@ private:
     std::unique_ptr<sqlite3, Closer> db_;
     std::set<QString> functions_;        // defined on the open connection
     QHash<QString, sqlite3_stmt*> idle_; // prepared, not in use: one per text
+    std::unique_ptr<std::function<bool()>> progress_;
     QString lastError_;
     int lastErrorCode_ = 0;
     QString errorStatement_;

@@ -23,20 +23,25 @@ void SetAppTitle(const QString& title) {
     appTitle = title;
 }
 
-void PromptOK(const QString& text) {
-    Ui().Prompt(
-        {PromptKind::Information, AppTitle(), text, {QCoreApplication::translate("kit::Prompts", "OK")}, {}});
+void PromptOK(const QString& text, const QString& more) {
+    PromptRequest request{
+        PromptKind::Information, AppTitle(), text, {QCoreApplication::translate("kit::Prompts", "OK")}, {}};
+    request.more = more;
+    Ui().Prompt(request);
 }
 
 namespace {
-bool Ask(const QString& text, const QString& yes, const QString& no, int defaultButton) {
-    return Ui().Prompt({PromptKind::Question, AppTitle(), text, {yes, no}, {}, defaultButton}) == 0;
+bool Ask(const QString& text, const QString& yes, const QString& no, int defaultButton,
+         const QString& more = {}) {
+    PromptRequest request{PromptKind::Question, AppTitle(), text, {yes, no}, {}, defaultButton};
+    request.more = more;
+    return Ui().Prompt(request) == 0;
 }
 } // namespace
 
-bool PromptYesNo(const QString& text) {
+bool PromptYesNo(const QString& text, const QString& more) {
     return Ask(text, QCoreApplication::translate("kit::Prompts", "&Yes"),
-               QCoreApplication::translate("kit::Prompts", "&No"), 0);
+               QCoreApplication::translate("kit::Prompts", "&No"), 0, more);
 }
 
 bool PromptOKCancel(const QString& text) {
@@ -44,9 +49,9 @@ bool PromptOKCancel(const QString& text) {
                QCoreApplication::translate("kit::Prompts", "Cancel"), 0);
 }
 
-bool PromptYesNoSafe(const QString& text) {
+bool PromptYesNoSafe(const QString& text, const QString& more) {
     return Ask(text, QCoreApplication::translate("kit::Prompts", "&Yes"),
-               QCoreApplication::translate("kit::Prompts", "&No"), 1);
+               QCoreApplication::translate("kit::Prompts", "&No"), 1, more);
 }
 
 bool PromptOKCancelSafe(const QString& text) {

@@ -13,12 +13,14 @@ class Session;
 QString AppTitle();
 void SetAppTitle(const QString& title);
 
-void PromptOK(const QString& text);       // information, one "OK"
-bool PromptYesNo(const QString& text);    // question, "&Yes" / "&No"; true on Yes
+// `more`, when given, is kept behind the box's "Show details": a long list of findings would
+// otherwise make the box taller than the screen.
+void PromptOK(const QString& text, const QString& more = {}); // information, one "OK"
+bool PromptYesNo(const QString& text, const QString& more = {}); // question, "&Yes" / "&No"; true on Yes
 bool PromptOKCancel(const QString& text); // question, "OK" / "Cancel"; true on OK
 // The same two questions where the first answer destroys something: the second one is the
 // default button, so that a stray Enter keeps the data.
-bool PromptYesNoSafe(const QString& text);
+bool PromptYesNoSafe(const QString& text, const QString& more = {});
 bool PromptOKCancelSafe(const QString& text);
 // An information box saying what failed, then the connection's error text.
 void PromptFailure(const QString& what, const Session& session);

@@ -28,6 +28,8 @@ public:
         box.setText(request.text);
         if (!request.details.isEmpty())
             box.setInformativeText(request.details);
+        if (!request.more.isEmpty())
+            box.setDetailedText(request.more);
         box.setTextFormat(Qt::PlainText);
         box.setIcon(request.kind == PromptKind::Question        ? QMessageBox::Question
                     : request.kind == PromptKind::DatabaseError ? QMessageBox::Critical

@@ -19,6 +19,7 @@ struct PromptRequest {
     QStringList buttons;   // as shown, with "&" access marks
     QString details;       // the database's message and statement, for the error window
     int defaultButton = 0; // the button Enter presses
+    QString more = {};     // the whole of a long finding, behind "Show details"
 };
 
 enum class FileDialogKind { Open, Save, OpenSeveral };
