@@ -1,21 +1,36 @@
 #include "boards/ActionDlg.h"
 
 #include "db/Tables.h"
+#include "forms/FormSetup.h"
 #include "kit/sql/Session.h"
+#include "kit/ui/Prompts.h"
+#include "kit/ui/TextKeys.h"
 #include "pictures/PictureStrip.h"
+#include "ui_ActionLayout.h"
 
 #include <QDateTime>
+#include <vector>
 
-ActionDlg::ActionDlg(int64_t pcbId, int kind, int64_t parentNumber) {
+ActionDlg::ActionDlg(int64_t pcbId, int kind, int64_t parentNumber, QWidget* parent)
+    : QDialog(parent), form_(SetUpForm<Ui::ActionLayout>(this)), L_Date(*form_->L_Date),
+      E_Time(*form_->E_Time), O_Finished(*form_->O_Finished), L_Comment(*form_->L_Comment),
+      DE_Comment(*form_->DE_Comment), E_ActionType(*form_->E_ActionType), E_PcbId(*form_->E_PcbId),
+      E_ParentId(*form_->E_ParentId), W_Pictures(*form_->W_Pictures), ok(*form_->ok),
+      cancel(*form_->cancel) {
     CtrlLayout();
     HideKeys();
     BuildForm(kind != Analysis);
     SetNewEntry(pcbId, kind, parentNumber);
     BuildBinding();
-    SetInitialFocus(DE_Comment);
+    DE_Comment.setFocus();
 }
 
-ActionDlg::ActionDlg(int64_t entryId) {
+ActionDlg::ActionDlg(int64_t entryId, QWidget* parent)
+    : QDialog(parent), form_(SetUpForm<Ui::ActionLayout>(this)), L_Date(*form_->L_Date),
+      E_Time(*form_->E_Time), O_Finished(*form_->O_Finished), L_Comment(*form_->L_Comment),
+      DE_Comment(*form_->DE_Comment), E_ActionType(*form_->E_ActionType), E_PcbId(*form_->E_PcbId),
+      E_ParentId(*form_->E_ParentId), W_Pictures(*form_->W_Pictures), ok(*form_->ok),
+      cancel(*form_->cancel) {
     CtrlLayout();
     HideKeys();
     BuildBinding();
@@ -25,25 +40,31 @@ ActionDlg::ActionDlg(int64_t entryId) {
     BuildForm(found && E_ActionType.GetData().ToInt64() != Analysis);
     if (found)
         picturesReadError = !pictures->Show(E_PcbId.GetData().ToInt64(), entryId);
-    SetInitialFocus(DE_Comment);
+    DE_Comment.setFocus();
 }
 
 ActionDlg::~ActionDlg() = default;
 
 void ActionDlg::CtrlLayout() {
-    InitLayout();
-    OkCancel(ok, cancel);
+    connect(&ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(&cancel, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
     E_Time.SetNotNull(true);
+    // Room for the seconds with any font.
+    E_Time.setMinimumWidth(E_Time.fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) +
+                           E_Time.fontMetrics().averageCharWidth() * 3);
     pictures = new PictureStrip(W_Pictures);
-    // Reading order: the date, the finished mark, the comment, its pictures, then OK and Cancel.
-    std::vector<QWidget*> order{&E_Time, &O_Finished, &DE_Comment};
+    // A row of thumbnails with their captions: a larger window gives its room to the comment.
+    W_Pictures.setFixedHeight(kit::Zy(112));
+    // The form orders its own controls; the picture strip's go between the comment and OK.
+    QWidget* previous = &DE_Comment;
     for (const char* name : {"LV_Pictures", "BTN_AddPictures", "BTN_RemovePicture"})
-        if (auto* w = W_Pictures.findChild<QWidget*>(QLatin1String(name)))
-            order.push_back(w);
-    order.push_back(&ok);
-    order.push_back(&cancel);
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+        if (auto* w = W_Pictures.findChild<QWidget*>(QLatin1String(name))) {
+            QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    QWidget::setTabOrder(previous, &ok);
+    QWidget::setTabOrder(&ok, &cancel);
 }
 
 void ActionDlg::HideKeys() {
@@ -54,11 +75,26 @@ void ActionDlg::HideKeys() {
 
 void ActionDlg::BuildForm(bool action) {
     isAction = action;
-    Title(action ? QStringLiteral("Action") : QStringLiteral("Analysis"));
+    setWindowTitle(action ? tr("Action") : tr("Analysis"));
     O_Finished.setVisible(action);
     // An analysis hangs from the root, whatever was stored for it.
     if (!action)
         E_ParentId.SetData(0);
+}
+
+void ActionDlg::accept() {
+    // A date the field cannot read, or none, is never stored: the user is told and taken there.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* ctrl = dynamic_cast<kit::DataCtrl*>(w);
+        if (!ctrl || ctrl->Accept())
+            continue;
+        kit::PromptOK(ctrl->Error());
+        w->setFocus();
+        return;
+    }
+    if (store_ && !store_())
+        return;
+    QDialog::accept();
 }
 
 void ActionDlg::SetNewEntry(int64_t pcbId, int kind, int64_t parentNumber) {

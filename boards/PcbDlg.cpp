@@ -13,6 +13,7 @@
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/Seam.h"
 #include "kit/ui/WindowPlace.h"
 #include "pictures/CameraMark.h"
 #include "pictures/PictureStore.h"
@@ -434,7 +435,7 @@ void PcbDlg::LinkAction(int64_t pcbId) {
 void PcbDlg::RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId) {
     // The entry is stored before its editor closes, so that a failed write keeps what was typed.
     int64_t newId = 0;
-    dlg.WhenAccept = [this, pcbId, &dlg, parentId, &newId] {
+    dlg.StoreOnAccept([this, pcbId, &dlg, parentId, &newId] {
         return kit::PromptWrite(
             [&] {
                 return WriteLog(
@@ -448,8 +449,8 @@ void PcbDlg::RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId) {
                     parentId);
             },
             {}, TellLogFailure);
-    };
-    if (dlg.Run() != kit::IDOK)
+    });
+    if (kit::Exec(dlg) != QDialog::Accepted)
         return;
     LoadActionTree(pcbId);
     // The new entry is current, so that the next step ("Link an action") can follow at once.
@@ -482,11 +483,11 @@ void PcbDlg::EditEntry() {
     if (dlg.PicturesReadError())
         kit::PromptReadFailure(Db(), QStringLiteral("entry"));
     const int64_t pcbId = BoardId();
-    dlg.WhenAccept = [this, pcbId, &dlg, id] {
+    dlg.StoreOnAccept([this, pcbId, &dlg, id] {
         return kit::PromptWrite([&] { return WriteLog(pcbId, [&dlg, id] { return dlg.Update(Db(), id); }); },
                                 [&dlg] { dlg.OverwriteStored(); }, TellLogFailure);
-    };
-    const bool stored = dlg.Run() == kit::IDOK;
+    });
+    const bool stored = kit::Exec(dlg) == QDialog::Accepted;
     // Pictures are kept as soon as they are added: a cancelled entry may still have changed
     // the tree's camera marks.
     if (!stored && !dlg.PicturesChanged())

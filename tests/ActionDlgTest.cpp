@@ -1,4 +1,5 @@
 #include "boards/ActionDlg.h"
+#include "kit/ui/Seam.h"
 #include "kit/sql/Sql.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
@@ -15,7 +16,7 @@ protected:
     // Each line is typed, with Enter between the lines.
     int RunTyping(ActionDlg& dlg, const QString& title, const QString& comment) {
         ScriptedUi ui;
-        ui.OnWindow(title, [&](kit::TopWindow&) {
+        ui.OnWindow(title, [&](QDialog&) {
             const QStringList lines = comment.split('\n');
             for (int i = 0; i < lines.size(); ++i) {
                 if (i > 0)
@@ -24,7 +25,7 @@ protected:
             }
             dlg.ok.click();
         });
-        return dlg.Run();
+        return kit::Exec(dlg);
     }
     void Store(const kit::SqlStatement& st) {
         kit::Sql sql;
@@ -42,15 +43,15 @@ protected:
 TEST_F(ActionDlgTest, NewAnalysisIsDatedNowAndStoredAsAnAnalysis) {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     ActionDlg dlg(7, ActionDlg::Analysis, 4);
-    EXPECT_EQ(dlg.GetTitle(), "Analysis");
+    EXPECT_EQ(dlg.windowTitle(), "Analysis");
     EXPECT_TRUE(dlg.O_Finished.isHidden());
     EXPECT_TRUE(dlg.E_PcbId.isHidden() && dlg.E_ParentId.isHidden() && dlg.E_ActionType.isHidden());
-    EXPECT_EQ(dlg.InitialFocus(), &dlg.DE_Comment);
+    EXPECT_EQ(dlg.focusWidget(), &dlg.DE_Comment);
     EXPECT_TRUE(dlg.DE_Comment.toPlainText().isEmpty());
     const QDateTime shown = dlg.E_Time.GetData().ToDateTime();
     EXPECT_TRUE(shown >= before && shown <= QDateTime::currentDateTime()) << dlg.E_Time.text().toStdString();
 
-    ASSERT_EQ(RunTyping(dlg, "Analysis", "No picture; it's the \"RAM\" at 50%_"), kit::IDOK);
+    ASSERT_EQ(RunTyping(dlg, "Analysis", "No picture; it's the \"RAM\" at 50%_"), QDialog::Accepted);
     Store(dlg.InsertStatement());
     const auto row = Stored(session.GetInsertedId());
     ASSERT_EQ(row.size(), 7u);
@@ -64,11 +65,11 @@ TEST_F(ActionDlgTest, NewAnalysisIsDatedNowAndStoredAsAnAnalysis) {
 
 TEST_F(ActionDlgTest, NewActionKeepsItsParentAndFinishedMark) {
     ActionDlg dlg(7, ActionDlg::Action, 3);
-    EXPECT_EQ(dlg.GetTitle(), "Action");
+    EXPECT_EQ(dlg.windowTitle(), "Action");
     EXPECT_FALSE(dlg.O_Finished.isHidden());
     EXPECT_FALSE(dlg.O_Finished.isChecked());
     dlg.O_Finished.setChecked(true);
-    ASSERT_EQ(RunTyping(dlg, "Action", "Replaced 74LS245\nat 7C"), kit::IDOK);
+    ASSERT_EQ(RunTyping(dlg, "Action", "Replaced 74LS245\nat 7C"), QDialog::Accepted);
     Store(dlg.InsertStatement());
     const auto row = Stored(session.GetInsertedId());
     EXPECT_EQ(row[1], kit::Value(3));
@@ -97,7 +98,7 @@ TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesOnlyWhatChanged) {
         const int64_t id = session.GetInsertedId();
         ActionDlg dlg(id);
         ASSERT_TRUE(dlg.IsFound());
-        EXPECT_EQ(dlg.GetTitle(), c.title) << c.type;
+        EXPECT_EQ(dlg.windowTitle(), c.title) << c.type;
         EXPECT_EQ(dlg.O_Finished.isHidden(), c.type == 0);
         EXPECT_EQ(dlg.O_Finished.isChecked(), c.ticked) << (c.finished ? c.finished : "NULL");
         EXPECT_EQ(dlg.E_Time.text(), "05/03/2011 14:30:00");
@@ -106,11 +107,11 @@ TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesOnlyWhatChanged) {
         // Only the date changes, and only the date is written: the rest stays as stored (but an
         // analysis's stored parent, which the window shows as the root).
         ScriptedUi ui;
-        ui.OnWindow(c.title, [&](kit::TopWindow&) {
+        ui.OnWindow(c.title, [&](QDialog&) {
             dlg.E_Time.setText("06/03/2011 09:05");
             dlg.ok.click();
         });
-        ASSERT_EQ(dlg.Run(), kit::IDOK);
+        ASSERT_EQ(kit::Exec(dlg), QDialog::Accepted);
         Store(dlg.UpdateStatement(id));
         const auto row = Stored(id);
         EXPECT_EQ(row[0], kit::Value(9));
@@ -128,16 +129,16 @@ TEST_F(ActionDlgTest, InvalidOrEmptyDateIsRefusedAndTheDialogStaysOpen) {
          {"31/02/2020 10:00", "00/01/2020", "5/3/11", "lundi", "05/03/2011 25:00", "", "   "}) {
         ActionDlg dlg(1, ActionDlg::Analysis, 0);
         ScriptedUi ui;
-        ui.OnWindow("Analysis", [&](kit::TopWindow&) {
+        ui.OnWindow("Analysis", [&](QDialog&) {
             dlg.E_Time.setText(bad);
             dlg.ok.click();
-            EXPECT_FALSE(dlg.IsBroken()) << bad;
+            EXPECT_FALSE(Ended(dlg)) << bad;
             dlg.E_Time.setText("05/03/2011");
             dlg.ok.click();
         });
         ui.AnswerContaining(QString(bad).trimmed().isEmpty() ? "can't be empty" : "is not a valid date",
                             "OK");
-        ASSERT_EQ(dlg.Run(), kit::IDOK) << bad;
+        ASSERT_EQ(kit::Exec(dlg), QDialog::Accepted) << bad;
         EXPECT_EQ(dlg.E_Time.GetData().ToText(), "2011-03-05 00:00:00");
     }
 }
@@ -145,6 +146,6 @@ TEST_F(ActionDlgTest, InvalidOrEmptyDateIsRefusedAndTheDialogStaysOpen) {
 TEST_F(ActionDlgTest, CancelAndEscapeAbandon) {
     ActionDlg dlg(1, ActionDlg::Action, 1);
     ScriptedUi ui;
-    ui.OnWindow("Action", [&](kit::TopWindow&) { QTest::keyClick(&dlg, Qt::Key_Escape); });
-    EXPECT_EQ(dlg.Run(), kit::IDCANCEL);
+    ui.OnWindow("Action", [&](QDialog&) { QTest::keyClick(&dlg, Qt::Key_Escape); });
+    EXPECT_EQ(kit::Exec(dlg), QDialog::Rejected);
 }

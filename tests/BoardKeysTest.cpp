@@ -3,6 +3,7 @@
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "kit/ui/Seam.h"
 #include "reports/LabelPreviewDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -142,7 +143,7 @@ TEST_F(BoardKeysTest, CtrlLLinksAnActionInTheRepairLog) {
             dlg.TC_AnalysisAction.SetCursor(n);
     ScriptedUi ui;
     bool linked = false;
-    ui.OnWindow("Action", [&](kit::TopWindow& w) {
+    ui.OnWindow("Action", [&](QDialog& w) {
         linked = true;
         static_cast<ActionDlg&>(w).cancel.click();
     });
@@ -315,12 +316,24 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
     {
         ActionDlg dlg(id, ActionDlg::Analysis, 0);
         ScriptedUi ui;
-        ui.OnWindow("Analysis", [&](kit::TopWindow&) {
+        ui.OnWindow("Analysis", [&](QDialog&) {
             // The finished mark is an action's only: an analysis has none.
             EXPECT_EQ(TabWalk(dlg, dlg.E_Time), (QStringList{"E_Time", "DE_Comment", "ok", "cancel"}));
             dlg.cancel.click();
         });
-        dlg.Run();
+        kit::Exec(dlg);
+    }
+    {
+        // A stored action: Tab passes through the pictures it can take, between the comment and OK.
+        ActionDlg dlg(AddEntry(id, 0, "2011-03-05 10:00:00", "fixed", "0", 1));
+        ScriptedUi ui;
+        ui.OnWindow("Action", [&](QDialog&) {
+            EXPECT_EQ(TabWalk(dlg, dlg.E_Time),
+                      (QStringList{"E_Time", "O_Finished", "DE_Comment", "LV_Pictures", "BTN_AddPictures", "ok",
+                                   "cancel"}));
+            dlg.cancel.click();
+        });
+        kit::Exec(dlg);
     }
 }
 

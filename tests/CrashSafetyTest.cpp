@@ -91,7 +91,7 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
             pcb.ok.click();
         });
         ui.Answer("Do you want to create an initial analysis ?", "Yes");
-        ui.OnWindow("Analysis", [&](kit::TopWindow& w2) {
+        ui.OnWindow("Analysis", [&](QDialog& w2) {
             if (!::testing::Test::HasFailure())
                 Report("board", serial); // the question comes only after the insert
             auto& entry = static_cast<ActionDlg&>(w2);
@@ -102,7 +102,7 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
             if (!::testing::Test::HasFailure())
                 Report("analysis", serial);
             auto& pcb = static_cast<PcbDlg&>(w2);
-            ui.OnWindow("Action", [&](kit::TopWindow& w3) {
+            ui.OnWindow("Action", [&](QDialog& w3) {
                 auto& entry = static_cast<ActionDlg&>(w3);
                 QTest::keyClicks(&entry.DE_Comment, "L" + n);
                 entry.ok.click();
@@ -114,7 +114,7 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
                 Report("action", serial);
             // An analysis dated before the others moves them down the log: the action's stored
             // parent number is rewritten in the same transaction.
-            ui.OnWindow("Analysis", [&](kit::TopWindow& w3) {
+            ui.OnWindow("Analysis", [&](QDialog& w3) {
                 auto& entry = static_cast<ActionDlg&>(w3);
                 entry.E_Time.setText("01/01/2000 10:00");
                 QTest::keyClicks(&entry.DE_Comment, "E" + n);

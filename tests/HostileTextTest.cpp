@@ -330,7 +330,7 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
             pcb.ok.click();
         });
         ui.Answer("Do you want to create an initial analysis ?", "Yes");
-        ui.OnWindow("Analysis", [&](kit::TopWindow& e) {
+        ui.OnWindow("Analysis", [&](QDialog& e) {
             Fill(dynamic_cast<ActionDlg&>(e).DE_Comment, s);
             dynamic_cast<ActionDlg&>(e).ok.click();
         });
@@ -341,7 +341,7 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
             ASSERT_EQ(tree.GetNodeCount(), 2);
             // The tree shows one line of at most 300 characters; the editor shows it all.
             EXPECT_TRUE(Same(tree.GetText(1), s.size() > 300 ? s.left(300) + QChar(0x2026) : s));
-            ui.OnWindow("Analysis", [&](kit::TopWindow& a) {
+            ui.OnWindow("Analysis", [&](QDialog& a) {
                 EXPECT_TRUE(Same(dynamic_cast<ActionDlg&>(a).DE_Comment.toPlainText(), s));
                 dynamic_cast<ActionDlg&>(a).ok.click();
             });

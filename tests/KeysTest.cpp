@@ -116,7 +116,12 @@ std::vector<Editor> Editors() {
              return kit::Exec(dlg) == QDialog::Accepted;
          },
          {"LE_Name", "LE_Origin", "DE_Comment"}},
-        {"Analysis", [] { return ActionDlg(1, ActionDlg::Analysis, 0).Run() == kit::IDOK; }, {"DE_Comment"}},
+        {"Analysis",
+         [] {
+             ActionDlg dlg(1, ActionDlg::Analysis, 0);
+             return kit::Exec(dlg) == QDialog::Accepted;
+         },
+         {"DE_Comment"}},
         {"Colour",
          [] {
              kit::ColorPusher pusher;
@@ -248,7 +253,7 @@ protected:
 };
 
 TEST_F(RepairLogKeysTest, EnterAndDoubleClickOpenTheEntry) {
-    const auto cancel = [](kit::TopWindow& w) { static_cast<ActionDlg&>(w).cancel.click(); };
+    const auto cancel = [](QDialog& w) { static_cast<ActionDlg&>(w).cancel.click(); };
     Tree().SetCursor(1);
     ui.OnWindow("Analysis", cancel);
     QTest::keyClick(&Tree(), Qt::Key_Return);
@@ -293,7 +298,7 @@ TEST_F(RepairLogKeysTest, FromTheMenuKeyOrShiftF10TheFirstEnterRunsTheHighlighte
         },
         [&] { QTest::keyClick(&Tree(), Qt::Key_F10, Qt::ShiftModifier); },
     };
-    const auto cancel = [](kit::TopWindow& w) { static_cast<ActionDlg&>(w).cancel.click(); };
+    const auto cancel = [](QDialog& w) { static_cast<ActionDlg&>(w).cancel.click(); };
     for (const auto& open : opens)
         for (const auto& c : cases) {
             SCOPED_TRACE(c.window);
@@ -308,7 +313,7 @@ TEST_F(RepairLogKeysTest, FromTheMenuKeyOrShiftF10TheFirstEnterRunsTheHighlighte
 }
 
 TEST_F(RepairLogKeysTest, ANewEntryIsCurrentSoThatAnActionCanBeLinkedAtOnce) {
-    ui.OnWindow("Analysis", [](kit::TopWindow& w) {
+    ui.OnWindow("Analysis", [](QDialog& w) {
         auto& entry = static_cast<ActionDlg&>(w);
         QTest::keyClicks(&entry.DE_Comment, "Garbled sprites");
         entry.ok.click();

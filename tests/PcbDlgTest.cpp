@@ -298,7 +298,7 @@ protected:
     }
     // A script for the entry editor: a date (or none), a comment, finished or not, then OK.
     static ScriptedUi::WindowScript Type(const QString& date, const QString& comment, bool finished = false) {
-        return [=](kit::TopWindow& w) {
+        return [=](QDialog& w) {
             auto& dlg = static_cast<ActionDlg&>(w);
             if (!date.isEmpty())
                 dlg.E_Time.setText(date);
@@ -307,7 +307,7 @@ protected:
             dlg.O_Finished.setChecked(finished);
             dlg.ok.click();
             // A write that failed keeps the entry editor open with what was typed.
-            if (!dlg.IsBroken()) {
+            if (!Ended(dlg)) {
                 EXPECT_EQ(dlg.DE_Comment.toPlainText(), comment);
                 dlg.cancel.click();
             }
@@ -383,7 +383,7 @@ TEST_F(RepairTreeTest, LinkFinishEditAndRemoveThroughTheMenu) {
               (std::vector<std::vector<kit::Value>>{{0, 0, "0"}, {1, 1, "0"}, {2, 1, "1"}}));
 
     // Mark the open action finished.
-    ui.OnWindow("Action", [](kit::TopWindow& w) {
+    ui.OnWindow("Action", [](QDialog& w) {
         auto& entry = static_cast<ActionDlg&>(w);
         EXPECT_EQ(entry.DE_Comment.toPlainText(), "Swap the 68000");
         entry.O_Finished.setChecked(true);
@@ -394,11 +394,11 @@ TEST_F(RepairTreeTest, LinkFinishEditAndRemoveThroughTheMenu) {
 
     // Cancel and No change nothing; a node with children can't be removed.
     const auto before = Stored();
-    ui.OnWindow("Action", [](kit::TopWindow& w) { static_cast<ActionDlg&>(w).cancel.click(); });
+    ui.OnWindow("Action", [](QDialog& w) { static_cast<ActionDlg&>(w).cancel.click(); });
     ASSERT_TRUE(Menu(dlg, "Swap the 68000", "Edit"));
-    ui.OnWindow("Action", [](kit::TopWindow& w) { static_cast<ActionDlg&>(w).cancel.click(); });
+    ui.OnWindow("Action", [](QDialog& w) { static_cast<ActionDlg&>(w).cancel.click(); });
     ASSERT_TRUE(Menu(dlg, "Swap the 68000", "Link an action"));
-    ui.OnWindow("Analysis", [](kit::TopWindow& w) { static_cast<ActionDlg&>(w).cancel.click(); });
+    ui.OnWindow("Analysis", [](QDialog& w) { static_cast<ActionDlg&>(w).cancel.click(); });
     ASSERT_TRUE(Menu(dlg, "", "Add analysis"));
     ui.Answer("Delete entry ?", "No");
     ASSERT_TRUE(Menu(dlg, "Clock at 10 MHz", "Remove"));
@@ -530,7 +530,7 @@ TEST_F(RepairTreeTest, LongAndOddCommentsAreStoredExactlyAndShownOnOneLine) {
     EXPECT_LE(dlg.TC_AnalysisAction.GetText(1).size(), 301);
     EXPECT_FALSE(dlg.TC_AnalysisAction.GetText(2).contains('\n'));
     ScriptedUi ui;
-    ui.OnWindow("Analysis", [&](kit::TopWindow& w) {
+    ui.OnWindow("Analysis", [&](QDialog& w) {
         auto& entry = static_cast<ActionDlg&>(w);
         EXPECT_EQ(entry.DE_Comment.toPlainText(), odd);
         entry.ok.click();

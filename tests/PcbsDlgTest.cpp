@@ -134,7 +134,7 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
             dlg.ok.click();
         });
         ui.Answer("Do you want to create an initial analysis ?", "Yes");
-        ui.OnWindow("Analysis", [&](kit::TopWindow& w2) {
+        ui.OnWindow("Analysis", [&](QDialog& w2) {
             auto& entry = static_cast<ActionDlg&>(w2);
             QTest::keyClicks(&entry.DE_Comment, "Sprites garbled, no sound");
             entry.E_Time.setText("06/03/2011 20:15");
@@ -149,7 +149,7 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
             EXPECT_EQ(dlg.ES_Tag.text(), "#12 'B-board'");
             EXPECT_TRUE(dlg.Faults().Find(Fault("Sound"))->isChecked());
 
-            ui.OnWindow("Action", [&](kit::TopWindow& w3) {
+            ui.OnWindow("Action", [&](QDialog& w3) {
                 auto& entry = static_cast<ActionDlg&>(w3);
                 entry.E_Time.setText("07/03/2011 10:00");
                 QTest::keyClicks(&entry.DE_Comment, "Reseat the sound amp");
@@ -161,7 +161,7 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
             EXPECT_EQ(tree.GetParent(2), 1);
             EXPECT_EQ(tree.GetImage(2).cacheKey(), MyImages::action().cacheKey());
 
-            ui.OnWindow("Action", [&](kit::TopWindow& w3) {
+            ui.OnWindow("Action", [&](QDialog& w3) {
                 auto& entry = static_cast<ActionDlg&>(w3);
                 entry.O_Finished.click();
                 entry.ok.click();
@@ -170,7 +170,7 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
             ASSERT_TRUE(tree.ChooseMenuItem("Edit"));
             EXPECT_EQ(tree.GetImage(2).cacheKey(), MyImages::actionDone().cacheKey());
 
-            ui.OnWindow("Action", [&](kit::TopWindow& w3) {
+            ui.OnWindow("Action", [&](QDialog& w3) {
                 auto& entry = static_cast<ActionDlg&>(w3);
                 entry.DE_Comment.selectAll();
                 QTest::keyClicks(&entry.DE_Comment, "Replaced the amp");

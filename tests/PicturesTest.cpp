@@ -392,7 +392,7 @@ TEST_F(PicturesTest, EntriesHaveTheirOwnPicturesAndTheTreeMarksThem) {
     // A picture added in the entry editor stays even when the editor is cancelled, and the tree
     // marks the entry at once.
     ScriptedUi ui;
-    ui.OnWindow("Action", [&](kit::TopWindow& w) {
+    ui.OnWindow("Action", [&](QDialog& w) {
         auto& entry = static_cast<ActionDlg&>(w);
         EXPECT_EQ(entry.Pictures().Model().Count(), 0); // not the board's own
         AddThroughDialog(ui, entry.Pictures(), {photo});

@@ -51,7 +51,7 @@ TEST_F(ReadOnlyLockedTest, ReadOnlyFileEveryWindowShowsItsDataAndEveryWriteRepor
             for (int n = 0; n < pcb.TC_AnalysisAction.GetNodeCount(); ++n)
                 log << pcb.TC_AnalysisAction.GetText(n);
             EXPECT_EQ(log, (QStringList{"Analysis & Actions", "First look", "Reflow", "Leaf note"}));
-            ui.OnWindow("Action", [](kit::TopWindow& a) {
+            ui.OnWindow("Action", [](QDialog& a) {
                 EXPECT_EQ(dynamic_cast<ActionDlg&>(a).DE_Comment.toPlainText(), "Reflow");
                 dynamic_cast<ActionDlg&>(a).cancel.click();
             });

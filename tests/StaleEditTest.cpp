@@ -79,7 +79,7 @@ protected:
              [=](const QString& text, const Inside& inside) {
                  PcbDlg dlg;
                  ASSERT_TRUE(dlg.PrepareExisting(board));
-                 ui.OnWindow("Analysis", [&](kit::TopWindow& w) {
+                 ui.OnWindow("Analysis", [&](QDialog& w) {
                      auto& e = dynamic_cast<ActionDlg&>(w);
                      e.DE_Comment.setPlainText(text);
                      Open o{[&] {
@@ -297,17 +297,17 @@ TEST_F(StaleEditTest, AFullDiskKeepsTheEditorsOpenAsTypedUntilSpaceIsFreed) {
         EXPECT_EQ(dlg.D_LastTestDate.text(), "05/03/2011");
 
         // The entry editor of the same board, on the same full disk.
-        ui.OnWindow("Analysis", [&](kit::TopWindow& a) {
+        ui.OnWindow("Analysis", [&](QDialog& a) {
             auto& e = dynamic_cast<ActionDlg&>(a);
             e.DE_Comment.setPlainText(big);
             e.E_Time.setText("06/03/2011 10:00:00");
             e.ok.click();
-            EXPECT_FALSE(e.IsBroken());
+            EXPECT_FALSE(Ended(e));
             EXPECT_EQ(e.DE_Comment.toPlainText(), big);
             EXPECT_EQ(e.E_Time.text(), "06/03/2011 10:00:00");
             free();
             e.ok.click();
-            EXPECT_TRUE(e.IsBroken());
+            EXPECT_TRUE(Ended(e));
             fill();
         });
         ui.AnswerContaining("The repair log could not be changed.", "OK");
@@ -337,14 +337,14 @@ TEST_F(StaleEditTest, AnEntryWhoseLogCouldNotBeRenumberedIsWrittenAgainOnTheNext
                             "begin select raise(abort, 'stuck'); end"));
     PcbDlg dlg;
     ASSERT_TRUE(dlg.PrepareExisting(board));
-    ui.OnWindow("Analysis", [&](kit::TopWindow& w) {
+    ui.OnWindow("Analysis", [&](QDialog& w) {
         auto& e = dynamic_cast<ActionDlg&>(w);
         e.E_Time.setText("07/03/2011 10:00:00"); // now after its action: the action's number changes
         e.ok.click();
-        EXPECT_FALSE(e.IsBroken());
+        EXPECT_FALSE(Ended(e));
         ASSERT_TRUE(Exec(other, "drop trigger stuck"));
         e.ok.click();
-        EXPECT_TRUE(e.IsBroken());
+        EXPECT_TRUE(Ended(e));
     });
     ui.AnswerContaining("stuck", "OK");
     dlg.TC_AnalysisAction.SetCursor(1);
@@ -374,12 +374,12 @@ TEST_F(StaleEditTest, AWriteUnderABoardRemovedMeanwhileIsRefusedAndStoresNothing
         std::function<void(PcbDlg&)> attempt;
     };
     const auto typeAndOk = [&](const QString& title, const QString& said) {
-        ui.OnWindow(title, [&, said](kit::TopWindow& w) {
+        ui.OnWindow(title, [&, said](QDialog& w) {
             auto& e = dynamic_cast<ActionDlg&>(w);
             e.DE_Comment.setPlainText("typed");
             ui.Answer(said, "OK");
             e.ok.click();
-            EXPECT_FALSE(e.IsBroken()) << "the editor stays open with what was typed";
+            EXPECT_FALSE(Ended(e)) << "the editor stays open with what was typed";
             EXPECT_EQ(e.DE_Comment.toPlainText(), "typed");
             e.cancel.click();
         });

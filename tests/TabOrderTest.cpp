@@ -1,5 +1,6 @@
 // Tab through every window made from a Designer form visits its controls in reading order: left
 // to right, top to bottom, OK and Cancel (or Close) where the eye finds them, and round again.
+#include "boards/ActionDlg.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
@@ -36,13 +37,20 @@ QRect Place(const QWidget* w, const QDialog& window) {
     return QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
 }
 
+bool TakesTab(const QWidget* w) {
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
+
 // The form's controls that Tab may reach, in reading order: rows top to bottom (a control starting
-// above the first one's bottom shares its row), each row left to right.
+// above the first one's bottom shares its row), each row left to right. A place of the form that
+// holds controls of its own (the entry's pictures) counts as one.
 std::vector<QWidget*> ReadingOrder(const QDialog& window) {
     std::vector<QWidget*> controls;
-    for (QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+    for (QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QList<QWidget*> inner = w->findChildren<QWidget*>();
+        if (TakesTab(w) || (w->isVisible() && std::any_of(inner.begin(), inner.end(), TakesTab)))
             controls.push_back(w);
+    }
     std::sort(controls.begin(), controls.end(),
               [&](QWidget* a, QWidget* b) { return Place(a, window).top() < Place(b, window).top(); });
     std::vector<QWidget*> ordered;
@@ -97,6 +105,8 @@ class TabOrderTest : public BoardsFixture {};
 
 TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
     const std::vector<const char*> okCancel{"ok", "cancel"}, close{"BTN_Close"};
+    const int64_t board = AddBoard(ghosts, 0, 0, shelf, "tab");
+    const int64_t entry = AddEntry(board, 0, "2011-03-05 10:00:00", "looked", "0", 1);
     const std::vector<Window> windows{
         {"Makers list", [] { return std::make_unique<MakerDlg>(); }, close},
         {"Games list", [] { return std::make_unique<GameDlg>(); }, close},
@@ -107,6 +117,9 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
         {"PCB State", [] { return std::make_unique<PcbStateDlg>(); }, close},
         {"Location", [] { return std::make_unique<LocationDlg>(); }, okCancel},
         {"Origin", [] { return std::make_unique<OriginDlg>(); }, okCancel},
+        {"Analysis", [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); }, okCancel},
+        // A stored entry: its picture strip takes pictures, and Tab passes through it.
+        {"Action", [entry] { return std::make_unique<ActionDlg>(entry); }, okCancel},
     };
     for (const Window& c : windows) {
         SCOPED_TRACE(c.name);

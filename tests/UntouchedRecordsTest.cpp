@@ -6,6 +6,7 @@
 #include "kit/ui/Bar.h"
 #include "kit/ui/EditDate.h"
 #include "kit/ui/EditTime.h"
+#include "kit/ui/Seam.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
 #include "lists/OriginDlg.h"
@@ -117,7 +118,7 @@ protected:
         case Editor::Entry: {
             PcbDlg dlg;
             ASSERT_TRUE(dlg.PrepareExisting(board));
-            ui.OnWindow("Analysis", [&](kit::TopWindow& w) {
+            ui.OnWindow("Analysis", [&](QDialog& w) {
                 auto& entryDlg = dynamic_cast<ActionDlg&>(w);
                 shown = entryDlg.E_Time.text();
                 marked = entryDlg.E_Time.ShowsUnreadable();
@@ -287,15 +288,15 @@ TEST_F(UntouchedRecordsTest, ADateTimeThatLocalTimeSkipsIsRefusedWithAClearMessa
     tzset();
     ScriptedUi ui;
     ActionDlg dlg(board, ActionDlg::Analysis, 0);
-    ui.OnWindow("Analysis", [&](kit::TopWindow&) {
+    ui.OnWindow("Analysis", [&](QDialog&) {
         dlg.E_Time.setText("29/03/2020 02:30:00");
         dlg.ok.click();
-        EXPECT_FALSE(dlg.IsBroken());
+        EXPECT_FALSE(Ended(dlg));
         dlg.E_Time.setText("29/03/2020 03:30:00");
         dlg.ok.click();
     });
     ui.AnswerContaining("does not exist in local time", "OK");
-    EXPECT_EQ(dlg.Run(), kit::IDOK);
+    EXPECT_EQ(kit::Exec(dlg), QDialog::Accepted);
     EXPECT_EQ(dlg.E_Time.GetData().ToText(), "2020-03-29 03:30:00");
     if (tz.isNull())
         qunsetenv("TZ");

@@ -526,6 +526,16 @@ void ListPage(const QString& folder) {
 
 } // namespace
 
+// The entry editors of the board with pictures, an action and an analysis, opened from its log.
+void EntryEditors() {
+    PcbDlg d;
+    d.PrepareExisting(4);
+    d.TC_AnalysisAction.SetCursor(6);
+    d.EditEntry();
+    d.TC_AnalysisAction.SetCursor(1);
+    d.EditEntry();
+}
+
 int main(int argc, char** argv) {
     // A desktop screen large enough for every window at its own size; for the small run a
     // laptop's 1024 x 768 at 150 %.
@@ -588,6 +598,7 @@ int main(int argc, char** argv) {
             // The lists and their editors too, as a high-density screen shows them.
             suffix = QStringLiteral("-2x");
             Lists();
+            EntryEditors();
         } else if (small) {
             SmallScreen();
         } else {
