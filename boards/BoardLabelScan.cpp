@@ -1,15 +1,20 @@
 #include "boards/BoardLabelScan.h"
 
 #include "boards/PcbDlg.h"
+#include "boards/RemovedDlg.h"
 #include "db/BoardLabel.h"
+#include "db/RemovedItems.h"
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/Seam.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -116,7 +121,22 @@ bool BoardLabelScan::OpenCode(const QString& code) {
         return true;
     }
     if (sql[0].ToInt64() == 0) {
-        kit::PromptOK(QStringLiteral("No board has the label %1 (removed?)").arg(BoardLabel::Code(id)));
+        const QString gone = QStringLiteral("No board has the label %1 (removed?)").arg(BoardLabel::Code(id));
+        // When DUVO itself removed it, the board can be put back from there.
+        std::vector<RemovedItems::Item> removed;
+        RemovedItems::List(kit::Session::Current(), removed);
+        kit::Session::Current().ClearError();
+        const auto it = std::find_if(removed.begin(), removed.end(), [id](const RemovedItems::Item& item) {
+            return item.board && item.rowId == id;
+        });
+        if (it == removed.end()) {
+            kit::PromptOK(gone);
+        } else if (kit::PromptYesNo(gone +
+                                    QStringLiteral("\n\n%1 was removed on %2. Open \"Recently removed…\" ?")
+                                        .arg(it->what, kit::FormatDateTime(it->removed)))) {
+            RemovedDlg dlg;
+            kit::Exec(dlg);
+        }
         return true;
     }
     open_(id);

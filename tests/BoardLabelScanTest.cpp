@@ -1,6 +1,7 @@
 // A board's label scanned into a window, as a USB scanner types it: the code's keys in a quick
 // run (Shift for each capital), then Enter.
 #include "boards/BoardLabelScan.h"
+#include "boards/BoardRemoval.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
@@ -117,6 +118,26 @@ TEST_F(BoardLabelScanTest, ACodeWhoseBoardIsGoneSaysSo) {
     ExpectEditor(ui, "S1");
     Scan(dlg.TAB_pcbs, "DUVO-PCB-X1");
     EXPECT_FALSE(ui.Pending());
+}
+
+// A board DUVO removed itself is known to the change log: the scan offers to put it back.
+TEST_F(BoardLabelScanTest, ACodeOfABoardRemovedHereOffersRecentlyRemoved) {
+    ASSERT_EQ(BoardRemoval::Remove(session, outrun1), kit::WriteOutcome::Done);
+    kit::TopWindow window;
+    QLineEdit field(&window);
+    new BoardLabelScan(window);
+    window.show();
+    field.setFocus();
+    ScriptedUi ui;
+    ui.AnswerContaining(QString("No board has the label DUVO-PCB-%1 (removed?)").arg(outrun1), "Yes");
+    bool shown = false;
+    ui.OnWindow("Recently removed", [&](QDialog& w) {
+        shown = true;
+        w.reject();
+    });
+    Scan(field, QString("DUVO-PCB-%1").arg(outrun1));
+    EXPECT_FALSE(ui.Pending());
+    EXPECT_TRUE(shown);
 }
 
 // Installed on any window (the main window, say), a scan runs the board editor itself, whose OK
