@@ -2,6 +2,7 @@
 
 #include "db/FaultOptions.h"
 #include "db/StateColors.h"
+#include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Colors.h"
 
@@ -89,21 +90,9 @@ QDate StoredDate(sqlite3_stmt* st, int c) {
     }
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
     const int n = sqlite3_column_bytes(st, c);
-    if (n == 10 && p[4] == '-' && p[7] == '-') {
-        int v[3] = {0, 0, 0};
-        const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
-        bool digits = true;
-        for (int part = 0; part < 3 && digits; ++part)
-            for (int k = from[part]; k < from[part] + len[part]; ++k) {
-                if (p[k] < '0' || p[k] > '9') {
-                    digits = false;
-                    break;
-                }
-                v[part] = v[part] * 10 + (p[k] - '0');
-            }
-        if (digits)
-            return QDate(v[0], v[1], v[2]); // invalid when the day does not exist
-    }
+    QDate date;
+    if (kit::ReadStorageDate(p, n, date))
+        return date;
     return kit::Value(QString::fromUtf8(p, n)).ToDate();
 }
 

@@ -63,17 +63,6 @@ protected:
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
 
-    // The reports of failed writes: those of reads that failed are the windows' own word on
-    // what they could not show.
-    static QList<kit::PromptRequest> WriteReports(const RecordingUi& ui) {
-        static const QRegularExpression read(QStringLiteral("^The (list|board|entry) could not be read: "));
-        QList<kit::PromptRequest> out;
-        for (const kit::PromptRequest& r : ui.Reports())
-            if (!read.match(r.text).hasMatch())
-                out << r;
-        return out;
-    }
-
     std::mt19937 random{20110305};
     QByteArray sample;
     int makerRoot = 0;
@@ -100,7 +89,7 @@ TEST_F(DamagedFilesTest, EveryWindowOpensAndEveryFailedWriteIsReported) {
             for (const WindowView& view : Views()) {
                 ui.Reset();
                 const QStringList shown = Shown(view, main, ui);
-                const QList<kit::PromptRequest> writes = WriteReports(ui);
+                const QList<kit::PromptRequest> writes = ui.WriteReports();
                 EXPECT_TRUE(writes.isEmpty())
                     << view.name << ": " << ReportText(writes.value(0)).toStdString();
                 if (file.foreign) {
@@ -113,7 +102,7 @@ TEST_F(DamagedFilesTest, EveryWindowOpensAndEveryFailedWriteIsReported) {
                 if (!Run(a, main, ui))
                     continue; // the row it needs is not shown: there is nothing to write
                 const bool stored = IsStored(a);
-                const QList<kit::PromptRequest> writes = WriteReports(ui);
+                const QList<kit::PromptRequest> writes = ui.WriteReports();
                 EXPECT_TRUE(stored || !writes.isEmpty()) << a.name << " failed without a word";
                 EXPECT_FALSE(stored && !writes.isEmpty())
                     << a.name

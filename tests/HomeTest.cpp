@@ -2,8 +2,8 @@
 #include "app/HomeView.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
-#include "kit/ui/Colors.h"
 #include "kit/sql/Dates.h"
+#include "kit/ui/Colors.h"
 #include "sample/SampleCollection.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -51,8 +51,9 @@ protected:
         // gone, one without a state, a picture added after every log entry.
         ASSERT_TRUE(Exec("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED) "
                          "values(99999, 1, '2030-01-01 10:00:00', 'orphan', '0')"));
-        ASSERT_TRUE(Exec("insert into PCB(ID, GAME_ID, PCB_STATE_ID, LAST_TEST_DATE) values(5001, 1, 99, null), "
-                         "(5002, 2, null, '2029-06-01'), (5003, 3, 1, null)"));
+        ASSERT_TRUE(
+            Exec("insert into PCB(ID, GAME_ID, PCB_STATE_ID, LAST_TEST_DATE) values(5001, 1, 99, null), "
+                 "(5002, 2, null, '2029-06-01'), (5003, 3, 1, null)"));
         ASSERT_TRUE(Exec("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED) values"
                          "(5001, 0, '2029-01-01 08:00:00', 'looked', '0'),"
                          "(5001, 1, '2029-01-02 08:00:00', 'null finish', null),"
@@ -111,16 +112,19 @@ TEST_F(HomeSampleTest, RecentlyChangedAndCountsMatchTheTables) {
     const int64_t boards = Scalar("select count(*) from PCB").ToInt64();
     EXPECT_EQ(home.Total().text(), QLocale(QLocale::English).toString(boards) + " boards in all");
     EXPECT_EQ(home.NeverTested().text(),
-              Scalar("select count(*) from PCB where LAST_TEST_DATE is null").ToText() + " boards never tested");
+              Scalar("select count(*) from PCB where LAST_TEST_DATE is null").ToText() +
+                  " boards never tested");
     QStringList shown, counted;
     for (const QPushButton* b : home.StateButtons())
         shown << b->text();
-    for (const auto& r : Rows("select LABEL, (select count(*) from PCB where PCB_STATE_ID = PCB_STATE.ID) as N "
-                              "from PCB_STATE where N > 0 order by ID"))
+    for (const auto& r :
+         Rows("select LABEL, (select count(*) from PCB where PCB_STATE_ID = PCB_STATE.ID) as N "
+              "from PCB_STATE where N > 0 order by ID"))
         counted << r[0].ToText() + ": " + r[1].ToText();
-    counted << "No state: " + Scalar("select count(*) from PCB where PCB_STATE_ID is null or PCB_STATE_ID not "
-                                     "in (select ID from PCB_STATE)")
-                                  .ToText();
+    counted << "No state: " +
+                   Scalar("select count(*) from PCB where PCB_STATE_ID is null or PCB_STATE_ID not "
+                          "in (select ID from PCB_STATE)")
+                       .ToText();
     EXPECT_EQ(shown, counted);
 }
 
@@ -223,7 +227,8 @@ TEST_F(HomeTest, FindABoardOpensTheTaggedBoardOrSearchesTheList) {
     EXPECT_EQ(find.text(), "");
 
     // A tag two boards have, a part of a tag, a word: the list, searching for it.
-    const std::vector<std::pair<QString, int>> searches = {{"twice", 2}, {"strider", 1}, {"konami", 1}, {"", 4}};
+    const std::vector<std::pair<QString, int>> searches = {
+        {"twice", 2}, {"strider", 1}, {"konami", 1}, {"", 4}};
     for (const auto& [text, listed] : searches) {
         ui.OnWindow("Pcbs list", [&, text = text, listed = listed](kit::TopWindow& w) {
             auto& list = static_cast<PcbsDlg&>(w);
@@ -272,14 +277,11 @@ TEST_F(HomeTest, CtrlFGoesToFindABoard) {
 // A file that cannot be read whole says so in the window, without a box at every refresh, and
 // leaves the session's error as it was.
 TEST_F(HomeTest, ADamagedFileIsToldInTheWindow) {
-    ASSERT_TRUE(session.Begin());
-    for (int i = 0; i < 300; ++i)
-        AddBoard(strider, 0, 0, 0, QString(200, QChar('a' + i % 26)));
-    ASSERT_TRUE(session.Commit());
-    DamageMiddlePage("PCB");
+    AddBoardsAndDamageThem();
     DUVO main;
     EXPECT_FALSE(main.Home().Problem().isHidden());
-    EXPECT_EQ(main.Home().Problem().text(), "The collection could not be read: database disk image is malformed");
+    EXPECT_EQ(main.Home().Problem().text(),
+              "The collection could not be read: database disk image is malformed");
     EXPECT_EQ(main.Home().Bench().rowCount(), 0);
     EXPECT_FALSE(main.Home().IsWelcome());
     EXPECT_FALSE(kit::Session::Default()->WasError());

@@ -490,11 +490,7 @@ TEST_F(ImportExportTest, ExportedBoardsImportBackTheSame) {
 // A read that fails half-way tells so and writes nothing, rather than a file, a sheet or a chart
 // that passes a part of the collection for the whole.
 TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
-    ASSERT_TRUE(session.Begin());
-    for (int i = 0; i < 300; ++i)
-        AddBoard(strider, 0, 0, 0, QString(200, QChar('a' + i % 26)));
-    ASSERT_TRUE(session.Commit());
-    DamageMiddlePage("PCB");
+    AddBoardsAndDamageThem();
     DUVO main;
     ScriptedUi ui;
     const QString told = "The list could not be read: database disk image is malformed";
@@ -528,8 +524,9 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
 TEST_F(ImportExportTest, AnExportWrittenAsItIsReadIsTheWholeTable) {
     ASSERT_TRUE(Exec("begin"));
     for (int i = 0; i < 6000; ++i)
-        ASSERT_TRUE(Exec("insert into PCB(GAME_ID, LOCATION_ID, TAG) values(?, ?, ?)",
-                         {i % 2 ? strider : gradius, shelf, QString("%1 ").arg(i) + QString(200, QChar(0x00E9))}));
+        ASSERT_TRUE(
+            Exec("insert into PCB(GAME_ID, LOCATION_ID, TAG) values(?, ?, ?)",
+                 {i % 2 ? strider : gradius, shelf, QString("%1 ").arg(i) + QString(200, QChar(0x00E9))}));
     ASSERT_TRUE(Exec("commit"));
     std::vector<QStringList> table;
     ASSERT_TRUE(AllBoardsTable(table));
@@ -544,8 +541,8 @@ TEST_F(ImportExportTest, AnExportWrittenAsItIsReadIsTheWholeTable) {
 // A tag that begins as a formula is not run by the spreadsheet that opens the export, and comes
 // back from it as it was.
 TEST_F(ImportExportTest, FormulaTagsAreExportedAsTextAndImportBackTheSame) {
-    const QStringList tags = {"=cmd|' /C calc'!A0", "+HYPERLINK(\"http://example.invalid\")", "-12", "@SUM(A1)",
-                              "'=mine"};
+    const QStringList tags = {"=cmd|' /C calc'!A0", "+HYPERLINK(\"http://example.invalid\")", "-12",
+                              "@SUM(A1)", "'=mine"};
     for (const QString& tag : tags)
         AddBoard(strider, Type("Original"), State("Dead"), shelf, tag);
     std::vector<QStringList> table;
@@ -553,7 +550,8 @@ TEST_F(ImportExportTest, FormulaTagsAreExportedAsTextAndImportBackTheSame) {
     QString error;
     ASSERT_TRUE(WriteCsvFile(FilePath("all.csv"), table, error)) << error.toStdString();
     const QByteArray bytes = ReadFile(FilePath("all.csv"));
-    for (const char* written : {",'=cmd|' /C calc'!A0,", ",\"'+HYPERLINK(", ",'-12,", ",'@SUM(A1),", ",''=mine,"})
+    for (const char* written :
+         {",'=cmd|' /C calc'!A0,", ",\"'+HYPERLINK(", ",'-12,", ",'@SUM(A1),", ",''=mine,"})
         EXPECT_TRUE(bytes.contains(written)) << written;
     ASSERT_TRUE(Exec("delete from PCB"));
     Import(FilePath("all.csv"), [&](kit::TopWindow& w) {

@@ -68,7 +68,8 @@ protected:
 
     // Runs `attempt` with the Nth `op` failing, for N = 1, 2, ... until the write needs fewer
     // operations than N; `check` judges each run. Returns the number of runs.
-    int Sweep(const std::string& name, const std::function<void()>& attempt, const std::function<void()>& check) {
+    int Sweep(const std::string& name, const std::function<void()>& attempt,
+              const std::function<void()>& check) {
         int runs = 0;
         for (Op op : FaultyVfs::AllOps) {
             for (int n = 1;; ++n) {
@@ -88,27 +89,15 @@ protected:
         return runs;
     }
 
-    // Reports of failed writes; a read that failed afterwards (the list shown anew) is the window's
-    // word on what it could not show.
-    static QList<kit::PromptRequest> WriteReports(const RecordingUi& ui) {
-        static const QRegularExpression read(QStringLiteral("^The (list|board|entry) could not be read: "));
-        QList<kit::PromptRequest> out;
-        for (const kit::PromptRequest& r : ui.Reports())
-            if (!read.match(r.text).hasMatch())
-                out << r;
-        return out;
-    }
-
     QByteArray pristine;
 };
 
 } // namespace
 
 TEST_F(IoFaultsTest, EachFailedWriteOfABoardOrItsLogIsReportedAndNothingIsLost) {
-    const std::set<std::string> chosen = {"PCB list: create",         "PCB list: edit",
-                                          "PCB list: remove",         "Repair log: add analysis",
-                                          "Repair log: link an action", "Repair log: edit",
-                                          "Repair log: remove"};
+    const std::set<std::string> chosen = {
+        "PCB list: create",           "PCB list: edit",   "PCB list: remove",  "Repair log: add analysis",
+        "Repair log: link an action", "Repair log: edit", "Repair log: remove"};
     int runs = 0;
     for (const WriteAttempt& a : Attempts()) {
         if (!chosen.count(a.name))
@@ -131,7 +120,7 @@ TEST_F(IoFaultsTest, EachFailedWriteOfABoardOrItsLogIsReportedAndNothingIsLost) 
                     EXPECT_FALSE(stored);
                     return;
                 }
-                const QList<kit::PromptRequest> writes = WriteReports(ui);
+                const QList<kit::PromptRequest> writes = ui.WriteReports();
                 QStringList said;
                 for (const kit::PromptRequest& r : ui.Reports())
                     said << ReportText(r);
@@ -187,7 +176,7 @@ TEST_F(IoFaultsTest, EachFailedPictureAddIsReportedAndNothingIsLost) {
         },
         [&] {
             const int stored = Scalar("select count(*) from PCB_PICTURE where PCB_ID = ?", {board}).ToInt();
-            const QList<kit::PromptRequest> writes = WriteReports(ui);
+            const QList<kit::PromptRequest> writes = ui.WriteReports();
             if (!read) {
                 EXPECT_FALSE(ui.Reports().isEmpty());
                 EXPECT_EQ(stored, 0);

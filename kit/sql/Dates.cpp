@@ -181,6 +181,21 @@ bool ReadNumber(double x, QDate& date, QTime& time) {
 
 } // namespace
 
+bool ReadStorageDate(const char* p, qsizetype n, QDate& out) {
+    if (!p || n != 10 || p[4] != '-' || p[7] != '-')
+        return false;
+    int v[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+    for (int part = 0; part < 3; ++part)
+        for (int k = from[part]; k < from[part] + len[part]; ++k) {
+            if (p[k] < '0' || p[k] > '9')
+                return false;
+            v[part] = v[part] * 10 + (p[k] - '0');
+        }
+    out = QDate(v[0], v[1], v[2]); // invalid when the day does not exist
+    return true;
+}
+
 bool ReadStoredDateTime(const Value& value, QDate& date, QTime& time) {
     switch (value.GetKind()) {
     case Value::Kind::Date:

@@ -33,5 +33,9 @@ bool ScanDateAndTime(const QString& text, QDate& date, QTime& time);
 // Julian day number, or Unix seconds (as SQLite's date functions tell them apart, in UTC). A
 // value without a time gives midnight.
 bool ReadStoredDateTime(const Value& value, QDate& date, QTime& time);
+// The storage form alone, "yyyy-MM-dd" exactly, read in place from UTF-8 bytes (a list of a
+// million boards reads its dates this way): `out` gets it and true; false for any other text,
+// which ReadStoredDateTime() then reads. An impossible day ("2011-02-30") is no date.
+bool ReadStorageDate(const char* utf8, qsizetype n, QDate& out);
 
 } // namespace kit

@@ -1,5 +1,6 @@
 #include "kit/sql/Session.h"
 
+#include "kit/sql/Dates.h"
 #include "kit/sql/Sql.h"
 
 #include <atomic>
@@ -61,13 +62,10 @@ void DeleteFunction(void* fn) {
 // itself is passed through untouched, so that a scan of a large table stays cheap.
 void StoredDateFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_value* v = argv[0];
-    if (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 10) {
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
         const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        bool canonical = p[4] == '-' && p[7] == '-';
-        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-            canonical = canonical && p[i] >= '0' && p[i] <= '9';
-        if (canonical &&
-            QDate::fromString(QString::fromLatin1(p, 10), QStringLiteral("yyyy-MM-dd")).isValid()) {
+        QDate d;
+        if (ReadStorageDate(p, sqlite3_value_bytes(v), d) && d.isValid()) {
             sqlite3_result_text(context, p, 10, SQLITE_TRANSIENT);
             return;
         }

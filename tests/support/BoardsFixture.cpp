@@ -93,3 +93,11 @@ void BoardsFixture::TypeText(QWidget& w, const QString& text) {
     }
     flush();
 }
+
+void BoardsFixture::AddBoardsAndDamageThem(int count) {
+    ASSERT_TRUE(session.Begin());
+    for (int i = 0; i < count; ++i)
+        AddBoard(strider, 0, 0, 0, QString(200, QChar('a' + i % 26)));
+    ASSERT_TRUE(session.Commit());
+    DamageMiddlePage("PCB");
+}

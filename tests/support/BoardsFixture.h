@@ -30,6 +30,10 @@ protected:
     int64_t AddEntry(int64_t pcb, int64_t parent, const QString& date, const QString& comment,
                      const QString& finished = "0", int type = -1);
 
+    // Fills PCB with `count` boards of long tags (pages enough), then damages one in the middle:
+    // what reads the boards fails half-way, as on a damaged disk.
+    void AddBoardsAndDamageThem(int count = 300);
+
     // Chooses the entry showing `text` as a click in the open list would.
     static void Choose(kit::DropList& list, const QString& text);
     // Types `text` as the keyboard would; what it can't send as keys arrives as an input method's text.

@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -632,5 +633,14 @@ QStringList CollectionFixture::Expected(const WindowView& view) {
     for (const auto& row : Rows(view.expected))
         out << row[0].ToText();
     out.sort();
+    return out;
+}
+
+QList<kit::PromptRequest> RecordingUi::WriteReports() const {
+    static const QRegularExpression read(QStringLiteral("^The (list|board|entry) could not be read: "));
+    QList<kit::PromptRequest> out;
+    for (const kit::PromptRequest& r : reports_)
+        if (!read.match(r.text).hasMatch())
+            out << r;
     return out;
 }

@@ -33,6 +33,9 @@ public:
 
     // The boxes that were not questions, in the order shown.
     const QList<kit::PromptRequest>& Reports() const { return reports_; }
+    // Those of them that report a failed write: a read that failed afterwards (the list shown
+    // anew) is the window's own word on what it could not show.
+    QList<kit::PromptRequest> WriteReports() const;
     const QStringList& Questions() const { return questions_; }
     // The editors whose OK did not go through and that stayed open with every field as typed.
     const QStringList& KeptOpen() const { return keptOpen_; }
