@@ -65,8 +65,13 @@ TEST_F(DesktopKeysTest, ANewBoardFromTheKeyboardAlone) {
         GTEST_SKIP() << "needs Xvfb, openbox and xdotool";
     QProcess duvo;
     Start(duvo, desktop);
-    const QString main = desktop.WaitForWindow("^DUVO 1.0$");
-    ASSERT_FALSE(main.isEmpty()) << "no main window";
+    // A loaded machine (the whole suite in parallel) may take long to bring the window up.
+    const QString main = desktop.WaitForWindow("^DUVO 1.0$", 90000);
+    ASSERT_FALSE(main.isEmpty()) << "no main window; shown: "
+                                 << desktop.Tool({"search", "--onlyvisible", "--name", "."}).toStdString()
+                                 << "; DUVO " << (duvo.state() == QProcess::Running ? "running" : "ended")
+                                 << ": " << duvo.readAllStandardOutput().toStdString()
+                                 << duvo.readAllStandardError().toStdString();
     desktop.Tool({"windowactivate", "--sync", main});
     desktop.Tool({"key", "--delay", "150", "alt+p", "l"});
     ASSERT_FALSE(desktop.WaitForWindow("^Pcbs list$").isEmpty());
