@@ -140,7 +140,8 @@ void DUVO::OpenOrigins() {
     RunDialog<OriginsDlg>();
 }
 void DUVO::OpenPcbList() {
-    RunDialog<PcbsDlg>();
+    PcbsDlg dlg(kit::Session::Current());
+    kit::Exec(dlg);
 }
 void DUVO::OpenStatistics() {
     StatisticsDlg dlg;
@@ -148,10 +149,10 @@ void DUVO::OpenStatistics() {
     // once the click is over (the charts it came from are replaced).
     dlg.WhenState = [&dlg](int64_t stateId) {
         {
-            PcbsDlg list;
+            PcbsDlg list(kit::Session::Current());
             list.DL_State.SetData(stateId);
             list.ApplyFilters();
-            list.Run();
+            kit::Exec(list);
         }
         QMetaObject::invokeMethod(
             &dlg, [&dlg] { dlg.Reload(); }, Qt::QueuedConnection);

@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-struct sqlite3_stmt;
 namespace kit {
 class Session;
-}
+class Statement;
+} // namespace kit
 
 // Every board of the collection in memory, as the PCB list needs it: the references resolved
 // to the rows of the small tables, the state id and the ticked faults kept for the filters.
@@ -127,7 +127,7 @@ private:
     void CheckUnread() const;
     void LoadReferences(kit::Session& session);
     void RankGames();
-    void ReadBoard(int board, sqlite3_stmt* statement);
+    void ReadBoard(int board, const kit::Statement& statement);
     void Order();
     uint64_t* FaultWords(int board) { return &faultBits_[static_cast<size_t>(board) * words_]; }
     const uint64_t* FaultWords(int board) const { return &faultBits_[static_cast<size_t>(board) * words_]; }

@@ -195,8 +195,8 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
         Run(d, "pcb-types");
     }
     {
-        PcbsDlg d;
-        d.TAB_pcbs.SetCursor(0);
+        PcbsDlg d(session);
+        d.SetCurrentRow(0);
         Run(d, "pcbs-list");
     }
     {
@@ -253,16 +253,16 @@ TEST_F(LookChild, KeptPlacesFromAnotherScaleComeBackInside) {
     kit::FitOnScreen(main, main.minimumSize());
     main.show();
     inside(main, "main window");
-    auto run = [&](kit::TopWindow& dlg, const char* name) {
-        ui.OnWindow(dlg.GetTitle(), [&](kit::TopWindow& w) {
+    auto run = [&](QDialog& dlg, const char* name) {
+        ui.OnWindow(dlg.windowTitle(), [&](QDialog& w) {
             w.show();
             inside(w, name);
-            w.Break(kit::IDCANCEL);
+            w.reject();
         });
-        dlg.Run();
+        kit::Exec(dlg);
     };
     {
-        PcbsDlg d;
+        PcbsDlg d(session);
         run(d, "list");
     }
     {

@@ -357,8 +357,8 @@ void Lists() {
 
 void Boards() {
     {
-        PcbsDlg d;
-        d.TAB_pcbs.SetCursor(3);
+        PcbsDlg d(kit::Session::Current());
+        d.SetCurrentRow(3);
         Snap(d, "pcbs-list");
         if (kit::Option* box = d.Faults().Find(3)) // Graphics
             box->setChecked(true);
@@ -366,11 +366,11 @@ void Boards() {
     }
     {
         // Last: the columns chosen here are remembered for every later opening.
-        PcbsDlg d;
+        PcbsDlg d(kit::Session::Current());
         d.ShowColumn(PcbColumns::State, true);
         d.ShowColumn(PcbColumns::TestedLast, true);
         d.ShowColumn(PcbColumns::LogEntries, true);
-        d.TAB_pcbs.ColumnWidths(QStringLiteral("240 70 70 80 130 80 80"));
+        d.ColumnWidths(QStringLiteral("240 70 70 80 130 80 80"));
         d.ES_Search.setText(QStringLiteral("7f"));
         d.FinishSearch();
         Snap(d, "pcbs-list-search");
@@ -409,8 +409,8 @@ void Boards() {
 
 // The PCB list as a laptop shows it at 150 %: 1024 x 768 pixels, 683 x 512 at that scale.
 void SmallScreen() {
-    PcbsDlg d;
-    d.TAB_pcbs.SetCursor(3);
+    PcbsDlg d(kit::Session::Current());
+    d.SetCurrentRow(3);
     kit::FitOnScreen(d, d.minimumSize());
     Snap(d, "pcbs-list-1.5x-1024x768");
 }
@@ -501,7 +501,7 @@ void Statistics(const QString& folder, const QString& name) {
 
 // The PCB list with every column on paper, as the preview first shows it (landscape).
 void ListPage(const QString& folder) {
-    PcbsDlg d;
+    PcbsDlg d(kit::Session::Current());
     for (PcbColumns::Kind kind : PcbColumns::Optional())
         d.ShowColumn(kind, true);
     const BoardReports::List shown = d.ShownList();
