@@ -210,7 +210,13 @@ void PcbsDlg::SetUpGrid() {
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this,
             [this, header](const QPoint& at) { HeaderMenu().popup(header->mapToGlobal(at)); });
-    connect(TAB_pcbs.selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+    connect(TAB_pcbs.selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                // A choice made with Shift starts at the row last made current without it.
+                if (!movingFromAnchor_ && !shiftClick_)
+                    anchor_ = current;
+                UpdateActions();
+            });
     connect(TAB_pcbs.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { UpdateActions(); });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateActions(); });
@@ -300,6 +306,50 @@ void PcbsDlg::GridMenu(const QContextMenuEvent& event) {
     PopUpMenu(TAB_pcbs.viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0)), true);
 }
 
+bool PcbsDlg::ShiftMove(const QKeyEvent& key) {
+    // Qt's own Shift moves start where the mouse last pressed, not at the row the program made
+    // current since.
+    const int n = model_->rowCount();
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier || n == 0)
+        return false;
+    const int current = std::max(0, TAB_pcbs.currentIndex().row());
+    const int page = std::max(1, TAB_pcbs.viewport()->height() / std::max(1, TAB_pcbs.verticalHeader()->defaultSectionSize()));
+    int row = current;
+    switch (key.key()) {
+    case Qt::Key_Up:
+        row = current - 1;
+        break;
+    case Qt::Key_Down:
+        row = current + 1;
+        break;
+    case Qt::Key_PageUp:
+        row = current - page;
+        break;
+    case Qt::Key_PageDown:
+        row = current + page;
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = n - 1;
+        break;
+    default:
+        return false;
+    }
+    row = std::clamp(row, 0, n - 1);
+    const int from = anchor_.isValid() ? anchor_.row() : current;
+    const int last = std::max(0, model_->columnCount() - 1);
+    movingFromAnchor_ = true;
+    TAB_pcbs.selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+    TAB_pcbs.selectionModel()->select(
+        QItemSelection(model_->index(std::min(from, row), 0), model_->index(std::max(from, row), last)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    movingFromAnchor_ = false;
+    TAB_pcbs.scrollTo(model_->index(row, 0));
+    return true;
+}
+
 bool PcbsDlg::GridKey(QKeyEvent& key) {
     if (key.key() == Qt::Key_F10 && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
         GridMenu(QContextMenuEvent(QContextMenuEvent::Keyboard, QPoint(), QPoint(), key.modifiers()));
@@ -314,7 +364,8 @@ bool PcbsDlg::GridKey(QKeyEvent& key) {
             a->trigger();
             return true;
         }
-    return false;
+    shiftClick_ = false;
+    return ShiftMove(key);
 }
 
 bool PcbsDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -343,6 +394,8 @@ bool PcbsDlg::eventFilter(QObject* watched, QEvent* event) {
             GridMenu(*static_cast<QContextMenuEvent*>(event));
             return true;
         }
+        if (event->type() == QEvent::MouseButtonPress)
+            shiftClick_ = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier;
         if (event->type() == QEvent::MouseButtonDblClick) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QModelIndex at = TAB_pcbs.indexAt(mouse->position().toPoint());
@@ -707,7 +760,10 @@ void PcbsDlg::SetCurrentRow(int row) {
         return;
     }
     const QModelIndex i = model_->index(row, 0);
-    TAB_pcbs.selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Through the view, so that a choice with Shift starts from here.
+    TAB_pcbs.setCurrentIndex(i);
+    TAB_pcbs.selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    anchor_ = i;
     TAB_pcbs.scrollTo(i);
 }
 
@@ -725,7 +781,8 @@ int64_t PcbsDlg::CurrentBoard() const {
 }
 
 QString PcbsDlg::ShownText(int row, int column) const {
-    return model_->Text(row, column);
+    // A column taken away shows nothing.
+    return TAB_pcbs.isColumnHidden(column) ? QString() : model_->Text(row, column);
 }
 
 std::vector<int64_t> PcbsDlg::ChosenBoards() const {

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QTableView>
 #include <cstdint>
@@ -131,6 +132,7 @@ private:
     void PopUpMenu(const QPoint& globalPos, bool fromKeyboard);
     void GridMenu(const QContextMenuEvent& event);
     bool GridKey(QKeyEvent& key);
+    bool ShiftMove(const QKeyEvent& key);
     // Columns share the grid's width by their weights; once shared, a change of the grid's
     // width goes to the tag and the location alone.
     void FitColumns();
@@ -165,6 +167,9 @@ private:
     std::vector<bool> found;        // per board, from the newest search
     std::unordered_map<int, int64_t> foundByEntry;
     int64_t lastRemoval = 0; // the change log's action of the last removal here
+    QPersistentModelIndex anchor_; // where a choice with Shift starts
+    bool movingFromAnchor_ = false;
+    bool shiftClick_ = false; // the mouse pressed last with Shift
     QMenu* menu_;
     QMenu* headerMenu_ = nullptr;
     QAction* createAction_;

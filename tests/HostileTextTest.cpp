@@ -313,7 +313,7 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
         EXPECT_TRUE(box->isChecked());
     };
     int64_t board = 0;
-    InWindow({"PCB", "PCB list"}, "Pcbs list", [&](kit::TopWindow& w) {
+    InWindow({"PCB", "PCB list"}, "Pcbs list", [&](QDialog& w) {
         auto& list = dynamic_cast<PcbsDlg&>(w);
         // The filters show the state and the fault too.
         EXPECT_GE(list.DL_State.findText(s), 0);

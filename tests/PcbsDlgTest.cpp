@@ -561,8 +561,8 @@ TEST_F(PcbsDlgTest, ANullStateColourIsNoColourInEveryWindow) {
     PcbsDlg list(session);
     ASSERT_EQ(list.TAB_pcbs.model()->rowCount(), 1);
     EXPECT_EQ(list.ShownText(0, 0), "Capcom - Strider");
-    EXPECT_FALSE(CellColor(list.TAB_pcbs, 0, Qt::ForegroundRole).isValid());
-    EXPECT_FALSE(CellColor(list.TAB_pcbs, 0, Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(list.TAB_pcbs.model()->index(0, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(list.TAB_pcbs.model()->index(0, 0).data(Qt::BackgroundRole).isValid());
     const int filter = list.DL_State.FindKey(dead);
     ASSERT_GE(filter, 0);
     EXPECT_FALSE(list.DL_State.itemData(filter, Qt::ForegroundRole).isValid());

@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 namespace kit {
 
@@ -107,12 +109,30 @@ int UiSeam::RunDialog(QDialog&) {
     return QDialog::Rejected;
 }
 
+namespace {
+std::vector<QWidget*> running; // the windows being run, the newest last
+} // namespace
+
+RunningWindow::RunningWindow(QWidget& window) : window_(&window) {
+    running.push_back(window_);
+}
+
+RunningWindow::~RunningWindow() {
+    running.erase(std::remove(running.begin(), running.end(), window_), running.end());
+}
+
+QWidget* Opener() {
+    if (!running.empty())
+        return running.back();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return TopWindow::MainWindowWidget();
+}
+
 int Exec(QDialog& dialog) {
     if (auto* window = qobject_cast<TopWindow*>(&dialog))
         return window->Run();
-    QWidget* opener = QApplication::activeModalWidget();
-    if (!opener)
-        opener = TopWindow::MainWindowWidget();
+    QWidget* opener = Opener();
     const bool adopt = opener && opener != &dialog && !dialog.parentWidget();
     if (adopt)
         dialog.setParent(opener, dialog.windowFlags() | Qt::Dialog);
@@ -121,6 +141,7 @@ int Exec(QDialog& dialog) {
     RestorePlace(dialog, key, QSize());
     FitOnScreen(dialog, QSize());
     ShowWatch watch(dialog);
+    const RunningWindow runningNow(dialog);
     const int code = Ui().RunDialog(dialog);
     dialog.removeEventFilter(&watch);
     if (watch.shown)

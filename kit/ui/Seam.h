@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QDialog;
+class QWidget;
 
 namespace kit {
 
@@ -56,6 +57,21 @@ public:
 };
 
 UiSeam& Ui();
+
+// The window a dialog opened now belongs to: the newest window being run (by Exec(), or a
+// TopWindow's Run()), else the active modal window, else the main window.
+QWidget* Opener();
+// Marks a window as being run for as long as it lives.
+class RunningWindow {
+public:
+    explicit RunningWindow(QWidget& window);
+    ~RunningWindow();
+    RunningWindow(const RunningWindow&) = delete;
+    RunningWindow& operator=(const RunningWindow&) = delete;
+
+private:
+    QWidget* window_;
+};
 
 // Runs a window modally through the seam and gives its result: QDialog::Accepted or Rejected
 // (or the code given to done()) for a QDialog, the code of its Break() for a TopWindow. A dialog

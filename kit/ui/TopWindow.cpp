@@ -65,10 +65,11 @@ int TopWindow::Run() {
     ResetRun();
     // Owned by its opener while it runs; afterwards it is on its own again, so that a dialog
     // kept by a caller never dies with the window that once opened it.
-    QWidget* opener = !openDialogs.empty() ? static_cast<QWidget*>(openDialogs.back()) : mainWindow.data();
+    QWidget* opener = Opener();
     const bool adopt = opener && opener != this && !parentWidget();
     if (adopt)
         setParent(opener, windowFlags() | Qt::Dialog);
+    const RunningWindow running(*this);
     openDialogs.push_back(this);
     if (!placeRestored_) {
         placeRestored_ = true;
