@@ -10,7 +10,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <numeric>
+#include <thread>
 #include <sqlite3.h> // the storage classes a column is read by
 #include <tuple>
 
@@ -219,10 +222,9 @@ void PcbRows::CheckUnread() const {
         qFatal("PcbRows changed while the search reads them (pause the search first)");
 }
 
-bool PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults) {
+void PcbRows::Clear(const std::vector<std::pair<int64_t, QString>>& faults) {
     CheckUnread();
     failed_ = false;
-    LoadReferences(session);
     faultIds_.clear();
     faultLabels_.clear();
     faultAt_.Clear();
@@ -238,39 +240,123 @@ bool PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, Q
     removed_ = 0;
     logCount_.clear();
     lastEntry_.clear();
+}
+
+bool PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults) {
+    Clear(faults);
+    LoadReferences(session);
+    Piece all;
+    ReadPiece(session, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), all);
+    return Finish({&all});
+}
+
+bool PcbRows::LoadInPieces(kit::Session& session, const QString& path,
+                           const std::vector<std::pair<int64_t, QString>>& faults) {
+    Clear(faults);
+    // The boards by ID in two halves, each on a connection of its own, while this one reads the
+    // small tables; then the references are resolved here.
+    int64_t low = 0, high = -1;
     {
-        Rows r(session, kBoards, failed_);
-        while (r.Next()) {
-            boards_.emplace_back();
-            faultBits_.resize(boards_.size() * words_, 0);
-            ReadBoard(Count() - 1, r.Get());
+        Rows r(session, "select min(ID), max(ID) from PCB", failed_);
+        if (r.Next() && !r.Get().IsNull(0)) {
+            low = r.Get().Int64(0);
+            high = r.Get().Int64(1);
         }
+    }
+    const int64_t middle = low / 2 + high / 2; // never past either end, whatever their signs
+    Piece first, second;
+    auto read = [this, &path](int64_t from, int64_t to, Piece& piece) {
+        kit::Session db;
+        if (!db.OpenReadOnly(path)) {
+            piece.failed = true;
+            return;
+        }
+        db.SetBusyTimeout(2000);
+        ReadPiece(db, from, to, piece);
+    };
+    std::thread one(read, std::numeric_limits<int64_t>::min(), middle, std::ref(first));
+    std::thread two(read, middle + 1, std::numeric_limits<int64_t>::max(), std::ref(second));
+    LoadReferences(session);
+    one.join();
+    two.join();
+    return Finish({&first, &second});
+}
+
+void PcbRows::ReadPiece(kit::Session& session, int64_t from, int64_t to, Piece& piece) const {
+    const QByteArray select = QByteArray(kBoards) + " where ID between ? and ?";
+    Rows r(session, select.constData(), piece.failed);
+    r.Bind(1, from);
+    r.Bind(2, to);
+    std::vector<uint64_t> decided(words_);
+    while (r.Next()) {
+        piece.boards.emplace_back();
+        piece.bits.resize(piece.boards.size() * words_, 0);
+        ReadBoard(piece, piece.boards.size() - 1, r.Get(), decided);
+    }
+}
+
+bool PcbRows::Finish(const std::vector<Piece*>& pieces) {
+    for (Piece* piece : pieces) {
+        failed_ |= piece->failed;
+        const size_t at = boards_.size();
+        if (boards_.empty()) {
+            boards_ = std::move(piece->boards);
+            faultBits_ = std::move(piece->bits);
+        } else {
+            std::move(piece->boards.begin(), piece->boards.end(), std::back_inserter(boards_));
+            faultBits_.insert(faultBits_.end(), piece->bits.begin(), piece->bits.end());
+        }
+        for (const Wide& w : piece->wide)
+            wide_.push_back({w.board + at, w.reference, w.id});
+        *piece = Piece();
     }
     if (failed_) {
         boards_.clear();
         faultBits_.clear();
-        boardAt_.Clear();
     }
+    for (size_t board = 0; board < boards_.size(); ++board)
+        Resolve(board);
+    wide_.clear();
     Order();
     return !failed_;
 }
 
-void PcbRows::ReadBoard(int board, const kit::Statement& st) {
-    Board& b = boards_[board];
+namespace {
+
+// A reference as read, before the small tables are: its ID when it fits in the index field, kWide
+// when it is kept aside, -1 when it names no row (NULL, a text).
+constexpr int32_t kWide = -3;
+
+int32_t RawReference(const Row& st, int c, int64_t& wide) {
+    int64_t id = 0;
+    if (!Reference(st, c, id))
+        return -1;
+    if (id >= 0 && id <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(id);
+    wide = id;
+    return kWide;
+}
+
+} // namespace
+
+void PcbRows::ReadBoard(Piece& piece, size_t board, const kit::Statement& st, std::vector<uint64_t>& decided) const {
+    Board& b = piece.boards[board];
     b.id = st.Int64(0);
-    b.game = Find(gameAt_, st, 1);
-    b.type = Find(typeAt_, st, 2);
+    int32_t* refs[] = {&b.game, &b.type, &b.location, &b.origin};
+    const int columns[] = {1, 2, 6, 7};
+    for (int k = 0; k < 4; ++k) {
+        int64_t wide = 0;
+        *refs[k] = RawReference(st, columns[k], wide);
+        if (*refs[k] == kWide)
+            piece.wide.push_back({board, k, wide});
+    }
     b.stateNull = !Reference(st, 3, b.stateId);
-    b.state = Find(stateAt_, st, 3);
     b.tag = st.Text(5);
-    b.location = Find(locationAt_, st, 6);
-    b.origin = Find(originAt_, st, 7);
     b.tested = StoredDate(st, 8);
     b.removed = false;
-    uint64_t* bits = FaultWords(board);
+    uint64_t* bits = &piece.bits[board * words_];
     std::fill(bits, bits + words_, 0);
-    std::vector<uint64_t>& decided = decided_;
-    decided.assign(words_, 0);
+    std::fill(decided.begin(), decided.end(), 0);
     int faultBytes = 0;
     if (const char* p = st.Utf8(4, faultBytes))
         FaultOptions::ForEachEntry(p, faultBytes, [&](int64_t id, bool ticked) {
@@ -285,7 +371,24 @@ void PcbRows::ReadBoard(int board, const kit::Statement& st) {
                 bits[box / 64] |= bit;
             return false;
         });
-    boardAt_.Set(b.id, board);
+}
+
+void PcbRows::Resolve(size_t board) {
+    Board& b = boards_[board];
+    const IdIndex* at[] = {&gameAt_, &typeAt_, &locationAt_, &originAt_};
+    int32_t* refs[] = {&b.game, &b.type, &b.location, &b.origin};
+    for (int k = 0; k < 4; ++k) {
+        if (*refs[k] >= 0) {
+            *refs[k] = at[k]->Find(*refs[k]);
+        } else if (*refs[k] == kWide) {
+            *refs[k] = -1;
+            for (const Wide& w : wide_)
+                if (w.board == board && w.reference == k)
+                    *refs[k] = at[k]->Find(w.id);
+        }
+    }
+    b.state = b.stateNull ? -1 : stateAt_.Find(b.stateId);
+    boardAt_.Set(b.id, static_cast<int>(board));
 }
 
 int PcbRows::Rank(int board) const {
@@ -311,18 +414,17 @@ void PcbRows::Order() {
 
 int PcbRows::Reload(kit::Session& session, int64_t id) {
     CheckUnread();
-    const QByteArray select = QByteArray(kBoards) + " where ID = ?";
-    bool failed = false;
-    Rows r(session, select.constData(), failed);
-    r.Bind(1, id);
+    Piece read;
+    ReadPiece(session, id, id, read);
     int board = IndexOf(id);
-    if (!r.Next()) {
-        if (failed)
+    if (read.boards.empty()) {
+        if (read.failed)
             return board; // unread: the board stays as it was
         if (board >= 0)
             Remove(board);
         return -1;
     }
+    bool failed = false;
     if (board < 0) {
         boards_.emplace_back();
         faultBits_.resize(boards_.size() * words_, 0);
@@ -334,7 +436,13 @@ int PcbRows::Reload(kit::Session& session, int64_t id) {
     } else if (boards_[board].removed) {
         --removed_;
     }
-    ReadBoard(board, r.Get());
+    boards_[board] = std::move(read.boards[0]);
+    std::copy(read.bits.begin(), read.bits.begin() + static_cast<std::ptrdiff_t>(words_), FaultWords(board));
+    wide_ = std::move(read.wide);
+    for (Wide& w : wide_)
+        w.board = static_cast<size_t>(board);
+    Resolve(board);
+    wide_.clear();
     Order();
     if (!logCount_.empty()) {
         Rows log(session, "select count(*), max(ACTION_DATE) from PCB_ACTION where PCB_ID = ?", failed);

@@ -31,6 +31,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -117,26 +118,38 @@ QAction* GridAction(QTableView& grid, QMenu& menu, const QString& text, const QL
     return action;
 }
 
+// The faults the list offers, in the order of their boxes (and of the board editor's entries).
+bool ReadFaults(kit::Session& session, std::vector<std::pair<int64_t, QString>>& faults) {
+    kit::Statement st(session, QStringLiteral("select ID, LABEL from PCB_FAULT order by LABEL"));
+    kit::Statement::Step step;
+    while ((step = st.Next()) == kit::Statement::Step::Row)
+        faults.emplace_back(st.Int64(0), st.Text(1));
+    return step != kit::Statement::Step::Failed;
+}
+
 } // namespace
 
 PcbsDlg::PcbsDlg(kit::Session& session, QWidget* parent)
-    : QDialog(parent), session_(session), form_(SetUpForm<Ui::PcbsLayout>(this)), ES_Search(*form_->ES_Search),
+    : QDialog(parent), session_(session), rows_(std::make_unique<PcbRows>()), reader_(StartReading()),
+      form_(SetUpForm<Ui::PcbsLayout>(this)), ES_Search(*form_->ES_Search),
       TAB_pcbs(*form_->TAB_pcbs), L_Count(*form_->L_Count), BTN_New(*form_->BTN_New),
       BTN_Print(*form_->BTN_Print), BTN_Export(*form_->BTN_Export), BTN_Labels(*form_->BTN_Labels),
       BTN_Close(*form_->BTN_Close), L_Filters(*form_->L_Filters), L_State(*form_->L_State),
       DL_State(*form_->DL_State), L_Faults(*form_->L_Faults), faultOptions(new FaultBoxes(L_Faults)),
-      model_(new PcbListModel(rows, this)), menu_(new QMenu(&TAB_pcbs)) {
+      rows(*rows_), model_(new PcbListModel(rows, this)), menu_(new QMenu(&TAB_pcbs)) {
     SetUpButtons();
     SetUpReports();
     SetUpGrid();
     PcbListMenu();
     LoadFaultFilters();
-    std::vector<std::pair<int64_t, QString>> faults;
-    for (int i = 0; i < faultOptions->GetCount(); ++i)
-        faults.emplace_back(faultOptions->IdAt(i), faultOptions->BoxAt(i).text());
-    // Some of the boards are not the collection: the list says so and shows none.
-    if (!rows.Load(session_, faults))
-        TellReadFailure();
+    if (!JoinReading()) {
+        std::vector<std::pair<int64_t, QString>> faults;
+        for (int i = 0; i < faultOptions->GetCount(); ++i)
+            faults.emplace_back(faultOptions->IdAt(i), faultOptions->BoxAt(i).accessibleName());
+        // Some of the boards are not the collection: the list says so and shows none.
+        if (!rows.Load(session_, faults))
+            TellReadFailure();
+    }
     LoadStateFilter();
     if (std::any_of(model_->Columns().begin(), model_->Columns().end(), PcbColumns::NeedsLogSummary))
         LoadLogSummary();
@@ -149,6 +162,39 @@ PcbsDlg::PcbsDlg(kit::Session& session, QWidget* parent)
     TAB_pcbs.setFocus();
     // From here on, each read that fails says so: the user asked for it.
     opening = false;
+}
+
+std::thread PcbsDlg::StartReading() {
+    const QString path = session_.FileName();
+    // A write not yet committed is seen by its own connection alone: the boards are then read on it.
+    if (path.isEmpty() || session_.InTransaction())
+        return {};
+    return std::thread([this, path] {
+        kit::Session db;
+        if (!db.OpenReadOnly(path))
+            return;
+        db.SetBusyTimeout(2000);
+        std::vector<std::pair<int64_t, QString>> faults;
+        if (!ReadFaults(db, faults) || !rows_->LoadInPieces(db, path, faults))
+            return;
+        readFaults_ = std::move(faults);
+        readAhead_ = true;
+    });
+}
+
+bool PcbsDlg::JoinReading() {
+    if (reader_.joinable())
+        reader_.join();
+    if (!readAhead_)
+        return false; // read again on the window's connection, which tells what failed
+    // Read with the faults the boxes show, or again.
+    if (readFaults_.size() != static_cast<size_t>(faultOptions->GetCount()))
+        return false;
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        if (readFaults_[static_cast<size_t>(i)] !=
+            std::make_pair(faultOptions->IdAt(i), faultOptions->BoxAt(i).accessibleName()))
+            return false;
+    return true;
 }
 
 PcbsDlg::~PcbsDlg() {
@@ -564,11 +610,11 @@ void PcbsDlg::SetTabOrder() {
 }
 
 void PcbsDlg::LoadFaultFilters() {
-    kit::Statement st(session_, QStringLiteral("select ID, LABEL from PCB_FAULT order by LABEL"));
-    kit::Statement::Step step;
-    while ((step = st.Next()) == kit::Statement::Step::Row)
-        faultOptions->Add(st.Int64(0), st.Text(1));
-    if (step == kit::Statement::Step::Failed)
+    std::vector<std::pair<int64_t, QString>> faults;
+    const bool read = ReadFaults(session_, faults);
+    for (const auto& [id, label] : faults)
+        faultOptions->Add(id, label);
+    if (!read)
         TellReadFailure();
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         connect(&faultOptions->BoxAt(i), &QCheckBox::toggled, this, [this] { ApplyFilters(); });

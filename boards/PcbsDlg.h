@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <cstdint>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -97,7 +99,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The boards are read on a connection of their own while the window is made: the two take
+    // about as long, and the window shows the list once both are done.
+    std::thread StartReading();
+    bool JoinReading();
+
     kit::Session& session_;
+    std::unique_ptr<PcbRows> rows_;
+    bool readAhead_ = false;                              // the reader read every board
+    std::vector<std::pair<int64_t, QString>> readFaults_; // the faults it read them with
+    std::thread reader_;
     const std::unique_ptr<Ui::PcbsLayout> form_;
 
 public:
@@ -155,7 +166,7 @@ private:
     bool opening = true;          // the constructor is still reading
     bool readFailureTold = false; // a failed read was told
 
-    PcbRows rows;
+    PcbRows& rows;
     PcbListModel* model_;
     std::vector<int> weights_; // per model column, its share of the grid's width
     bool fitted_ = false;      // the columns have shared a real width once

@@ -1,6 +1,7 @@
 // Every text a window made from a form shows is in the translation file, in that window's context:
 // a text added without running lupdate (the update_translations target) would stay untranslatable.
 #include "boards/ActionDlg.h"
+#include "boards/PcbsDlg.h"
 #include "kit/ui/ArrayCtrl.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
@@ -67,6 +68,16 @@ QStringList ShownTexts(QDialog& w) {
             if (!a->isSeparator())
                 out << a->text();
     }
+    // A plain view: its header, and the menu it holds.
+    for (QTableView* view : w.findChildren<QTableView*>()) {
+        if (qobject_cast<kit::ArrayCtrl*>(view))
+            continue;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            out << view->model()->headerData(c, Qt::Horizontal).toString();
+        for (const QMenu* menu : view->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+            for (const QAction* a : menu->actions())
+                out << a->text();
+    }
     out.removeAll(QString());
     return out;
 }
@@ -84,6 +95,7 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
         [] { return std::make_unique<PcbStateDlg>(); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Action, 1); },
+        [this] { return std::make_unique<PcbsDlg>(session); },
     };
     for (const auto& make : windows) {
         std::unique_ptr<QDialog> w = make();

@@ -355,7 +355,8 @@ void Lists() {
     }
 }
 
-void Boards() {
+// The PCB list: as it opens, filtered, and searched with the optional columns.
+void PcbsLists() {
     {
         PcbsDlg d(kit::Session::Current());
         d.SetCurrentRow(3);
@@ -378,6 +379,10 @@ void Boards() {
         d.ShowColumn(PcbColumns::TestedLast, false);
         d.ShowColumn(PcbColumns::LogEntries, false);
     }
+}
+
+void Boards() {
+    PcbsLists();
     {
         PcbDlg d;
         d.Title(QStringLiteral("Edit PCB"));
@@ -598,6 +603,7 @@ int main(int argc, char** argv) {
             // The lists and their editors too, as a high-density screen shows them.
             suffix = QStringLiteral("-2x");
             Lists();
+            PcbsLists();
             EntryEditors();
         } else if (small) {
             SmallScreen();
