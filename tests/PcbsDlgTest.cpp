@@ -284,6 +284,36 @@ TEST_F(PcbsDlgTest, FaultFilterMatchesWholeEntriesOnly) {
 }
 
 // The list is the only way to a board, so a board that lacks anything is still listed.
+// References are resolved once the small tables are read, whatever their IDs: beyond 32 bits,
+// below zero, or a text that names no row; and each board's own, from either half of the boards.
+TEST_F(PcbsDlgTest, EveryReferenceFindsItsRowWhateverItsId) {
+    AddCollection();
+    ASSERT_TRUE(Exec("insert into GAME(ID, MAKER_ID, GAME_NAME) values(5000000000, ?, 'Far game')",
+                     {Scalar("select MAKER_ID from GAME where ID = ?", {strider})}));
+    ASSERT_TRUE(Exec("insert into LOCATION(ID, LABEL) values(-7, 'Below zero')"));
+    ASSERT_TRUE(Exec("insert into PCB(ID, GAME_ID, LOCATION_ID, TAG) values(9000000000, 5000000000, -7, 'far')"));
+    ASSERT_TRUE(Exec("insert into PCB(GAME_ID, LOCATION_ID, TAG) values(?, 'minus 7', 'text')", {strider}));
+    PcbsDlg dlg(session);
+    EXPECT_EQ(Lines(dlg.TAB_pcbs),
+              (QStringList{"Capcom - Far game |  | far | Below zero", "Capcom - Strider | Original | S1 | Shelf 2",
+                           "Capcom - Strider |  | text | ", "Konami - Gradius | Bootleg | G1 | Attic",
+                           "Sega - Out Run | Conversion | O1 | Shelf 2"}));
+    // Read again after an edit, the same.
+    ASSERT_TRUE(Exec("update PCB set TAG = 'farther' where ID = 9000000000"));
+    ASSERT_TRUE(dlg.SetCurrentBoard(9000000000));
+    ScriptedUi ui;
+    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) { dynamic_cast<PcbDlg&>(w).ok.click(); });
+    ASSERT_TRUE(dlg.ChooseMenuItem("Edit"));
+    EXPECT_EQ(Lines(dlg.TAB_pcbs).front(), "Capcom - Far game |  | farther | Below zero");
+    // Inside a transaction the boards are read on its own connection, in one piece: the same list.
+    ASSERT_TRUE(Exec("begin"));
+    {
+        PcbsDlg inOne(session);
+        EXPECT_EQ(Lines(inOne.TAB_pcbs), Lines(dlg.TAB_pcbs));
+    }
+    ASSERT_TRUE(Exec("rollback"));
+}
+
 TEST_F(PcbsDlgTest, BoardsMissingAnythingAreListedWithEmptyCells) {
     AddCollection();
     ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(99, 'Orphan game')"));
