@@ -7,6 +7,7 @@
 #include "app/TermSignal.h"
 #include "db/Restore.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/Seam.h"
 #include "kit/ui/WindowPlace.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ bool RunOnce(const QString& path, const StartUp::Clock& clock, bool trusted, QSt
     case StartUp::Next::MainWindow:
         break;
     }
-    DUVO window;
+    DUVO window(start.Session());
     start.StartChecks(window);
     window.Run();
     start.StopChecks();
@@ -92,7 +93,7 @@ void GuiMain() {
     // Logging out or shutting down ends the program as the close box does, with every dialog
     // that is open closed as if cancelled. The request waits until a loop runs, so it is never
     // lost during the start.
-    InstallTermHandler([] { kit::ModalLoop::EndAll(); });
+    InstallTermHandler([] { kit::EndAll(); });
     GuiMain(DatabasePath());
     InstallTermHandler({});
 }

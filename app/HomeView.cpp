@@ -173,7 +173,7 @@ private:
 
 } // namespace
 
-HomeView::HomeView(QWidget* parent) : QWidget(parent) {
+HomeView::HomeView(kit::Session& session, QWidget* parent) : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("home"));
     pages_ = new QStackedWidget;
     pages_->addWidget(MakeHome());
@@ -292,23 +292,21 @@ bool HomeView::IsWelcome() const {
 }
 
 void HomeView::Refresh() {
-    kit::Session* db = kit::Session::Default();
-    if (!db)
-        return;
-    const KeepError keep(*db);
+    kit::Session& db = session_;
+    const KeepError keep(db);
     Glance::Counts counts;
     std::vector<Glance::BenchBoard> bench;
     std::vector<Glance::ChangedBoard> recent;
     QString failure;
-    db->ClearError();
-    if (!Glance::ReadCounts(*db, counts))
-        failure = db->GetLastError();
-    db->ClearError();
-    if (failure.isEmpty() && counts.boards > 0 && !Glance::ReadBench(*db, bench))
-        failure = db->GetLastError();
-    db->ClearError();
-    if (failure.isEmpty() && counts.boards > 0 && !Glance::ReadRecentlyChanged(*db, RecentCount, recent))
-        failure = db->GetLastError();
+    db.ClearError();
+    if (!Glance::ReadCounts(db, counts))
+        failure = db.GetLastError();
+    db.ClearError();
+    if (failure.isEmpty() && counts.boards > 0 && !Glance::ReadBench(db, bench))
+        failure = db.GetLastError();
+    db.ClearError();
+    if (failure.isEmpty() && counts.boards > 0 && !Glance::ReadRecentlyChanged(db, RecentCount, recent))
+        failure = db.GetLastError();
     // A part of the collection is not the collection: nothing of it is shown.
     problem_->setVisible(!failure.isEmpty());
     if (!failure.isEmpty()) {
@@ -403,9 +401,8 @@ void HomeView::FindBoard(const QString& text) {
         BoardLabelScan(*this, [this](int64_t id) { OpenBoard(id); }).OpenCode(wanted);
         return;
     }
-    kit::Session* db = kit::Session::Default();
-    if (db && !wanted.isEmpty()) {
-        const int64_t board = Glance::BoardWithTag(*db, wanted);
+    if (!wanted.isEmpty()) {
+        const int64_t board = Glance::BoardWithTag(session_, wanted);
         if (board != 0) {
             find_->clear(); // the next scan starts on an empty field
             OpenBoard(board);
@@ -423,8 +420,10 @@ void HomeView::FocusFind() {
 }
 
 void HomeView::OpenBoard(int64_t id) {
-    if (id != 0)
-        PcbDlg::RunExisting(id);
+    if (id == 0)
+        return;
+    PcbDlg::RunExisting(id);
+    Refresh();
 }
 
 void HomeView::OpenList(int64_t stateId, const QString& search) {
@@ -438,12 +437,15 @@ void HomeView::OpenList(int64_t stateId, const QString& search) {
         list.FinishSearch();
     }
     list.Run();
+    Refresh();
 }
 
 void HomeView::AddBoard() {
     PcbDlg::RunNew();
+    Refresh();
 }
 
 void HomeView::ImportFromCsv() {
     ImportBoards();
+    Refresh();
 }

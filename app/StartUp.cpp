@@ -10,7 +10,6 @@
 #include "db/Schema.h"
 #include "kit/ui/Progress.h"
 #include "kit/ui/Prompts.h"
-#include "kit/ui/TopWindow.h"
 
 #include <QEvent>
 #include <QFileInfo>

@@ -1,12 +1,14 @@
 #include "app/DUVO.h"
-#include "kit/ui/Bar.h"
 #include "kit/sql/Dates.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/TopWindow.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
+#include <QMenuBar>
 
 class MainWindowTest : public TestDb {
 protected:
@@ -17,34 +19,40 @@ protected:
 };
 
 TEST_F(MainWindowTest, MenuTreeHasTheTextsInOrder) {
-    DUVO w;
-    const kit::MenuBuilder main = [&](kit::Bar& b) { w.MainMenu(b); };
-    EXPECT_EQ(kit::MenuItems(main), (QStringList{"File >", "PCB >", "Options >"}));
+    DUVO w(session);
+    QMenuBar& main = w.Menu();
+    EXPECT_EQ(MenuItems(main), (QStringList{"File >", "PCB >", "Options >"}));
     EXPECT_EQ(
-        kit::MenuItems(main, {"File"}),
+        MenuItems(main, {"File"}),
         (QStringList{"Makers", "Games", "Locations", "Origins", "-", "Back up now…", "Restore from backup…",
                      "-", "Export boards as CSV…", "Import boards from CSV…", "-", "Exit"}));
-    EXPECT_EQ(kit::MenuItems(main, {"PCB"}), (QStringList{"PCB list", "Statistics", "Recently removed…"}));
-    EXPECT_EQ(kit::MenuItems(main, {"Options"}), (QStringList{"Default values >"}));
-    EXPECT_EQ(kit::MenuItems(main, {"Options", "Default values"}),
+    EXPECT_EQ(MenuItems(main, {"PCB"}), (QStringList{"PCB list", "Statistics", "Recently removed…"}));
+    EXPECT_EQ(MenuItems(main, {"Options"}), (QStringList{"Default values >"}));
+    EXPECT_EQ(MenuItems(main, {"Options", "Default values"}),
               (QStringList{"PCB Faults", "PCB States", "PCB Types"}));
-    EXPECT_EQ(w.GetTitle(), "DUVO 1.0");
+    EXPECT_EQ(w.windowTitle(), "DUVO 1.0");
     EXPECT_GE(w.minimumWidth(), kit::Zx(320));
     EXPECT_GE(w.minimumHeight(), kit::Zy(200));
 }
 
-TEST_F(MainWindowTest, ExitAsksAndOnlyOkEndsTheLoop) {
-    DUVO w;
-    const kit::MenuBuilder main = [&](kit::Bar& b) { w.MainMenu(b); };
+// The run ends when the window closes: File, Exit closes it on OK only, the close box at once.
+TEST_F(MainWindowTest, ExitAsksAndOnlyOkEndsTheRun) {
+    DUVO w(session);
     ScriptedUi ui;
-    ui.Answer("Exit DUVO ?", "Cancel");
-    ASSERT_TRUE(kit::ChooseMenuItem(main, {"File", "Exit"}));
-    EXPECT_FALSE(w.IsBroken());
-    ui.Answer("Exit DUVO ?", "OK");
-    ASSERT_TRUE(kit::ChooseMenuItem(main, {"File", "Exit"}));
-    EXPECT_TRUE(w.IsBroken());
-    EXPECT_EQ(w.GetExitCode(), kit::IDOK);
-    ASSERT_EQ(ui.Prompts().size(), 2);
+    ui.OnMainWindow("DUVO 1.0", [&](QMainWindow& shown) {
+        EXPECT_EQ(&shown, &w);
+        ui.Answer("Exit DUVO ?", "Cancel");
+        ASSERT_TRUE(ChooseMenuItem(w.Menu(), {"File", "Exit"}));
+        EXPECT_TRUE(w.isVisible());
+        ui.Answer("Exit DUVO ?", "OK");
+        ASSERT_TRUE(ChooseMenuItem(w.Menu(), {"File", "Exit"}));
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(w.Run(), 0);
+    ui.OnMainWindow("DUVO 1.0", [&](QMainWindow&) { w.close(); });
+    EXPECT_EQ(w.Run(), 0);
+    EXPECT_FALSE(ui.Pending());
+    ASSERT_EQ(ui.Prompts().size(), 2); // the close box asks nothing
     EXPECT_EQ(ui.Prompts()[0].title, kit::AppTitle());
     EXPECT_EQ(ui.Prompts()[0].buttons, (QStringList{"OK", "Cancel"}));
 }
@@ -55,7 +63,7 @@ TEST_F(MainWindowTest, DatesAreShownAndReadDayFirst) {
     kit::SetDateFormat(QStringLiteral("%1:4d-%2:02d-%3:02d"));
     kit::SetDateScan(QStringLiteral("ymd"));
     ASSERT_EQ(kit::FormatDate(QDate(2011, 3, 5)), "2011-03-05");
-    DUVO w; // sets the process-wide format
+    DUVO w(session); // sets the process-wide format
     EXPECT_EQ(kit::FormatDate(QDate(2011, 3, 5)), "05/03/2011");
     EXPECT_EQ(kit::DatePattern(), "DD/MM/YYYY");
     QDate d;
@@ -74,7 +82,7 @@ TEST_F(MainWindowTest, DatesAreShownAndReadDayFirst) {
 // The menu bar as the user opens it: a click on a menu's title, then the keyboard in the menus
 // that show, down to an item of a submenu.
 TEST_F(MainWindowTest, TheMenuBarsItemsOpenTheirWindows) {
-    DUVO w;
+    DUVO w(session);
     w.show();
     ScriptedUi ui;
     const auto close = [](QDialog& d) { d.findChild<QAbstractButton*>("BTN_Close")->click(); };

@@ -72,6 +72,140 @@
     </message>
 </context>
 <context>
+    <name>DUVO</name>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Makers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Games</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Locations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O&amp;rigins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Back up now…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re&amp;store from backup…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ex&amp;port boards as CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import boards from CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;PCB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCB &amp;list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Recently removed…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Default values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCB &amp;Faults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCB &amp;States</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCB &amp;Types</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit DUVO ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back up now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DUVO collections (*.db);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection file is damaged: %1
+
+No backup was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backing up the collection…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup written: %1 (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup could not be written: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore from backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 can&apos;t be restored: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace the collection with %1, the backup of %2 (%3) ?
+
+The current file is kept in the backups folder as DUVO-before-restore-….db.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DUVOLayout</name>
+    <message>
+        <source>DUVO 1.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GameDlg</name>
     <message>
         <source>Maker</source>
@@ -106,6 +240,125 @@
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HomeView</name>
+    <message>
+        <source>Find a board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A tag, a game, a word of the repair log… (Ctrl+F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find a board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Since</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the &amp;bench</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Recently changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Counts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welcome to DUVO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection has no boards yet. Add your first board, bring the boards of a spreadsheet saved as CSV, or open the PCB list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add a board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import boards from CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open the PCB list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection could not be read: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the &amp;bench: no action waiting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the &amp;bench: %1 with an action not finished</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 boards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 board in all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 boards in all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No state</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens the PCB list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens the PCB list of the boards in this state</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 board never tested</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 boards never tested</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -431,6 +684,13 @@
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PcbsDlg</name>
+    <message>
+        <source>No boards yet — New… adds one, File, Import boards from CSV… brings a spreadsheet.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
