@@ -6,9 +6,11 @@
 #include "kit/ui/Colors.h"
 #include "sample/SampleCollection.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -260,6 +262,23 @@ TEST_F(HomeTest, AStatesCountOpensTheListFilteredToIt) {
     });
     main.Home().StateButtons()[1]->click();
     EXPECT_FALSE(ui.Pending());
+}
+
+// What a window opened from the menus changed shows in the home once it has closed.
+TEST_F(HomeTest, TheHomeShowsWhatAMenusWindowChanged) {
+    AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
+    DUVO main(session);
+    ASSERT_EQ(main.Home().StateButtons().size(), 1u);
+    EXPECT_EQ(main.Home().StateButtons()[0]->text(), "Dead: 1");
+    ScriptedUi ui;
+    ui.OnWindow("PCB State", [&](QDialog& w) {
+        ASSERT_TRUE(Exec("update PCB_STATE set LABEL = 'Beyond repair' where ID = ?", {State("Dead")}));
+        w.findChild<QAbstractButton*>("BTN_Close")->click();
+    });
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"Options", "Default values", "PCB States"}));
+    EXPECT_FALSE(ui.Pending());
+    ASSERT_EQ(main.Home().StateButtons().size(), 1u);
+    EXPECT_EQ(main.Home().StateButtons()[0]->text(), "Beyond repair: 1");
 }
 
 // Ctrl+F from anywhere in the main window goes to the field, as in the PCB list.

@@ -1,5 +1,8 @@
 #include "app/DUVO.h"
+#include "app/HomeView.h"
+#include "db/Schema.h"
 #include "kit/sql/Dates.h"
+#include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/TopWindow.h"
 #include "tests/support/MenuPath.h"
@@ -8,6 +11,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMenuBar>
 
 class MainWindowTest : public TestDb {
@@ -100,4 +104,27 @@ TEST_F(MainWindowTest, TheMenuBarsItemsOpenTheirWindows) {
     }
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(ui.Shown(), (QStringList{"window: Makers list", "window: PCB Type"}));
+}
+
+// The window works on the collection it is given, whatever the program's default one is: its home
+// reads it and "Back up now…" copies it.
+TEST_F(MainWindowTest, WorksOnTheCollectionItIsGiven) {
+    const QString path = dir.filePath("other.db"), target = dir.filePath("other-copy.db");
+    kit::Session given;
+    ASSERT_TRUE(given.Open(path));
+    ASSERT_EQ(UpgradeSchema(given), "");
+    ASSERT_TRUE(given.Execute("insert into PCB(TAG) values('Theirs')"));
+    DUVO w(given); // the default collection has no board
+    EXPECT_FALSE(w.Home().IsWelcome());
+    EXPECT_EQ(w.Home().Total().text(), "1 board in all");
+    ScriptedUi ui;
+    ui.ChooseFile("Back up now", target);
+    ui.Answer("Backup written: " + target + " (1 board).", "OK");
+    ASSERT_TRUE(ChooseMenuItem(w.Menu(), {"File", "Back up now…"}));
+    EXPECT_FALSE(ui.Pending());
+    kit::Session copy;
+    ASSERT_TRUE(copy.OpenReadOnly(target));
+    kit::Sql sql(copy);
+    ASSERT_TRUE(sql.Execute("select TAG from PCB") && sql.Fetch());
+    EXPECT_EQ(sql[0].ToText(), "Theirs");
 }

@@ -583,11 +583,14 @@ int main(int argc, char** argv) {
     kit::SetUiSeam(&seam);
     {
         DUVO w(session); // sets the date format
-        if (!small && !doubled)
-            MainWindowShot(w, QStringLiteral("home-empty"));
+        const QString mainSuffix = doubled ? QStringLiteral("-2x") : QString();
+        if (!small)
+            MainWindowShot(w, QStringLiteral("home-empty") + mainSuffix);
         FillSample();
         AddSamplePictures();
         w.Home().Refresh();
+        if (doubled)
+            MainWindowShot(w, QStringLiteral("home") + mainSuffix);
         if (!small && !doubled) {
             MainWindowShot(w, QStringLiteral("home"));
             MainWindowWithMenu(w, QStringLiteral("File"), QStringLiteral("main-file-menu"));
