@@ -5,6 +5,7 @@
 #include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/TopWindow.h"
+#include "kit/ui/WindowPlace.h"
 #include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
@@ -127,4 +128,28 @@ TEST_F(MainWindowTest, WorksOnTheCollectionItIsGiven) {
     kit::Sql sql(copy);
     ASSERT_TRUE(sql.Execute("select TAG from PCB") && sql.Fetch());
     EXPECT_EQ(sql[0].ToText(), "Theirs");
+}
+
+// The window opens at the size and place it had when it last closed.
+TEST_F(MainWindowTest, ReopensWhereItWasLeft) {
+    kit::SetPlaceFile(dir.filePath("DUVO.ini"));
+    ScriptedUi ui;
+    QRect moved;
+    {
+        DUVO w(session);
+        ui.OnMainWindow("DUVO 1.0", [&](QMainWindow& shown) {
+            moved = QRect(QPoint(40, 30), shown.minimumSize() + QSize(20, 10));
+            shown.setGeometry(moved);
+            shown.close();
+        });
+        w.Run();
+    }
+    DUVO again(session);
+    ui.OnMainWindow("DUVO 1.0", [&](QMainWindow& shown) {
+        EXPECT_EQ(shown.geometry(), moved);
+        shown.close();
+    });
+    again.Run();
+    EXPECT_FALSE(ui.Pending());
+    kit::SetPlaceFile({});
 }
