@@ -72,6 +72,21 @@
     </message>
 </context>
 <context>
+    <name>BackupFacts</name>
+    <message>
+        <source>boards not counted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 boards</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DUVO</name>
     <message>
         <source>&amp;File</source>
@@ -240,6 +255,29 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GuiMain</name>
+    <message>
+        <source>DUVO is already running with this collection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DUVO seems to be running with this collection on %1 since %2. Open it all the same ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup could not be restored: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection is now the backup of %1 (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> The previous one is kept as %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -724,6 +762,71 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
     </message>
     <message>
         <source>The %1 could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>The collection file has a journal beside it, which will be played back into it, and the two could not be copied first: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+Open it all the same ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection file could not be brought up to date: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This collection contains triggers that run on every change: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This collection contains views: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backing up the collection before it is brought up to date…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection could not be backed up before it is brought up to date: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection file is damaged: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+It had a journal beside it, which was played back into it. Restore the file as it was before, %1 (without the journal) ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+There is no sound backup to restore.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+Restore the newest sound backup, %1 ?
+
+It is the backup of %2 (%3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The automatic backup could not be written: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indexing the repair logs…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
