@@ -3,8 +3,11 @@
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -99,4 +102,17 @@ TEST(TopWindowTest, EndAllEndsTheMainWindowsRun) {
     });
     EXPECT_EQ(kit::ExecMain(main), 0);
     EXPECT_EQ(dialogCode, QDialog::Accepted);
+
+    // A box after the run waits for its answer, as the one saying what a restore did does.
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == "OK") {
+                    asked = true;
+                    button->click();
+                }
+    });
+    EXPECT_TRUE(kit::PromptOKCancel("The collection is now the backup of 21/12/2026 09:30 (1 board)."));
+    EXPECT_TRUE(asked);
 }

@@ -56,11 +56,17 @@ public:
     int RunModal(TopWindow& window) override { return window.RunEventLoop(); }
 
     int RunMain(QMainWindow& window) override {
+        // The watch alone ends the run: Qt's own quit on the last window closed would leave a quit
+        // request behind for the message boxes shown after the run (a restore's).
+        const bool quitOnClose = QApplication::quitOnLastWindowClosed();
+        QApplication::setQuitOnLastWindowClosed(false);
         const CloseWatch watch(window);
         window.show();
         window.raise();
         window.activateWindow();
-        return QApplication::exec();
+        const int code = QApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(quitOnClose);
+        return code;
     }
 
     int Prompt(const PromptRequest& request) override {
