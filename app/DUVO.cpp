@@ -139,8 +139,11 @@ void DUVO::BuildMenus() {
     AddItem(*defaults, tr("PCB &Faults"), &DUVO::OpenPcbFaults);
     AddItem(*defaults, tr("PCB &States"), &DUVO::OpenPcbStates);
     AddItem(*defaults, tr("PCB &Types"), &DUVO::OpenPcbTypes);
-    for (QMenu* menu : {file, pcb, options, defaults})
-        menu->setObjectName(QString(menu->title()).remove(QLatin1Char('&')));
+    // Names that stay whatever the language.
+    file->setObjectName(QStringLiteral("fileMenu"));
+    pcb->setObjectName(QStringLiteral("pcbMenu"));
+    options->setObjectName(QStringLiteral("optionsMenu"));
+    defaults->setObjectName(QStringLiteral("defaultValuesMenu"));
 }
 
 // Each handler runs one dialog; nothing passes between it and the main window.

@@ -40,10 +40,10 @@ QString OneLine(const QString& text) {
     return line;
 }
 
-QTableWidget* MakeTable(const QStringList& titles, const QString& name) {
+QTableWidget* MakeTable(const QStringList& titles, const QString& name, const QString& shownName) {
     auto* table = new QTableWidget(0, static_cast<int>(titles.size()));
     table->setObjectName(name);
-    table->setAccessibleName(name);
+    table->setAccessibleName(shownName);
     table->setHorizontalHeaderLabels(titles);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -201,7 +201,7 @@ QWidget* HomeView::MakeHome() {
     findRow->addWidget(find_, 1);
 
     bench_ = MakeTable({tr("Game"), tr("Tag"), tr("State"), tr("Since"), tr("Open action")},
-                       QStringLiteral("On the bench"));
+                       QStringLiteral("On the bench"), tr("On the bench"));
     const auto room = [this](const char* sample) {
         return bench_->fontMetrics().horizontalAdvance(QString::fromLatin1(sample)) + 16;
     };
@@ -210,7 +210,8 @@ QWidget* HomeView::MakeHome() {
     bench_->setColumnWidth(2, room("Work in progress"));
     bench_->setColumnWidth(3, room("00/00/0000"));
     benchTitle_ = Title(tr("On the &bench"), bench_);
-    recent_ = MakeTable({tr("Game"), tr("Tag"), tr("Changed")}, QStringLiteral("Recently changed"));
+    recent_ = MakeTable({tr("Game"), tr("Tag"), tr("Changed")}, QStringLiteral("Recently changed"),
+                        tr("Recently changed"));
     recent_->setColumnWidth(0, room("Capcom - Street Fighter II"));
     recent_->setColumnWidth(1, room("CPS1-01-b"));
     for (QTableWidget* table : {bench_, recent_})

@@ -399,6 +399,14 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
         <source>%1 boards never tested</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>On the bench</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recently changed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LabelsDlg</name>
