@@ -22,21 +22,7 @@ namespace kit {
 
 namespace {
 std::vector<TopWindow*> openDialogs; // dialogs being run, innermost last
-
-// The forms were drawn for a font whose character cell is 13 pixels high.
-double Scale() {
-    const QFontMetrics fm(QApplication::font());
-    return std::max(1.0, fm.height() / 13.0);
-}
 } // namespace
-
-int Zx(int units) {
-    return static_cast<int>(std::lround(units * Scale()));
-}
-
-int Zy(int units) {
-    return static_cast<int>(std::lround(units * Scale()));
-}
 
 TopWindow::TopWindow() : QDialog(nullptr) {
     // The dialog's own Enter handling would press auto-default buttons; kit's buttons are not.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ui/WindowPlace.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
@@ -24,9 +26,6 @@ struct Span {
     double far = 0;
 };
 
-// Layout units at the design size, scaled with the user-interface font.
-int Zx(int units);
-int Zy(int units);
 
 // A dialog of the older kind, run as a modal loop of its own. Run() goes through the UI seam;
 // Break() ends the loop with a code.
