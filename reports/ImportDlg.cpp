@@ -17,10 +17,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <algorithm>
@@ -142,6 +147,55 @@ void ImportDlg::WidenPopup(QComboBox& list) {
     list.view()->setMinimumWidth(list.view()->sizeHintForColumn(0) + 2 * list.view()->frameWidth() + 8);
 }
 
+void ImportDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    ArrangeColumns();
+}
+
+int ImportDlg::ColumnsWidth(int perLine) const {
+    const int slotCount = BoardImport::FieldCount + 1;
+    const auto label = [this](int slot) -> const QLabel& {
+        return slot < BoardImport::FieldCount ? *L_Field[slot] : L_DateOrder;
+    };
+    const auto list = [this](int slot) -> const QComboBox& {
+        return slot < BoardImport::FieldCount ? *DL_Column[slot] : DL_DateOrder;
+    };
+    const QGridLayout& grid = *form_->columns;
+    const QMargins margins = grid.contentsMargins();
+    int width = margins.left() + margins.right() + (2 * perLine - 1) * std::max(0, grid.horizontalSpacing());
+    for (int k = 0; k < perLine; ++k) {
+        int captions = 0, lists = 0;
+        for (int slot = k; slot < slotCount; slot += perLine) {
+            const QComboBox& l = list(slot);
+            QStyleOptionComboBox option;
+            option.initFrom(&l);
+            const QSize text(l.fontMetrics().horizontalAdvance(l.currentText()), l.fontMetrics().height());
+            captions = std::max(captions, label(slot).sizeHint().width());
+            lists = std::max(lists, l.style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, &l).width());
+        }
+        width += captions + lists;
+    }
+    return width;
+}
+
+void ImportDlg::ArrangeColumns() {
+    const int perLine = ColumnsWidth(4) <= L_Columns.contentsRect().width() ? 4 : 2;
+    if (perLine == perLine_)
+        return;
+    perLine_ = perLine;
+    QGridLayout& grid = *form_->columns;
+    for (int slot = 0; slot <= BoardImport::FieldCount; ++slot) {
+        QWidget* label = slot < BoardImport::FieldCount ? L_Field[slot] : &L_DateOrder;
+        QWidget* list = slot < BoardImport::FieldCount ? DL_Column[slot] : &DL_DateOrder;
+        grid.removeWidget(label);
+        grid.removeWidget(list);
+        grid.addWidget(label, slot / perLine, 2 * (slot % perLine));
+        grid.addWidget(list, slot / perLine, 2 * (slot % perLine) + 1);
+    }
+    for (int c = 0; c < 8; ++c)
+        grid.setColumnStretch(c, c % 2 == 1 && c < 2 * perLine ? 1 : 0);
+}
+
 void ImportDlg::Refresh() {
     // Without the lists, no row can be told apart from a new name: nothing is offered to store.
     if (!plan.Resolve() && !readFailureTold) {
@@ -162,8 +216,9 @@ void ImportDlg::Refresh() {
         summary += refused == 1 ? tr("; 1 row cannot be read") : tr("; %1 rows cannot be read").arg(Count(refused));
     if (plan.MonthFirst())
         summary += tr("; dates read month first (MM/DD/YYYY)");
-    L_Summary.setText(summary + tr("."));
+    L_Summary.setText(summary + QLatin1Char('.'));
     ok.setEnabled(boards > 0 && !importing);
+    ArrangeColumns(); // the titles chosen may need more room
 }
 
 void ImportDlg::ShowPreview() {

@@ -38,6 +38,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     const std::unique_ptr<Ui::ImportLayout> form_;
 
@@ -67,12 +70,16 @@ private:
     void ShowProblems();
     void ShowFile();
     static void WidenPopup(QComboBox& list);
+    // Four choices a line where each shows its column's title whole, else two.
+    void ArrangeColumns();
+    int ColumnsWidth(int perLine) const;
 
     kit::Session& session_;
     BoardImport plan;
     QStandardItemModel* preview_ = nullptr;  // the first rows, as they will be stored
     QStandardItemModel* problems_ = nullptr; // every row refused or with cells left empty
     QString fileName_, separator_;
+    int perLine_ = 4; // column choices a line
     bool importing = false;
     bool ended = false;           // done() was called: an import under way stops
     bool readFailureTold = false; // one box for the window

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -389,6 +390,28 @@ TEST_F(ImportExportTest, ColumnsChosenByHand) {
     });
     EXPECT_EQ(Rows("select GAME_ID, TAG from PCB order by ID"),
               (std::vector<std::vector<kit::Value>>{{strider, "S1"}, {gradius, "G1"}}));
+}
+
+// The column choices stand four a line where each shows its title whole, else two: on a small
+// screen no closed list cuts the title it shows.
+TEST_F(ImportExportTest, ColumnChoicesTakeTwoLinesMoreRatherThanCutTheirTitles) {
+    ImportDlg dlg(session, "wide.csv",
+                  ReadCsv("A rather long game column;Maker of the board;Type;State;Tag;Where it is stored;"
+                          "Origin;Tested last;Notes\nCapcom - Strider;Capcom;;;S1;;;;\n"));
+    const auto row = [&](int field) { return dlg.DL_Column[field]->mapTo(&dlg, QPoint(0, 0)).y(); };
+    for (const int width : {1600, 600}) {
+        dlg.resize(width, 600);
+        dlg.show();
+        QApplication::processEvents();
+        SCOPED_TRACE(width);
+        const bool four = width > 1000;
+        EXPECT_EQ(row(BoardImport::Maker), row(BoardImport::Game));
+        EXPECT_NE(row(BoardImport::Tag), row(BoardImport::Game));
+        EXPECT_EQ(row(BoardImport::State) == row(BoardImport::Game), four);
+        for (QComboBox* list : dlg.DL_Column)
+            EXPECT_GE(list->width(), list->fontMetrics().horizontalAdvance(list->currentText()) + 20)
+                << list->currentText().toStdString();
+    }
 }
 
 TEST_F(ImportExportTest, NothingIsStoredOnCancelOnNoOrOnAFailure) {
