@@ -3,6 +3,7 @@
 #include "reports/BoardsExport.h"
 #include "reports/CsvReader.h"
 #include "reports/ImportDlg.h"
+#include "reports/LabelPreviewDlg.h"
 #include "reports/StatisticsDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -552,6 +553,14 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
         dlg.BTN_Close.click();
     });
     ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "Statistics"}));
+    EXPECT_FALSE(ui.Pending());
+
+    // Labels for every board: no sheet with a part of them.
+    std::vector<int64_t> every;
+    for (int64_t id = 1; id <= 400; ++id)
+        every.push_back(id);
+    ui.Answer("The boards for the labels could not be read: database disk image is malformed", "OK");
+    ShowLabels(session, every, every);
     EXPECT_FALSE(ui.Pending());
 }
 

@@ -342,10 +342,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>not imported: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1123,6 +1119,18 @@
     </message>
     <message>
         <source>The figures could not be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is the collection file itself; it can&apos;t be replaced. Choose another name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board was removed meanwhile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The entry this action is linked to was removed meanwhile.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -161,9 +161,9 @@ QString SelectFileSave(const QString& title, const QString& proposed, const QStr
     // Whatever is saved (a backup, an export, a picture), writing it over the open collection
     // would destroy the collection.
     if (!path.isEmpty() && IsCollectionFile(path)) {
-        PromptOK(
-            QStringLiteral("%1 is the collection file itself; it can't be replaced. Choose another name.")
-                .arg(QFileInfo(path).fileName()));
+        PromptOK(QCoreApplication::translate("kit::Prompts",
+                                             "%1 is the collection file itself; it can't be replaced. Choose another name.")
+                     .arg(QFileInfo(path).fileName()));
         return {};
     }
     return path;
@@ -184,10 +184,10 @@ bool PromptWrite(const std::function<WriteOutcome()>& write, const std::function
             return false;
         // The rows written under another are a board's log entries and pictures.
         case WriteOutcome::OwnerRemoved:
-            PromptOK(QStringLiteral("The board was removed meanwhile."));
+            PromptOK(QCoreApplication::translate("kit::Prompts", "The board was removed meanwhile."));
             return false;
         case WriteOutcome::ParentRemoved:
-            PromptOK(QStringLiteral("The entry this action is linked to was removed meanwhile."));
+            PromptOK(QCoreApplication::translate("kit::Prompts", "The entry this action is linked to was removed meanwhile."));
             return false;
         case WriteOutcome::Changed:
             if (!overwrite ||
