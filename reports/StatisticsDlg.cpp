@@ -77,8 +77,10 @@ StatisticsDlg::Read ReadFigure(int figure, kit::Session& session, const QDate& t
     case StatisticsDlg::Months:
         r.months = CollectionStatistics::EntriesPerMonth(today, &r.failed, &session);
         break;
-    default:
+    case StatisticsDlg::Untested:
         r.untested = CollectionStatistics::LongestUntested(today, 10, &r.failed, &session);
+        break;
+    default:
         break;
     }
     if (r.failed)
@@ -247,7 +249,7 @@ void StatisticsDlg::Arrived(int serial, Figure figure, const Read& read) {
         ShowFaults(read);
     else if (figure == Months)
         ShowMonths(read);
-    else
+    else if (figure == Untested)
         ShowUntested(read);
     Arrange();
     // One box for the window, however many of its charts could not be read.
