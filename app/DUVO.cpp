@@ -26,7 +26,7 @@
 #include "lists/PcbTypeDlg.h"
 #include "reports/BoardsExport.h"
 #include "reports/ImportDlg.h"
-#include "reports/LabelSheet.h"
+#include "reports/LabelPreviewDlg.h"
 #include "reports/ListPrint.h"
 #include "reports/RepairSheet.h"
 #include "reports/StatisticsDlg.h"
@@ -64,7 +64,7 @@ void ConnectReports() {
     };
     hooks.repairSheet = [](int64_t pcbId) { ShowRepairSheet(pcbId); };
     hooks.printLabels = [](const std::vector<int64_t>& chosen, const std::vector<int64_t>& listed) {
-        ShowLabels(chosen, listed);
+        ShowLabels(kit::Session::Current(), chosen, listed);
     };
 }
 } // namespace
@@ -169,13 +169,13 @@ void DUVO::ExportCsv() {
     ExportAllBoards();
 }
 void DUVO::ImportCsv() {
-    ImportBoards();
+    ImportBoards(session_);
 }
 void DUVO::OpenStatistics() {
-    StatisticsDlg dlg;
+    StatisticsDlg dlg(session_);
     // A click on a state's bar lists that state's boards; what changed there shows on return,
     // once the click is over (the charts it came from are replaced).
-    dlg.WhenState = [&dlg](int64_t stateId) {
+    connect(&dlg, &StatisticsDlg::stateChosen, &dlg, [&dlg](int64_t stateId) {
         {
             PcbsDlg list;
             list.DL_State.SetData(stateId);
@@ -184,8 +184,8 @@ void DUVO::OpenStatistics() {
         }
         QMetaObject::invokeMethod(
             &dlg, [&dlg] { dlg.Reload(); }, Qt::QueuedConnection);
-    };
-    dlg.Run();
+    });
+    kit::Exec(dlg);
 }
 void DUVO::OpenPcbFaults() {
     RunDialog<PcbFaultDlg>(session_);

@@ -447,6 +447,6 @@ void HomeView::AddBoard() {
 }
 
 void HomeView::ImportFromCsv() {
-    ImportBoards();
+    ImportBoards(session_);
     Refresh();
 }
