@@ -1,6 +1,9 @@
 // Every text a window made from a form shows is in the translation file, in that window's context:
 // a text added without running lupdate (the update_translations target) would stay untranslatable.
 #include "boards/ActionDlg.h"
+#include "boards/PcbDlg.h"
+#include "boards/RepairLogTree.h"
+#include "pictures/PictureStrip.h"
 #include "kit/ui/ArrayCtrl.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
@@ -15,6 +18,8 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QGroupBox>
+#include <QListView>
 #include <QLabel>
 #include <QMenu>
 #include <QSet>
@@ -67,6 +72,17 @@ QStringList ShownTexts(QDialog& w) {
             if (!a->isSeparator())
                 out << a->text();
     }
+    for (RepairLogTree* tree : w.findChildren<RepairLogTree*>())
+        for (QString item : tree->MenuItems())
+            out << item.remove(QStringLiteral("[x] "));
+    for (const PictureStrip* strip : w.findChildren<PictureStrip*>()) {
+        for (const QAbstractButton* b : strip->findChildren<QAbstractButton*>())
+            out << b->text();
+        for (const QAction* a : strip->View().actions())
+            out << a->text();
+    }
+    for (const QGroupBox* g : w.findChildren<QGroupBox*>())
+        out << g->title();
     out.removeAll(QString());
     return out;
 }
@@ -76,6 +92,8 @@ class TranslationsTest : public BoardsFixture {};
 TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
     const QSet<QString> sources = SourceTexts(QStringLiteral(DUVO_TS_FILE));
     ASSERT_FALSE(sources.isEmpty());
+    const int64_t board = AddBoard(ghosts, 0, 0, shelf, "texts");
+    AddEntry(board, 0, "2011-03-05 10:00:00", "looked", "0", 1);
     const std::vector<std::function<std::unique_ptr<QDialog>()>> windows{
         [] { return std::make_unique<MakerDlg>(); },     [] { return std::make_unique<GameDlg>(); },
         [] { return std::make_unique<LocationsDlg>(); }, [] { return std::make_unique<LocationDlg>(); },
@@ -84,6 +102,16 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
         [] { return std::make_unique<PcbStateDlg>(); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Action, 1); },
+        [] {
+            auto pcb = std::make_unique<PcbDlg>(kit::Session::Current());
+            pcb->PrepareNew();
+            return pcb;
+        },
+        [board] {
+            auto pcb = std::make_unique<PcbDlg>(kit::Session::Current());
+            EXPECT_TRUE(pcb->PrepareExisting(board));
+            return pcb;
+        },
     };
     for (const auto& make : windows) {
         std::unique_ptr<QDialog> w = make();
