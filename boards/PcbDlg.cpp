@@ -141,6 +141,8 @@ void PcbDlg::OpeningSize() {
                         ? tree.sizeHintForRow(0)
                         : std::max(tree.iconSize().height(), tree.fontMetrics().height()) + 4;
     const int logShortfall = 15 * row + 2 * tree.frameWidth() - tree.height();
+    // On a small screen the log keeps a few entries in sight; the fault boxes scroll first.
+    TC_AnalysisAction.setMinimumHeight(6 * row + 2 * tree.frameWidth());
     // The frame and the log each get half of any extra height.
     const int grow = 2 * std::max({0, faults->Shortfall(), logShortfall});
     const QSize screen = kit::ScreenShare(*this, 1.0);
