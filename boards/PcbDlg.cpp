@@ -118,8 +118,13 @@ void PcbDlg::accept() {
         w->setFocus();
         return;
     }
-    if (store_ && !store_())
+    if (store_ == Store::New) {
+        newId_ = StoreNew();
+        if (newId_ == 0)
+            return;
+    } else if (store_ == Store::Existing && !StoreExisting(storedId_)) {
         return;
+    }
     QDialog::accept();
 }
 
@@ -215,6 +220,7 @@ void PcbDlg::PrepareNew() {
     LoadFaultOptions();
     // A new board has no stored entries to lose: it gets those of the boxes it has.
     faultsRead = true;
+    store_ = Store::New;
     pictures->Show(0);
     OpeningSize();
 }
@@ -232,6 +238,8 @@ bool PcbDlg::PrepareExisting(int64_t id) {
     if (!pictures->Show(id))
         TellReadFailure(QStringLiteral("board"));
     BTN_Sheet.setEnabled(true);
+    store_ = Store::Existing;
+    storedId_ = id;
     // The tree has just read every entry of the board: that is the count, without a second pass
     // over the whole log table.
     if (log.Count() == 0)
@@ -266,16 +274,12 @@ bool PcbDlg::StoreExisting(int64_t id) {
 }
 
 int64_t PcbDlg::RunNew(kit::Session& session) {
-    int64_t id = 0;
     PcbDlg dlg(session);
     dlg.PrepareNew();
     // Stored before the editor closes: a failed insert keeps everything as typed.
-    dlg.StoreOnAccept([&dlg, &id] {
-        id = dlg.StoreNew();
-        return id != 0;
-    });
     if (kit::Exec(dlg) != QDialog::Accepted)
         return 0;
+    const int64_t id = dlg.NewId();
     if (kit::PromptYesNo(tr("Do you want to create an initial analysis ?"))) {
         dlg.AddAnalysis(id);
         RunExisting(session, id);
@@ -287,7 +291,6 @@ bool PcbDlg::RunExisting(kit::Session& session, int64_t id) {
     PcbDlg dlg(session);
     if (!dlg.PrepareExisting(id))
         return false;
-    dlg.StoreOnAccept([&dlg, id] { return dlg.StoreExisting(id); });
     return kit::Exec(dlg) == QDialog::Accepted;
 }
 

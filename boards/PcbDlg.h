@@ -55,10 +55,12 @@ public:
     // the user why not, or when the user would not overwrite another writer's change.
     bool StoreExisting(int64_t id);
 
-    // What OK does once every field is valid: false (the user told why) keeps the window open
-    // with everything as typed. Without it OK only closes the window.
-    void StoreOnAccept(std::function<bool()> store) { store_ = std::move(store); }
+    // OK, once every field is valid, stores the board as prepared (inserted after PrepareNew(),
+    // updated after PrepareExisting()) before the window closes; a write that fails keeps the
+    // window open with everything as typed.
     void accept() override;
+    // After OK on a new board: its ID.
+    int64_t NewId() const { return newId_; }
 
     // "New PCB" as every opener runs it: stored on OK, then the offer of an initial analysis and,
     // when taken, the board's editor. The new board's ID, or 0 when it was cancelled.
@@ -150,7 +152,10 @@ private:
     bool ReadLog(int64_t pcbId, RepairLog& out);
 
     kit::SqlCtrls binding;
-    std::function<bool()> store_;
+    enum class Store { Nothing, New, Existing };
+    Store store_ = Store::Nothing; // what OK writes
+    int64_t storedId_ = 0;         // the board OK updates
+    int64_t newId_ = 0;            // the board OK inserted
     FaultBoxes* faults;
     PictureStrip* pictures;
     RepairLogTree* tree_;

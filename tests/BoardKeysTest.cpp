@@ -101,7 +101,6 @@ TEST_F(BoardKeysTest, ATypedGameIsStoredAsItsKey) {
         Offered(dlg, "zéta games - écran noir");
         dlg.ok.click();
     });
-    dlg.StoreOnAccept([&] { return dlg.StoreNew() != 0; });
     EXPECT_EQ(kit::Exec(dlg), QDialog::Accepted);
     EXPECT_EQ(Scalar("select GAME_ID from PCB"), kit::Value(ecran));
 }

@@ -38,9 +38,7 @@ protected:
             return false;
         ScriptedUi ui;
         ui.OnWindow("Edit PCB", [&](QDialog&) { script(dlg); });
-        // As the PCB list does: stored on OK, before the editor closes.
-        dlg.StoreOnAccept([&] { return dlg.StoreExisting(id); });
-        kit::Exec(dlg);
+        kit::Exec(dlg); // stored on OK, before the editor closes
         return true;
     }
     QString StoredFaults(int64_t id) {
@@ -116,7 +114,7 @@ TEST_F(PcbDlgTest, NewBoardStoresEveryFieldAndEveryFaultInLabelOrder) {
         QTest::keyClick(&dlg.ES_Tag, Qt::Key_Return); // Enter confirms
     });
     ASSERT_EQ(kit::Exec(dlg), QDialog::Accepted);
-    const int64_t id = dlg.StoreNew();
+    const int64_t id = dlg.NewId(); // stored on OK
     ASSERT_GT(id, 0);
     const auto row =
         Rows("select GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, LOCATION_ID, ORIGIN_ID, TAG, LAST_TEST_DATE,"
@@ -148,7 +146,7 @@ TEST_F(PcbDlgTest, NothingChosenIsStoredAsNulls) {
     ScriptedUi ui;
     ui.OnWindow("New PCB", [&](QDialog&) { dlg.ok.click(); });
     ASSERT_EQ(kit::Exec(dlg), QDialog::Accepted);
-    const int64_t id = dlg.StoreNew();
+    const int64_t id = dlg.NewId(); // stored on OK
     EXPECT_EQ(Scalar("select count(*) from PCB where ID = ? and coalesce(GAME_ID, PCB_TYPE_ID, PCB_STATE_ID,"
                      " LOCATION_ID, ORIGIN_ID, TAG, LAST_TEST_DATE, PCB_FAULT_OPTION) is null",
                      {id}),
@@ -604,8 +602,7 @@ TEST_F(PcbDlgTest, AFaultListThatCannotBeReadLeavesTheStoredFaultsAlone) {
     });
     PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(id));
-    ASSERT_EQ(kit::Exec(dlg), QDialog::Accepted);
-    EXPECT_TRUE(dlg.StoreExisting(id));
+    ASSERT_EQ(kit::Exec(dlg), QDialog::Accepted); // OK closes the editor only once it is stored
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(Rows("select TAG, PCB_FAULT_OPTION from PCB where ID = ?", {id}),
               (std::vector<std::vector<kit::Value>>{{"changed", stored}}));
