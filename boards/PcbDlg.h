@@ -34,8 +34,8 @@ class PictureStrip;
 class QAction;
 
 // One board: its choice lists, tag, test date and faults, and its repair log as a tree whose
-// menu writes to the database at once. The board's own row is read and written by the opener,
-// through the steps below, in the order the PCB list takes them.
+// menu writes to the database at once. The opener prepares it for a new or a stored board (the
+// row is read then); its OK writes the row.
 class PcbDlg : public QDialog {
     Q_OBJECT
 public:
