@@ -11,6 +11,10 @@
 #include "lists/PcbFaultDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
+#include "reports/CsvReader.h"
+#include "reports/ImportDlg.h"
+#include "reports/LabelPreviewDlg.h"
+#include "reports/StatisticsDlg.h"
 #include "tests/support/BoardsFixture.h"
 
 #include <QPlainTextEdit>
@@ -126,14 +130,28 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
         {"Action", [entry] { return std::make_unique<ActionDlg>(entry); }, okCancel},
         // The fields, then the faults framed beside them, the log and its pictures, OK and Cancel.
         {"Edit PCB",
-         [board] {
-             auto pcb = std::make_unique<PcbDlg>(kit::Session::Current());
+         [this, board] {
+             auto pcb = std::make_unique<PcbDlg>(session);
              EXPECT_TRUE(pcb->PrepareExisting(board));
              return pcb;
          },
          okCancel,
          {"DL_Game", "DL_Type", "DL_State", "DL_Location", "DL_Origin", "ES_Tag", "D_LastTestDate", "L_Faults",
           "TC_AnalysisAction", "W_Pictures", "ok", "cancel"}},
+        {"Import boards",
+         [this] {
+             return std::make_unique<ImportDlg>(session, "boards.csv", ReadCsv("Game;Tag\nCapcom - Strider;S1\n"));
+         },
+         okCancel},
+        // The charts are one place of the form; Tab runs through them, then to Close.
+        {"Statistics", [this] { return std::make_unique<StatisticsDlg>(session, QDate(2020, 3, 15)); }, close},
+        // One board chosen of two listed: the offer of both shows too. The choices, the pages, Close.
+        {"Labels",
+         [this, board] {
+             return std::make_unique<LabelPreviewDlg>(
+                 session, std::make_unique<LabelSheet>(std::vector<int64_t>{board}), std::vector<int64_t>{board, board});
+         },
+         close},
     };
     for (const Window& c : windows) {
         SCOPED_TRACE(c.name);
