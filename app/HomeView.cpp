@@ -423,7 +423,7 @@ void HomeView::FocusFind() {
 void HomeView::OpenBoard(int64_t id) {
     if (id == 0)
         return;
-    PcbDlg::RunExisting(id);
+    PcbDlg::RunExisting(session_, id);
     Refresh();
 }
 
@@ -442,7 +442,7 @@ void HomeView::OpenList(int64_t stateId, const QString& search) {
 }
 
 void HomeView::AddBoard() {
-    PcbDlg::RunNew();
+    PcbDlg::RunNew(session_);
     Refresh();
 }
 

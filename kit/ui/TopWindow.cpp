@@ -42,6 +42,10 @@ void TopWindow::Break(int code) {
         loop_->exit(code);
 }
 
+QWidget* TopWindow::Innermost() {
+    return openDialogs.empty() ? nullptr : openDialogs.back();
+}
+
 int TopWindow::Run() {
     broken_ = false;
     exitCode_ = 0;

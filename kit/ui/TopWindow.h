@@ -84,6 +84,9 @@ public:
     // ending (kit::EndAll()), the window is not shown and ends at once with its close code.
     int RunEventLoop();
 
+    // The innermost window of this kind being run, or nullptr.
+    static QWidget* Innermost();
+
     // Escape and the window manager's close end the run as the close box does; the dialog never
     // hides itself.
     void reject() override;
