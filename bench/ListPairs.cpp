@@ -12,6 +12,7 @@
 #include "kit/sql/Sql.h"
 #include "kit/ui/Option.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/TopWindow.h"
 #include "reports/BoardsExport.h"
 #include "sample/SampleCollection.h"
 
@@ -407,7 +408,7 @@ void Editor(int reps) {
     auto open = [](kit::Session& s, int64_t id) {
         kit::Session::SetDefault(&s);
         const double ms = Timed([&] {
-            PcbDlg dlg;
+            PcbDlg dlg(kit::Session::Current());
             dlg.PrepareExisting(id);
             dlg.show();
             Paint();
@@ -453,7 +454,7 @@ struct Started {
         session.Open(QString::fromLocal8Bit(path));
         kit::Session::SetDefault(&session);
         UpgradeSchema(session);
-        main = std::make_unique<DUVO>();
+        main = std::make_unique<DUVO>(session);
         main->show();
         Paint();
     }

@@ -1,9 +1,9 @@
 #include "boards/PcbsDlg.h"
-#include "boards/PcbListModel.h"
 #include "app/DUVO.h"
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
+#include "boards/PcbListModel.h"
 #include "forms/MyImages.h"
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Colors.h"
@@ -11,6 +11,7 @@
 #include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/PcbsList.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -109,8 +110,8 @@ TEST_F(PcbsDlgTest, EmptyDatabaseGivesAnEmptyListAndTheFilters) {
 // The way a collector works: from the main menu, a new board with everything filled in, its
 // first analysis, an action that gets finished, then the list's filters and sorting.
 TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
-    DUVO main;
-    const kit::MenuBuilder menu = [&](kit::Bar& b) { main.MainMenu(b); };
+    DUVO main(session);
+    QMenuBar& menu = main.Menu();
     ScriptedUi ui;
     PcbsDlg* list = nullptr;
     int64_t id = 0;
@@ -123,7 +124,7 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
         EXPECT_EQ(list->DL_State.count(), 9);
         EXPECT_EQ(list->Faults().GetCount(), 6);
 
-        ui.OnWindow("New PCB", [&](kit::TopWindow& w2) {
+        ui.OnWindow("New PCB", [&](QDialog& w2) {
             auto& dlg = static_cast<PcbDlg&>(w2);
             Choose(dlg.DL_Game, "Capcom - Strider");
             Choose(dlg.DL_Type, "Original");
@@ -143,9 +144,9 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
             entry.E_Time.setText("06/03/2011 20:15");
             entry.ok.click();
         });
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& w2) {
+        ui.OnWindow("Edit PCB", [&](QDialog& w2) {
             auto& dlg = static_cast<PcbDlg&>(w2);
-            kit::TreeCtrl& tree = dlg.TC_AnalysisAction;
+            RepairLogTree& tree = dlg.Tree();
             EXPECT_FALSE(tree.IsNoRoot());
             ASSERT_EQ(tree.GetNodeCount(), 2);
             EXPECT_EQ(tree.GetText(1), "Sprites garbled, no sound");
@@ -200,7 +201,7 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
         EXPECT_EQ(CellColor(list->TAB_pcbs, 0, Qt::ForegroundRole), kit::ToQColor(0));
         list->BTN_Close.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem(menu, {"PCB", "PCB list"}));
+    ASSERT_TRUE(ChooseMenuItem(menu, {"PCB", "PCB list"}));
     EXPECT_FALSE(ui.Pending());
 
     const auto board =
@@ -220,11 +221,11 @@ TEST_F(PcbsDlgTest, CreateWithoutAnalysisOrCancelled) {
     AddCollection();
     PcbsDlg dlg(session);
     ScriptedUi ui;
-    ui.OnWindow("New PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).cancel.click(); });
+    ui.OnWindow("New PCB", [](QDialog& w) { static_cast<PcbDlg&>(w).cancel.click(); });
     ASSERT_TRUE(dlg.ChooseMenuItem("Create"));
     EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(3));
 
-    ui.OnWindow("New PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("New PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
         Choose(pcb.DL_Game, "Konami - Gradius");
         pcb.ok.click();
@@ -302,7 +303,7 @@ TEST_F(PcbsDlgTest, EveryReferenceFindsItsRowWhateverItsId) {
     ASSERT_TRUE(Exec("update PCB set TAG = 'farther' where ID = 9000000000"));
     ASSERT_TRUE(dlg.SetCurrentBoard(9000000000));
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) { dynamic_cast<PcbDlg&>(w).ok.click(); });
+    ui.OnWindow("Edit PCB", [](QDialog& w) { dynamic_cast<PcbDlg&>(w).ok.click(); });
     ASSERT_TRUE(dlg.ChooseMenuItem("Edit"));
     EXPECT_EQ(Lines(dlg.TAB_pcbs).front(), "Capcom - Far game |  | farther | Below zero");
     // Inside a transaction the boards are read on its own connection, in one piece: the same list.
@@ -395,9 +396,9 @@ TEST_F(PcbsDlgTest, EditAndRemoveBoards) {
     // Double click on Gradius, change its tag.
     dlg.show();
     dlg.SetCurrentRow(1);
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
-        EXPECT_EQ(pcb.TC_AnalysisAction.GetNodeCount(), 3);
+        EXPECT_EQ(pcb.Tree().GetNodeCount(), 3);
         pcb.ES_Tag.setText("G1 fixed");
         pcb.ok.click();
     });
@@ -409,7 +410,7 @@ TEST_F(PcbsDlgTest, EditAndRemoveBoards) {
 
     // Cancel leaves the board as it was.
     dlg.SetCurrentRow(1);
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
         pcb.ES_Tag.setText("never");
         pcb.cancel.click();
@@ -446,7 +447,7 @@ TEST_F(PcbsDlgTest, TheCurrentBoardStaysCurrentAndInViewAfterAnEditAndAFilterCha
     dlg.SetCurrentRow(row);
     dlg.TAB_pcbs.scrollToTop(); // the user scrolled away
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).ok.click(); });
+    ui.OnWindow("Edit PCB", [](QDialog& w) { static_cast<PcbDlg&>(w).ok.click(); });
     QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_Return);
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(dlg.CurrentBoard(), edited);
@@ -572,7 +573,7 @@ TEST_F(PcbsDlgTest, TheFaultFilterAndTheEditorAgreeOnEveryStoredText) {
     for (int r = 0; r < list.TAB_pcbs.model()->rowCount(); ++r)
         listed[BoardOfRow(list, r)] = true;
     for (const auto& [id, ticked] : expected) {
-        PcbDlg editor;
+        PcbDlg editor(kit::Session::Current());
         ASSERT_TRUE(editor.PrepareExisting(id));
         const QString stored = Scalar("select PCB_FAULT_OPTION from PCB where ID = ?", {id}).ToText();
         EXPECT_EQ(editor.Faults().Find(sound)->isChecked(), ticked) << stored.toStdString();
@@ -598,7 +599,7 @@ TEST_F(PcbsDlgTest, ANullStateColourIsNoColourInEveryWindow) {
     EXPECT_FALSE(list.DL_State.itemData(filter, Qt::ForegroundRole).isValid());
     EXPECT_FALSE(list.DL_State.itemData(filter, Qt::BackgroundRole).isValid());
 
-    PcbDlg editor;
+    PcbDlg editor(kit::Session::Current());
     ASSERT_TRUE(editor.PrepareExisting(board));
     const int entry = editor.DL_State.FindKey(dead);
     ASSERT_GE(entry, 0);
@@ -629,7 +630,7 @@ TEST_F(PcbsDlgTest, TheGridsMenuRunsItsItemsFromARightClick) {
     const int row = dlg.CurrentRow();
     dlg.SetCurrentRow(-1);
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [](QDialog& w) {
         EXPECT_EQ(dynamic_cast<PcbDlg&>(w).ES_Tag.text(), "G1");
         dynamic_cast<PcbDlg&>(w).cancel.click();
     });
@@ -642,7 +643,7 @@ TEST_F(PcbsDlgTest, TheGridsMenuRunsItsItemsFromARightClick) {
 // Several rows are chosen with the mouse and the keyboard; Edit and Remove still act on the
 // current row alone.
 TEST_F(PcbsDlgTest, SeveralRowsAreChosenTheRowActionsTakeTheCurrentOne) {
-    DUVO main; // "Print labels…" is in the menu once the reports are connected
+    DUVO main(session); // "Print labels…" is in the menu once the reports are connected
     AddCollection();
     PcbsDlg dlg(session);
     dlg.show();
@@ -675,7 +676,7 @@ TEST_F(PcbsDlgTest, SeveralRowsAreChosenTheRowActionsTakeTheCurrentOne) {
 
     const QString current = dlg.ShownText(dlg.CurrentRow(), 2);
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [&](QDialog& w) {
         EXPECT_EQ(dynamic_cast<PcbDlg&>(w).ES_Tag.text(), current);
         dynamic_cast<PcbDlg&>(w).cancel.click();
     });
