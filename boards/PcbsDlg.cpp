@@ -936,7 +936,7 @@ void PcbsDlg::BoardChanged(int64_t id) {
 }
 
 void PcbsDlg::NewPcb() {
-    const int64_t id = PcbDlg::RunNew(kit::Session::Current());
+    const int64_t id = PcbDlg::RunNew(session_);
     if (id == 0)
         return;
     BoardChanged(id);
@@ -945,7 +945,7 @@ void PcbsDlg::NewPcb() {
 }
 
 bool PcbsDlg::EditBoard(int64_t id) {
-    return PcbDlg::RunExisting(kit::Session::Current(), id);
+    return PcbDlg::RunExisting(session_, id);
 }
 
 void PcbsDlg::EditPcb(int64_t id) {

@@ -573,7 +573,7 @@ TEST_F(PcbsDlgTest, TheFaultFilterAndTheEditorAgreeOnEveryStoredText) {
     for (int r = 0; r < list.TAB_pcbs.model()->rowCount(); ++r)
         listed[BoardOfRow(list, r)] = true;
     for (const auto& [id, ticked] : expected) {
-        PcbDlg editor(kit::Session::Current());
+        PcbDlg editor(session);
         ASSERT_TRUE(editor.PrepareExisting(id));
         const QString stored = Scalar("select PCB_FAULT_OPTION from PCB where ID = ?", {id}).ToText();
         EXPECT_EQ(editor.Faults().Find(sound)->isChecked(), ticked) << stored.toStdString();
@@ -599,7 +599,7 @@ TEST_F(PcbsDlgTest, ANullStateColourIsNoColourInEveryWindow) {
     EXPECT_FALSE(list.DL_State.itemData(filter, Qt::ForegroundRole).isValid());
     EXPECT_FALSE(list.DL_State.itemData(filter, Qt::BackgroundRole).isValid());
 
-    PcbDlg editor(kit::Session::Current());
+    PcbDlg editor(session);
     ASSERT_TRUE(editor.PrepareExisting(board));
     const int entry = editor.DL_State.FindKey(dead);
     ASSERT_GE(entry, 0);
