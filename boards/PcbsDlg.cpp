@@ -453,9 +453,9 @@ bool PcbsDlg::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (event->type() == QEvent::Resize) {
-            auto* resize = static_cast<QResizeEvent*>(event);
-            if (resize->oldSize().width() >= 0)
-                GridResized(resize->size().width() - resize->oldSize().width());
+            auto* sized = static_cast<QResizeEvent*>(event);
+            if (sized->oldSize().width() >= 0)
+                GridResized(sized->size().width() - sized->oldSize().width());
         }
         return false;
     }
