@@ -30,6 +30,7 @@
 #include "reports/RepairSheet.h"
 #include "reports/StatisticsDlg.h"
 
+#include <type_traits>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -42,8 +43,13 @@ namespace {
 const QString CollectionFiles = QStringLiteral("DUVO collections (*.db);;All files (*)");
 
 template <class Dlg> void RunDialog() {
-    Dlg dlg;
-    kit::Exec(dlg);
+    if constexpr (std::is_constructible_v<Dlg, kit::Session&>) {
+        Dlg dlg(kit::Session::Current());
+        kit::Exec(dlg);
+    } else {
+        Dlg dlg;
+        kit::Exec(dlg);
+    }
 }
 
 // The board windows' reports are made in reports/, which they do not see.

@@ -10,3 +10,4 @@
 #include "ui_PcbFaultsLayout.h"
 #include "ui_PcbStatesLayout.h"
 #include "ui_PcbTypesLayout.h"
+#include "ui_RemovedLayout.h"
