@@ -107,3 +107,9 @@ void GameDlg::GamesMenu() {
 void GameDlg::RemoveGame() {
     RemoveUnlessUsed(TAB_game, games, QStringLiteral("select * from PCB where GAME_ID = ?"));
 }
+
+void GameDlg::SortByColumn(int column) {
+    const QHeaderView& header = *TAB_game.horizontalHeader();
+    const bool again = header.sortIndicatorSection() == column && header.sortIndicatorOrder() == Qt::AscendingOrder;
+    TAB_game.sortByColumn(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+}

@@ -35,6 +35,9 @@ public:
 
     void GamesMenu(); // the list's menu items
     void RemoveGame();
+    // As a click on a heading: 0 for "Maker", 1 for "Game name"; the same column again reverses
+    // the order.
+    void SortByColumn(int column);
 
 private:
     const std::unique_ptr<Ui::GamesLayout> form_;

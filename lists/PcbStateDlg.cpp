@@ -10,6 +10,7 @@
 #include "kit/ui/FieldDelegate.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/TextKeys.h"
+#include "lists/CellDisplay.h"
 #include "ui_PcbStatesLayout.h"
 
 #include <QAction>
@@ -52,9 +53,7 @@ public:
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        const int color = StateColor(index.data(Qt::EditRole).value<kit::Value>());
-        if (kit::IsColor(color))
-            painter->fillRect(option.rect, kit::ToQColor(color));
+        PaintColorCell(*painter, option.rect, kit::Value(StateColor(index.data(Qt::EditRole).value<kit::Value>())));
     }
 
 protected:

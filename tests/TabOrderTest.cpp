@@ -108,13 +108,13 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
     const int64_t board = AddBoard(ghosts, 0, 0, shelf, "tab");
     const int64_t entry = AddEntry(board, 0, "2011-03-05 10:00:00", "looked", "0", 1);
     const std::vector<Window> windows{
-        {"Makers list", [] { return std::make_unique<MakerDlg>(); }, close},
-        {"Games list", [] { return std::make_unique<GameDlg>(); }, close},
-        {"Locations list", [] { return std::make_unique<LocationsDlg>(); }, close},
-        {"Origins list", [] { return std::make_unique<OriginsDlg>(); }, close},
-        {"PCB Type", [] { return std::make_unique<PcbTypeDlg>(); }, close},
-        {"PCB Fault", [] { return std::make_unique<PcbFaultDlg>(); }, close},
-        {"PCB State", [] { return std::make_unique<PcbStateDlg>(); }, close},
+        {"Makers list", [&] { return std::make_unique<MakerDlg>(session); }, close},
+        {"Games list", [&] { return std::make_unique<GameDlg>(session); }, close},
+        {"Locations list", [&] { return std::make_unique<LocationsDlg>(session); }, close},
+        {"Origins list", [&] { return std::make_unique<OriginsDlg>(session); }, close},
+        {"PCB Type", [&] { return std::make_unique<PcbTypeDlg>(session); }, close},
+        {"PCB Fault", [&] { return std::make_unique<PcbFaultDlg>(session); }, close},
+        {"PCB State", [&] { return std::make_unique<PcbStateDlg>(session); }, close},
         {"Location", [] { return std::make_unique<LocationDlg>(); }, okCancel},
         {"Origin", [] { return std::make_unique<OriginDlg>(); }, okCancel},
         {"Analysis", [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); }, okCancel},

@@ -77,11 +77,11 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
     const QSet<QString> sources = SourceTexts(QStringLiteral(DUVO_TS_FILE));
     ASSERT_FALSE(sources.isEmpty());
     const std::vector<std::function<std::unique_ptr<QDialog>()>> windows{
-        [] { return std::make_unique<MakerDlg>(); },     [] { return std::make_unique<GameDlg>(); },
-        [] { return std::make_unique<LocationsDlg>(); }, [] { return std::make_unique<LocationDlg>(); },
-        [] { return std::make_unique<OriginsDlg>(); },   [] { return std::make_unique<OriginDlg>(); },
-        [] { return std::make_unique<PcbTypeDlg>(); },   [] { return std::make_unique<PcbFaultDlg>(); },
-        [] { return std::make_unique<PcbStateDlg>(); },
+        [&] { return std::make_unique<MakerDlg>(session); },     [&] { return std::make_unique<GameDlg>(session); },
+        [&] { return std::make_unique<LocationsDlg>(session); }, [] { return std::make_unique<LocationDlg>(); },
+        [&] { return std::make_unique<OriginsDlg>(session); },   [] { return std::make_unique<OriginDlg>(); },
+        [&] { return std::make_unique<PcbTypeDlg>(session); },   [&] { return std::make_unique<PcbFaultDlg>(session); },
+        [&] { return std::make_unique<PcbStateDlg>(session); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Action, 1); },
     };

@@ -10,7 +10,7 @@
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
-#include "kit/ui/ArrayCtrl.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/FocusMark.h"
@@ -158,7 +158,7 @@ void MainWindowWithMenu(DUVO& w, const QString& top, const kit::MenuBuilder& bui
 }
 
 // A list with its grid's context menu open under the current row, as the Menu key opens it.
-void GridWithMenu(QWidget& window, kit::ArrayCtrl& grid, const QString& name) {
+void GridWithMenu(QWidget& window, kit::TableView& grid, const QString& name) {
     window.show();
     QApplication::processEvents();
     const QImage image = window.grab().toImage();
@@ -166,7 +166,7 @@ void GridWithMenu(QWidget& window, kit::ArrayCtrl& grid, const QString& name) {
     QMenu& menu = grid.ContextMenu();
     menu.adjustSize();
     const QImage popup = menu.grab().toImage();
-    const QRect row = grid.visualRect(grid.model()->index(grid.GetCursor(), 0));
+    const QRect row = grid.visualRect(grid.model()->index(grid.CurrentRow(), 0));
     const QPoint at = grid.viewport()->mapTo(&window, row.bottomLeft());
     QImage out(std::max(image.width(), at.x() + popup.width() + 8),
                std::max(image.height(), at.y() + popup.height() + 8), QImage::Format_ARGB32);
@@ -314,38 +314,38 @@ void AddSamplePictures() {
 
 void Lists() {
     {
-        MakerDlg d;
+        MakerDlg d(kit::Session::Current());
         Snap(d, "makers");
     }
     {
-        GameDlg d;
+        GameDlg d(kit::Session::Current());
         d.SortByColumn(0);
         Snap(d, "games");
     }
     {
-        PcbTypeDlg d;
+        PcbTypeDlg d(kit::Session::Current());
         Snap(d, "pcb-types");
     }
     {
-        PcbFaultDlg d;
+        PcbFaultDlg d(kit::Session::Current());
         Snap(d, "pcb-faults");
     }
     {
-        LocationsDlg d;
-        d.TAB_locations.SetCursor(2);
+        LocationsDlg d(kit::Session::Current());
+        d.TAB_locations.SetCurrentRow(2);
         Snap(d, "locations");
         if (suffix.isEmpty()) // the menu is composed at the first scale only
             GridWithMenu(d, d.TAB_locations, "locations-menu");
         d.EditLocation();
     }
     {
-        OriginsDlg d;
-        d.TAB_origins.SetCursor(0);
+        OriginsDlg d(kit::Session::Current());
+        d.TAB_origins.SetCurrentRow(0);
         Snap(d, "origins");
         d.EditOrigin();
     }
     {
-        PcbStateDlg d;
+        PcbStateDlg d(kit::Session::Current());
         Snap(d, "pcb-states");
     }
     if (suffix.isEmpty()) { // the colour chooser is not made from a form yet

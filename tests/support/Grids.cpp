@@ -55,6 +55,22 @@ bool SelectKey(kit::TableView& view, const kit::Value& key) {
     return row >= 0;
 }
 
+kit::Value Value(const QTableView& view, int row, int column) {
+    return view.model()->index(row, column).data(Qt::EditRole).value<kit::Value>();
+}
+
+std::vector<kit::Value> Row(const QTableView& view, int row) {
+    std::vector<kit::Value> out{view.model()->index(row, 0).data(kit::SqlTableModel::KeyRole).value<kit::Value>()};
+    for (int c = 0; c < view.model()->columnCount(); ++c)
+        out.push_back(Value(view, row, c));
+    return out;
+}
+
+bool IsEditingNewRow(const kit::TableView& view) {
+    const auto* model = dynamic_cast<const kit::SqlTableModel*>(view.model());
+    return view.IsEditing() && model && model->IsPendingNew();
+}
+
 kit::Value CurrentKey(const kit::TableView& view) {
     const int row = view.CurrentRow();
     return row < 0 ? kit::Value()

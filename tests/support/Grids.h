@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 // What a test reads and does in a list window's table view, as the user sees it: rows and their
 // shown texts, the current row, the context menu's items, the editors of a row being edited.
@@ -21,6 +22,11 @@ int FindKey(const QTableView& view, const kit::Value& key);
 // Makes that row the current one; false when there is none.
 bool Select(kit::TableView& view, const kit::Value& value, int column);
 bool SelectKey(kit::TableView& view, const kit::Value& key);
+// A cell's value as the model stores it, and a row's key followed by every cell's value.
+kit::Value Value(const QTableView& view, int row, int column);
+std::vector<kit::Value> Row(const QTableView& view, int row);
+// Whether the row being edited is one being added.
+bool IsEditingNewRow(const kit::TableView& view);
 // The key of the current row (null without one).
 kit::Value CurrentKey(const kit::TableView& view);
 
