@@ -81,9 +81,14 @@ protected:
 
 TEST_F(GamesTest, APairIsStoredOnceAndTheMakerListIsEveryMakerByName) {
     WithGames([&](GameDlg& d) {
-        ASSERT_EQ(tv::EditorAt<kit::DropList>(d.TAB_game, 0).GetCount(), 2);
-        EXPECT_EQ(tv::EditorAt<kit::DropList>(d.TAB_game, 0).itemText(0), "Alpha");
-        EXPECT_EQ(tv::EditorAt<kit::DropList>(d.TAB_game, 0).GetKey(0).ToInt(), 2);
+        // The Maker editor offers every maker, by name.
+        ASSERT_TRUE(tv::Choose(d.TAB_game, "Add"));
+        kit::DropList& makers = tv::EditorAt<kit::DropList>(d.TAB_game, 0);
+        ASSERT_EQ(makers.GetCount(), 2);
+        EXPECT_EQ(makers.itemText(0), "Alpha");
+        EXPECT_EQ(makers.GetKey(0).ToInt(), 2);
+        QTest::keyClick(&makers, Qt::Key_Escape);
+        ASSERT_EQ(tv::Count(d.TAB_game), 0);
         EXPECT_EQ(tv::MenuItems(d.TAB_game), (QStringList{"Add", "[x] Edit", "[x] Remove"}));
         EXPECT_EQ(d.TAB_game.model()->headerData(0, Qt::Horizontal).toString(), "Maker");
         EXPECT_EQ(d.TAB_game.model()->headerData(1, Qt::Horizontal).toString(), "Game name");

@@ -241,8 +241,8 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
         const char* gridName = grid; // a lambda cannot capture a structured binding before C++20
         InWindow({"Options", "Default values", item}, title, [&](QDialog& w) {
             auto& g = *w.findChild<kit::TableView*>(gridName);
-            auto& edit = *w.findChild<kit::EditString*>("labelEdit");
             ASSERT_TRUE(tv::Choose(g, "Insert record"));
+            auto& edit = tv::EditorAt<kit::EditString>(g, 0);
             Fill(edit, s);
             QTest::keyClick(&edit, Qt::Key_Return);
             const int row = tv::Find(g, s, 0);

@@ -38,7 +38,8 @@ protected:
     struct Window {
         QDialog& dlg;
         kit::TableView& grid;
-        kit::EditString& edit;
+        // The Label editor of the row being edited.
+        kit::EditString& Edit() const { return tv::EditorAt<kit::EditString>(grid, 0); }
         QStringList Shown() const {
             QStringList out;
             for (int r = 0; r < tv::Count(grid); ++r)
@@ -48,15 +49,15 @@ protected:
         void Insert(const QString& label) const {
             QTest::keyClick(&grid, Qt::Key_Insert);
             ASSERT_TRUE(tv::IsEditingNewRow(grid));
-            TypeInto(edit, label);
-            QTest::keyClick(&edit, Qt::Key_Return);
+            TypeInto(Edit(), label);
+            QTest::keyClick(&Edit(), Qt::Key_Return);
             ASSERT_FALSE(grid.IsEditing());
         }
         void Rename(const QString& from, const QString& to) const {
             ASSERT_TRUE(tv::Select(grid, from, 0));
             ASSERT_TRUE(tv::Choose(grid, "Edit record"));
-            TypeInto(edit, to);
-            QTest::keyClick(&edit, Qt::Key_Return);
+            TypeInto(Edit(), to);
+            QTest::keyClick(&Edit(), Qt::Key_Return);
         }
     };
 
@@ -65,9 +66,8 @@ protected:
         ui.OnWindow(p.title, [&](QDialog& dlg) {
             dlg.show();
             auto* grid = dlg.findChild<kit::TableView*>(p.grid);
-            auto* edit = dlg.findChild<kit::EditString*>("labelEdit");
-            ASSERT_TRUE(grid && edit);
-            script(Window{dlg, *grid, *edit});
+            ASSERT_TRUE(grid);
+            script(Window{dlg, *grid});
             dlg.findChild<QPushButton*>("BTN_Close")->click();
         });
         DUVO main;
@@ -112,8 +112,8 @@ TEST_P(PcbLabelsTest, InsertRenameAndDeleteThroughTheStandardMenu) {
 
         // Escape on a new row writes nothing.
         QTest::keyClick(&w.grid, Qt::Key_Insert);
-        TypeInto(w.edit, "Never");
-        QTest::keyClick(&w.edit, Qt::Key_Escape);
+        TypeInto(w.Edit(), "Never");
+        QTest::keyClick(&w.Edit(), Qt::Key_Escape);
         EXPECT_EQ(tv::Count(w.grid), defaults.size() + 2);
     });
     QStringList expected = defaults;
@@ -142,14 +142,14 @@ TEST_P(PcbLabelsTest, ReadOnlyFileShowsTheDatabaseErrorForEachWriteAndKeepsTheSt
     WithWindow([&](const Window& w) {
         ui.Answer("Can't insert record.", "OK");
         QTest::keyClick(&w.grid, Qt::Key_Insert);
-        TypeInto(w.edit, "Extra");
-        QTest::keyClick(&w.edit, Qt::Key_Return);
+        TypeInto(w.Edit(), "Extra");
+        QTest::keyClick(&w.Edit(), Qt::Key_Return);
         EXPECT_TRUE(w.grid.IsEditing()); // what was typed is not thrown away
-        QTest::keyClick(&w.edit, Qt::Key_Escape);
+        QTest::keyClick(&w.Edit(), Qt::Key_Escape);
 
         ui.Answer("Can't update record.", "OK");
         w.Rename(GetParam().defaults.first(), "Other");
-        QTest::keyClick(&w.edit, Qt::Key_Escape);
+        QTest::keyClick(&w.Edit(), Qt::Key_Escape);
 
         ASSERT_TRUE(tv::Select(w.grid, GetParam().defaults.first(), 0));
         ui.Answer(removeQuestion, "OK");

@@ -51,7 +51,8 @@ protected:
             const QColor c = brush.value<QBrush>().color();
             return c.red() + 256 * c.green() + 65536 * c.blue();
         };
-        return kit::Value(kit::AttrText{at.data().toString(), color(Qt::ForegroundRole), color(Qt::BackgroundRole)});
+        return kit::Value(kit::AttrText{at.data(kit::SqlTableModel::WholeTextRole).toString(), color(Qt::ForegroundRole),
+                                         color(Qt::BackgroundRole)});
     }
     kit::EditString& LabelEdit() { return *dlg->findChild<kit::EditString*>("labelEdit"); }
     // The chooser of a row's "Background" (column 1) or "Text" (column 2) cell.

@@ -1,7 +1,6 @@
 // Every text a window made from a form shows is in the translation file, in that window's context:
 // a text added without running lupdate (the update_translations target) would stay untranslatable.
 #include "boards/ActionDlg.h"
-#include "kit/ui/ArrayCtrl.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
@@ -18,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSet>
+#include <QTableView>
 #include <QXmlStreamReader>
 #include <functional>
 #include <memory>
@@ -60,12 +60,14 @@ QStringList ShownTexts(QDialog& w) {
         out << b->text() << b->toolTip();
     for (const QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         out << c->accessibleName();
-    for (kit::ArrayCtrl* grid : w.findChildren<kit::ArrayCtrl*>()) {
-        for (int c = 0; c < grid->GetColumnCount(); ++c)
+    for (QTableView* grid : w.findChildren<QTableView*>()) {
+        for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
             out << grid->model()->headerData(c, Qt::Horizontal).toString();
-        for (const QAction* a : grid->ContextMenu().actions())
-            if (!a->isSeparator())
-                out << a->text();
+        // A grid's context menu is its own child.
+        for (const QMenu* menu : grid->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+            for (const QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    out << a->text();
     }
     out.removeAll(QString());
     return out;
