@@ -3,9 +3,12 @@
 // also pictured on a small screen at 150 % by a second run of its own.
 #include "app/DUVO.h"
 #include "app/HomeView.h"
+#include "boards/BoardRemoval.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "boards/RemovedDlg.h"
+#include "db/RemovedItems.h"
 #include "db/DefaultValues.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
@@ -347,6 +350,18 @@ void Lists() {
     {
         PcbStateDlg d(kit::Session::Current());
         Snap(d, "pcb-states");
+    }
+    {
+        // One board removed for the picture, then put back as "Restore" does.
+        kit::Session& db = kit::Session::Current();
+        int64_t action = 0;
+        kit::Sql last(db);
+        if (last.Execute(QStringLiteral("select max(ID) from PCB")) && last.Fetch())
+            BoardRemoval::Remove(db, last[0].ToInt64(), &action);
+        RemovedDlg d(db);
+        Snap(d, "recently-removed");
+        int64_t id = 0;
+        RemovedItems::Restore(db, action, id);
     }
     if (suffix.isEmpty()) { // the colour chooser is not made from a form yet
         kit::ColorPusher pusher;
