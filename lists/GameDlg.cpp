@@ -78,7 +78,7 @@ void GameDlg::SetUpGrid() {
                                              },
                                              &TAB_game));
     TAB_game.setItemDelegateForColumn(1, new kit::FieldDelegate(
-                                             [this](QWidget* parent) {
+                                             [](QWidget* parent) {
                                                  auto* edit = new kit::EditString(parent);
                                                  edit->setObjectName(QStringLiteral("gameNameEdit"));
                                                  edit->setAccessibleName(tr("Game name"));

@@ -30,7 +30,7 @@ void LabelsDlg::SetUpGrid(const kit::SqlId& table) {
     labels.SetOrderBy(LABEL);
     TAB_labels.setModel(&labels);
     TAB_labels.setItemDelegateForColumn(0, new kit::FieldDelegate(
-                                               [this](QWidget* parent) {
+                                               [](QWidget* parent) {
                                                    auto* edit = new kit::EditString(parent);
                                                    edit->setObjectName(QStringLiteral("labelEdit"));
                                                    edit->setAccessibleName(tr("Label"));

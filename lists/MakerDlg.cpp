@@ -41,7 +41,7 @@ void MakerDlg::SetUpGrid() {
     makers.SetOrderBy(MAKER_NAME);
     TAB_maker.setModel(&makers);
     TAB_maker.setItemDelegateForColumn(0, new kit::FieldDelegate(
-                                              [this](QWidget* parent) {
+                                              [](QWidget* parent) {
                                                   auto* edit = new kit::EditString(parent);
                                                   edit->setObjectName(QStringLiteral("makerNameEdit"));
                                                   edit->setAccessibleName(tr("NAME"));

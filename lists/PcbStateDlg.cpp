@@ -128,7 +128,7 @@ void PcbStateDlg::SetUpGrid() {
     view.setModel(&states);
     view.setItemDelegateForColumn(PcbStatesModel::LABEL_COLUMN,
                                   new kit::FieldDelegate(
-                                      [this](QWidget* parent) {
+                                      [](QWidget* parent) {
                                           auto* edit = new kit::EditString(parent);
                                           edit->setObjectName(QStringLiteral("labelEdit"));
                                           edit->setAccessibleName(tr("Label"));
