@@ -178,3 +178,23 @@ TEST_F(MakersTest, HostileNamesAreStoredShownAndComparedExactly) {
     });
     EXPECT_EQ(Stored(), expected);
 }
+
+// Leaving the edited row stores it as Enter does, after the same check of the name.
+TEST_F(MakersTest, LeavingTheRowChecksTheNameAsEnterDoes) {
+    ASSERT_TRUE(Exec("insert into MAKER(MAKER_NAME) values('Alpha'), ('Beta')"));
+    WithMakers([&](MakerDlg& d) {
+        const auto renameThenLeave = [&](const QString& to) {
+            ASSERT_TRUE(tv::Select(d.TAB_maker, "Alpha", 0));
+            ASSERT_TRUE(tv::Choose(d.TAB_maker, "Edit"));
+            TypeInto(tv::EditorAt<kit::EditString>(d.TAB_maker, 0), to);
+            d.TAB_maker.SetCurrentRow(tv::Find(d.TAB_maker, "Beta", 0));
+            EXPECT_FALSE(d.TAB_maker.IsEditing());
+        };
+        ui.Answer(exists, "OK");
+        renameThenLeave("Beta");
+        EXPECT_EQ(Shown(d), (QStringList{"Alpha", "Beta"}));
+        renameThenLeave("Gamma");
+        EXPECT_EQ(Shown(d), (QStringList{"Beta", "Gamma"}));
+    });
+    EXPECT_EQ(Stored(), (QStringList{"Beta", "Gamma"}));
+}
