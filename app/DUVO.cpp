@@ -30,7 +30,6 @@
 #include "reports/RepairSheet.h"
 #include "reports/StatisticsDlg.h"
 
-#include <type_traits>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -38,6 +37,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <type_traits>
 
 namespace {
 const QString CollectionFiles = QStringLiteral("DUVO collections (*.db);;All files (*)");

@@ -110,6 +110,7 @@ void GameDlg::RemoveGame() {
 
 void GameDlg::SortByColumn(int column) {
     const QHeaderView& header = *TAB_game.horizontalHeader();
-    const bool again = header.sortIndicatorSection() == column && header.sortIndicatorOrder() == Qt::AscendingOrder;
+    const bool again =
+        header.sortIndicatorSection() == column && header.sortIndicatorOrder() == Qt::AscendingOrder;
     TAB_game.sortByColumn(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
 }

@@ -31,9 +31,12 @@ void LocationsDlg::SetUpGrid() {
 }
 
 void LocationsDlg::LocationsMenu() {
-    connect(TAB_locations.AddRowAction(kit::RowAction::Add, tr("Create")), &QAction::triggered, this, &LocationsDlg::CreateLocation);
-    connect(TAB_locations.AddRowAction(kit::RowAction::Edit, tr("Edit")), &QAction::triggered, this, &LocationsDlg::EditLocation);
-    connect(TAB_locations.AddRowAction(kit::RowAction::Remove, tr("Remove")), &QAction::triggered, this, &LocationsDlg::RemoveLocation);
+    connect(TAB_locations.AddRowAction(kit::RowAction::Add, tr("Create")), &QAction::triggered, this,
+            &LocationsDlg::CreateLocation);
+    connect(TAB_locations.AddRowAction(kit::RowAction::Edit, tr("Edit")), &QAction::triggered, this,
+            &LocationsDlg::EditLocation);
+    connect(TAB_locations.AddRowAction(kit::RowAction::Remove, tr("Remove")), &QAction::triggered, this,
+            &LocationsDlg::RemoveLocation);
 }
 
 void LocationsDlg::CreateLocation() {

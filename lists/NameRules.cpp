@@ -75,7 +75,8 @@ void RemoveUnlessUsed(kit::TableView& view, kit::SqlTableModel& model, const QSt
     const int row = view.CurrentRow();
     if (row < 0)
         return;
-    const std::optional<bool> used = FindsRow(model.Db(), select, {model.Key(row)}, Tr("Can't delete record."));
+    const std::optional<bool> used =
+        FindsRow(model.Db(), select, {model.Key(row)}, Tr("Can't delete record."));
     if (!used)
         return;
     if (*used) {

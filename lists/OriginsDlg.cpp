@@ -34,9 +34,12 @@ void OriginsDlg::SetUpGrid() {
 }
 
 void OriginsDlg::OriginsMenu() {
-    connect(TAB_origins.AddRowAction(kit::RowAction::Add, tr("Create")), &QAction::triggered, this, &OriginsDlg::CreateOrigin);
-    connect(TAB_origins.AddRowAction(kit::RowAction::Edit, tr("Edit")), &QAction::triggered, this, &OriginsDlg::EditOrigin);
-    connect(TAB_origins.AddRowAction(kit::RowAction::Remove, tr("Remove")), &QAction::triggered, this, &OriginsDlg::RemoveOrigin);
+    connect(TAB_origins.AddRowAction(kit::RowAction::Add, tr("Create")), &QAction::triggered, this,
+            &OriginsDlg::CreateOrigin);
+    connect(TAB_origins.AddRowAction(kit::RowAction::Edit, tr("Edit")), &QAction::triggered, this,
+            &OriginsDlg::EditOrigin);
+    connect(TAB_origins.AddRowAction(kit::RowAction::Remove, tr("Remove")), &QAction::triggered, this,
+            &OriginsDlg::RemoveOrigin);
 }
 
 void OriginsDlg::TabMovesFocus(OriginDlg& dlg) {

@@ -32,7 +32,8 @@ class ColorCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         auto* chooser = new kit::ColorPusher(parent);
         chooser->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
         connect(chooser, &kit::ColorPusher::colorChosen, this,
@@ -48,12 +49,15 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         model->setData(index, QVariant::fromValue(static_cast<kit::ColorPusher*>(editor)->GetData()));
     }
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
         editor->setGeometry(option.rect);
     }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        PaintColorCell(*painter, option.rect, kit::Value(StateColor(index.data(Qt::EditRole).value<kit::Value>())));
+        PaintColorCell(*painter, option.rect,
+                       kit::Value(StateColor(index.data(Qt::EditRole).value<kit::Value>())));
     }
 
 protected:

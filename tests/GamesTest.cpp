@@ -1,7 +1,7 @@
 #include "app/DUVO.h"
+#include "kit/ui/Bar.h"
 #include "kit/ui/DropList.h"
 #include "kit/ui/EditString.h"
-#include "kit/ui/Bar.h"
 #include "lists/GameDlg.h"
 #include "lists/LookupMAKERIDMAKER_NAME.h"
 #include "tests/support/Grids.h"

@@ -13,8 +13,8 @@
 #include "lists/OriginDlg.h"
 #include "lists/OriginsDlg.h"
 #include "lists/PcbStateDlg.h"
-#include "tests/support/Grids.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>

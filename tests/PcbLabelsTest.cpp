@@ -93,7 +93,8 @@ TEST_P(PcbLabelsTest, InsertRenameAndDeleteThroughTheStandardMenu) {
     WithWindow([&](const Window& w) {
         EXPECT_EQ(w.Shown(), GetParam().defaults);
         EXPECT_EQ(w.grid.model()->headerData(0, Qt::Horizontal).toString(), "Label");
-        EXPECT_EQ(tv::MenuItems(w.grid), (QStringList{"Insert record", "[x] Edit record", "[x] Delete record"}));
+        EXPECT_EQ(tv::MenuItems(w.grid),
+                  (QStringList{"Insert record", "[x] Edit record", "[x] Delete record"}));
         // Repeated and empty labels are welcome; a new row keeps its place at the end.
         w.Insert("Prototype");
         w.Insert("Prototype");

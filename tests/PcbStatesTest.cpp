@@ -51,8 +51,8 @@ protected:
             const QColor c = brush.value<QBrush>().color();
             return c.red() + 256 * c.green() + 65536 * c.blue();
         };
-        return kit::Value(kit::AttrText{at.data(kit::SqlTableModel::WholeTextRole).toString(), color(Qt::ForegroundRole),
-                                         color(Qt::BackgroundRole)});
+        return kit::Value(kit::AttrText{at.data(kit::SqlTableModel::WholeTextRole).toString(),
+                                        color(Qt::ForegroundRole), color(Qt::BackgroundRole)});
     }
     kit::EditString& LabelEdit() { return *dlg->findChild<kit::EditString*>("labelEdit"); }
     // The chooser of a row's "Background" (column 1) or "Text" (column 2) cell.
@@ -100,14 +100,13 @@ TEST_F(PcbStatesTest, ShowsTheDefaultStatesInTheirColours) {
     for (int r = 0; r < 8; ++r) {
         const auto& s = stored[r];
         const kit::AttrText colored{s[1].ToText(), s[2].ToInt(), s[3].ToInt()};
-        EXPECT_EQ((std::vector<kit::Value>{States().Key(r), Colored(r), States().Get(r, 0), States().Get(r, 1),
-                                           States().Get(r, 2)}),
+        EXPECT_EQ((std::vector<kit::Value>{States().Key(r), Colored(r), States().Get(r, 0),
+                                           States().Get(r, 1), States().Get(r, 2)}),
                   (std::vector<kit::Value>{s[0], colored, s[1], s[3], s[2]}));
         EXPECT_EQ(Chooser(r, 1).GetColor(), s[3].ToInt());
         EXPECT_EQ(Chooser(r, 2).GetColor(), s[2].ToInt());
     }
-    EXPECT_EQ(Colored(0),
-              kit::Value(kit::AttrText{"Fully working", 16777215, 32768}));
+    EXPECT_EQ(Colored(0), kit::Value(kit::AttrText{"Fully working", 16777215, 32768}));
     EXPECT_EQ(PixelAt(0, 0), Rgb(32768));    // the label on its own background
     EXPECT_EQ(PixelAt(0, 1), Rgb(32768));    // the background chooser
     EXPECT_EQ(PixelAt(0, 2), Rgb(16777215)); // the text chooser
@@ -125,8 +124,7 @@ TEST_F(PcbStatesTest, AColourChangeWritesOnlyThatColourUnlessAnotherWriterChange
     ASSERT_TRUE(Exec("update PCB_STATE set LABEL = 'x' where ID = ?", {id}));
     PickColor(1, 1, QColor(10, 20, 30));
     EXPECT_EQ(State(id.ToInt64()), (Table{{"x", 0, paper}}));
-    EXPECT_EQ(Colored(1),
-              kit::Value(kit::AttrText{"Working with things to be done", 0, paper}));
+    EXPECT_EQ(Colored(1), kit::Value(kit::AttrText{"Working with things to be done", 0, paper}));
 
     PickColor(1, 2, QColor(255, 255, 255));
     EXPECT_EQ(State(id.ToInt64()), (Table{{"x", 16777215, paper}}));
@@ -167,8 +165,7 @@ TEST_F(PcbStatesTest, LabelEditStoresTheTextExactlyAndShowsItInItsColours) {
         QTest::keyClick(&LabelEdit(), Qt::Key_Return);
         EXPECT_FALSE(Grid().IsEditing());
         EXPECT_EQ(State(id.ToInt64()), (Table{{label, 16777215, 16711808}})) << label.left(30).toStdString();
-        EXPECT_EQ(Colored(2),
-                  kit::Value(kit::AttrText{label, 16777215, 16711808}));
+        EXPECT_EQ(Colored(2), kit::Value(kit::AttrText{label, 16777215, 16711808}));
     }
 }
 
@@ -182,8 +179,7 @@ TEST_F(PcbStatesTest, TheEditorGetsThePlainLabelAndACancelShowsTheColoursAgain) 
     QTest::keyClicks(&LabelEdit(), " galore");
     QTest::keyClick(&LabelEdit(), Qt::Key_Escape);
     EXPECT_FALSE(Grid().IsEditing());
-    EXPECT_EQ(Colored(4),
-              kit::Value(kit::AttrText{"Difficulties", 16777215, 128}));
+    EXPECT_EQ(Colored(4), kit::Value(kit::AttrText{"Difficulties", 16777215, 128}));
     EXPECT_EQ(Scalar("select LABEL from PCB_STATE where ID = ?", {States().Key(4)}),
               kit::Value("Difficulties"));
 }

@@ -333,7 +333,8 @@ TEST_P(RecordListsTest, RefusedWritesSayWhatFailedAndWhy) {
     ui.OnWindow(Kind().editTitle, fillThenCancel);
     ui.Answer("The " + Kind().noun + " could not be changed.\n\nrefused", "OK");
     ASSERT_TRUE(Choose("Edit"));
-    EXPECT_EQ(tv::Value(Grid(), Grid().CurrentRow(), 0), kit::Value("good")); // the reload shows what is stored
+    EXPECT_EQ(tv::Value(Grid(), Grid().CurrentRow(), 0),
+              kit::Value("good")); // the reload shows what is stored
 
     Select(bad);
     ui.Answer("Delete " + Kind().noun + " ?", "&Yes");

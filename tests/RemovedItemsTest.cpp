@@ -1,12 +1,12 @@
 // Recently removed: a board removed with its log and pictures, or one entry of a log, comes
 // back whole, every column of every row exactly as it was.
+#include "db/RemovedItems.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "boards/RemovedDlg.h"
-#include "db/RemovedItems.h"
 #include "kit/ui/Bar.h"
-#include "tests/support/Grids.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QRegularExpression>

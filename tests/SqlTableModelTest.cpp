@@ -1,10 +1,10 @@
 // The list bound to one table: its model reads the table and writes each confirmed row; its view
 // edits a whole row in place, confirms it with Enter or by leaving it, cancels it with Escape.
 
+#include "kit/ui/SqlTableModel.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/EditString.h"
 #include "kit/ui/FieldDelegate.h"
-#include "kit/ui/SqlTableModel.h"
 #include "kit/ui/TableView.h"
 #include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
@@ -48,8 +48,8 @@ protected:
         model->AddColumn(A, "A", true);
         model->AddColumn(B, "B", true);
         model->SetOrderBy(A);
-        tester = std::make_unique<QAbstractItemModelTester>(model.get(),
-                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         view.setModel(model.get());
         for (int c = 0; c < 2; ++c)
             view.setItemDelegateForColumn(c, new kit::FieldDelegate(
@@ -267,10 +267,13 @@ TEST_F(SqlTableModelTest, SortsByShownTextInLanguageOrderStablyAndKeepsItThrough
 TEST_F(SqlTableModelTest, MenuItemsAnswerTheirKeysAndTheEditItemTheDoubleClick) {
     ASSERT_TRUE(model->Query());
     QStringList ran;
-    QObject::connect(view.AddRowAction(kit::RowAction::Other, "Open"), &QAction::triggered, [&] { ran << "open"; });
-    QObject::connect(view.AddRowAction(kit::RowAction::Remove, "Drop"), &QAction::triggered, [&] { ran << "drop"; });
+    QObject::connect(view.AddRowAction(kit::RowAction::Other, "Open"), &QAction::triggered,
+                     [&] { ran << "open"; });
+    QObject::connect(view.AddRowAction(kit::RowAction::Remove, "Drop"), &QAction::triggered,
+                     [&] { ran << "drop"; });
     int edited = 0;
-    QObject::connect(view.AddRowAction(kit::RowAction::Edit, "Change"), &QAction::triggered, [&] { ++edited; });
+    QObject::connect(view.AddRowAction(kit::RowAction::Edit, "Change"), &QAction::triggered,
+                     [&] { ++edited; });
     // Focus alone chooses nothing; the first arrow key goes to the first row.
     QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(&view, &focus);

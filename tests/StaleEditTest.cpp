@@ -4,8 +4,8 @@
 #include "boards/ActionDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
-#include "kit/ui/EditString.h"
 #include "kit/ui/Bar.h"
+#include "kit/ui/EditString.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
@@ -14,8 +14,8 @@
 #include "pictures/PictureFile.h"
 #include "pictures/PictureModel.h"
 #include "pictures/PictureStrip.h"
-#include "tests/support/Grids.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QBuffer>
@@ -102,12 +102,15 @@ protected:
                  ASSERT_TRUE(tv::SelectKey(grid, kit::Value(Type("Original"))));
                  ASSERT_TRUE(tv::Choose(grid, "Edit record"));
                  tv::EditorAt<kit::EditString>(dlg.TAB_labels, 0).setText(text);
-                 Open o{[&] {
-                            QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_labels, 0), Qt::Key_Return);
-                            return !grid.IsEditing();
-                        },
-                        [&] { QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_labels, 0), Qt::Key_Escape); },
-                        [&] { return tv::EditorAt<kit::EditString>(dlg.TAB_labels, 0).text(); }};
+                 Open o{
+                     [&] {
+                         QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_labels, 0), Qt::Key_Return);
+                         return !grid.IsEditing();
+                     },
+                     [&] {
+                         QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_labels, 0), Qt::Key_Escape);
+                     },
+                     [&] { return tv::EditorAt<kit::EditString>(dlg.TAB_labels, 0).text(); }};
                  inside(o);
              },
              Type("Original")},
@@ -123,8 +126,13 @@ protected:
                             QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_maker, 0), Qt::Key_Return);
                             return !grid.IsEditing();
                         },
-                        [&] { QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_maker, 0), Qt::Key_Escape); },
-                        [&] { return grid.IsEditing() ? tv::EditorAt<kit::EditString>(dlg.TAB_maker, 0).text() : QString(); }};
+                        [&] {
+                            QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_maker, 0), Qt::Key_Escape);
+                        },
+                        [&] {
+                            return grid.IsEditing() ? tv::EditorAt<kit::EditString>(dlg.TAB_maker, 0).text()
+                                                    : QString();
+                        }};
                  inside(o);
              },
              konami},
@@ -139,8 +147,13 @@ protected:
                             QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_game, 1), Qt::Key_Return);
                             return !grid.IsEditing();
                         },
-                        [&] { QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_game, 1), Qt::Key_Escape); },
-                        [&] { return grid.IsEditing() ? tv::EditorAt<kit::EditString>(dlg.TAB_game, 1).text() : QString(); }};
+                        [&] {
+                            QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_game, 1), Qt::Key_Escape);
+                        },
+                        [&] {
+                            return grid.IsEditing() ? tv::EditorAt<kit::EditString>(dlg.TAB_game, 1).text()
+                                                    : QString();
+                        }};
                  inside(o);
              },
              ghosts},

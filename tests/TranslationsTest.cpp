@@ -1,6 +1,7 @@
 // Every text a window made from a form shows is in the translation file, in that window's context:
 // a text added without running lupdate (the update_translations target) would stay untranslatable.
 #include "boards/ActionDlg.h"
+#include "boards/RemovedDlg.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
@@ -79,11 +80,16 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
     const QSet<QString> sources = SourceTexts(QStringLiteral(DUVO_TS_FILE));
     ASSERT_FALSE(sources.isEmpty());
     const std::vector<std::function<std::unique_ptr<QDialog>()>> windows{
-        [&] { return std::make_unique<MakerDlg>(session); },     [&] { return std::make_unique<GameDlg>(session); },
-        [&] { return std::make_unique<LocationsDlg>(session); }, [] { return std::make_unique<LocationDlg>(); },
-        [&] { return std::make_unique<OriginsDlg>(session); },   [] { return std::make_unique<OriginDlg>(); },
-        [&] { return std::make_unique<PcbTypeDlg>(session); },   [&] { return std::make_unique<PcbFaultDlg>(session); },
+        [&] { return std::make_unique<MakerDlg>(session); },
+        [&] { return std::make_unique<GameDlg>(session); },
+        [&] { return std::make_unique<LocationsDlg>(session); },
+        [] { return std::make_unique<LocationDlg>(); },
+        [&] { return std::make_unique<OriginsDlg>(session); },
+        [] { return std::make_unique<OriginDlg>(); },
+        [&] { return std::make_unique<PcbTypeDlg>(session); },
+        [&] { return std::make_unique<PcbFaultDlg>(session); },
         [&] { return std::make_unique<PcbStateDlg>(session); },
+        [&] { return std::make_unique<RemovedDlg>(session); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Action, 1); },
     };

@@ -3,9 +3,9 @@
 #include "boards/ActionDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
-#include "kit/ui/EditString.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/EditDate.h"
+#include "kit/ui/EditString.h"
 #include "kit/ui/EditTime.h"
 #include "kit/ui/Seam.h"
 #include "lists/LocationDlg.h"
@@ -14,8 +14,8 @@
 #include "lists/OriginsDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
-#include "tests/support/Grids.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QTest>

@@ -8,7 +8,8 @@
 
 namespace kit {
 
-FieldDelegate::FieldDelegate(Maker make, QObject* parent) : QStyledItemDelegate(parent), make_(std::move(make)) {}
+FieldDelegate::FieldDelegate(Maker make, QObject* parent)
+    : QStyledItemDelegate(parent), make_(std::move(make)) {}
 
 QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
     QWidget* editor = make_ ? make_(parent) : nullptr;

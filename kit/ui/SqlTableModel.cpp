@@ -23,7 +23,8 @@ bool SameValue(const Value& a, const Value& b) {
 
 } // namespace
 
-SqlTableModel::SqlTableModel(Session& session, QObject* parent) : QAbstractTableModel(parent), session_(session) {}
+SqlTableModel::SqlTableModel(Session& session, QObject* parent)
+    : QAbstractTableModel(parent), session_(session) {}
 
 SqlTableModel::~SqlTableModel() = default;
 

@@ -78,12 +78,6 @@ QAction* TableView::AddRowAction(RowAction kind, const QString& text) {
     return action;
 }
 
-void TableView::ClearRowActions() {
-    for (QAction* a : actions())
-        delete a;
-    needRow_.clear();
-}
-
 void TableView::UpdateActions() {
     const bool row = CurrentRow() >= 0;
     for (QAction* a : std::as_const(needRow_))
@@ -157,8 +151,9 @@ void TableView::FitColumns() {
     for (int i = 0; i < n; ++i) {
         if (isColumnHidden(i))
             continue;
-        const int size = i == last ? total - x
-                                   : static_cast<int>(std::lround(total * weights[static_cast<size_t>(i)] / sum));
+        const int size = i == last
+                             ? total - x
+                             : static_cast<int>(std::lround(total * weights[static_cast<size_t>(i)] / sum));
         horizontalHeader()->resizeSection(i, std::max(size, 8));
         x += size;
     }
@@ -314,8 +309,10 @@ void TableView::reset() {
 void TableView::setSelectionModel(QItemSelectionModel* selectionModel) {
     QTableView::setSelectionModel(selectionModel);
     if (selectionModel && model()) {
-        disconnect(selectionModel, &QItemSelectionModel::currentRowChanged, model(), &QAbstractItemModel::submit);
-        disconnect(selectionModel, SIGNAL(currentRowChanged(QModelIndex,QModelIndex)), model(), SLOT(submit()));
+        disconnect(selectionModel, &QItemSelectionModel::currentRowChanged, model(),
+                   &QAbstractItemModel::submit);
+        disconnect(selectionModel, SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), model(),
+                   SLOT(submit()));
     }
 }
 

@@ -12,7 +12,6 @@ class QMenu;
 
 namespace kit {
 
-
 // The table view every list of DUVO uses: whole rows chosen one at a time, one line per row, the
 // columns sharing the width in proportions the user may drag. Its context menu is the view's
 // QActions, whose keys work while the view has the focus and show beside them in the menu; the
@@ -30,7 +29,6 @@ public:
 
     // A context-menu item, in the order added; connect its triggered() signal.
     QAction* AddRowAction(RowAction kind, const QString& text);
-    void ClearRowActions();
     QMenu& ContextMenu() const { return *menu_; }
     // Greys the items that need a row while there is none (the view does it on every change).
     void UpdateActions();

@@ -60,7 +60,8 @@ kit::Value Value(const QTableView& view, int row, int column) {
 }
 
 std::vector<kit::Value> Row(const QTableView& view, int row) {
-    std::vector<kit::Value> out{view.model()->index(row, 0).data(kit::SqlTableModel::KeyRole).value<kit::Value>()};
+    std::vector<kit::Value> out{
+        view.model()->index(row, 0).data(kit::SqlTableModel::KeyRole).value<kit::Value>()};
     for (int c = 0; c < view.model()->columnCount(); ++c)
         out.push_back(Value(view, row, c));
     return out;

@@ -7,8 +7,8 @@
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
-#include "kit/ui/EditString.h"
 #include "kit/ui/DropList.h"
+#include "kit/ui/EditString.h"
 #include "kit/ui/TableView.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
@@ -287,7 +287,8 @@ WriteAttempt ColourAttempt(const std::string& name, int column, const char* stor
                 w2.findChild<QAbstractButton*>(QStringLiteral("ok"))->click();
             });
             kit::TableView& grid = dlg.TAB_pcbStateArray;
-            auto* chooser = dynamic_cast<kit::ColorPusher*>(grid.indexWidget(grid.model()->index(row, column)));
+            auto* chooser =
+                dynamic_cast<kit::ColorPusher*>(grid.indexWidget(grid.model()->index(row, column)));
             ASSERT_NE(chooser, nullptr);
             QTest::mouseClick(chooser, Qt::LeftButton);
             attempted = true;
