@@ -58,7 +58,7 @@ void GameDlg::FillMakerList() {
     // The makers read before a failure are offered all the same: a game keeps its maker's id
     // whether the list names it or not.
     if (sql.WasError())
-        kit::PromptReadFailure(session_);
+        kit::PromptReadFailure(session_, kit::Unread::Makers);
 }
 
 void GameDlg::SetUpGrid() {

@@ -21,7 +21,7 @@ bool RecordList::Load(kit::SqlCtrls& binding, const kit::Value& key) const {
     if (binding.Load(session_, table_, ID, key))
         return true;
     if (binding.WasReadError())
-        kit::PromptReadFailure(session_);
+        kit::PromptReadFailure(session_, kit::Unread::Record);
     return false;
 }
 
