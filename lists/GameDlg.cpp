@@ -42,7 +42,6 @@ GameDlg::GameDlg(kit::Session& session, QWidget* parent)
     // order last chosen.
     connect(&games, &kit::SqlTableModel::rowSettled, this, &GameDlg::Load);
     Load();
-    TAB_game.sortByColumn(1, Qt::AscendingOrder);
 }
 
 GameDlg::~GameDlg() {
@@ -85,7 +84,9 @@ void GameDlg::SetUpGrid() {
                                                  return edit;
                                              },
                                              &TAB_game));
-    // A click on a heading sorts by that column; the same heading again reverses the order.
+    // A click on a heading sorts by that column; the same heading again reverses the order. The
+    // list opens by game name, and keeps the order last chosen through every reload.
+    TAB_game.horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
     TAB_game.setSortingEnabled(true);
 }
 
