@@ -1,6 +1,7 @@
 // Each Designer form compiled once here, so that a form that no longer matches its widgets stops
 // the build of the forms themselves rather than of a window.
 #include "ui_ActionLayout.h"
+#include "ui_DUVOLayout.h"
 #include "ui_GamesLayout.h"
 #include "ui_ImportLayout.h"
 #include "ui_LabelPreviewLayout.h"
@@ -13,4 +14,5 @@
 #include "ui_PcbLayout.h"
 #include "ui_PcbStatesLayout.h"
 #include "ui_PcbTypesLayout.h"
+#include "ui_RemovedLayout.h"
 #include "ui_StatisticsLayout.h"
