@@ -3,7 +3,7 @@
 // operation runs pair by pair with a reference program (EndToEndRef) doing the plain thing with Qt
 // and SQLite, and the table gives the medians, the median of the pairs' ratios and its spread.
 //   EndToEndBench [--quick] [--sizes=10000,100000,1000000] [--make-data]
-// (--make-data only makes the sample collections of those sizes; a million takes a few minutes.)
+// (DUVO_E2E_ONLY=list,export,statistics,first-start only those parts; --make-data only makes the sample collections of those sizes; a million takes a few minutes.)
 #include "bench/BenchData.h"
 
 #include <QCoreApplication>
@@ -31,6 +31,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr int kStartTimeout = 60000; // ms for a program's first window
 
 double MsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -92,6 +93,16 @@ struct XScreen {
             XTestFakeKeyEvent(display, shiftCode, False, 0);
         if (mod)
             XTestFakeKeyEvent(display, mod, False, 0);
+        XFlush(display);
+    }
+    // A click at (x, y) of `window`'s inside.
+    void Click(Window window, int x, int y) const {
+        Window child = 0;
+        int sx = 0, sy = 0;
+        XTranslateCoordinates(display, window, root, x, y, &sx, &sy, &child);
+        XTestFakeMotionEvent(display, -1, sx, sy, 0);
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XTestFakeButtonEvent(display, 1, False, 0);
         XFlush(display);
     }
     void Type(const QString& text) const {
@@ -227,7 +238,7 @@ void Report(const Figures& f) {
     std::string goal = f.goal;
     if (f.met && !goal.empty())
         goal = std::string(f.met(ms, r) ? "met" : "MISSED") + " (" + goal + ")";
-    if (f.reference.empty())
+    if (f.reference.empty() || f.ref.empty())
         std::printf("| %-52s | %8.1f | %-34s | %8s | %7s | %7s | %2zu | %s |\n", f.what.c_str(), ms, "", "", "", "",
                     f.op.size(), goal.c_str());
     else
@@ -264,7 +275,7 @@ public:
         const auto t = Clock::now();
         process_.start(exe, args);
         process_.waitForStarted();
-        settled_ = screen.Settle(t, std::move(before), 300, 60000, false, &shown_);
+        settled_ = screen.Settle(t, std::move(before), 300, kStartTimeout, false, &shown_);
         started_ = settled_ >= 0;
         // The checks the program runs behind its first window are not the operations' doing.
         QThread::msleep(static_cast<unsigned long>(settleMs));
@@ -373,6 +384,12 @@ std::vector<int> Sizes(const char* list) {
     return out;
 }
 
+// DUVO_E2E_ONLY=list,export,statistics,first-start measures only those.
+bool Wanted(const char* part) {
+    const QByteArray only = qgetenv("DUVO_E2E_ONLY");
+    return only.isEmpty() || only.split(',').contains(QByteArray(part));
+}
+
 QString Source(int boards) {
     return boards == 1000000 ? MillionBoards() : SampleDatabase(boards);
 }
@@ -470,7 +487,7 @@ int main(int argc, char** argv) {
             peak.goal = "<= 0.7x", peak.met = [](double, double r) { return r <= 0.7; };
             firstStart.goal = "<= 200 ms", firstStart.met = [](double ms, double) { return ms <= 200; };
         }
-        for (int rep = 0; rep < reps; ++rep) {
+        for (int rep = 0; rep < (Wanted("list") ? reps : 0); ++rep) {
             auto duvo = [&] {
                 Program p(s, exe, {}, display, settle);
                 if (!p.Started())
@@ -514,17 +531,25 @@ int main(int argc, char** argv) {
             }
         }
         const int fewer = std::max(million ? 2 : 3, reps / 2);
-        for (int rep = 0; rep < fewer; ++rep) {
+        for (int rep = 0; rep < (Wanted("export") ? fewer : 0); ++rep) {
             const QString out = QDir(folder).filePath(QStringLiteral("out.csv"));
             auto duvo = [&] {
                 QFile::remove(out);
                 Program p(s, exe, {}, display, settle);
                 if (!p.Started())
                     return;
-                s.Key(XK_f, XK_Alt_L); // the File menu
+                // The File menu, by a click on its title (Alt+F is the home's search field).
+                const Window main = s.Find("DUVO");
+                if (!main)
+                    return;
+                s.Click(main, 18, 9);
                 s.Quiet();
+                s.Shot(QStringLiteral("duvo-file-menu"));
                 s.Key(XK_p); // "Export boards as CSV…": the file dialog
                 s.Quiet(400);
+                // Back to the pointer's old place, where the keys go.
+                XTestFakeMotionEvent(s.display, -1, 150, 100, 0);
+                XFlush(s.display);
                 s.Key(XK_a, XK_Control_L);
                 s.Type(out);
                 s.Quiet(200);
@@ -550,7 +575,7 @@ int main(int argc, char** argv) {
                 duvo();
             }
         }
-        for (int rep = 0; rep < fewer; ++rep) {
+        for (int rep = 0; rep < (Wanted("statistics") ? fewer : 0); ++rep) {
             Program p(s, exe, {}, display, settle);
             if (!p.Started())
                 continue;
@@ -559,14 +584,23 @@ int main(int argc, char** argv) {
             statsFilled.op.push_back(t.filled);
             statsInput.op.push_back(t.slowest);
         }
-        for (int rep = 0; rep < fewer; ++rep) {
+        for (int rep = 0; rep < (Wanted("first-start") ? fewer : 0); ++rep) {
             QFile::remove(db);
             QFile::copy(source, db);
             if (!AsOlderFile(db))
                 break;
+            bool shown = false;
             {
                 Program p(s, exe, {}, display, million ? 15000 : settle);
-                firstStart.op.push_back(p.Shown());
+                s.Shot(QStringLiteral("duvo-first-start"));
+                shown = p.Shown() >= 0;
+                firstStart.op.push_back(shown ? p.Shown() : kStartTimeout);
+            }
+            if (!shown) {
+                // Nothing within the time allowed: the index was not built either, and a later
+                // start would wait the same.
+                firstStart.what += " (no window within 60 s)";
+                break;
             }
             Program later(s, exe, {}, display, settle);
             firstStart.ref.push_back(later.Shown());
