@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTimer>
 #include <functional>
 #include <chrono>
@@ -116,6 +118,20 @@ void ListPrintOf(int boards, bool fromCopy) {
     run("page by page", [&] {
         return ListPrint::OfGrid(*shown.view, shown.title, shown.filters, shown.count, shown.state);
     });
+    // The print preview, as "Print list…" opens it: Qt's preview records every page to show it.
+    {
+        const ListPrint print = ListPrint::OfGrid(*shown.view, shown.title, shown.filters, shown.count, shown.state);
+        ResetPeak();
+        const double before = Status("VmRSS:");
+        const auto t = Clock::now();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(print.PageLayout());
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) { print.Print(*p); });
+        preview.updatePreview();
+        std::printf("list print preview, %d boards: %d pages, %.0f ms; peak memory +%.1f MiB\n", boards,
+                    preview.pageCount(), Ms(t), Status("VmHWM:") - before);
+    }
     if (fromCopy)
         run("from a copy", [&] { return ListPrint(ShownTable::Of(*shown.view), shown.title, shown.filters, shown.count); });
 }

@@ -514,7 +514,8 @@ int RepairSheet::Print(QPagedPaintDevice& printer) const {
     font.setPointSizeF(9);
     QPainter p(&printer);
     p.scale(scale, scale);
-    for (int i = 0; i < pages; ++i) {
+    const int painted = PagesToPaint(printer, pages);
+    for (int i = 0; i < painted; ++i) {
         if (i > 0)
             printer.newPage();
         const Span& span = spans[static_cast<size_t>(i)];

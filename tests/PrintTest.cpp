@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
@@ -287,6 +288,42 @@ TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
     });
     dlg.BTN_Sheet.click();
     EXPECT_TRUE(PdfText(Pdf("saved.pdf")).contains("Capcom - Strider"));
+}
+
+// A long document is previewed by its first pages (the preview keeps each page it shows), and
+// says so; the PDF saved from there has every page.
+TEST_F(PrintTest, ThePreviewOfALongSheetShowsItsFirstPagesAndSavesThemAll) {
+    DUVO main;
+    const int64_t id = Board();
+    for (int e = 1; e <= 200; ++e)
+        AddEntry(id, 0, QString("2020-01-01 10:%1:00").arg(e % 60, 2, 10, QChar('0')),
+                 QString("Entry %1, with words enough to take a line or more of the sheet.").arg(e));
+    const int before = PreviewPageLimit();
+    SetPreviewPageLimit(2);
+    PcbDlg dlg;
+    ASSERT_TRUE(dlg.PrepareExisting(id));
+    ScriptedUi ui;
+    ui.OnDialog("Repair sheet", [&](QDialog& preview) {
+        auto* widget = preview.findChild<QPrintPreviewWidget*>();
+        auto* note = preview.findChild<QLabel*>("previewNote");
+        EXPECT_NE(widget, nullptr);
+        EXPECT_NE(note, nullptr);
+        if (widget && note) {
+            widget->updatePreview();
+            EXPECT_EQ(widget->pageCount(), 2);
+            EXPECT_FALSE(note->isHidden());
+            EXPECT_TRUE(note->text().startsWith("The preview shows the first 2 of the ")) << note->text().toStdString();
+        }
+        ui.ChooseFile("Save as PDF", Pdf("long.pdf"));
+        if (auto* save = preview.findChild<QAction*>("savePdf"))
+            save->trigger();
+        return int(QDialog::Rejected);
+    });
+    dlg.BTN_Sheet.click();
+    SetPreviewPageLimit(before);
+    const int pages = PdfPages(Pdf("long.pdf"));
+    EXPECT_GE(pages, 4);
+    EXPECT_TRUE(PdfText(Pdf("long.pdf"), pages).contains(QString("Page %1 of %1").arg(pages)));
 }
 
 // "Print list…": the list with its filters, columns, order and count, every row on some page.

@@ -110,6 +110,125 @@
     </message>
 </context>
 <context>
+    <name>HomeView</name>
+    <message>
+        <source>Find a board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A tag, a game, a word of the repair log… (Ctrl+F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find a board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Since</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the &amp;bench</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Recently changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Counts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welcome to DUVO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection has no boards yet. Add your first board, bring the boards of a spreadsheet saved as CSV, or open the PCB list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add a board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import boards from CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open the PCB list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection could not be read: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the &amp;bench: no action waiting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the &amp;bench: %1 with an action not finished</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 boards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 board in all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 boards in all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No state</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens the PCB list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens the PCB list of the boards in this state</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 board never tested</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 boards never tested</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LabelsDlg</name>
     <message>
         <source>Label</source>
@@ -435,6 +554,13 @@
     </message>
 </context>
 <context>
+    <name>PcbsDlg</name>
+    <message>
+        <source>No boards yet — New… adds one, File, Import boards from CSV… brings a spreadsheet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PrintPreview</name>
     <message>
         <source>&amp;Print…</source>
@@ -442,6 +568,10 @@
     </message>
     <message>
         <source>&amp;Save as PDF…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The preview shows the first %1 of the %2 pages; printing and saving as PDF give every page.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
