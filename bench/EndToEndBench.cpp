@@ -414,13 +414,25 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const QString display = QStringLiteral(":87");
+    // A display of its own: the first number no other X server holds.
+    QString display;
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
-    if (!xvfb.waitForStarted()) {
-        std::printf("Xvfb could not be started (apt-get install xvfb)\n");
+    for (int n = 87; n < 140 && display.isEmpty(); ++n) {
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+                                            QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp")});
+        if (!xvfb.waitForStarted()) {
+            std::printf("Xvfb could not be started (apt-get install xvfb)\n");
+            return 1;
+        }
+        // One that finds the number taken after all ends at once.
+        if (!xvfb.waitForFinished(500))
+            display = QStringLiteral(":%1").arg(n);
+    }
+    if (display.isEmpty()) {
+        std::printf("no free X display\n");
         return 1;
     }
     XScreen s;
@@ -530,6 +542,9 @@ int main(int argc, char** argv) {
                 duvo();
             }
         }
+        if (Wanted("list"))
+            for (const Figures* f : {&open, &first, &next, &peak})
+                Report(*f);
         const int fewer = std::max(million ? 2 : 3, reps / 2);
         for (int rep = 0; rep < (Wanted("export") ? fewer : 0); ++rep) {
             const QString out = QDir(folder).filePath(QStringLiteral("out.csv"));
@@ -575,6 +590,9 @@ int main(int argc, char** argv) {
                 duvo();
             }
         }
+        if (Wanted("export"))
+            for (const Figures* f : {&exported, &exportPeak})
+                Report(*f);
         for (int rep = 0; rep < (Wanted("statistics") ? fewer : 0); ++rep) {
             Program p(s, exe, {}, display, settle);
             if (!p.Started())
@@ -584,6 +602,9 @@ int main(int argc, char** argv) {
             statsFilled.op.push_back(t.filled);
             statsInput.op.push_back(t.slowest);
         }
+        if (Wanted("statistics"))
+            for (const Figures* f : {&statsShown, &statsFilled, &statsInput})
+                Report(*f);
         for (int rep = 0; rep < (Wanted("first-start") ? fewer : 0); ++rep) {
             QFile::remove(db);
             QFile::copy(source, db);
@@ -605,9 +626,8 @@ int main(int argc, char** argv) {
             Program later(s, exe, {}, display, settle);
             firstStart.ref.push_back(later.Shown());
         }
-        for (const Figures* f : {&open, &first, &next, &peak, &exported, &exportPeak, &statsShown, &statsFilled,
-                                 &statsInput, &firstStart})
-            Report(*f);
+        if (Wanted("first-start"))
+            Report(firstStart);
         QDir(folder).removeRecursively();
     }
     XCloseDisplay(s.display);
