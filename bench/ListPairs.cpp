@@ -407,7 +407,7 @@ void Editor(int reps) {
     auto open = [](kit::Session& s, int64_t id) {
         kit::Session::SetDefault(&s);
         const double ms = Timed([&] {
-            PcbDlg dlg;
+            PcbDlg dlg(kit::Session::Current());
             dlg.PrepareExisting(id);
             dlg.show();
             Paint();
@@ -453,7 +453,7 @@ struct Started {
         session.Open(QString::fromLocal8Bit(path));
         kit::Session::SetDefault(&session);
         UpgradeSchema(session);
-        main = std::make_unique<DUVO>();
+        main = std::make_unique<DUVO>(session);
         main->show();
         Paint();
     }

@@ -65,7 +65,7 @@ void Statistics(int boards) {
     const double inRow = Ms(t);
 
     t = Clock::now();
-    StatisticsDlg dlg(today);
+    StatisticsDlg dlg(kit::Session::Current(), today);
     dlg.show();
     QApplication::processEvents();
     const double shown = Ms(t);
@@ -176,7 +176,9 @@ void RepairSheetOf(int entries) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    DUVO main; // the date format, the report hooks
+    kit::Session none; // the windows here open their own
+    none.Open(QStringLiteral(":memory:"));
+    DUVO main(none); // the date format, the report hooks
     for (int entries : {1000, 20000})
         RepairSheetOf(entries);
     if (argc > 1 && std::strcmp(argv[1], "--sheet") == 0)

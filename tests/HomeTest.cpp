@@ -6,9 +6,11 @@
 #include "kit/ui/Colors.h"
 #include "sample/SampleCollection.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,7 +67,7 @@ protected:
 };
 
 TEST_F(HomeSampleTest, TheBenchIsEveryBoardWithAnOpenAction) {
-    DUVO main;
+    DUVO main(session);
     const HomeView& home = main.Home();
     EXPECT_FALSE(home.IsWelcome());
     EXPECT_FALSE(home.Problem().isVisible());
@@ -95,7 +97,7 @@ TEST_F(HomeSampleTest, TheBenchIsEveryBoardWithAnOpenAction) {
 }
 
 TEST_F(HomeSampleTest, RecentlyChangedAndCountsMatchTheTables) {
-    DUVO main;
+    DUVO main(session);
     const HomeView& home = main.Home();
     // A board's change date: the newest of its log entries, its test date and its pictures.
     const auto expected = Rows(
@@ -131,7 +133,7 @@ TEST_F(HomeSampleTest, RecentlyChangedAndCountsMatchTheTables) {
 class HomeTest : public BoardsFixture {};
 
 TEST_F(HomeTest, AnEmptyCollectionIsWelcomedAndItsButtonsStart) {
-    DUVO main;
+    DUVO main(session);
     HomeView& home = main.Home();
     ASSERT_TRUE(home.IsWelcome());
     EXPECT_EQ(home.WelcomeButton(HomeView::AddABoard).text(), "&Add a board");
@@ -150,7 +152,7 @@ TEST_F(HomeTest, AnEmptyCollectionIsWelcomedAndItsButtonsStart) {
     home.WelcomeButton(HomeView::ImportCsv).click();
     EXPECT_TRUE(home.IsWelcome());
 
-    ui.OnWindow("New PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("New PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
         Choose(pcb.DL_Game, "Konami - Gradius");
         pcb.ok.click();
@@ -173,13 +175,13 @@ TEST_F(HomeTest, TheBenchOpensItsBoardsAndFollowsTheirChanges) {
     const int64_t open = AddEntry(a, 1, "2024-01-02 10:00:00", "replace the amp");
     AddEntry(b, 0, "2024-02-01 10:00:00", "dead");
     AddEntry(b, 1, "2024-02-02 10:00:00", "check the 5 V");
-    DUVO main;
+    DUVO main(session);
     main.show();
     QTableWidget& bench = main.Home().Bench();
     ASSERT_EQ(Boards(bench), (std::vector<int64_t>{b, a}));
 
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [&](QDialog& w) {
         EXPECT_EQ(static_cast<PcbDlg&>(w).ES_Tag.text(), "G1");
         static_cast<PcbDlg&>(w).cancel.click();
     });
@@ -187,7 +189,7 @@ TEST_F(HomeTest, TheBenchOpensItsBoardsAndFollowsTheirChanges) {
     QTest::mouseDClick(bench.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_FALSE(ui.Pending());
 
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [&](QDialog& w) {
         EXPECT_EQ(static_cast<PcbDlg&>(w).ES_Tag.text(), "S1");
         // The action is finished meanwhile, as the entry editor would store it.
         EXPECT_TRUE(Exec("update PCB_ACTION set FINISHED = '1' where ID = ?", {open}));
@@ -205,7 +207,7 @@ TEST_F(HomeTest, FindABoardOpensTheTaggedBoardOrSearchesTheList) {
     AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "twice");
     AddBoard(outrun, Type("Bootleg"), State("Dead"), attic, "twice");
     const int64_t scanned = AddBoard(outrun, Type("Original"), State("Fully working"), attic, "OR-1");
-    DUVO main;
+    DUVO main(session);
     main.show();
     main.activateWindow();
     HomeView& home = main.Home();
@@ -213,7 +215,7 @@ TEST_F(HomeTest, FindABoardOpensTheTaggedBoardOrSearchesTheList) {
 
     ScriptedUi ui;
     // A scanner types the tag and Enter: the board opens at once, the field is ready for the next.
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [&](QDialog& w) {
         EXPECT_EQ(static_cast<PcbDlg&>(w).E_PcbId.GetData().ToInt64(), scanned);
         static_cast<PcbDlg&>(w).cancel.click();
     });
@@ -246,7 +248,7 @@ TEST_F(HomeTest, AStatesCountOpensTheListFilteredToIt) {
     AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "G1");
     AddBoard(outrun, Type("Bootleg"), State("Fully working"), attic, "O1");
     AddBoard(outrun, Type("Bootleg"), 0, attic, "O2");
-    DUVO main;
+    DUVO main(session);
     QStringList shown;
     for (const QPushButton* b : main.Home().StateButtons())
         shown << b->text();
@@ -262,10 +264,27 @@ TEST_F(HomeTest, AStatesCountOpensTheListFilteredToIt) {
     EXPECT_FALSE(ui.Pending());
 }
 
+// What a window opened from the menus changed shows in the home once it has closed.
+TEST_F(HomeTest, TheHomeShowsWhatAMenusWindowChanged) {
+    AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
+    DUVO main(session);
+    ASSERT_EQ(main.Home().StateButtons().size(), 1u);
+    EXPECT_EQ(main.Home().StateButtons()[0]->text(), "Dead: 1");
+    ScriptedUi ui;
+    ui.OnWindow("PCB State", [&](QDialog& w) {
+        ASSERT_TRUE(Exec("update PCB_STATE set LABEL = 'Beyond repair' where ID = ?", {State("Dead")}));
+        w.findChild<QAbstractButton*>("BTN_Close")->click();
+    });
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"Options", "Default values", "PCB States"}));
+    EXPECT_FALSE(ui.Pending());
+    ASSERT_EQ(main.Home().StateButtons().size(), 1u);
+    EXPECT_EQ(main.Home().StateButtons()[0]->text(), "Beyond repair: 1");
+}
+
 // Ctrl+F from anywhere in the main window goes to the field, as in the PCB list.
 TEST_F(HomeTest, CtrlFGoesToFindABoard) {
     AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
-    DUVO main;
+    DUVO main(session);
     main.show();
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -278,7 +297,7 @@ TEST_F(HomeTest, CtrlFGoesToFindABoard) {
 // leaves the session's error as it was.
 TEST_F(HomeTest, ADamagedFileIsToldInTheWindow) {
     AddBoardsAndDamageThem();
-    DUVO main;
+    DUVO main(session);
     EXPECT_FALSE(main.Home().Problem().isHidden());
     EXPECT_EQ(main.Home().Problem().text(),
               "The collection could not be read: database disk image is malformed");

@@ -17,6 +17,7 @@
 #include "lists/OriginsDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/WriteAttempts.h"
@@ -137,7 +138,7 @@ protected:
         BoardsFixture::SetUp();
         schema = Rows("select type, name, tbl_name, sql from sqlite_master order by name");
         before = DumpAll();
-        main = std::make_unique<DUVO>();
+        main = std::make_unique<DUVO>(session);
     }
     static void Fill(QLineEdit& edit, const QString& s) {
         if (MustPaste(s)) {
@@ -175,7 +176,7 @@ protected:
             script(w);
             w.findChild<QAbstractButton*>(QStringLiteral("BTN_Close"))->click();
         });
-        ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main->MainMenu(b); }, path));
+        ASSERT_TRUE(ChooseMenuItem(main->Menu(), path));
         EXPECT_FALSE(ui.Pending());
     }
 
@@ -318,7 +319,7 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
         EXPECT_GE(list.DL_State.findText(s), 0);
         ASSERT_NE(list.Faults().Find(label["PCB_FAULT"]), nullptr);
         EXPECT_TRUE(Same(Drawn(*list.Faults().Find(label["PCB_FAULT"])), s));
-        ui.OnWindow("New PCB", [&](kit::TopWindow& e) {
+        ui.OnWindow("New PCB", [&](QDialog& e) {
             auto& pcb = dynamic_cast<PcbDlg&>(e);
             Choose(pcb.DL_Game, game);
             Choose(pcb.DL_Type, s);
@@ -334,10 +335,10 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
             Fill(dynamic_cast<ActionDlg&>(e).DE_Comment, s);
             dynamic_cast<ActionDlg&>(e).ok.click();
         });
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
+        ui.OnWindow("Edit PCB", [&](QDialog& e) {
             auto& pcb = dynamic_cast<PcbDlg&>(e);
             expectShown(pcb);
-            kit::TreeCtrl& tree = pcb.TC_AnalysisAction;
+            RepairLogTree& tree = pcb.Tree();
             ASSERT_EQ(tree.GetNodeCount(), 2);
             // The tree shows one line of at most 300 characters; the editor shows it all.
             EXPECT_TRUE(Same(tree.GetText(1), s.size() > 300 ? s.left(300) + QChar(0x2026) : s));
@@ -357,7 +358,7 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
         for (int c = 1; c < 4; ++c)
             EXPECT_TRUE(Same(list.TAB_pcbs.GetShownText(row, c), s)) << c;
         // Opened again from the list, the editor shows what was stored.
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
+        ui.OnWindow("Edit PCB", [&](QDialog& e) {
             expectShown(dynamic_cast<PcbDlg&>(e));
             dynamic_cast<PcbDlg&>(e).cancel.click();
         });
@@ -406,7 +407,7 @@ TEST_F(StoredNulTest, EveryWindowShowsTextsWithANulAndEveryOtherRow) {
           "update PCB_ACTION set COMMENTARY = COMMENTARY || ? where COMMENTARY = 'Reflow'"})
         ASSERT_TRUE(Exec(update, {nul})) << update;
     ASSERT_EQ(Scalar("select count(*) from PCB_ACTION where instr(COMMENTARY, char(0)) > 0"), kit::Value(1));
-    DUVO main;
+    DUVO main(session);
     RecordingUi ui;
     for (const WindowView& view : Views()) {
         const QStringList shown = Shown(view, main, ui);
@@ -415,7 +416,7 @@ TEST_F(StoredNulTest, EveryWindowShowsTextsWithANulAndEveryOtherRow) {
     }
     ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
         auto& list = dynamic_cast<PcbsDlg&>(w);
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
+        ui.OnWindow("Edit PCB", [&](QDialog& e) {
             auto& pcb = dynamic_cast<PcbDlg&>(e);
             EXPECT_EQ(pcb.DL_State.currentText(), "Dead" + nul);
             EXPECT_EQ(pcb.DL_Game.currentText(), "Sega" + nul + " - Out Run" + nul);
@@ -425,8 +426,8 @@ TEST_F(StoredNulTest, EveryWindowShowsTextsWithANulAndEveryOtherRow) {
         });
         ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value("Doomed" + nul), 3));
         ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
-            const kit::TreeCtrl& tree = dynamic_cast<PcbDlg&>(e).TC_AnalysisAction;
+        ui.OnWindow("Edit PCB", [&](QDialog& e) {
+            const RepairLogTree& tree = dynamic_cast<PcbDlg&>(e).Tree();
             ASSERT_EQ(tree.GetNodeCount(), 4);
             EXPECT_EQ(tree.GetText(2), "Reflow" + nul);
             EXPECT_EQ(tree.GetText(3), "Leaf note");
@@ -436,7 +437,7 @@ TEST_F(StoredNulTest, EveryWindowShowsTextsWithANulAndEveryOtherRow) {
         ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
         w.findChild<QAbstractButton*>(QStringLiteral("BTN_Close"))->click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "PCB list"}));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"PCB", "PCB list"}));
     EXPECT_TRUE(ui.Reports().isEmpty());
 }
 

@@ -103,7 +103,7 @@ TEST_F(IoFaultsTest, EachFailedWriteOfABoardOrItsLogIsReportedAndNothingIsLost) 
         if (!chosen.count(a.name))
             continue;
         const bool editor = a.name != "PCB list: remove" && a.name != "Repair log: remove";
-        DUVO main;
+        DUVO main(session);
         RecordingUi ui;
         bool attempted = false;
         runs += Sweep(
@@ -166,7 +166,7 @@ TEST_F(IoFaultsTest, EachFailedPictureAddIsReportedAndNothingIsLost) {
         "picture add",
         [&] {
             ui.Reset();
-            PcbDlg dlg;
+            PcbDlg dlg(kit::Session::Current());
             read = dlg.PrepareExisting(board);
             if (!read)
                 return; // the board could not be read, and said so: there is nothing to add to

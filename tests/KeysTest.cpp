@@ -15,6 +15,7 @@
 #include "lists/OriginsDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -37,11 +39,11 @@ class KeysTest : public BoardsFixture {};
 // ---- the main window
 
 TEST_F(KeysTest, EscapeInTheMainWindowDoesNothing) {
-    DUVO w;
+    DUVO w(session);
     w.show();
     QTest::keyClick(&w, Qt::Key_Escape);
     QTest::keyClick(&w.Menu(), Qt::Key_Escape);
-    EXPECT_FALSE(w.IsBroken());
+    EXPECT_TRUE(w.isVisible());
 }
 
 // Walks the menus as built for the menu bar: every menu and item has an access key of its
@@ -63,19 +65,18 @@ void CheckAccessKeys(QMenu& menu, const QString& where) {
 }
 
 TEST_F(KeysTest, EveryMenuAndItemHasItsOwnAccessKey) {
-    DUVO w;
+    DUVO w(session);
     QMenu root;
-    kit::Bar bar(root);
-    w.MainMenu(bar);
+    root.addActions(w.Menu().actions());
     CheckAccessKeys(root, "menu bar");
     EXPECT_EQ(
-        kit::MenuItems([&](kit::Bar& b) { w.MainMenu(b); }, {"File"}),
+        MenuItems(w.Menu(), {"File"}),
         (QStringList{"Makers", "Games", "Locations", "Origins", "-", "Back up now…", "Restore from backup…",
                      "-", "Export boards as CSV…", "Import boards from CSV…", "-", "Exit"}));
 }
 
 TEST_F(KeysTest, F10AndAltFOpenTheFileMenu) {
-    DUVO w;
+    DUVO w(session);
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -91,7 +92,7 @@ TEST_F(KeysTest, F10AndAltFOpenTheFileMenu) {
             << key.toString().toStdString();
         file->menu()->close();
     }
-    EXPECT_FALSE(w.IsBroken());
+    EXPECT_TRUE(w.isVisible());
 }
 
 // ---- the editors' buttons and their multi-line fields
@@ -238,7 +239,7 @@ protected:
         KeysTest::SetUp();
         pcb = AddBoard(strider, 0, 0, 0, "b");
         AddEntry(pcb, 0, "2011-03-05 10:00:00", "No sound");
-        dlg = std::make_unique<PcbDlg>(); // over the open database
+        dlg = std::make_unique<PcbDlg>(kit::Session::Current()); // over the open database
         ASSERT_TRUE(dlg->PrepareExisting(pcb));
         dlg->show();
     }
@@ -246,7 +247,8 @@ protected:
         dlg.reset();
         KeysTest::TearDown();
     }
-    kit::TreeCtrl& Tree() { return dlg->TC_AnalysisAction; }
+    RepairLogTree& Tree() { return dlg->Tree(); }
+    QTreeView& View() { return dlg->TC_AnalysisAction; }
     int64_t pcb = 0;
     std::unique_ptr<PcbDlg> dlg;
     ScriptedUi ui;
@@ -256,12 +258,12 @@ TEST_F(RepairLogKeysTest, EnterAndDoubleClickOpenTheEntry) {
     const auto cancel = [](QDialog& w) { static_cast<ActionDlg&>(w).cancel.click(); };
     Tree().SetCursor(1);
     ui.OnWindow("Analysis", cancel);
-    QTest::keyClick(&Tree(), Qt::Key_Return);
+    QTest::keyClick(&View(), Qt::Key_Return);
     EXPECT_FALSE(ui.Pending());
     Tree().KillCursor();
     ui.OnWindow("Analysis", cancel);
-    const QRect r = Tree().visualItemRect(Tree().topLevelItem(0)->child(0));
-    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, r.center());
+    const QRect r = View().visualRect(Tree().Model().item(0)->child(0)->index());
+    QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(Tree().GetCursor(), 1);
 }
@@ -294,9 +296,9 @@ TEST_F(RepairLogKeysTest, FromTheMenuKeyOrShiftF10TheFirstEnterRunsTheHighlighte
     const std::function<void()> opens[] = {
         [&] {
             QContextMenuEvent fromMenuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
-            QApplication::sendEvent(&Tree(), &fromMenuKey);
+            QApplication::sendEvent(&View(), &fromMenuKey);
         },
-        [&] { QTest::keyClick(&Tree(), Qt::Key_F10, Qt::ShiftModifier); },
+        [&] { QTest::keyClick(&View(), Qt::Key_F10, Qt::ShiftModifier); },
     };
     const auto cancel = [](QDialog& w) { static_cast<ActionDlg&>(w).cancel.click(); };
     for (const auto& open : opens)
@@ -318,7 +320,7 @@ TEST_F(RepairLogKeysTest, ANewEntryIsCurrentSoThatAnActionCanBeLinkedAtOnce) {
         QTest::keyClicks(&entry.DE_Comment, "Garbled sprites");
         entry.ok.click();
     });
-    QTest::keyClick(&Tree(), Qt::Key_Insert);
+    QTest::keyClick(&View(), Qt::Key_Insert);
     EXPECT_EQ(Tree().GetText(Tree().GetCursor()), "Garbled sprites");
     EXPECT_TRUE(Tree().MenuItems().contains("Link an action")) << Tree().MenuItems().join("|").toStdString();
 }
@@ -326,11 +328,11 @@ TEST_F(RepairLogKeysTest, ANewEntryIsCurrentSoThatAnActionCanBeLinkedAtOnce) {
 TEST_F(RepairLogKeysTest, DeleteRemovesAfterItsQuestionAndEnterThereKeepsTheEntry) {
     Tree().SetCursor(1);
     ui.AnswerEnter("Delete entry ?");
-    QTest::keyClick(&Tree(), Qt::Key_Delete);
+    QTest::keyClick(&View(), Qt::Key_Delete);
     EXPECT_EQ(Scalar("select count(*) from PCB_ACTION"), kit::Value(1));
     Tree().SetCursor(1);
     ui.Answer("Delete entry ?", "Yes");
-    QTest::keyClick(&Tree(), Qt::Key_Delete);
+    QTest::keyClick(&View(), Qt::Key_Delete);
     EXPECT_EQ(Scalar("select count(*) from PCB_ACTION"), kit::Value(0));
 }
 
@@ -353,9 +355,9 @@ TEST_F(KeysTest, EnterOnADestructiveQuestionKeepsTheData) {
          }},
         {"Delete entry ?",
          [&] {
-             PcbDlg dlg;
+             PcbDlg dlg(kit::Session::Current());
              ASSERT_TRUE(dlg.PrepareExisting(board));
-             dlg.TC_AnalysisAction.SetCursor(1);
+             dlg.Tree().SetCursor(1);
              dlg.RemoveEntry();
          }},
         {"Delete location ?",

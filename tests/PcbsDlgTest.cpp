@@ -1,14 +1,15 @@
-#include "boards/PcbsDlg.h"
 #include "app/DUVO.h"
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
+#include "boards/PcbsDlg.h"
 #include "forms/MyImages.h"
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/EditString.h"
 #include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -106,8 +107,8 @@ TEST_F(PcbsDlgTest, EmptyDatabaseGivesAnEmptyListAndTheFilters) {
 // The way a collector works: from the main menu, a new board with everything filled in, its
 // first analysis, an action that gets finished, then the list's filters and sorting.
 TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
-    DUVO main;
-    const kit::MenuBuilder menu = [&](kit::Bar& b) { main.MainMenu(b); };
+    DUVO main(session);
+    QMenuBar& menu = main.Menu();
     ScriptedUi ui;
     PcbsDlg* list = nullptr;
     int64_t id = 0;
@@ -120,7 +121,7 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
         EXPECT_EQ(list->DL_State.count(), 9);
         EXPECT_EQ(list->Faults().GetCount(), 6);
 
-        ui.OnWindow("New PCB", [&](kit::TopWindow& w2) {
+        ui.OnWindow("New PCB", [&](QDialog& w2) {
             auto& dlg = static_cast<PcbDlg&>(w2);
             Choose(dlg.DL_Game, "Capcom - Strider");
             Choose(dlg.DL_Type, "Original");
@@ -140,9 +141,9 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
             entry.E_Time.setText("06/03/2011 20:15");
             entry.ok.click();
         });
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& w2) {
+        ui.OnWindow("Edit PCB", [&](QDialog& w2) {
             auto& dlg = static_cast<PcbDlg&>(w2);
-            kit::TreeCtrl& tree = dlg.TC_AnalysisAction;
+            RepairLogTree& tree = dlg.Tree();
             EXPECT_FALSE(tree.IsNoRoot());
             ASSERT_EQ(tree.GetNodeCount(), 2);
             EXPECT_EQ(tree.GetText(1), "Sprites garbled, no sound");
@@ -197,7 +198,7 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
         EXPECT_EQ(CellColor(list->TAB_pcbs, 0, Qt::ForegroundRole), kit::ToQColor(0));
         list->BTN_Close.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem(menu, {"PCB", "PCB list"}));
+    ASSERT_TRUE(ChooseMenuItem(menu, {"PCB", "PCB list"}));
     EXPECT_FALSE(ui.Pending());
 
     const auto board =
@@ -217,11 +218,11 @@ TEST_F(PcbsDlgTest, CreateWithoutAnalysisOrCancelled) {
     AddCollection();
     PcbsDlg dlg;
     ScriptedUi ui;
-    ui.OnWindow("New PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).cancel.click(); });
+    ui.OnWindow("New PCB", [](QDialog& w) { static_cast<PcbDlg&>(w).cancel.click(); });
     ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Create"));
     EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(3));
 
-    ui.OnWindow("New PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("New PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
         Choose(pcb.DL_Game, "Konami - Gradius");
         pcb.ok.click();
@@ -362,9 +363,9 @@ TEST_F(PcbsDlgTest, EditAndRemoveBoards) {
     // Double click on Gradius, change its tag.
     dlg.show();
     dlg.TAB_pcbs.SetCursor(1);
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
-        EXPECT_EQ(pcb.TC_AnalysisAction.GetNodeCount(), 3);
+        EXPECT_EQ(pcb.Tree().GetNodeCount(), 3);
         pcb.ES_Tag.setText("G1 fixed");
         pcb.ok.click();
     });
@@ -376,7 +377,7 @@ TEST_F(PcbsDlgTest, EditAndRemoveBoards) {
 
     // Cancel leaves the board as it was.
     dlg.TAB_pcbs.SetCursor(1);
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
         pcb.ES_Tag.setText("never");
         pcb.cancel.click();
@@ -413,7 +414,7 @@ TEST_F(PcbsDlgTest, TheCurrentBoardStaysCurrentAndInViewAfterAnEditAndAFilterCha
     dlg.TAB_pcbs.SetCursor(row);
     dlg.TAB_pcbs.scrollToTop(); // the user scrolled away
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).ok.click(); });
+    ui.OnWindow("Edit PCB", [](QDialog& w) { static_cast<PcbDlg&>(w).ok.click(); });
     QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_Return);
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(dlg.TAB_pcbs.GetKey(), edited);
@@ -539,7 +540,7 @@ TEST_F(PcbsDlgTest, TheFaultFilterAndTheEditorAgreeOnEveryStoredText) {
     for (int r = 0; r < list.TAB_pcbs.GetCount(); ++r)
         listed[list.TAB_pcbs.Get(r, 0).ToInt64()] = true;
     for (const auto& [id, ticked] : expected) {
-        PcbDlg editor;
+        PcbDlg editor(kit::Session::Current());
         ASSERT_TRUE(editor.PrepareExisting(id));
         const QString stored = Scalar("select PCB_FAULT_OPTION from PCB where ID = ?", {id}).ToText();
         EXPECT_EQ(editor.Faults().Find(sound)->isChecked(), ticked) << stored.toStdString();
@@ -563,7 +564,7 @@ TEST_F(PcbsDlgTest, ANullStateColourIsNoColourInEveryWindow) {
     EXPECT_FALSE(list.DL_State.itemData(filter, Qt::ForegroundRole).isValid());
     EXPECT_FALSE(list.DL_State.itemData(filter, Qt::BackgroundRole).isValid());
 
-    PcbDlg editor;
+    PcbDlg editor(kit::Session::Current());
     ASSERT_TRUE(editor.PrepareExisting(board));
     const int entry = editor.DL_State.FindKey(dead);
     ASSERT_GE(entry, 0);
@@ -593,7 +594,7 @@ TEST_F(PcbsDlgTest, TheGridsMenuRunsItsItemsFromARightClick) {
     const int row = dlg.TAB_pcbs.Find(kit::Value("G1"), 3);
     ASSERT_GE(row, 0);
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [](QDialog& w) {
         EXPECT_EQ(dynamic_cast<PcbDlg&>(w).ES_Tag.text(), "G1");
         dynamic_cast<PcbDlg&>(w).cancel.click();
     });
@@ -606,7 +607,7 @@ TEST_F(PcbsDlgTest, TheGridsMenuRunsItsItemsFromARightClick) {
 // Several rows are chosen with the mouse and the keyboard; Edit and Remove still act on the
 // current row alone.
 TEST_F(PcbsDlgTest, SeveralRowsAreChosenTheRowActionsTakeTheCurrentOne) {
-    DUVO main; // "Print labels…" is in the menu once the reports are connected
+    DUVO main(session); // "Print labels…" is in the menu once the reports are connected
     AddCollection();
     PcbsDlg dlg;
     dlg.show();
@@ -639,7 +640,7 @@ TEST_F(PcbsDlgTest, SeveralRowsAreChosenTheRowActionsTakeTheCurrentOne) {
 
     const QString current = dlg.TAB_pcbs.GetShownText(dlg.TAB_pcbs.GetCursor(), 2);
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [&](QDialog& w) {
         EXPECT_EQ(dynamic_cast<PcbDlg&>(w).ES_Tag.text(), current);
         dynamic_cast<PcbDlg&>(w).cancel.click();
     });

@@ -5,6 +5,7 @@
 #include "boards/PcbsDlg.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Bar.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/WriteAttempts.h"
 
 #include <QElapsedTimer>
@@ -34,36 +35,36 @@ protected:
 TEST_F(ReadOnlyLockedTest, ReadOnlyFileEveryWindowShowsItsDataAndEveryWriteReportsItsFailure) {
     ReopenReadOnly();
     const QByteArray before = FileBytes();
-    DUVO main;
+    DUVO main(session);
     RecordingUi ui;
     for (const WindowView& view : Views())
         EXPECT_EQ(Shown(view, main, ui), Expected(view)) << view.name;
     // The board editor, with its repair log and an entry of it.
     ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
         auto& list = dynamic_cast<PcbsDlg&>(w);
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
+        ui.OnWindow("Edit PCB", [&](QDialog& e) {
             auto& pcb = dynamic_cast<PcbDlg&>(e);
             EXPECT_EQ(
                 (QStringList{pcb.DL_Game.currentText(), pcb.DL_Type.currentText(), pcb.DL_State.currentText(),
                              pcb.DL_Location.currentText(), pcb.ES_Tag.text()}),
                 (QStringList{"Capcom - Strider", "Original", "Fully working", "Shelf 2", "Keep"}));
             QStringList log;
-            for (int n = 0; n < pcb.TC_AnalysisAction.GetNodeCount(); ++n)
-                log << pcb.TC_AnalysisAction.GetText(n);
+            for (int n = 0; n < pcb.Tree().GetNodeCount(); ++n)
+                log << pcb.Tree().GetText(n);
             EXPECT_EQ(log, (QStringList{"Analysis & Actions", "First look", "Reflow", "Leaf note"}));
             ui.OnWindow("Action", [](QDialog& a) {
                 EXPECT_EQ(dynamic_cast<ActionDlg&>(a).DE_Comment.toPlainText(), "Reflow");
                 dynamic_cast<ActionDlg&>(a).cancel.click();
             });
-            pcb.TC_AnalysisAction.SetCursor(2);
-            EXPECT_TRUE(pcb.TC_AnalysisAction.ChooseMenuItem("Edit"));
+            pcb.Tree().SetCursor(2);
+            EXPECT_TRUE(pcb.Tree().ChooseMenuItem("Edit"));
             pcb.cancel.click();
         });
         ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value("Keep"), 3));
         EXPECT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
         list.BTN_Close.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "PCB list"}));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"PCB", "PCB list"}));
     EXPECT_TRUE(ui.Reports().isEmpty());
     for (const WriteAttempt& a : Attempts()) {
         ui.Reset();
@@ -83,7 +84,7 @@ TEST_F(ReadOnlyLockedTest, LockedFileEveryWriteWaitsThenFailsAndSucceedsOnceRele
     session.SetBusyTimeout(Timeout);
     kit::Session holder;
     ASSERT_TRUE(holder.Open(Path()));
-    DUVO main;
+    DUVO main(session);
     RecordingUi ui;
     for (const WriteAttempt& a : Attempts()) {
         ASSERT_TRUE(holder.Begin());

@@ -8,6 +8,7 @@
 #include "reports/PrintPreview.h"
 #include "reports/RepairSheet.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QPagedPaintDevice>
 #include <QProcess>
+#include <QPushButton>
+#include <QTableView>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -60,9 +63,9 @@ protected:
 
 // The same stored date reads the same in every place that shows or writes it.
 TEST_F(StoredDatesTest, EveryStoredFormShowsAsTheSameDateEverywhere) {
-    DUVO main;
+    DUVO main(session);
     for (size_t i = 0; i < boards.size(); ++i) {
-        PcbDlg editor;
+        PcbDlg editor(kit::Session::Current());
         ASSERT_TRUE(editor.PrepareExisting(boards[i]));
         EXPECT_EQ(editor.D_LastTestDate.text(), Shown) << Forms[i].what;
 
@@ -114,17 +117,16 @@ TEST_F(StoredDatesTest, ExportThenImportKeepsEveryDate) {
     QString error;
     ASSERT_TRUE(WriteCsvFile(dir.filePath("all.csv"), table, error)) << error.toStdString();
     ASSERT_TRUE(Exec("delete from PCB"));
-    DUVO main;
+    DUVO main(session);
     ScriptedUi ui;
     ui.ChooseFile("Import boards from CSV", dir.filePath("all.csv"));
-    ui.OnWindow("Import boards", [&](kit::TopWindow& w) {
+    ui.OnWindow("Import boards", [&](QDialog& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
-        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        EXPECT_EQ(dlg.TAB_problems.model()->rowCount(), 0);
         static_cast<ScriptedUi*>(&kit::Ui())->Answer(QString("%1 boards imported.").arg(boards.size()), "OK");
         dlg.ok.click();
     });
-    ASSERT_TRUE(
-        kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Import boards from CSV…"}));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"File", "Import boards from CSV…"}));
     EXPECT_EQ(Scalar("select count(*) from PCB where LAST_TEST_DATE = '2011-03-05'"),
               kit::Value(static_cast<int64_t>(boards.size())));
 }
@@ -144,12 +146,11 @@ TEST_F(StoredDatesTest, LogEntryDatesInOtherFormsShowInTheTreeAndCountInTheirMon
         const int64_t id = AddEntry(pcb, 0, "2000-01-01", "entry");
         ASSERT_TRUE(Exec("update PCB_ACTION set ACTION_DATE = ? where ID = ?", {e.stored, id}));
     }
-    PcbDlg editor;
+    PcbDlg editor(kit::Session::Current());
     ASSERT_TRUE(editor.PrepareExisting(pcb));
     QStringList shown;
-    for (QTreeWidgetItemIterator it(&editor.TC_AnalysisAction); *it; ++it)
-        if ((*it)->parent())
-            shown << (*it)->text(1);
+    for (int n = 1; n < editor.Tree().GetNodeCount(); ++n)
+        shown << editor.Tree().GetText(n, 1);
     QStringList expected;
     for (const auto& e : entries)
         expected << e.shown;

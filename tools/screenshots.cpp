@@ -111,29 +111,34 @@ public:
     int Prompt(const kit::PromptRequest&) override { return -1; }
 };
 
-QImage MenuImage(const kit::MenuBuilder& builder) {
-    QMenu menu;
-    kit::Bar bar(menu);
-    builder(bar);
+QImage MenuImage(QMenu& menu) {
     menu.adjustSize();
     return menu.grab().toImage();
+}
+
+QMenu* SubMenu(const QList<QAction*>& items, const QString& title) {
+    for (QAction* a : items)
+        if (a->menu() && QString(a->text()).remove(QLatin1Char('&')) == title)
+            return a->menu();
+    return nullptr;
 }
 
 // The main window as it opens.
 void MainWindowShot(DUVO& w, const QString& name) {
     w.show();
     QApplication::processEvents();
-    Save(Framed(w.grab().toImage(), w.GetTitle()), name);
+    Save(Framed(w.grab().toImage(), w.windowTitle()), name);
 }
 
 // The main window with one of its menus (and optionally a submenu) open.
-void MainWindowWithMenu(DUVO& w, const QString& top, const kit::MenuBuilder& builder, const QString& name,
-                        const kit::MenuBuilder& sub = {}) {
+void MainWindowWithMenu(DUVO& w, const QString& top, const QString& name, const QString& subTitle = {}) {
     w.show();
     QApplication::processEvents();
     const QImage window = w.grab().toImage();
-    const QImage popup = MenuImage(builder);
-    const QImage subPopup = sub ? MenuImage(sub) : QImage();
+    QMenu* menu = SubMenu(w.Menu().actions(), top);
+    QMenu* sub = menu && !subTitle.isEmpty() ? SubMenu(menu->actions(), subTitle) : nullptr;
+    const QImage popup = menu ? MenuImage(*menu) : QImage();
+    const QImage subPopup = sub ? MenuImage(*sub) : QImage();
     int x = 0;
     for (QAction* a : w.Menu().actions()) {
         if (QString(a->text()).remove(QLatin1Char('&')) == top)
@@ -154,7 +159,7 @@ void MainWindowWithMenu(DUVO& w, const QString& top, const kit::MenuBuilder& bui
         p.drawImage(subX, y + 4, subPopup);
     }
     p.end();
-    Save(Framed(out, w.GetTitle()), name);
+    Save(Framed(out, w.windowTitle()), name);
 }
 
 // A list with its grid's context menu open under the current row, as the Menu key opens it.
@@ -355,6 +360,26 @@ void Lists() {
     }
 }
 
+// "Edit PCB" with its log and pictures (then the picture viewer and the entry editors it opens),
+// and "New PCB".
+void BoardEditors() {
+    {
+        PcbDlg d(kit::Session::Current());
+        d.PrepareExisting(4);
+        Snap(d, "pcb-editor");
+        d.Pictures().OpenViewer(1);
+        d.Tree().SetCursor(6);
+        d.EditEntry();
+        d.Tree().SetCursor(1);
+        d.EditEntry();
+    }
+    {
+        PcbDlg d(kit::Session::Current());
+        d.PrepareNew();
+        Snap(d, "pcb-new");
+    }
+}
+
 void Boards() {
     {
         PcbsDlg d;
@@ -378,30 +403,14 @@ void Boards() {
         d.ShowColumn(PcbColumns::TestedLast, false);
         d.ShowColumn(PcbColumns::LogEntries, false);
     }
-    {
-        PcbDlg d;
-        d.Title(QStringLiteral("Edit PCB"));
-        d.PrepareExisting(4);
-        Snap(d, "pcb-editor");
-        d.Pictures().OpenViewer(1);
-        d.TC_AnalysisAction.SetCursor(6);
-        d.EditEntry();
-        d.TC_AnalysisAction.SetCursor(1);
-        d.EditEntry();
-    }
-    {
-        PcbDlg d;
-        d.PrepareNew();
-        Snap(d, "pcb-new");
-    }
+    BoardEditors();
     // A collector's longer fault list: the editor opens tall enough to show all thirteen.
     Exec("insert into PCB_FAULT(ID, LABEL) values (7,'Colours'),(8,'Scrolling'),(9,'Sprites'),(10,'Music'),"
          "(11,'Coin-up'),(12,'Resets'),(13,'Watchdog')");
     Exec("update PCB set PCB_FAULT_OPTION = PCB_FAULT_OPTION || '7:0;8:1;9:1;10:0;11:0;12:1;13:0;' where ID "
          "= 4");
     {
-        PcbDlg d;
-        d.Title(QStringLiteral("Edit PCB"));
+        PcbDlg d(kit::Session::Current());
         d.PrepareExisting(4);
         Snap(d, "pcb-editor-13-faults");
     }
@@ -426,7 +435,7 @@ void ImportPreview(const QString& folder) {
         "Taito - Arkanoid;Original;Untested;ARK-1;Shelf B;Warehouse clearance;03/05/2023;\r\n"
         "Data East - Karnov;Original;Difficulties;KRN-2;Workbench;Old operator;;Resets after a minute\r\n"
         "Bootleg board, no label;;;;;;;\r\n";
-    ImportDlg d(QDir(folder).filePath(QStringLiteral("my boards.csv")), ReadCsv(csv));
+    ImportDlg d(kit::Session::Current(), QDir(folder).filePath(QStringLiteral("my boards.csv")), ReadCsv(csv));
     Snap(d, "import-preview");
 }
 
@@ -468,7 +477,7 @@ void Labels(const QString& folder) {
                           {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
                            QStringLiteral("-singlefile"), pdf, base}) == 0)
         std::printf("%s.png\n", qPrintable(base));
-    LabelPreviewDlg d(std::make_unique<LabelSheet>(std::vector<int64_t>{ids.front()}), ids);
+    LabelPreviewDlg d(kit::Session::Current(), std::make_unique<LabelSheet>(std::vector<int64_t>{ids.front()}), ids);
     d.O_All.setChecked(true);
     d.resize(kit::Zx(900), kit::Zy(620));
     d.show();
@@ -491,7 +500,7 @@ void Statistics(const QString& folder, const QString& name) {
     kit::Session::SetDefault(&sample);
     {
         // At its opening size, as the screen gives it.
-        StatisticsDlg d(QDate(2020, 3, 15));
+        StatisticsDlg d(sample, QDate(2020, 3, 15));
         kit::FitOnScreen(d, d.minimumSize());
         d.WaitForFigures();
         Snap(d, name);
@@ -526,21 +535,11 @@ void ListPage(const QString& folder) {
 
 } // namespace
 
-// The entry editors of the board with pictures, an action and an analysis, opened from its log.
-void EntryEditors() {
-    PcbDlg d;
-    d.PrepareExisting(4);
-    d.TC_AnalysisAction.SetCursor(6);
-    d.EditEntry();
-    d.TC_AnalysisAction.SetCursor(1);
-    d.EditEntry();
-}
-
 int main(int argc, char** argv) {
     // A desktop screen large enough for every window at its own size; for the small run a
     // laptop's 1024 x 768 at 150 %.
     const bool small = argc > 2 && QByteArray(argv[2]) == "--small-screen";
-    // And one at scale 2 on a 1920 x 1080 screen, for the statistics and the lists.
+    // And one at scale 2 on a 1920 x 1080 screen, for the statistics, the lists, the import and the labels.
     const bool doubled = argc > 2 && QByteArray(argv[2]) == "--scale-2";
     QTemporaryDir screenDir;
     QFile screen(screenDir.filePath(QStringLiteral("screen.json")));
@@ -577,20 +576,20 @@ int main(int argc, char** argv) {
                   {QStringLiteral("Analysis"), QStringLiteral("analysis-editor")}};
     kit::SetUiSeam(&seam);
     {
-        DUVO w; // sets the date format
-        if (!small && !doubled)
-            MainWindowShot(w, QStringLiteral("home-empty"));
+        DUVO w(session); // sets the date format
+        const QString mainSuffix = doubled ? QStringLiteral("-2x") : QString();
+        if (!small)
+            MainWindowShot(w, QStringLiteral("home-empty") + mainSuffix);
         FillSample();
         AddSamplePictures();
         w.Home().Refresh();
+        if (doubled)
+            MainWindowShot(w, QStringLiteral("home") + mainSuffix);
         if (!small && !doubled) {
             MainWindowShot(w, QStringLiteral("home"));
-            MainWindowWithMenu(
-                w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); },
-                QStringLiteral("main-file-menu"));
-            MainWindowWithMenu(
-                w, QStringLiteral("Options"), [&](kit::Bar& b) { w.OptionsMenu(b); },
-                QStringLiteral("main-options-menu"), [&](kit::Bar& b) { w.DefaultValuesMenu(b); });
+            MainWindowWithMenu(w, QStringLiteral("File"), QStringLiteral("main-file-menu"));
+            MainWindowWithMenu(w, QStringLiteral("Options"), QStringLiteral("main-options-menu"),
+                               QStringLiteral("Default values"));
         }
         w.hide();
         if (doubled) {
@@ -598,7 +597,9 @@ int main(int argc, char** argv) {
             // The lists and their editors too, as a high-density screen shows them.
             suffix = QStringLiteral("-2x");
             Lists();
-            EntryEditors();
+            BoardEditors();
+            ImportPreview(dir.path());
+            Labels(dir.path());
         } else if (small) {
             SmallScreen();
         } else {

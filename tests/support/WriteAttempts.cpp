@@ -16,6 +16,7 @@
 #include "lists/OriginDlg.h"
 #include "lists/OriginsDlg.h"
 #include "lists/PcbStateDlg.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -179,7 +180,7 @@ bool Select(kit::ArrayCtrl& grid, const QString& text, int index) {
     return grid.FindSetCursor(kit::Value(text), index);
 }
 
-int NodeOf(const kit::TreeCtrl& tree, const QString& caption) {
+int NodeOf(const RepairLogTree& tree, const QString& caption) {
     for (int n = 1; n < tree.GetNodeCount(); ++n)
         if (tree.GetText(n) == caption)
             return n;
@@ -201,11 +202,11 @@ WriteAttempt LogAttempt(const std::string& name, const QString& caption, const Q
             return;
         ui.OnWindow("Edit PCB", [&, caption, item, queue](QDialog& w2) {
             auto& pcb = As<PcbDlg>(w2);
-            const int node = caption.isEmpty() ? 0 : NodeOf(pcb.TC_AnalysisAction, caption);
+            const int node = caption.isEmpty() ? 0 : NodeOf(pcb.Tree(), caption);
             if (node >= 0) {
-                pcb.TC_AnalysisAction.SetCursor(node);
+                pcb.Tree().SetCursor(node);
                 queue(ui);
-                attempted = pcb.TC_AnalysisAction.ChooseMenuItem(item);
+                attempted = pcb.Tree().ChooseMenuItem(item);
             }
             pcb.cancel.click();
         });
@@ -605,7 +606,7 @@ bool CollectionFixture::Run(const WriteAttempt& attempt, DUVO& main, RecordingUi
         attempt.act(w, ui, attempted);
         Close(w);
     });
-    EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, attempt.menu)) << attempt.name;
+    EXPECT_TRUE(ChooseMenuItem(main.Menu(), attempt.menu)) << attempt.name;
     return attempted;
 }
 
@@ -623,7 +624,7 @@ QStringList CollectionFixture::Shown(const WindowView& view, DUVO& main, Recordi
         }
         Close(w);
     });
-    EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, view.menu)) << view.name;
+    EXPECT_TRUE(ChooseMenuItem(main.Menu(), view.menu)) << view.name;
     shown.sort();
     return shown;
 }
@@ -637,7 +638,7 @@ QStringList CollectionFixture::Expected(const WindowView& view) {
 }
 
 QList<kit::PromptRequest> RecordingUi::WriteReports() const {
-    static const QRegularExpression read(QStringLiteral("^The (list|board|entry) could not be read: "));
+    static const QRegularExpression read(QStringLiteral("^The [^:]+ could not be read: "));
     QList<kit::PromptRequest> out;
     for (const kit::PromptRequest& r : reports_)
         if (!read.match(r.text).hasMatch())
