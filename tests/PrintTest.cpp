@@ -293,14 +293,14 @@ TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
 // A long document is previewed by its first pages (the preview keeps each page it shows), and
 // says so; the PDF saved from there has every page.
 TEST_F(PrintTest, ThePreviewOfALongSheetShowsItsFirstPagesAndSavesThemAll) {
-    DUVO main;
+    DUVO main(session);
     const int64_t id = Board();
     for (int e = 1; e <= 200; ++e)
         AddEntry(id, 0, QString("2020-01-01 10:%1:00").arg(e % 60, 2, 10, QChar('0')),
                  QString("Entry %1, with words enough to take a line or more of the sheet.").arg(e));
     const int before = PreviewPageLimit();
     SetPreviewPageLimit(2);
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ScriptedUi ui;
     ui.OnDialog("Repair sheet", [&](QDialog& preview) {
