@@ -456,7 +456,7 @@ void ImportPreview(const QString& folder) {
 
 // The first page of a board's repair sheet, as the PDF it saves.
 void SheetPage(const QString& folder) {
-    const RepairSheet sheet(4);
+    const RepairSheet sheet(kit::Session::Current(), 4);
     const QString pdf = QDir(folder).filePath(QStringLiteral("sheet.pdf"));
     QString error;
     if (!WritePdf(

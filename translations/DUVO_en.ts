@@ -1200,6 +1200,10 @@
         <source>&amp;Save as PDF…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The preview shows the first %1 of the %2 pages; printing and saving as PDF give every page.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QPrintPreviewDialog</name>
