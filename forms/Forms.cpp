@@ -15,4 +15,5 @@
 #include "ui_PcbStatesLayout.h"
 #include "ui_PcbTypesLayout.h"
 #include "ui_PcbsLayout.h"
+#include "ui_RemovedLayout.h"
 #include "ui_StatisticsLayout.h"

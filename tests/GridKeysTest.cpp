@@ -4,10 +4,11 @@
 
 #include "app/DUVO.h"
 #include "kit/ui/ArrayCtrl.h"
-#include "kit/ui/ArrayModel.h"
 #include "kit/ui/Bar.h"
+#include "kit/ui/TableView.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/MenuPath.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
@@ -46,31 +47,54 @@ struct GridWindow {
     QStringList shownMenu;
 };
 
-// The grid of a window, whichever kind: DUVO's own grid or a plain table view with its menu.
-kit::ArrayCtrl* Own(QTableView& grid) {
-    return qobject_cast<kit::ArrayCtrl*>(&grid);
-}
-int Count(const QTableView& grid) {
-    return grid.model()->rowCount();
+// The lists are DUVO's table views, the PCB list a plain one with its own menu; an older grid
+// may remain. What the test reads and does in any of them, the same way.
+kit::TableView* Table(QTableView& grid) {
+    return qobject_cast<kit::TableView*>(&grid);
 }
 bool IsEdit(QTableView& grid) {
-    return Own(grid) && Own(grid)->IsEdit(); // a plain view edits nothing in place
+    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
+        return array->IsEdit();
+    return Table(grid) && Table(grid)->IsEditing(); // a plain view edits nothing in place
+}
+int Count(QTableView& grid) {
+    return grid.model()->rowCount();
+}
+int Cursor(QTableView& grid) {
+    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
+        return array->GetCursor();
+    if (Table(grid))
+        return Table(grid)->CurrentRow();
+    const QModelIndex current = grid.currentIndex();
+    return current.isValid() && grid.selectionModel()->isRowSelected(current.row(), QModelIndex()) ? current.row()
+                                                                                                   : -1;
 }
 void SetCursor(QTableView& grid, int row) {
-    const QModelIndex i = grid.model()->index(row, 0);
-    grid.setCurrentIndex(i);
-    grid.selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-void KillCursor(QTableView& grid) {
-    grid.selectionModel()->clearSelection();
-    grid.selectionModel()->clearCurrentIndex();
+    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid)) {
+        row < 0 ? array->KillCursor() : array->SetCursor(row);
+    } else if (Table(grid)) {
+        Table(grid)->SetCurrentRow(row);
+    } else if (row < 0) {
+        grid.selectionModel()->clearSelection();
+        grid.selectionModel()->clearCurrentIndex();
+    } else {
+        const QModelIndex i = grid.model()->index(row, 0);
+        grid.setCurrentIndex(i);
+        grid.selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
 }
 QMenu& ContextMenu(QTableView& grid) {
-    return Own(grid) ? Own(grid)->ContextMenu() : *grid.findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
+        return array->ContextMenu();
+    if (Table(grid))
+        return Table(grid)->ContextMenu();
+    return *grid.findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
 }
 QStringList MenuItems(QTableView& grid) {
-    if (Own(grid))
-        return Own(grid)->MenuItems();
+    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
+        return array->MenuItems();
+    if (Table(grid))
+        return tv::MenuItems(*Table(grid));
     QStringList out;
     for (QAction* a : ContextMenu(grid).actions())
         out << (a->isEnabled() ? QString() : QStringLiteral("[x] ")) + a->text();
@@ -138,7 +162,7 @@ protected:
             QTest::keyClick(&grid, Qt::Key_F2);
             break;
         case EditKey::DoubleClick: {
-            const QRect cell = grid.visualRect(grid.model()->index(grid.currentIndex().row(), 0));
+            const QRect cell = grid.visualRect(grid.model()->index(Cursor(grid), 0));
             QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
             break;
         }
@@ -166,7 +190,7 @@ TEST_P(GridKeysTest, InsertDeleteEnterF2AndDoubleClickDoWhatTheMenuDoes) {
 
 TEST_P(GridKeysTest, WithoutARowEditAndRemoveAreGreyedAndTheirKeysDoNothing) {
     InWindow([&](QTableView& grid) {
-        KillCursor(grid);
+        SetCursor(grid, -1);
         for (const QString& item : MenuItems(grid))
             EXPECT_TRUE(!item.startsWith("Edit") && !item.startsWith("Remove") && !item.startsWith("Delete"))
                 << item.toStdString();
