@@ -12,7 +12,6 @@
 #include "kit/sql/Sql.h"
 #include "kit/ui/Option.h"
 #include "kit/ui/Seam.h"
-#include "kit/ui/TopWindow.h"
 #include "reports/BoardsExport.h"
 #include "sample/SampleCollection.h"
 
@@ -56,7 +55,6 @@ void Paint() {
 // Answers every question with its first button (Yes), runs no window.
 class YesSeam : public kit::UiSeam {
 public:
-    int RunModal(kit::TopWindow&) override { return kit::IDCANCEL; }
     int Prompt(const kit::PromptRequest&) override { return 0; }
 };
 

@@ -3,7 +3,7 @@
 #include "kit/sql/Session.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
-#include "kit/ui/TopWindow.h" // kit::Zx, kit::Zy
+#include "kit/ui/WindowPlace.h" // kit::Zx, kit::Zy
 #include "pictures/PictureModel.h"
 #include "pictures/PictureStore.h"
 #include "pictures/PictureViewer.h"

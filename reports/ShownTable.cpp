@@ -1,7 +1,7 @@
 #include "reports/ShownTable.h"
 
 #include "kit/sql/Dates.h"
-#include "kit/ui/ArrayModel.h"
+#include "kit/ui/SqlTableModel.h"
 
 #include <QBrush>
 #include <QDate>
@@ -12,8 +12,8 @@
 namespace {
 
 QString CellText(const QAbstractItemModel& model, const QModelIndex& index) {
-    // The whole text where the model gives it (a grid shows only the first line of a long one).
-    QVariant v = model.data(index, kit::ArrayModel::WholeTextRole);
+    // The whole text where the model gives it (a list shows only the first line of a long one).
+    QVariant v = model.data(index, kit::SqlTableModel::WholeTextRole);
     if (!v.isValid())
         v = model.data(index, Qt::DisplayRole);
     if (v.typeId() == QMetaType::QDate)

@@ -5,11 +5,12 @@
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
-#include "kit/ui/Label.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -123,7 +124,7 @@ TEST_F(BoardLabelScanTest, ACodeWhoseBoardIsGoneSaysSo) {
 // A board DUVO removed itself is known to the change log: the scan offers to put it back.
 TEST_F(BoardLabelScanTest, ACodeOfABoardRemovedHereOffersRecentlyRemoved) {
     ASSERT_EQ(BoardRemoval::Remove(session, outrun1), kit::WriteOutcome::Done);
-    kit::TopWindow window;
+    QDialog window;
     QLineEdit field(&window);
     new BoardLabelScan(window);
     window.show();
@@ -143,9 +144,9 @@ TEST_F(BoardLabelScanTest, ACodeOfABoardRemovedHereOffersRecentlyRemoved) {
 // Installed on any window (the main window, say), a scan runs the board editor itself, whose OK
 // stores the board.
 TEST_F(BoardLabelScanTest, OnAnyWindowAScanOpensTheBoardEditor) {
-    kit::TopWindow window;
+    QDialog window;
     QLineEdit field(&window);
-    kit::Label caption(&window);
+    QLabel caption(&window);
     new BoardLabelScan(window);
     window.show();
     field.setFocus();

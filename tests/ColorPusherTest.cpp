@@ -3,19 +3,20 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QColorDialog>
+#include <QDialog>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-QAbstractButton& ButtonOf(kit::TopWindow& w, const char* name) {
+QAbstractButton& ButtonOf(QDialog& w, const char* name) {
     auto* b = w.findChild<QAbstractButton*>(QString::fromLatin1(name));
     EXPECT_NE(b, nullptr) << name;
     return *b;
 }
 
-QColorDialog& PickerOf(kit::TopWindow& w) {
+QColorDialog& PickerOf(QDialog& w) {
     return *w.findChild<QColorDialog*>(QStringLiteral("colors"));
 }
 
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(ColorPusherTest, ClickChoosesAColourAndTellsOnce) {
     ScriptedUi ui;
-    ui.OnWindow("Colour", [](kit::TopWindow& w) {
+    ui.OnWindow("Colour", [](QDialog& w) {
         EXPECT_EQ(PickerOf(w).currentColor(), QColor(0, 128, 0)); // opens on the current colour
         PickerOf(w).setCurrentColor(QColor(1, 2, 3));
         ButtonOf(w, "ok").click();
@@ -48,14 +49,14 @@ TEST_F(ColorPusherTest, ClickChoosesAColourAndTellsOnce) {
 
 TEST_F(ColorPusherTest, NoColourIsMinusOneAndDrawnAsSuch) {
     ScriptedUi ui;
-    ui.OnWindow("Colour", [](kit::TopWindow& w) { ButtonOf(w, "BTN_NoColor").click(); });
+    ui.OnWindow("Colour", [](QDialog& w) { ButtonOf(w, "BTN_NoColor").click(); });
     QTest::keyClick(&pusher, Qt::Key_Space);
     EXPECT_EQ(pusher.GetData(), kit::Value(-1));
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(pusher.text(), "No colour");
     EXPECT_NE(Shown(), QColor(0, 128, 0));
 
-    ui.OnWindow("Colour", [](kit::TopWindow& w) {
+    ui.OnWindow("Colour", [](QDialog& w) {
         EXPECT_EQ(PickerOf(w).currentColor(), QColor(Qt::white));
         ButtonOf(w, "BTN_NoColor").click(); // no colour again: no change
     });
@@ -64,21 +65,25 @@ TEST_F(ColorPusherTest, NoColourIsMinusOneAndDrawnAsSuch) {
 }
 
 TEST_F(ColorPusherTest, CancelEscapeCloseOrTheSameColourChangeNothing) {
-    const std::vector<std::function<void(kit::TopWindow&)>> endings = {
-        [](kit::TopWindow& w) { ButtonOf(w, "cancel").click(); },
+    const std::vector<std::function<void(QDialog&)>> endings = {
+        [](QDialog& w) { ButtonOf(w, "cancel").click(); },
         // Escape typed inside the picker still ends the window, not just the picker.
-        [](kit::TopWindow& w) {
+        [](QDialog& w) {
             PickerOf(w).setCurrentColor(Qt::red);
             QTest::keyClick(w.findChild<QSpinBox*>(), Qt::Key_Escape);
-            EXPECT_EQ(w.GetExitCode(), kit::IDCANCEL);
+            EXPECT_TRUE(Ended(w));
+            EXPECT_EQ(w.result(), QDialog::Rejected);
             EXPECT_FALSE(PickerOf(w).isHidden());
         },
-        [](kit::TopWindow& w) { w.close(); },
-        [](kit::TopWindow& w) { ButtonOf(w, "ok").click(); },
+        [](QDialog& w) { w.close(); },
+        [](QDialog& w) { ButtonOf(w, "ok").click(); },
     };
     ScriptedUi ui;
     for (const auto& end : endings) {
-        ui.OnWindow("Colour", end);
+        ui.OnWindow("Colour", [&end](QDialog& w) {
+            w.show(); // a dialog answers keys and its close box while on the screen
+            end(w);
+        });
         EXPECT_FALSE(pusher.Choose());
     }
     EXPECT_EQ(pusher.GetData(), kit::Value(0x008000));
@@ -87,10 +92,12 @@ TEST_F(ColorPusherTest, CancelEscapeCloseOrTheSameColourChangeNothing) {
 
 TEST_F(ColorPusherTest, EnterInsideThePickerConfirms) {
     ScriptedUi ui;
-    ui.OnWindow("Colour", [](kit::TopWindow& w) {
+    ui.OnWindow("Colour", [](QDialog& w) {
+        w.show();
         PickerOf(w).setCurrentColor(Qt::blue);
         QTest::keyClick(w.findChild<QSpinBox*>(), Qt::Key_Return);
-        EXPECT_EQ(w.GetExitCode(), kit::IDOK);
+        EXPECT_TRUE(Ended(w));
+        EXPECT_EQ(w.result(), QDialog::Accepted);
     });
     EXPECT_TRUE(pusher.Choose());
     EXPECT_EQ(pusher.GetColor(), 0xFF0000);

@@ -3,8 +3,6 @@
 // Edit and Remove are greyed without a row. One table of window x key.
 
 #include "app/DUVO.h"
-#include "kit/ui/ArrayCtrl.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/TableView.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/MenuPath.h"
@@ -47,22 +45,18 @@ struct GridWindow {
     QStringList shownMenu;
 };
 
-// The lists are DUVO's table views, the PCB list a plain one with its own menu; an older grid
-// may remain. What the test reads and does in any of them, the same way.
+// The lists are DUVO's table views, the PCB list a plain one with its own menu. What the test
+// reads and does in either, the same way.
 kit::TableView* Table(QTableView& grid) {
     return qobject_cast<kit::TableView*>(&grid);
 }
 bool IsEdit(QTableView& grid) {
-    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
-        return array->IsEdit();
     return Table(grid) && Table(grid)->IsEditing(); // a plain view edits nothing in place
 }
 int Count(QTableView& grid) {
     return grid.model()->rowCount();
 }
 int Cursor(QTableView& grid) {
-    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
-        return array->GetCursor();
     if (Table(grid))
         return Table(grid)->CurrentRow();
     const QModelIndex current = grid.currentIndex();
@@ -70,9 +64,7 @@ int Cursor(QTableView& grid) {
                                                                                                    : -1;
 }
 void SetCursor(QTableView& grid, int row) {
-    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid)) {
-        row < 0 ? array->KillCursor() : array->SetCursor(row);
-    } else if (Table(grid)) {
+    if (Table(grid)) {
         Table(grid)->SetCurrentRow(row);
     } else if (row < 0) {
         grid.selectionModel()->clearSelection();
@@ -84,15 +76,11 @@ void SetCursor(QTableView& grid, int row) {
     }
 }
 QMenu& ContextMenu(QTableView& grid) {
-    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
-        return array->ContextMenu();
     if (Table(grid))
         return Table(grid)->ContextMenu();
     return *grid.findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
 }
 QStringList MenuItems(QTableView& grid) {
-    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
-        return array->MenuItems();
     if (Table(grid))
         return tv::MenuItems(*Table(grid));
     QStringList out;

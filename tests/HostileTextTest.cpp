@@ -5,7 +5,6 @@
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/DropList.h"
 #include "kit/ui/EditString.h"
 #include "kit/ui/TableView.h"

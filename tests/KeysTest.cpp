@@ -3,7 +3,6 @@
 #include "boards/ActionDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"

@@ -238,9 +238,9 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
         d.WaitForFigures();
         Run(d, "statistics");
     }
-    ui.OnWindow("Colour", [](kit::TopWindow& w) {
+    ui.OnWindow("Colour", [](QDialog& w) {
         Look(w, "colour-chooser");
-        w.Break(kit::IDCANCEL);
+        w.reject();
     });
     kit::ColorPusher().Choose();
 }

@@ -4,7 +4,7 @@
 #include "kit/sql/Dates.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Prompts.h"
-#include "kit/ui/TopWindow.h"
+#include "kit/ui/WindowPlace.h"
 #include "kit/ui/WindowPlace.h"
 #include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"

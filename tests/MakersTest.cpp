@@ -1,5 +1,4 @@
 #include "app/DUVO.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/EditString.h"
 #include "lists/MakerDlg.h"
 #include "tests/support/MenuPath.h"

@@ -1,5 +1,4 @@
 #include "app/DUVO.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/EditString.h"
 #include "tests/support/MenuPath.h"
 #include "kit/ui/TableView.h"

@@ -3,7 +3,6 @@
 #include "boards/PcbsDlg.h"
 #include "db/FaultOptions.h"
 #include "kit/sql/Sql.h"
-#include "kit/ui/ArrayModel.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/PcbsList.h"
 #include "tests/support/ScriptedUi.h"

@@ -1,5 +1,4 @@
 #include "app/DUVO.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/EditString.h"
 #include "lists/CellDisplay.h"
@@ -68,7 +67,7 @@ protected:
     // An invalid colour picks "No colour"; `thenBox` is the box expected after the choice, if any.
     void PickColor(int row, int column, const QColor& color, const QString& thenBox = {},
                    const QString& button = "OK") {
-        ui.OnWindow("Colour", [color](kit::TopWindow& w) {
+        ui.OnWindow("Colour", [color](QDialog& w) {
             if (color.isValid())
                 w.findChild<QColorDialog*>()->setCurrentColor(color);
             w.findChild<QAbstractButton*>(color.isValid() ? "ok" : "BTN_NoColor")->click();

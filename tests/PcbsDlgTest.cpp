@@ -5,7 +5,6 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbListModel.h"
 #include "forms/MyImages.h"
-#include "kit/ui/ArrayModel.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/EditString.h"
 #include "lists/PcbStateDlg.h"

@@ -6,11 +6,9 @@
 #include "app/DUVO.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
-#include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/DropList.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/TableView.h"
-#include "kit/ui/TopWindow.h"
 #include "boards/RepairLogTree.h"
 #include "sample/SampleCollection.h"
 #include "tests/support/Grids.h"
@@ -20,6 +18,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -175,36 +174,6 @@ public:
         EXPECT_EQ(result, QStringLiteral("ok")) << "after " << what.toStdString() << " closed, " << Where();
     }
 
-    int RunModal(kit::TopWindow& window) override {
-        const QString title = window.GetTitle();
-        ++seen_[QStringLiteral("window: ") + title];
-        Note(QStringLiteral("opens ") + title);
-        if (stack_.size() >= MaxDepth || left_ <= 0) {
-            window.Break(kit::IDCANCEL);
-            Check(title);
-            return kit::IDCANCEL;
-        }
-        stack_ << title;
-        window.show();
-        QApplication::setActiveWindow(&window);
-        Settle();
-        const int patience = 3 + dice_.Below(40);
-        for (int i = 0; i < patience && left_ > 0 && !window.IsBroken(); ++i)
-            Step(window);
-        // Out of patience: Escape, as a user leaving would, answering what it asks; then the close box.
-        for (int i = 0; i < 3 && !window.IsBroken(); ++i) {
-            Note(QStringLiteral("leaves ") + title);
-            QTest::keyClick(&window, Qt::Key_Escape);
-            Settle();
-        }
-        if (!window.IsBroken())
-            window.Break(kit::IDCANCEL);
-        window.hide();
-        stack_.removeLast();
-        Check(title);
-        return window.GetExitCode();
-    }
-
     int Prompt(const kit::PromptRequest& request) override {
         ++seen_[QStringLiteral("box: ") + request.text.left(40)];
         if (request.kind == kit::PromptKind::DatabaseError)
@@ -305,14 +274,6 @@ private:
                                 a->trigger();
                         });
                 }
-        for (kit::ArrayCtrl* grid : Own<kit::ArrayCtrl>(window))
-            for (const QString& item : grid->MenuItems())
-                if (item != QStringLiteral("-") && !item.startsWith(QStringLiteral("[x] ")))
-                    items.emplace_back(grid->objectName() + QStringLiteral(": ") + item,
-                                       [g = QPointer<kit::ArrayCtrl>(grid), item] {
-                                           if (g)
-                                               g->ChooseMenuItem(item);
-                                       });
         for (kit::TableView* view : Own<kit::TableView>(window))
             for (const QString& item : tv::MenuItems(*view))
                 if (item != QStringLiteral("-") && !item.startsWith(QStringLiteral("[x] ")))
@@ -417,9 +378,7 @@ private:
                 Note(QStringLiteral("row %1 of %2").arg(row).arg(grid.objectName()));
                 grid.setFocus();
                 if (count > 0) {
-                    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
-                        array->SetCursor(row);
-                    else if (auto* view = qobject_cast<kit::TableView*>(&grid))
+                    if (auto* view = qobject_cast<kit::TableView*>(&grid))
                         view->SetCurrentRow(row);
                 }
             } else {

@@ -5,7 +5,6 @@
 #include "boards/PcbsDlg.h"
 #include "tests/support/PcbsList.h"
 #include "kit/sql/Session.h"
-#include "kit/ui/Bar.h"
 #include "tests/support/MenuPath.h"
 #include "tests/support/WriteAttempts.h"
 

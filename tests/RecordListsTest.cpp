@@ -1,7 +1,6 @@
 // The locations and origins lists: a read-only grid of one table, whose rows are created, edited
 // and removed through an editor window. One table of cases for both, then what each has of its own.
 #include "app/DUVO.h"
-#include "kit/ui/Bar.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
 #include "lists/OriginDlg.h"

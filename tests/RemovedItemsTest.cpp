@@ -4,7 +4,6 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "boards/RemovedDlg.h"
-#include "kit/ui/Bar.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"

@@ -4,7 +4,6 @@
 #include "boards/ActionDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/EditString.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"

@@ -10,7 +10,6 @@
 #include "db/Backups.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
-#include "kit/ui/Bar.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"

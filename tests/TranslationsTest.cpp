@@ -7,7 +7,6 @@
 #include "boards/RemovedDlg.h"
 #include "boards/RepairLogTree.h"
 #include "pictures/PictureStrip.h"
-#include "kit/ui/ArrayCtrl.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
@@ -119,10 +118,6 @@ QStringList ShownTexts(QDialog& w) {
     for (const QTableView* grid : w.findChildren<QTableView*>())
         for (int c = 0; c < grid->model()->columnCount(); ++c)
             out << grid->model()->headerData(c, Qt::Horizontal).toString();
-    for (kit::ArrayCtrl* grid : w.findChildren<kit::ArrayCtrl*>())
-        for (const QAction* a : grid->ContextMenu().actions())
-            if (!a->isSeparator())
-                out << a->text();
     for (RepairLogTree* tree : w.findChildren<RepairLogTree*>())
         for (QString item : tree->MenuItems())
             out << item.remove(QStringLiteral("[x] "));
@@ -134,8 +129,6 @@ QStringList ShownTexts(QDialog& w) {
     }
     // A plain view's header.
     for (QTableView* view : w.findChildren<QTableView*>()) {
-        if (qobject_cast<kit::ArrayCtrl*>(view))
-            continue;
         for (int c = 0; c < view->model()->columnCount(); ++c)
             out << view->model()->headerData(c, Qt::Horizontal).toString();
     }

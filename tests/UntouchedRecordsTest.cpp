@@ -3,7 +3,6 @@
 #include "boards/ActionDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/EditDate.h"
 #include "kit/ui/EditString.h"
 #include "kit/ui/EditTime.h"

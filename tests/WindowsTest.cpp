@@ -4,7 +4,6 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "forms/MyImages.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/WindowPlace.h"
 #include "lists/GameDlg.h"

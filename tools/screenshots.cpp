@@ -13,12 +13,10 @@
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/FocusMark.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/TableView.h"
-#include "kit/ui/TopWindow.h"
 #include "kit/ui/WindowPlace.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationsDlg.h"
@@ -98,13 +96,6 @@ void Snap(QWidget& w, const QString& name) {
 class SnapshotSeam : public kit::UiSeam {
 public:
     QMap<QString, QString> names; // window title -> picture name
-    int RunModal(kit::TopWindow& w) override {
-        const QString name = names.value(w.GetTitle());
-        if (!name.isEmpty())
-            Snap(w, name);
-        w.hide();
-        return kit::IDCANCEL;
-    }
     int RunDialog(QDialog& w) override {
         const QString name = names.value(w.windowTitle());
         if (!name.isEmpty())

@@ -1,15 +1,17 @@
 #include "kit/ui/ColorPusher.h"
 
-#include "kit/ui/Button.h"
 #include "kit/ui/Colors.h"
-#include "kit/ui/TopWindow.h"
+#include "kit/ui/Seam.h"
+#include "kit/ui/TextKeys.h"
 
 #include <QColorDialog>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QVBoxLayout>
@@ -19,11 +21,11 @@ namespace kit {
 namespace {
 
 // The "Colour" window: Qt's colour picker embedded as a plain widget, so that it runs through
-// TopWindow::Run() like every other window, with "No colour", OK and Cancel.
-class ColorChooser : public TopWindow {
+// kit::Exec() like every other window, with "No colour", OK and Cancel.
+class ColorChooser : public QDialog {
 public:
     explicit ColorChooser(int color) {
-        Title(QStringLiteral("Colour"));
+        setWindowTitle(QStringLiteral("Colour"));
         picker.setObjectName(QStringLiteral("colors"));
         picker.setAccessibleName(QStringLiteral("Colour"));
         picker.setWindowFlags(Qt::Widget);
@@ -48,7 +50,7 @@ public:
 
 private:
     struct KeyFilter : QObject {
-        TopWindow* window = nullptr;
+        QDialog* window = nullptr;
         bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() != QEvent::KeyPress)
                 return false;
@@ -68,20 +70,21 @@ private:
         ok.setObjectName(QStringLiteral("ok"));
         cancel.setText(QStringLiteral("Cancel"));
         cancel.setObjectName(QStringLiteral("cancel"));
-        Acceptor(ok);
-        Rejector(cancel);
-        SetDefaultButton(ok);
+        ok.setDefault(true); // a focused button takes Enter itself, as in every dialog
+        KeepDialogKeys(*this);
+        connect(&ok, &QAbstractButton::clicked, this, &QDialog::accept);
+        connect(&cancel, &QAbstractButton::clicked, this, &QDialog::reject);
         connect(&noColor, &QAbstractButton::clicked, this, [this] {
             noColorChosen = true;
-            Break(IDOK);
+            accept();
         });
     }
 
     KeyFilter keys; // outlives the picker it watches
     QColorDialog picker;
-    Button noColor;
-    Button ok;
-    Button cancel;
+    QPushButton noColor;
+    QPushButton ok;
+    QPushButton cancel;
     bool noColorChosen = false;
 };
 
@@ -111,7 +114,7 @@ void ColorPusher::SetData(const Value& v) {
 
 bool ColorPusher::Choose() {
     ColorChooser chooser(color_);
-    if (chooser.Run() != IDOK)
+    if (Exec(chooser) != QDialog::Accepted)
         return false;
     const int chosen = chooser.Result();
     if (chosen == color_)

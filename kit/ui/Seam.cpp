@@ -1,6 +1,5 @@
 #include "kit/ui/Seam.h"
 
-#include "kit/ui/TopWindow.h"
 #include "kit/ui/WindowPlace.h"
 
 #include <QApplication>
@@ -53,8 +52,6 @@ private:
 
 class ProgramSeam : public UiSeam {
 public:
-    int RunModal(TopWindow& window) override { return window.RunEventLoop(); }
-
     int RunMain(QMainWindow& window) override {
         // The watch alone ends the run: Qt's own quit on the last window closed would leave a quit
         // request behind for the message boxes shown after the run (a restore's).
@@ -166,27 +163,14 @@ int UiSeam::RunDialog(QDialog&) {
 
 namespace {
 std::vector<QPointer<QDialog>> runningDialogs; // run by Exec, innermost last
-
-// Whether `window` was opened, directly or through others, by `owner`.
-bool OwnedBy(const QWidget& window, const QWidget& owner) {
-    for (const QWidget* w = window.parentWidget(); w; w = w->parentWidget())
-        if (w == &owner)
-            return true;
-    return false;
-}
 } // namespace
 
 int Exec(QDialog& dialog) {
-    if (auto* window = qobject_cast<TopWindow*>(&dialog))
-        return window->Run();
     // Owned by the window that opens it: the modal one in front, else the innermost being run
     // (a scripted run shows none as modal), else the main window.
     QWidget* opener = QApplication::activeModalWidget();
-    if (!opener) {
-        QWidget* older = TopWindow::Innermost();
-        QWidget* dialogRun = runningDialogs.empty() ? nullptr : runningDialogs.back().data();
-        opener = dialogRun && (!older || OwnedBy(*dialogRun, *older)) ? dialogRun : older;
-    }
+    if (!opener)
+        opener = runningDialogs.empty() ? nullptr : runningDialogs.back().data();
     if (!opener)
         opener = MainWindowWidget();
     const bool adopt = opener && opener != &dialog && !dialog.parentWidget();

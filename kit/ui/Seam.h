@@ -9,8 +9,6 @@ class QWidget;
 
 namespace kit {
 
-class TopWindow;
-
 enum class PromptKind { Information, Question, DatabaseError };
 
 struct PromptRequest {
@@ -38,8 +36,6 @@ struct FileRequest {
 class UiSeam {
 public:
     virtual ~UiSeam() = default;
-    // Runs a window of the older kind until it calls Break(); returns its code.
-    virtual int RunModal(TopWindow& window) = 0;
     // Shows the main window and runs the program until the window is closed; the program's exit
     // code. A seam that expects no main window does not show it and gives 0.
     virtual int RunMain(QMainWindow& window);
@@ -60,7 +56,7 @@ public:
 UiSeam& Ui();
 
 // Runs a window modally through the seam and gives its result: QDialog::Accepted or Rejected
-// (or the code given to done()) for a QDialog, the code of its Break() for a TopWindow. A dialog
+// (or the code given to done()). A dialog
 // without a parent is owned by the window that runs it (the active modal window, else the main
 // window) for the run, so that it is centred on it and kept above it. Its size and place, and
 // the columns of its grids, are kept under its class name between runs.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "kit/ui/RowAction.h"
-
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QTableView>
@@ -11,6 +9,15 @@ class QAction;
 class QMenu;
 
 namespace kit {
+
+// What a list's context-menu item does to rows: it gives the item its keys, and greys it without
+// a current row.
+enum class RowAction {
+    Add,    // Insert
+    Edit,   // Enter, F2 and the double click; greyed without a row
+    Remove, // Delete; greyed without a row
+    Other,  // no key
+};
 
 // The table view every list of DUVO uses: whole rows chosen one at a time, one line per row, the
 // columns sharing the width in proportions the user may drag. Its context menu is the view's

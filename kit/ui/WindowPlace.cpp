@@ -1,6 +1,5 @@
 #include "kit/ui/WindowPlace.h"
 
-#include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/TableView.h"
 
 #include <QApplication>
@@ -124,11 +123,6 @@ bool RestorePlace(QWidget& window, const QString& key, const QSize& designMinimu
     const auto settings = Settings();
     if (!settings)
         return false;
-    for (ArrayCtrl* grid : window.findChildren<ArrayCtrl*>()) {
-        const QString widths = settings->value(GridKey(key, *grid)).toString();
-        if (!widths.isEmpty() && widths.split(QLatin1Char(' ')).size() == grid->GetColumnCount())
-            grid->ColumnWidths(widths);
-    }
     for (TableView* view : window.findChildren<TableView*>()) {
         const QStringList widths = settings->value(GridKey(key, *view)).toString().split(QLatin1Char(' '));
         if (view->model() && widths.size() == view->model()->columnCount()) {
@@ -154,12 +148,6 @@ void KeepPlace(const QWidget& window, const QString& key) {
     if (!QFileInfo(QFileInfo(placeFile).absolutePath()).isWritable())
         return;
     settings->setValue(key + QStringLiteral("/geometry"), window.geometry());
-    for (const ArrayCtrl* grid : window.findChildren<ArrayCtrl*>()) {
-        QStringList widths;
-        for (int i = 0; i < grid->GetColumnCount(); ++i)
-            widths << QString::number(grid->horizontalHeader()->sectionSize(i));
-        settings->setValue(GridKey(key, *grid), widths.join(QLatin1Char(' ')));
-    }
     for (const TableView* view : window.findChildren<TableView*>()) {
         QStringList widths;
         for (int w : view->ColumnShares())

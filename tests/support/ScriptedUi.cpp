@@ -30,14 +30,7 @@ void ScriptedUi::OnWindow(const QString& title, WindowScript script) {
     queue_.push_back({Kind::Window, title, false, {}, std::move(script)});
 }
 
-void WindowScript::NotTopWindow(QDialog& w) {
-    ADD_FAILURE() << "window " << w.windowTitle().toStdString() << " is a QDialog, not a kit::TopWindow";
-    w.reject();
-}
-
 bool Ended(const QDialog& window) {
-    if (const auto* old = dynamic_cast<const kit::TopWindow*>(&window))
-        return old->IsBroken();
     return window.property("scriptEnded").toBool();
 }
 
@@ -106,26 +99,6 @@ QString ScriptedUi::ChooseFile(const kit::FileRequest& request) {
     const QString path = queue_.front().button;
     queue_.pop_front();
     return path;
-}
-
-int ScriptedUi::RunModal(kit::TopWindow& window) {
-    const QString title = window.GetTitle();
-    shown_ << QStringLiteral("window: ") + title;
-    if (queue_.empty() || queue_.front().kind != Kind::Window || queue_.front().text != title) {
-        ADD_FAILURE() << "unexpected window " << title.toStdString()
-                      << (queue_.empty() ? std::string()
-                                         : " while expecting " + queue_.front().text.toStdString());
-        return kit::IDCANCEL;
-    }
-    Expectation e = std::move(queue_.front());
-    queue_.pop_front();
-    if (e.script)
-        e.script(window);
-    if (!window.IsBroken()) {
-        ADD_FAILURE() << "window " << title.toStdString() << " was left running by its script";
-        return kit::IDCANCEL;
-    }
-    return window.GetExitCode();
 }
 
 int ScriptedUi::RunMain(QMainWindow& window) {

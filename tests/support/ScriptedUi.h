@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kit/ui/Seam.h"
-#include "kit/ui/TopWindow.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -11,34 +10,20 @@
 #include <functional>
 #include <type_traits>
 
-// What a test does to a window while it runs: a callable taking the QDialog, or, for a window of
-// the older kind, a kit::TopWindow&.
+// What a test does to a window while it runs: a callable taking the QDialog.
 class WindowScript {
 public:
     WindowScript() = default;
-    template <class F, std::enable_if_t<std::is_invocable_v<F, kit::TopWindow&>, int> = 0>
-    WindowScript(F script) { // NOLINT: converts as std::function does
-        if constexpr (std::is_invocable_v<F, QDialog&>)
-            run_ = std::move(script);
-        else
-            run_ = [script = std::move(script)](QDialog& w) {
-                auto* old = dynamic_cast<kit::TopWindow*>(&w);
-                if (!old) {
-                    NotTopWindow(w);
-                    return;
-                }
-                script(*old);
-            };
-    }
+    template <class F, std::enable_if_t<std::is_invocable_v<F, QDialog&>, int> = 0>
+    WindowScript(F script) : run_(std::move(script)) {} // NOLINT: converts as std::function does
     void operator()(QDialog& window) const { run_(window); }
     explicit operator bool() const { return static_cast<bool>(run_); }
 
 private:
-    static void NotTopWindow(QDialog& window); // fails the test and rejects the window
     std::function<void(QDialog&)> run_;
 };
 
-// Whether a window run by a scripted seam has ended: a QDialog done, a TopWindow broken.
+// Whether a window run by a scripted seam has ended: done, however it got there.
 bool Ended(const QDialog& window);
 // Runs `script` on a QDialog as its exec() would run it, and the code it ended with; fails the
 // test (and gives QDialog::Rejected) when the script left it running.
@@ -52,9 +37,8 @@ int RunScripted(QDialog& dialog, const WindowScript& script);
 //     ui.Answer("Delete PCB ?", "Yes");
 //
 // A window script acts on the window's controls and ends it (clicking ok, pressing Enter,
-// accept(), done()); the run returns the code the window ended with. The same script serves a
-// QDialog run by its exec() and a window of the older kind (a script may take a kit::TopWindow&
-// for those). An unexpected window or box fails the test (and is cancelled); expectations left
+// accept(), done()); the run returns the code the window ended with, as its exec() would. An
+// unexpected window or box fails the test (and is cancelled); expectations left
 // over at the end fail it too.
 class ScriptedUi : public kit::UiSeam {
 public:
@@ -89,7 +73,6 @@ public:
     const QList<kit::PromptRequest>& Prompts() const { return prompts_; }
     bool Pending() const { return !queue_.empty(); }
 
-    int RunModal(kit::TopWindow& window) override;
     int RunMain(QMainWindow& window) override;
     int Prompt(const kit::PromptRequest& request) override;
     QString ChooseFile(const kit::FileRequest& request) override;

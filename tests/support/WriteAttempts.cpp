@@ -5,8 +5,6 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "tests/support/PcbsList.h"
-#include "kit/ui/ArrayModel.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/DropList.h"
 #include "kit/ui/EditString.h"
@@ -75,24 +73,6 @@ int RecordingUi::RunDialog(QDialog& dialog) {
     const WindowScript script = std::move(it->second);
     windows_.erase(it);
     return RunScripted(dialog, script);
-}
-
-int RecordingUi::RunModal(kit::TopWindow& window) {
-    const QString title = window.windowTitle();
-    const auto it =
-        std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.first == title; });
-    if (it == windows_.end()) {
-        ADD_FAILURE() << "unexpected window " << title.toStdString();
-        return kit::IDCANCEL;
-    }
-    const WindowScript script = std::move(it->second);
-    windows_.erase(it);
-    script(window);
-    if (!window.IsBroken()) {
-        ADD_FAILURE() << "window " << title.toStdString() << " was left running by its script";
-        return kit::IDCANCEL;
-    }
-    return window.GetExitCode();
 }
 
 int RecordingUi::Prompt(const kit::PromptRequest& request) {

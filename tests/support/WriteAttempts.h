@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kit/ui/Seam.h"
-#include "kit/ui/TopWindow.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -41,7 +40,6 @@ public:
     const QStringList& KeptOpen() const { return keptOpen_; }
     void NoteKeptOpen(const QString& title) { keptOpen_ << title; }
 
-    int RunModal(kit::TopWindow& window) override;
     int RunDialog(QDialog& dialog) override;
     int Prompt(const kit::PromptRequest& request) override;
 
