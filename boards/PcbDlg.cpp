@@ -2,6 +2,7 @@
 
 #include "boards/ActionDlg.h"
 #include "boards/BoardReports.h"
+#include "boards/EditUndo.h"
 #include "boards/FaultBoxes.h"
 #include "boards/GameChoices.h"
 #include "boards/StateList.h"
@@ -74,6 +75,8 @@ void PcbDlg::CtrlLayout() {
     });
     faults = new FaultBoxes(L_Faults);
     pictures = new PictureStrip(W_Pictures);
+    editUndo = std::make_unique<EditUndo>(*this, Db());
+    Place(editUndo->HistoryButton(), 120, 184, 92, 15, kit::HAnchor::Left, kit::VAnchor::Top);
     // Images as tall as a line of text, so that the camera on an entry with pictures reads.
     const int side = std::max(16, TC_AnalysisAction.fontMetrics().height() + 4);
     TC_AnalysisAction.setIconSize(QSize(side, side));
@@ -177,6 +180,7 @@ bool PcbDlg::PrepareExisting(int64_t id) {
     if (!pictures->Show(id))
         TellReadFailure(QStringLiteral("board"));
     BTN_Sheet.setEnabled(true);
+    editUndo->Start(id);
     // The tree has just read every entry of the board: that is the count, without a second pass
     // over the whole log table.
     if (log.Count() == 0)
@@ -258,6 +262,7 @@ void PcbDlg::SetTabOrder() {
     std::vector<QWidget*> order{&DL_Game, &DL_Type, &DL_State, &DL_Location, &DL_Origin, &ES_Tag, &D_LastTestDate};
     for (int i = 0; i < faults->GetCount(); ++i)
         order.push_back(&faults->BoxAt(i));
+    order.push_back(&editUndo->HistoryButton());
     order.push_back(&BTN_Sheet);
     order.push_back(&TC_AnalysisAction);
     for (const char* name : {"LV_Pictures", "BTN_AddPictures", "BTN_RemovePicture"})
@@ -416,6 +421,7 @@ void PcbDlg::ActionTreeMenu(kit::Bar& bar) {
         canEdit, QStringLiteral("Edit"), [this] { EditEntry(); }, Qt::Key_F2);
     bar.Add(
         canRemove, QStringLiteral("Remove"), [this] { RemoveEntry(); }, Qt::Key_Delete);
+    editUndo->AddToMenu(bar);
 }
 
 void PcbDlg::AddAnalysis(int64_t pcbId) {

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 class ActionDlg;
+class EditUndo;
 class FaultBoxes;
 class PictureStrip;
 
@@ -54,6 +56,8 @@ public:
     bool IsFaultTicked(int64_t faultId) const;
     FaultBoxes& Faults() const { return *faults; }
     PictureStrip& Pictures() const { return *pictures; }
+    // "History…" and Ctrl+Z of the log and the pictures.
+    EditUndo& Undo() const { return *editUndo; }
 
     // The repair log.
     void LoadActionTree(int64_t pcbId);
@@ -95,6 +99,7 @@ private:
     kit::SqlCtrls binding;
     FaultBoxes* faults;
     PictureStrip* pictures;
+    std::unique_ptr<EditUndo> editUndo;
     RepairLog log;
     std::vector<int> nodeEntry;    // tree node -> log entry index; -1 for the root
     bool sized = false;

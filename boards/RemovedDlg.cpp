@@ -46,7 +46,7 @@ void RemovedDlg::Load() {
         const RemovedItems::Item& item = items_[i];
         TAB_removed.Add({kit::Value(static_cast<int64_t>(i)),
                          item.removed.isValid() ? kit::Value(kit::FormatDateTime(item.removed)) : kit::Value(),
-                         item.board ? QStringLiteral("Board") : QStringLiteral("Log entry"), item.what});
+                         item.board ? QStringLiteral("Board") : item.picture ? QStringLiteral("Picture") : QStringLiteral("Log entry"), item.what});
     }
     if (TAB_removed.GetCount() > 0)
         TAB_removed.SetCursor(0);

@@ -2,6 +2,7 @@
 // the build of the forms themselves rather than of a window.
 #include "ui_ActionLayout.h"
 #include "ui_GamesLayout.h"
+#include "ui_HistoryLayout.h"
 #include "ui_LocationLayout.h"
 #include "ui_LocationsLayout.h"
 #include "ui_MakersLayout.h"
