@@ -22,7 +22,8 @@
 namespace {
 
 const char* const Titles[StatisticsDlg::ChartCount] = {"Boards per state", "Boards per fault",
-                                                       "Repairs per month", "Untested the longest"};
+                                                       "Repairs per month", "Boards brought back to working",
+                                                       "Untested the longest"};
 // Below this width a chart has its own row.
 constexpr int ChartMinWidth = 380;
 
@@ -66,6 +67,9 @@ StatisticsDlg::Read ReadFigure(int figure, kit::Session* session, const QDate& t
         break;
     case StatisticsDlg::Months:
         r.months = CollectionStatistics::EntriesPerMonth(today, &r.failed, session);
+        break;
+    case StatisticsDlg::BroughtBack:
+        r.months = CollectionStatistics::BroughtBackPerMonth(today, &r.failed, session);
         break;
     default:
         r.untested = CollectionStatistics::LongestUntested(today, 10, &r.failed, session);
@@ -144,7 +148,7 @@ void StatisticsDlg::Arrange() {
             grid_->removeWidget(c);
         for (int c = 0; c < ChartCount; ++c)
             grid_->addWidget(charts_[c], c / columns, c % columns);
-        for (int r = 0; r < 4; ++r)
+        for (int r = 0; r < ChartCount; ++r)
             grid_->setRowStretch(r, r < (ChartCount + columns - 1) / columns ? 1 : 0);
     }
     const int width = std::max(1, (room - (columns - 1) * spacing) / columns);
@@ -226,6 +230,8 @@ void StatisticsDlg::Arrived(int serial, Figure figure, const Read& read) {
         ShowFaults(read);
     else if (figure == Months)
         ShowMonths(read);
+    else if (figure == BroughtBack)
+        ShowBroughtBack(read);
     else
         ShowUntested(read);
     Arrange();
@@ -283,6 +289,24 @@ void StatisticsDlg::ShowMonths(const Read& read) {
         return;
     }
     charts_[Months]->SetMonths(std::move(months), QStringLiteral("Log entries"));
+}
+
+void StatisticsDlg::ShowBroughtBack(const Read& read) {
+    if (boards_ == 0) {
+        charts_[BroughtBack]->SetMessage(QStringLiteral("No boards yet"));
+        return;
+    }
+    std::vector<Chart::Month> months;
+    int total = 0;
+    for (const auto& m : read.months) {
+        months.push_back({m.month, m.entries});
+        total += m.entries;
+    }
+    if (total == 0) {
+        charts_[BroughtBack]->SetMessage(QStringLiteral("No board brought back to working in these two years"));
+        return;
+    }
+    charts_[BroughtBack]->SetMonths(std::move(months), QStringLiteral("Boards"));
 }
 
 void StatisticsDlg::ShowUntested(const Read& read) {

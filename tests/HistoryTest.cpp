@@ -335,4 +335,48 @@ TEST_F(HistoryTest, ARemovedPictureIsListedAndRestored) {
     EXPECT_EQ(RemovedItems::Restore(session, items[0].action, id), kit::WriteOutcome::OwnerRemoved);
 }
 
+// Brought back to working: a board's state changed by DUVO from one that is not working to one
+// that is, counted in the month of the change; undone changes and undos do not count.
+TEST_F(HistoryTest, BoardsBroughtBackToWorkingPerMonth) {
+    const auto setState = [&](int64_t pcb, const QString& state) {
+        ASSERT_EQ(kit::Write(session, kit::RowWrite::Update(PCB, ID, pcb, {PCB_STATE_ID}, {State(state)})),
+                  kit::WriteOutcome::Done);
+    };
+    setState(board, "Fully working");                     // Dead -> working: counts
+    setState(board, "Working with things to be done");    // working -> working: no
+    setState(other, "Untested");                          // working -> not: no
+    setState(other, "Working with things to be done");    // Untested -> working: counts
+    const int64_t third = AddBoard(outrun, 0, State("Dead"), 0, "O-1");
+    setState(third, "Difficulties");                      // not -> not: no
+    setState(third, "Fully working");                     // counts, but is undone below
+    ASSERT_EQ(BoardHistory::Undo(session, third, History(third).front(), false), kit::WriteOutcome::Done);
+    const int64_t fourth = AddBoard(outrun, 0, 0, 0, "O-2");
+    setState(fourth, "Fully working");                    // from no state: no
+    // Earlier months, as the log of earlier use holds them.
+    const QDate today = QDate::currentDate();
+    const auto logged = [&](const QDate& day, const QString& from, const QString& to) {
+        ASSERT_TRUE(Exec("insert into CHANGE_LOG(CHANGED, ACTION_ID, TABLE_NAME, ROW_ID, COLUMN_NAME, OLD_VALUE, "
+                         "NEW_VALUE) values(?, (select max(ACTION_ID) + 1 from CHANGE_LOG), 'PCB', ?, 'PCB_STATE_ID', "
+                         "?, ?)",
+                         {day.toString("yyyy-MM-dd") + " 12:00:00", board, State(from), State(to)}));
+    };
+    logged(today.addMonths(-5), "Dead", "Fully working");
+    logged(today.addMonths(-5), "For parts", "Working with things to be done");
+    logged(today.addMonths(-23), "Dead", "Fully working");
+    logged(today.addMonths(-30), "Dead", "Fully working"); // older than the chart
+    bool failed = true;
+    const auto months = CollectionStatistics::BroughtBackPerMonth(today, &failed);
+    EXPECT_FALSE(failed);
+    ASSERT_EQ(months.size(), 24u);
+    std::map<int, int> counts; // months back -> boards
+    for (size_t i = 0; i < months.size(); ++i)
+        if (months[i].entries)
+            counts[static_cast<int>(23 - i)] = months[i].entries;
+    EXPECT_EQ(counts, (std::map<int, int>{{0, 2}, {5, 2}, {23, 1}}));
+    for (const QString label : {"Fully working", "Working with things to be done"})
+        EXPECT_TRUE(CollectionStatistics::IsWorkingState(label)) << label.toStdString();
+    for (const QString label : {"Dead", "Untested", "Not working", "Non-working", "For parts"})
+        EXPECT_FALSE(CollectionStatistics::IsWorkingState(label)) << label.toStdString();
+}
+
 } // namespace
