@@ -380,7 +380,11 @@ QStringList Describe(kit::Session& session, const Action& action) {
                 continue;
             }
             if (row.Removed()) {
-                lines << (ofEntry ? Tr("Picture of a log entry removed") : Tr("Picture removed"));
+                const Change* caption = row.Find(QStringLiteral("CAPTION"));
+                const QString what = ofEntry ? Tr("Picture of a log entry removed") : Tr("Picture removed");
+                lines << (caption && !caption->oldValue.ToText().isEmpty()
+                              ? what + QStringLiteral(": ") + Names::Quoted(caption->oldValue.ToText())
+                              : what);
                 continue;
             }
             for (const Change* c : row.changes)

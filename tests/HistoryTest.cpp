@@ -256,7 +256,7 @@ TEST_F(HistoryTest, TheHistorySaysEachChangeInWords) {
         {"Log: analysis added, 05/03/2011"},
         {"Log: action removed, 07/03/2011"},
         {"Picture caption: \u201COn the bench\u201D \u2192 \u201CUnder the lamp\u201D"},
-        {"Picture removed"},
+        {"Picture removed: \u201CUnder the lamp\u201D"},
         {"Picture added"},
     };
     ASSERT_EQ(said.size(), expected.size());
