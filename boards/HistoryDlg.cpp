@@ -21,7 +21,7 @@ HistoryDlg::HistoryDlg(kit::Session& session, int64_t pcbId, QWidget* parent)
                 {pcbId_});
     const QString board = sql.Fetch() ? QStringLiteral("%1 %2").arg(sql[0].ToText(), sql[1].ToText()).trimmed()
                                       : QString();
-    setWindowTitle(tr("History of %1").arg(board));
+    setWindowTitle(board.isEmpty() ? tr("History") : tr("History of %1").arg(board));
     Load();
 }
 

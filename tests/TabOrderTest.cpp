@@ -1,6 +1,7 @@
 // Tab through every window made from a Designer form visits its controls in reading order: left
 // to right, top to bottom, OK and Cancel (or Close) where the eye finds them, and round again.
 #include "boards/ActionDlg.h"
+#include "boards/HistoryDlg.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
@@ -120,6 +121,7 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
         {"Analysis", [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); }, okCancel},
         // A stored entry: its picture strip takes pictures, and Tab passes through it.
         {"Action", [entry] { return std::make_unique<ActionDlg>(entry); }, okCancel},
+        {"History", [this, board] { return std::make_unique<HistoryDlg>(session, board); }, close},
     };
     for (const Window& c : windows) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // Every text a window made from a form shows is in the translation file, in that window's context:
 // a text added without running lupdate (the update_translations target) would stay untranslatable.
 #include "boards/ActionDlg.h"
+#include "boards/HistoryDlg.h"
 #include "kit/ui/ArrayCtrl.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
@@ -84,6 +85,7 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
         [] { return std::make_unique<PcbStateDlg>(); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Action, 1); },
+        [this] { return std::make_unique<HistoryDlg>(session, 1); },
     };
     for (const auto& make : windows) {
         std::unique_ptr<QDialog> w = make();
