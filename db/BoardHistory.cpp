@@ -279,7 +279,9 @@ bool Read(kit::Session& session, int64_t pcbId, std::vector<Action>& out) {
     // An ID can be used again once its row is removed: each change is the board's whose row it
     // was then, as the row's added or removed PCB_ID tells, or its PCB_ID now.
     std::map<int64_t, Action> actions;
-    for (auto& [key, r] : rows) {
+    for (auto& entry : rows) {
+        const RowKey& key = entry.first;
+        Row& r = entry.second;
         const auto keep = [&](size_t i) {
             Action& a = actions[r.actions[i]];
             a.id = r.actions[i];
@@ -327,8 +329,9 @@ bool Read(kit::Session& session, int64_t pcbId, std::vector<Action>& out) {
         std::sort(a.changes.begin(), a.changes.end(),
                   [](const Change& x, const Change& y) { return x.logId < y.logId; });
         const auto by = undoneBy.find(id);
-        // An undo that was undone in turn gives the action back.
-        a.undone = by != undoneBy.end() && undoneBy.count(by->second) == 0;
+        // Undone once is undone for good: undoing the undo applies the change anew, as an
+        // action of its own.
+        a.undone = by != undoneBy.end();
         const auto u = undoes.find(id);
         a.undoes = u != undoes.end() ? u->second : 0;
         out.push_back(std::move(a));

@@ -174,6 +174,22 @@ TEST_F(HistoryTest, EachKindOfActionIsUndoneExactly) {
     }
 }
 
+// An undo is an action like any other: undoing it applies the change again.
+TEST_F(HistoryTest, AnUndoCanItselfBeUndone) {
+    ASSERT_EQ(kit::Write(session, kit::RowWrite::Update(PCB, ID, board, {PCB_STATE_ID}, {State("Fully working")})),
+              kit::WriteOutcome::Done);
+    ASSERT_EQ(BoardHistory::Undo(session, board, History().front(), false), kit::WriteOutcome::Done);
+    EXPECT_EQ(Scalar("select PCB_STATE_ID from PCB where ID = ?", {board}), kit::Value(State("Dead")));
+    const auto actions = History();
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(BoardHistory::Describe(session, actions[0]), QStringList{"State: Fully working \u2192 Dead"});
+    EXPECT_NE(BoardHistory::Heading(actions[0]).indexOf("(an undo)"), -1);
+    EXPECT_NE(BoardHistory::Heading(actions[1]).indexOf("(undone)"), -1);
+    ASSERT_EQ(BoardHistory::Undo(session, board, actions[0], false), kit::WriteOutcome::Done);
+    EXPECT_EQ(Scalar("select PCB_STATE_ID from PCB where ID = ?", {board}), kit::Value(State("Fully working")));
+    EXPECT_FALSE(BoardHistory::CanUndo(History()[2]));
+}
+
 // Another program (a second connection) changed the field since: the undo is refused unless the
 // user chooses to overwrite, and nothing is written until then.
 TEST_F(HistoryTest, AFieldChangedSinceIsAskedAboutNeverOverwrittenSilently) {
