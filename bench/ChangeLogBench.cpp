@@ -7,6 +7,7 @@
 // pictures removed more than 30 days ago let go as the start-up does.
 #include "bench/BenchData.h"
 #include "boards/BoardRemoval.h"
+#include "db/BoardHistory.h"
 #include "db/RemovedItems.h"
 #include "db/Schema.h"
 #include "db/Tables.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -96,6 +98,7 @@ void BoardRemovalBench(benchmark::State& state) {
 struct YearFigures {
     int64_t actions = 0, logRows = 0, logBytes = 0, pictureBytes = 0;
     int64_t fileBytes = 0, afterPurge = 0, freedByPurge = 0;
+    double historyMs = 0; // "History…" read and put in words, for one board, at the year's end
 };
 
 int64_t FileSize(kit::Session& db) {
@@ -226,6 +229,18 @@ YearFigures Year(bool logged, int actions, int photoKb) {
             f.logBytes = sql[1].ToInt64();
             f.pictureBytes = sql[2].ToInt64();
         }
+        // A board's history at the year's end, as "History…" reads it and puts it in words.
+        QElapsedTimer timer;
+        timer.start();
+        constexpr int Boards = 20;
+        for (int b = 0; b < Boards; ++b) {
+            std::vector<BoardHistory::Action> history;
+            const int64_t board = pick(boards);
+            BoardHistory::Read(db, board, history);
+            for (const BoardHistory::Action& a : history)
+                BoardHistory::Describe(db, a);
+        }
+        f.historyMs = double(timer.nsecsElapsed()) / 1e6 / Boards;
         // The year's dates, as a year of use would have stamped them; then the start-up's purge.
         const QDateTime now = QDateTime::currentDateTime();
         sql.Execute(QStringLiteral("update CHANGE_LOG set CHANGED = datetime(?, '-' || (365 - (ACTION_ID - "
@@ -259,6 +274,7 @@ void ChangeLogYear(benchmark::State& state) {
     state.counters["file_bytes_per_action"] = double(with.fileBytes - without.fileBytes) / double(with.actions);
     state.counters["freed_by_30_day_purge_MB"] = double(with.freedByPurge) / mb;
     state.counters["logged_growth_after_purge_MB"] = double(with.afterPurge) / mb;
+    state.counters["history_of_a_board_ms"] = with.historyMs;
 }
 
 } // namespace
