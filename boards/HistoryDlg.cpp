@@ -53,6 +53,12 @@ void HistoryDlg::Load() {
         top->setData(0, Qt::AccessibleTextRole, BoardHistory::Heading(a) + QStringLiteral(": ") +
                                                     lines.join(QStringLiteral("; ")));
     }
+    if (actions_.empty()) {
+        // Changes made before this version of DUVO, or by other programs, are not recorded.
+        auto* none = new QTreeWidgetItem(&TR_history, {tr("No change to this board is recorded yet.")});
+        none->setFlags(Qt::ItemIsEnabled);
+        none->setData(0, Qt::UserRole, static_cast<qulonglong>(actions_.size()));
+    }
     TR_history.expandAll();
     if (QTreeWidgetItem* first = TR_history.topLevelItem(0))
         TR_history.setCurrentItem(first);
