@@ -7,6 +7,7 @@
 #include "reports/LabelSheet.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPrintPreviewWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -32,11 +33,8 @@ void BM_LabelsPreview(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        LabelPreviewDlg dlg(std::make_unique<LabelSheet>(ids), {});
-        if (kind != LabelSheet::A4_3x8) {
-            dlg.DL_Sheet.SetData(static_cast<int>(kind));
-            dlg.DL_Sheet.WhenAction();
-        }
+        LabelPreviewDlg dlg(kit::Session::Current(), std::make_unique<LabelSheet>(ids), {});
+        dlg.DL_Sheet.setCurrentIndex(static_cast<int>(kind));
         dlg.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(dlg.grab());

@@ -58,7 +58,7 @@ void Statistics(int boards) {
     const double inRow = Ms(t);
 
     t = Clock::now();
-    StatisticsDlg dlg(today);
+    StatisticsDlg dlg(kit::Session::Current(), today);
     dlg.show();
     QApplication::processEvents();
     const double shown = Ms(t);

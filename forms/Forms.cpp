@@ -3,6 +3,8 @@
 #include "ui_ActionLayout.h"
 #include "ui_GamesLayout.h"
 #include "ui_HistoryLayout.h"
+#include "ui_ImportLayout.h"
+#include "ui_LabelPreviewLayout.h"
 #include "ui_LocationLayout.h"
 #include "ui_LocationsLayout.h"
 #include "ui_MakersLayout.h"
@@ -11,3 +13,4 @@
 #include "ui_PcbFaultsLayout.h"
 #include "ui_PcbStatesLayout.h"
 #include "ui_PcbTypesLayout.h"
+#include "ui_StatisticsLayout.h"

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +52,15 @@ void ExpectWhole(const Chart& chart, QSizeF size, const std::string& where) {
                 << what << " / " << texts[j].whole.toStdString();
     }
 }
+// Runs the menu's item `text` as a click on it does; false when it is not there or disabled.
+bool Choose(QMenu& menu, const QString& text) {
+    for (QAction* a : menu.actions())
+        if (a->text() == text && a->isEnabled()) {
+            a->trigger();
+            return true;
+        }
+    return false;
+}
 } // namespace
 
 // The sample collection's figures, each checked against plain SQL of its own.
@@ -66,7 +76,11 @@ protected:
         ASSERT_TRUE(Exec("insert into PCB(GAME_ID, PCB_STATE_ID, LAST_TEST_DATE) values(1, null, null), "
                          "(2, 99, null)"));
         // Two years of boards brought back to working, as the change log of earlier use holds them.
-        ASSERT_TRUE(Exec("with recursive N(I) as (select 0 union all select I + 1 from N where I < 95) insert into CHANGE_LOG(CHANGED, ACTION_ID, TABLE_NAME, ROW_ID, COLUMN_NAME, OLD_VALUE, NEW_VALUE) select datetime('2020-03-14', '-' || (I * 7) || ' days'), I + 1, 'PCB', I % 50 + 1, 'PCB_STATE_ID', (select ID from PCB_STATE where LABEL = 'Dead'), (select ID from PCB_STATE where LABEL = 'Fully working') from N"));
+        ASSERT_TRUE(Exec("with recursive N(I) as (select 0 union all select I + 1 from N where I < 95) insert into "
+                         "CHANGE_LOG(CHANGED, ACTION_ID, TABLE_NAME, ROW_ID, COLUMN_NAME, OLD_VALUE, NEW_VALUE) select "
+                         "datetime('2020-03-14', '-' || (I * 7) || ' days'), I + 1, 'PCB', I % 50 + 1, 'PCB_STATE_ID', "
+                         "(select ID from PCB_STATE where LABEL = 'Dead'), (select ID from PCB_STATE where LABEL = "
+                         "'Fully working') from N"));
     }
 };
 
@@ -144,7 +158,7 @@ TEST_F(StatisticsTest, WindowFromThePcbMenu) {
     ScriptedUi ui;
     const int64_t dead = Scalar("select ID from PCB_STATE where LABEL = 'Dead'").ToInt64();
     const int deadBoards = Scalar("select count(*) from PCB where PCB_STATE_ID = ?", {dead}).ToInt();
-    ui.OnWindow("Statistics", [&](kit::TopWindow& w) {
+    ui.OnWindow("Statistics", [&](QDialog& w) {
         auto& dlg = static_cast<StatisticsDlg&>(w);
         dlg.WaitForFigures();
         Chart& chart = dlg.View(StatisticsDlg::States);
@@ -186,16 +200,14 @@ TEST_F(StatisticsTest, WindowFromThePcbMenu) {
 
         const QString png = dir.filePath("faults.png");
         ui.ChooseFile("Export as PNG", png);
-        EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { dlg.ChartMenu(b, StatisticsDlg::Faults); },
-                                        {"Export as PNG…"}));
+        EXPECT_TRUE(Choose(dlg.ChartMenu(StatisticsDlg::Faults), "Export as PNG…"));
         const QImage image(png);
         ASSERT_FALSE(image.isNull());
         EXPECT_GE(image.width(), 1600);
         EXPECT_EQ(image.size(), dlg.ExportSize(StatisticsDlg::Faults) * 2);
         const QString pdf = dir.filePath("faults.pdf");
         ui.ChooseFile("Export as PDF", pdf);
-        EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { dlg.ChartMenu(b, StatisticsDlg::Faults); },
-                                        {"Export as PDF…"}));
+        EXPECT_TRUE(Choose(dlg.ChartMenu(StatisticsDlg::Faults), "Export as PDF…"));
         QProcess text;
         text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
         ASSERT_TRUE(text.waitForFinished(60000));
@@ -214,7 +226,7 @@ TEST_F(StatisticsTest, TheWindowAnswersWhileTheFiguresAreRead) {
     kit::Session writer;
     ASSERT_TRUE(writer.Open(Path()));
     ASSERT_TRUE(writer.Execute("begin exclusive"));
-    StatisticsDlg dlg(Today);
+    StatisticsDlg dlg(session, Today);
     dlg.show();
     QApplication::processEvents();
     EXPECT_TRUE(dlg.IsReading());
@@ -234,7 +246,7 @@ TEST_F(StatisticsTest, TheWindowAnswersWhileTheFiguresAreRead) {
 // The charts take the focus, framed, from Tab; the Menu key opens a chart's menu with its first
 // item highlighted, so that Enter exports at once.
 TEST_F(StatisticsTest, ChartsFromTheKeyboard) {
-    StatisticsDlg dlg(Today);
+    StatisticsDlg dlg(session, Today);
     dlg.show();
     dlg.WaitForFigures();
     Chart& chart = dlg.View(StatisticsDlg::Months);
@@ -267,7 +279,7 @@ class StatisticsEmpty : public TestDb {};
 
 TEST_F(StatisticsEmpty, NoBoardsYet) {
     OpenDatabase(true); // the default states and faults, as a first start makes them
-    StatisticsDlg dlg(Today);
+    StatisticsDlg dlg(session, Today);
     dlg.WaitForFigures();
     for (int c = 0; c < StatisticsDlg::ChartCount; ++c) {
         const Chart& chart = dlg.View(static_cast<StatisticsDlg::Figure>(c));
@@ -283,7 +295,7 @@ TEST_F(StatisticsEmpty, NoBoardsYet) {
 TEST_F(StatisticsTest, ChildChartsReadWholeOnThisScreen) {
     if (!InChild())
         GTEST_SKIP();
-    StatisticsDlg dlg(Today);
+    StatisticsDlg dlg(session, Today);
     kit::FitOnScreen(dlg, dlg.minimumSize());
     dlg.show();
     dlg.WaitForFigures();

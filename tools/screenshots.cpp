@@ -449,7 +449,7 @@ void ImportPreview(const QString& folder) {
         "Taito - Arkanoid;Original;Untested;ARK-1;Shelf B;Warehouse clearance;03/05/2023;\r\n"
         "Data East - Karnov;Original;Difficulties;KRN-2;Workbench;Old operator;;Resets after a minute\r\n"
         "Bootleg board, no label;;;;;;;\r\n";
-    ImportDlg d(QDir(folder).filePath(QStringLiteral("my boards.csv")), ReadCsv(csv));
+    ImportDlg d(kit::Session::Current(), QDir(folder).filePath(QStringLiteral("my boards.csv")), ReadCsv(csv));
     Snap(d, "import-preview");
 }
 
@@ -491,7 +491,7 @@ void Labels(const QString& folder) {
                           {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
                            QStringLiteral("-singlefile"), pdf, base}) == 0)
         std::printf("%s.png\n", qPrintable(base));
-    LabelPreviewDlg d(std::make_unique<LabelSheet>(std::vector<int64_t>{ids.front()}), ids);
+    LabelPreviewDlg d(kit::Session::Current(), std::make_unique<LabelSheet>(std::vector<int64_t>{ids.front()}), ids);
     d.O_All.setChecked(true);
     d.resize(kit::Zx(900), kit::Zy(620));
     d.show();
@@ -520,7 +520,7 @@ void Statistics(const QString& folder, const QString& name) {
         "'Dead'), (select ID from PCB_STATE where LABEL = 'Fully working') from N"));
     {
         // At its opening size, as the screen gives it.
-        StatisticsDlg d(QDate(2020, 3, 15));
+        StatisticsDlg d(sample, QDate(2020, 3, 15));
         kit::FitOnScreen(d, d.minimumSize());
         d.WaitForFigures();
         Snap(d, name);
@@ -569,7 +569,7 @@ int main(int argc, char** argv) {
     // A desktop screen large enough for every window at its own size; for the small run a
     // laptop's 1024 x 768 at 150 %.
     const bool small = argc > 2 && QByteArray(argv[2]) == "--small-screen";
-    // And one at scale 2 on a 1920 x 1080 screen, for the statistics and the lists.
+    // And one at scale 2 on a 1920 x 1080 screen, for the statistics, the lists, the import and the labels.
     const bool doubled = argc > 2 && QByteArray(argv[2]) == "--scale-2";
     QTemporaryDir screenDir;
     QFile screen(screenDir.filePath(QStringLiteral("screen.json")));
@@ -628,6 +628,8 @@ int main(int argc, char** argv) {
             suffix = QStringLiteral("-2x");
             Lists();
             EntryEditors();
+            ImportPreview(dir.path());
+            Labels(dir.path());
             History();
         } else if (small) {
             SmallScreen();
