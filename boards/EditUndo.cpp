@@ -4,26 +4,29 @@
 #include "boards/PcbDlg.h"
 #include "db/BoardHistory.h"
 #include "kit/sql/Session.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
 #include "pictures/PictureStrip.h"
 
-EditUndo::EditUndo(PcbDlg& editor, kit::Session& session)
-    : QObject(&editor), editor_(editor), session_(session), history_(&editor), undo_(&editor) {
-    history_.setText(tr("&History\u2026"));
-    history_.setObjectName(QStringLiteral("BTN_History"));
-    history_.setAccessibleName(tr("History"));
-    history_.setAutoDefault(false);
+#include <QPushButton>
+
+EditUndo::EditUndo(PcbDlg& editor, kit::Session& session, QPushButton& history)
+    : editor_(editor), session_(session), history_(history) {
     history_.setEnabled(false); // a new board has none yet
     connect(&history_, &QPushButton::clicked, this, [this] { OpenHistory(); });
     undo_.setText(tr("Undo"));
     undo_.setShortcut(QKeySequence::Undo);
     // Anywhere in the editor; a field being typed in takes the key first for its own undo.
     undo_.setShortcutContext(Qt::WindowShortcut);
-    undo_.setEnabled(false);
     connect(&undo_, &QAction::triggered, this, [this] { UndoLast(); });
     editor.addAction(&undo_);
+    // The menu's entry shows the key; the tree answers it while it has the focus.
+    menuUndo_.setText(tr("Undo"));
+    menuUndo_.setShortcut(QKeySequence::Undo);
+    menuUndo_.setShortcutContext(Qt::WidgetShortcut);
+    menuUndo_.setEnabled(false);
+    connect(&menuUndo_, &QAction::triggered, this, [this] { UndoLast(); });
+    connect(&editor.Tree(), &RepairLogTree::menuAboutToShow, this, [this] { UpdateMenu(); });
 }
 
 EditUndo::~EditUndo() = default;
@@ -32,7 +35,7 @@ void EditUndo::Start(int64_t pcbId) {
     pcbId_ = pcbId;
     opened_ = BoardHistory::LastActionId(session_);
     history_.setEnabled(pcbId != 0);
-    undo_.setEnabled(pcbId != 0);
+    UpdateMenu();
 }
 
 void EditUndo::OpenHistory() {
@@ -63,16 +66,15 @@ QString EditUndo::UndoText() {
     return tr("Undo");
 }
 
-void EditUndo::AddToMenu(kit::Bar& bar) {
-    BoardHistory::Action action;
-    const bool can = pcbId_ != 0 && BoardHistory::LastLogChange(session_, pcbId_, opened_, action);
-    undo_.setText(can ? tr("Undo %1").arg(BoardHistory::ShortWhat(action)) : tr("Undo"));
-    bar.Separator();
-    bar.Add(can, undo_.text(), [this] { UndoLast(); }, QKeySequence::Undo);
+void EditUndo::UpdateMenu() {
+    const QString text = UndoText();
+    menuUndo_.setText(text);
+    menuUndo_.setEnabled(text != tr("Undo"));
 }
 
 void EditUndo::ShowAnew() {
     editor_.LoadActionTree(pcbId_);
     if (!editor_.Pictures().Show(pcbId_))
         kit::PromptReadFailure(session_, tr("board"));
+    UpdateMenu();
 }

@@ -2,13 +2,12 @@
 
 #include <QAction>
 #include <QObject>
-#include <QPushButton>
 #include <QString>
 #include <cstdint>
 
 class PcbDlg;
+class QPushButton;
 namespace kit {
-class Bar;
 class Session;
 } // namespace kit
 
@@ -19,11 +18,15 @@ class Session;
 class EditUndo : public QObject {
     Q_OBJECT
 public:
-    EditUndo(PcbDlg& editor, kit::Session& session);
+    EditUndo(PcbDlg& editor, kit::Session& session, QPushButton& history);
     ~EditUndo() override;
 
-    QPushButton& HistoryButton() { return history_; }
+    QPushButton& HistoryButton() const { return history_; }
+    // Ctrl+Z anywhere in the editor.
     QAction& UndoAction() { return undo_; }
+    // The log's menu entry, "Undo analysis added" with its key; greyed when there is nothing to
+    // undo. Brought up to date as the menu opens.
+    QAction& MenuAction() { return menuUndo_; }
 
     // The board is stored: from now on its changes can be undone.
     void Start(int64_t pcbId);
@@ -33,16 +36,16 @@ public:
     bool UndoLast();
     // "Undo analysis added", or "Undo" when there is nothing to undo.
     QString UndoText();
-    // The entry of the log's menu, with its key.
-    void AddToMenu(kit::Bar& bar);
 
 private:
+    void UpdateMenu();
     void ShowAnew();
 
     PcbDlg& editor_;
     kit::Session& session_;
-    QPushButton history_;
+    QPushButton& history_;
     QAction undo_;
+    QAction menuUndo_;
     int64_t pcbId_ = 0;
     int64_t opened_ = 0; // the change log's newest action when the editor opened
 };

@@ -5,6 +5,7 @@
 #include "boards/FaultBoxes.h"
 #include "boards/HistoryDlg.h"
 #include "boards/PcbDlg.h"
+#include "boards/RepairLogTree.h"
 #include "db/BoardHistory.h"
 #include "db/RemovedItems.h"
 #include "db/Tables.h"
@@ -61,7 +62,7 @@ protected:
 
     // Chooses `item` of the log's menu on the node showing `node` ("" for none).
     static bool Menu(PcbDlg& dlg, const QString& node, const QString& item) {
-        kit::TreeCtrl& tree = dlg.TC_AnalysisAction;
+        RepairLogTree& tree = dlg.Tree();
         tree.KillCursor();
         for (int n = 0; n < tree.GetNodeCount() && !node.isEmpty(); ++n)
             if (tree.GetText(n) == node)
@@ -146,7 +147,7 @@ TEST_F(HistoryTest, EachKindOfActionIsUndoneExactly) {
     for (const Case& c : cases) {
         const QStringList before = Dump();
         {
-            PcbDlg dlg;
+            PcbDlg dlg(session);
             ASSERT_TRUE(dlg.PrepareExisting(board)) << c.name;
             c.act(dlg);
         }
@@ -194,7 +195,7 @@ TEST_F(HistoryTest, AnUndoCanItselfBeUndone) {
 // user chooses to overwrite, and nothing is written until then.
 TEST_F(HistoryTest, AFieldChangedSinceIsAskedAboutNeverOverwrittenSilently) {
     {
-        PcbDlg dlg;
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(board));
         Choose(dlg.DL_State, "Fully working");
         ASSERT_TRUE(dlg.StoreExisting(board));
@@ -225,7 +226,7 @@ TEST_F(HistoryTest, AFieldChangedSinceIsAskedAboutNeverOverwrittenSilently) {
 
     // An entry edited since it was added is not taken away unasked.
     {
-        PcbDlg dlg;
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(board));
         ui.OnWindow("Analysis", Entry("10/03/2011 10:00", "Late look"));
         ASSERT_TRUE(Menu(dlg, "", "Add analysis"));
@@ -244,7 +245,7 @@ TEST_F(HistoryTest, AFieldChangedSinceIsAskedAboutNeverOverwrittenSilently) {
 TEST_F(HistoryTest, TheHistorySaysEachChangeInWords) {
     const int64_t sound = Fault("Sound"), graphics = Fault("Graphics");
     {
-        PcbDlg dlg;
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(board));
         Choose(dlg.DL_State, "Fully working");
         Choose(dlg.DL_Location, "Attic");
@@ -294,17 +295,17 @@ TEST_F(HistoryTest, TheHistorySaysEachChangeInWords) {
 // a field being typed in keeps Ctrl+Z for its own undo.
 TEST_F(HistoryTest, CtrlZInTheBoardEditorUndoesItsLastLogChange) {
     const QStringList before = Dump();
-    PcbDlg dlg;
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     dlg.show();
     dlg.activateWindow();
-    EXPECT_TRUE(dlg.TC_AnalysisAction.MenuItems().contains("[x] Undo"));
+    EXPECT_TRUE(dlg.Tree().MenuItems().contains("[x] Undo"));
     ui.OnWindow("Analysis", Entry("04/03/2011 10:00", "Earlier look"));
     ASSERT_TRUE(Menu(dlg, "", "Add analysis"));
     ui.Answer("Delete entry ?", "Yes");
     ASSERT_TRUE(Menu(dlg, "Recap", "Remove"));
-    EXPECT_TRUE(dlg.TC_AnalysisAction.MenuItems().contains("Undo entry removal"))
-        << dlg.TC_AnalysisAction.MenuItems().join(", ").toStdString();
+    EXPECT_TRUE(dlg.Tree().MenuItems().contains("Undo entry removal"))
+        << dlg.Tree().MenuItems().join(", ").toStdString();
     // Typing in the tag: its own undo.
     dlg.ES_Tag.setFocus();
     QTest::keyClicks(&dlg.ES_Tag, "x");
@@ -315,13 +316,13 @@ TEST_F(HistoryTest, CtrlZInTheBoardEditorUndoesItsLastLogChange) {
     dlg.TC_AnalysisAction.setFocus();
     QTest::keyClick(&dlg.TC_AnalysisAction, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Scalar("select count(*) from PCB_ACTION where COMMENTARY = 'Recap'"), kit::Value(1));
-    EXPECT_TRUE(dlg.TC_AnalysisAction.MenuItems().contains("Undo analysis added"));
+    EXPECT_TRUE(dlg.Tree().MenuItems().contains("Undo analysis added"));
     QTest::keyClick(&dlg.TC_AnalysisAction, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Dump(), before);
-    EXPECT_TRUE(dlg.TC_AnalysisAction.MenuItems().contains("[x] Undo"));
+    EXPECT_TRUE(dlg.Tree().MenuItems().contains("[x] Undo"));
     int shown = 0;
-    for (int n = 0; n < dlg.TC_AnalysisAction.GetNodeCount(); ++n)
-        shown += dlg.TC_AnalysisAction.GetText(n) == "Recap" ? 1 : 0;
+    for (int n = 0; n < dlg.Tree().GetNodeCount(); ++n)
+        shown += dlg.Tree().GetText(n) == "Recap" ? 1 : 0;
     EXPECT_EQ(shown, 1);
     dlg.hide();
 }
