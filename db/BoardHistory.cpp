@@ -243,7 +243,8 @@ bool Read(kit::Session& session, int64_t pcbId, std::vector<Action>& out) {
     if (sql.WasError())
         return false;
     // Every row that was ever the board's, then each of their changes; the bytes of removed
-    // pictures are not read.
+    // pictures are not read, and the pictures table only through its index (a column stored
+    // after a picture is reached by walking its pages).
     sql.Execute(
         QStringLiteral(
             "with R(T, R) as (select TABLE_NAME, ROW_ID from CHANGE_LOG where ACTION_ID >= ?1 and TABLE_NAME in "
@@ -253,7 +254,8 @@ bool Read(kit::Session& session, int64_t pcbId, std::vector<Action>& out) {
             "select c.ID, c.ACTION_ID, c.CHANGED, c.TABLE_NAME, c.ROW_ID, c.COLUMN_NAME, case when c.COLUMN_NAME "
             "in ('IMAGE', 'THUMB') then null else c.OLD_VALUE end, c.NEW_VALUE, "
             "case c.TABLE_NAME when 'PCB_ACTION' then (select PCB_ID from PCB_ACTION where ID = c.ROW_ID) "
-            "when 'PCB_PICTURE' then (select PCB_ID from PCB_PICTURE where ID = c.ROW_ID) else ?2 end "
+            "when 'PCB_PICTURE' then (select PCB_ID from PCB_PICTURE where PCB_ID = ?2 and +ID = c.ROW_ID) else ?2 "
+            "end "
             "from CHANGE_LOG c join R on c.TABLE_NAME = R.T and c.ROW_ID = R.R where c.ACTION_ID >= ?1 "
             "order by c.ID"),
         {start, pcbId});
@@ -507,8 +509,9 @@ kit::WriteOutcome UndoIn(kit::Session& session, int64_t pcbId, const Action& act
             if (table == Entry) {
                 // What was added to it since goes with it: asked about first.
                 kit::Sql sql(session);
-                if (!sql.Execute(QStringLiteral("select (select count(*) from PCB_PICTURE where PCB_ACTION_ID = ?)"),
-                                 {row.key.second}) ||
+                if (!sql.Execute(QStringLiteral("select count(*) from PCB_PICTURE where PCB_ID = ? and "
+                                                "PCB_ACTION_ID = ?"),
+                                 {pcbId, row.key.second}) ||
                     !sql.Fetch())
                     return kit::WriteOutcome::Failed;
                 const int index = before.IndexOf(row.key.second);
@@ -517,8 +520,8 @@ kit::WriteOutcome UndoIn(kit::Session& session, int64_t pcbId, const Action& act
                     children = children || (index >= 0 && e != index && before.ParentOf(e) == index);
                 if ((sql[0].ToInt() > 0 || children) && !overwrite)
                     return kit::WriteOutcome::Changed;
-                if (!sql.Execute(QStringLiteral("select ID from PCB_PICTURE where PCB_ACTION_ID = ?"),
-                                 {row.key.second}))
+                if (!sql.Execute(QStringLiteral("select ID from PCB_PICTURE where PCB_ID = ? and PCB_ACTION_ID = ?"),
+                                 {pcbId, row.key.second}))
                     return kit::WriteOutcome::Failed;
                 std::vector<int64_t> pictures;
                 while (sql.Fetch())
