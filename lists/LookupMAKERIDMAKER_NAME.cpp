@@ -43,7 +43,7 @@ void LookupMAKERIDMAKER_NAME::Revalidate(kit::Session& session) {
     filled_ = now;
 }
 
-kit::Value LookupMAKERIDMAKER_NAME::Format(const kit::Value& v) const {
+kit::Value LookupMAKERIDMAKER_NAME::Format(kit::Session& session, const kit::Value& v) const {
     if (v.IsNull())
         return {};
     ExpireCache();
@@ -53,7 +53,7 @@ kit::Value LookupMAKERIDMAKER_NAME::Format(const kit::Value& v) const {
         return kit::Value(*cached);
     if (missing_.contains(id))
         return {};
-    kit::Sql sql;
+    kit::Sql sql(session);
     if (sql.Execute(QStringLiteral("select ID, MAKER_NAME from MAKER where ID = ?"), {kit::Value(id)}) &&
         sql.Fetch()) {
         const QString name = sql[1].ToText();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/sql/Session.h"
-#include "kit/ui/Convert.h"
+#include "kit/sql/Value.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -11,21 +11,22 @@
 
 // Shows a maker id as the maker's name. Names are kept in a process-wide cache that is emptied
 // when more than 600 seconds have passed since it was last emptied, and by Revalidate() (the
-// games list calls it before each load of its grid) when the file changed since the names were
+// games list calls it before each load of its rows) when the file changed since the names were
 // read: through this connection, another program, or a restore that reopened it. An id with no
 // maker shows empty; it is remembered as missing until the next Revalidate() or
-// ForgetMissing(), so that painting the grid never runs a select.
-class LookupMAKERIDMAKER_NAME : public kit::Convert {
+// ForgetMissing(), so that painting the list never runs a select.
+class LookupMAKERIDMAKER_NAME {
 public:
     using Clock = std::function<QDateTime()>;
 
-    ~LookupMAKERIDMAKER_NAME() override;
+    ~LookupMAKERIDMAKER_NAME();
 
     // The one instance: made on first use, kept until the process ends.
     static LookupMAKERIDMAKER_NAME& Instance();
 
-    // Null stays null; anything else is taken as an integer id.
-    kit::Value Format(const kit::Value& v) const override;
+    // The name of the maker with the id `v` in `session`'s file; null stays null, anything else
+    // is taken as an integer id.
+    kit::Value Format(kit::Session& session, const kit::Value& v) const;
 
     // The system clock unless set (tests move time with their own); an empty clock restores it.
     void SetClock(Clock clock);

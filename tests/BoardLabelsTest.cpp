@@ -241,7 +241,7 @@ TEST_F(BoardLabelsTest, LongTextsAreShortenedByWholeCharactersShortOnesShownWhol
 TEST_F(BoardLabelsTest, TheRepairSheetCarriesTheBoardsCode) {
     AddBoard(gradius, 0, 0, 0, "first");
     const int64_t id = AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
-    const RepairSheet sheet(id);
+    const RepairSheet sheet(session, id);
     QString error;
     const QString path = Pdf("sheet.pdf");
     ASSERT_TRUE(WritePdf(

@@ -69,7 +69,7 @@ TEST_F(StoredDatesTest, EveryStoredFormShowsAsTheSameDateEverywhere) {
         ASSERT_TRUE(editor.PrepareExisting(boards[i]));
         EXPECT_EQ(editor.D_LastTestDate.text(), Shown) << Forms[i].what;
 
-        const RepairSheet sheet(boards[i]);
+        const RepairSheet sheet(session, boards[i]);
         QString error;
         const QString pdf = dir.filePath(QString("sheet%1.pdf").arg(i));
         ASSERT_TRUE(WritePdf(
