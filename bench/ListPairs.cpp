@@ -12,6 +12,7 @@
 #include "kit/sql/Sql.h"
 #include "kit/ui/Option.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/TopWindow.h"
 #include "reports/BoardsExport.h"
 #include "sample/SampleCollection.h"
 
@@ -201,13 +202,13 @@ void ListOperations(int boards, int reps) {
             reps, [&] { dlg.reset(); },
             [&] {
                 return Timed([&] {
-                    dlg = std::make_unique<PcbsDlg>();
+                    dlg = std::make_unique<PcbsDlg>(kit::Session::Current());
                     dlg->show();
                 });
             },
             [&] { return TimedRaw(s, {all}); }, batch);
     }
-    PcbsDlg dlg;
+    PcbsDlg dlg(kit::Session::Current());
     dlg.show();
     Paint();
     Pair(
@@ -320,7 +321,7 @@ void FirstSearch(int boards, int reps) {
          "raw fetch of every log comment"},
         reps,
         [&] {
-            dlg = std::make_unique<PcbsDlg>();
+            dlg = std::make_unique<PcbsDlg>(kit::Session::Current());
             dlg->show();
             Paint();
         },
@@ -354,7 +355,7 @@ void Removal(int boards, int reps) {
     kit::Session::SetDefault(&s);
     YesSeam yes;
     kit::SetUiSeam(&yes);
-    PcbsDlg dlg;
+    PcbsDlg dlg(kit::Session::Current());
     dlg.show();
     Paint();
     // The reference deletes boards from the end and reads the list again, as a list that keeps
@@ -362,7 +363,7 @@ void Removal(int boards, int reps) {
     int64_t next = boards;
     Pair(
         {Label("removal of a board", boards).toStdString(), {}, {}, 0, 50, "the deletes and a raw fetch"},
-        reps, [&] { dlg.TAB_pcbs.SetCursor(dlg.TAB_pcbs.GetCount() / 2); },
+        reps, [&] { dlg.SetCurrentRow(dlg.TAB_pcbs.model()->rowCount() / 2); },
         [&] { return Timed([&] { dlg.RemovePcb(); }); },
         [&] {
             const auto t = Clock::now();
@@ -578,7 +579,7 @@ int ListPairsChild(int argc, char** argv) {
         Started started(argv[2]);
         std::unique_ptr<PcbsDlg> dlg;
         const double ms = Timed([&] {
-            dlg = std::make_unique<PcbsDlg>();
+            dlg = std::make_unique<PcbsDlg>(kit::Session::Current());
             dlg->show();
         });
         std::printf("%f\n", ms); // closing the window is not part of opening it
@@ -591,7 +592,7 @@ int ListPairsChild(int argc, char** argv) {
     }
     if (mode == "--peak-list") {
         Started started(argv[2]);
-        PcbsDlg dlg;
+        PcbsDlg dlg(kit::Session::Current());
         dlg.show();
         Paint();
         std::printf("%ld\n", PeakKiB());
@@ -599,7 +600,7 @@ int ListPairsChild(int argc, char** argv) {
     }
     if (mode == "--peak-search") {
         Started started(argv[2]);
-        PcbsDlg dlg;
+        PcbsDlg dlg(kit::Session::Current());
         dlg.show();
         Paint();
         dlg.ES_Search.setText(QStringLiteral("ic23"));

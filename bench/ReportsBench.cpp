@@ -90,7 +90,7 @@ void Statistics(int boards) {
 // Every board of the list to a PDF file, its rows read from the grid page by page, beside the
 // same print made from a copy of the whole list (as the print was made before).
 void ListPrintOf(int boards, bool fromCopy) {
-    PcbsDlg list;
+    PcbsDlg list(kit::Session::Current());
     for (PcbColumns::Kind kind : {PcbColumns::State, PcbColumns::TestedLast, PcbColumns::Faults})
         list.ShowColumn(kind, true);
     const BoardReports::List shown = list.ShownList();

@@ -153,22 +153,22 @@ TEST_F(BoardKeysTest, CtrlLLinksAnActionInTheRepairLog) {
 TEST_F(BoardKeysTest, DownGoesFromTheSearchFieldIntoTheList) {
     AddBoard(strider, 0, 0, 0, "S1");
     AddBoard(gradius, 0, 0, 0, "G1");
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     ScriptedUi ui;
-    ui.OnWindow("Pcbs list", [&](kit::TopWindow&) {
+    ui.OnWindow("Pcbs list", [&](QDialog&) {
         QApplication::setActiveWindow(&dlg);
         dlg.ES_Search.setFocus();
         QTest::keyClicks(&dlg.ES_Search, "zzz");
         EXPECT_EQ(dlg.ES_Search.text(), "zzz");
         QTest::keyClick(&dlg.ES_Search, Qt::Key_Escape);
         EXPECT_TRUE(dlg.ES_Search.text().isEmpty());
-        EXPECT_FALSE(dlg.IsBroken()); // the first Escape only empties the field
+        EXPECT_FALSE(Ended(dlg)); // the first Escape only empties the field
         QTest::keyClick(&dlg.ES_Search, Qt::Key_Down);
         EXPECT_EQ(QApplication::focusWidget(), &dlg.TAB_pcbs);
         EXPECT_EQ(dlg.TAB_pcbs.currentIndex().row(), 0);
-        dlg.Break(kit::IDCANCEL);
+        dlg.reject();
     });
-    dlg.Run();
+    kit::Exec(dlg);
 }
 
 // Print and Save as PDF stay in sight however narrow the preview, instead of behind the
@@ -176,7 +176,7 @@ TEST_F(BoardKeysTest, DownGoesFromTheSearchFieldIntoTheList) {
 TEST_F(BoardKeysTest, ThePrintPreviewShowsItsTwoButtonsAtAnyWidth) {
     AddBoard(strider, 0, 0, 0, "S1");
     DUVO main(session); // the list's reports come with the main window
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     ScriptedUi ui;
     int checked = 0;
     ui.OnDialog("Print list", [&](QDialog& preview) {
@@ -298,9 +298,9 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
     {
         DUVO main(session);
-        PcbsDlg dlg;
+        PcbsDlg dlg(session);
         ScriptedUi ui;
-        ui.OnWindow("Pcbs list", [&](kit::TopWindow&) {
+        ui.OnWindow("Pcbs list", [&](QDialog&) {
             QStringList faults;
             for (const auto& r : Rows("select ID from PCB_FAULT order by LABEL"))
                 faults << QString("fault%1").arg(r[0].ToInt64());
@@ -308,9 +308,9 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
                 QStringList{"ES_Search", "BTN_New", "BTN_Print", "BTN_Export", "BTN_Labels", "TAB_pcbs", "DL_State"} +
                 faults + QStringList{"BTN_Close"};
             EXPECT_EQ(TabWalk(dlg, dlg.ES_Search), expected);
-            dlg.Break(kit::IDCANCEL);
+            dlg.reject();
         });
-        dlg.Run();
+        kit::Exec(dlg);
     }
     {
         ActionDlg dlg(id, ActionDlg::Analysis, 0);

@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_F(BoardsLookTest, PcbsList) {
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.Faults().Find(Fault("Graphics"))->click();
     ExpectTidy(dlg);
     Render(dlg, "pcbs-list");

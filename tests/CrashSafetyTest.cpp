@@ -80,8 +80,8 @@ int AnnounceWrites(unsigned type, void*, void* statement, void*) {
 void CreateBoard(QMenuBar& menu, long serial) {
     const QString n = QString::number(serial);
     ScriptedUi ui;
-    ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
-        auto& list = static_cast<PcbsDlg&>(w);
+    ui.OnWindow("Pcbs list", [&](QDialog& w) {
+        auto& list = dynamic_cast<PcbsDlg&>(w);
         ui.OnWindow("New PCB", [&](QDialog& w2) {
             auto& pcb = static_cast<PcbDlg&>(w2);
             ChooseEntry(pcb.DL_Game, "Capcom - Strider");
@@ -130,7 +130,7 @@ void CreateBoard(QMenuBar& menu, long serial) {
             pcb.D_LastTestDate.setText("05/03/2011");
             pcb.ok.click();
         });
-        ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Create"));
+        ASSERT_TRUE(list.ChooseMenuItem("Create"));
         if (!::testing::Test::HasFailure())
             Report("edit", serial);
         list.BTN_Close.click();

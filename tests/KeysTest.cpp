@@ -348,9 +348,9 @@ TEST_F(KeysTest, EnterOnADestructiveQuestionKeepsTheData) {
     };
     const std::vector<Case> cases{
         {"Delete PCB ?",
-         [] {
-             PcbsDlg dlg;
-             dlg.TAB_pcbs.SetCursor(0);
+         [this] {
+             PcbsDlg dlg(session);
+             dlg.SetCurrentRow(0);
              dlg.RemovePcb();
          }},
         {"Delete entry ?",

@@ -198,8 +198,8 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
         Run(d, "pcb-types");
     }
     {
-        PcbsDlg d;
-        d.TAB_pcbs.SetCursor(0);
+        PcbsDlg d(session);
+        d.SetCurrentRow(0);
         Run(d, "pcbs-list");
     }
     {
@@ -278,7 +278,7 @@ TEST_F(LookChild, KeptPlacesFromAnotherScaleComeBackInside) {
         kit::Exec(dlg);
     };
     {
-        PcbsDlg d;
+        PcbsDlg d(session);
         run(d, "list");
     }
     {

@@ -434,11 +434,11 @@ TEST_F(PicturesTest, RemovingABoardOrAnEntryTakesTheirPicturesOnly) {
     EXPECT_EQ(Rows("select CAPTION from PCB_PICTURE order by ID"),
               (Table{{"board"}, {"kept entry"}, {"other board"}}));
 
-    PcbsDlg list;
-    list.TAB_pcbs.FindSetCursor(board);
+    PcbsDlg list(session);
+    list.SetCurrentBoard(board);
     ScriptedUi ui;
     ui.Answer("Delete PCB ?", "Yes");
-    ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Remove"));
+    ASSERT_TRUE(list.ChooseMenuItem("Remove"));
     EXPECT_EQ(Rows("select CAPTION from PCB_PICTURE"), (Table{{"other board"}}));
 }
 
@@ -455,11 +455,11 @@ TEST_F(PicturesTest, RemovalThatFailsAfterThePicturesKeepsThem) {
     const std::vector<Case> cases = {
         {"board", "before delete on PCB",
          [&](ScriptedUi& ui) {
-             PcbsDlg list;
-             list.TAB_pcbs.FindSetCursor(board);
+             PcbsDlg list(session);
+             list.SetCurrentBoard(board);
              ui.Answer("Delete PCB ?", "Yes");
              ui.AnswerContaining("refused", "OK");
-             ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Remove"));
+             ASSERT_TRUE(list.ChooseMenuItem("Remove"));
          }},
         {"entry", "before delete on PCB_ACTION",
          [&](ScriptedUi& ui) {

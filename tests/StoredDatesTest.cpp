@@ -77,16 +77,16 @@ TEST_F(StoredDatesTest, EveryStoredFormShowsAsTheSameDateEverywhere) {
         EXPECT_TRUE(PdfText(pdf).contains(Shown)) << Forms[i].what;
     }
 
-    PcbsDlg list;
+    PcbsDlg list(session);
     list.ShowColumn(PcbColumns::TestedLast, true);
     int tested = -1;
-    for (int c = 0; c < list.TAB_pcbs.GetColumnCount(); ++c)
-        if (list.TAB_pcbs.ColumnAt(c).GetTitle() == "Tested last")
+    for (int c = 0; c < list.TAB_pcbs.model()->columnCount(); ++c)
+        if (list.TAB_pcbs.model()->headerData(c, Qt::Horizontal).toString() == "Tested last")
             tested = c;
     ASSERT_GE(tested, 0);
-    ASSERT_EQ(list.TAB_pcbs.GetCount(), static_cast<int>(boards.size()));
-    for (int r = 0; r < list.TAB_pcbs.GetCount(); ++r)
-        EXPECT_EQ(list.TAB_pcbs.GetShownText(r, tested), Shown) << r;
+    ASSERT_EQ(list.TAB_pcbs.model()->rowCount(), static_cast<int>(boards.size()));
+    for (int r = 0; r < list.TAB_pcbs.model()->rowCount(); ++r)
+        EXPECT_EQ(list.ShownText(r, tested), Shown) << r;
 
     // The printed list, with the column shown.
     ScriptedUi ui;

@@ -59,8 +59,8 @@ TEST_F(WindowsTest, TheMainWindowIsAFrameAndOwnsTheDialogsItOpens) {
     EXPECT_EQ(Reader(main).role(), QAccessible::Window); // a frame to the desktop's reader
     ScriptedUi ui;
     PcbsDlg* list = nullptr;
-    ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
-        list = static_cast<PcbsDlg*>(&w);
+    ui.OnWindow("Pcbs list", [&](QDialog& w) {
+        list = dynamic_cast<PcbsDlg*>(&w);
         w.show();
         EXPECT_EQ(Reader(w).role(), QAccessible::Dialog);
         EXPECT_EQ(w.parentWidget(), &main);
@@ -113,7 +113,7 @@ TEST_F(WindowsTest, ADialogOpensCentredOnItsOpenerAndIsItsOwnAfterwards) {
 TEST_F(WindowsTest, ReadersHearWhatTheEyeSees) {
     AddBoard(strider, Type("Original"), State("Dead"), shelf, "b1",
              ";" + QString::number(Fault("Sound")) + ":1;");
-    PcbsDlg list;
+    PcbsDlg list(session);
     list.show();
     EXPECT_EQ(Cell(list.TAB_pcbs, 0, 0), "Capcom - Strider, Dead");
 
@@ -144,7 +144,7 @@ TEST_F(WindowsTest, ReadersHearWhatTheEyeSees) {
 // ---- layouts that grow
 
 TEST_F(WindowsTest, ThePcbListGivesItsExtraWidthToTheGridAndTheTagAndLocation) {
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.show();
     const QHeaderView& h = *dlg.TAB_pcbs.horizontalHeader();
     const int game = h.sectionSize(0), type = h.sectionSize(1), tag = h.sectionSize(2),
@@ -270,13 +270,13 @@ protected:
     // Runs the PCB list shown, with `script` acting on it before it closes.
     void RunList(const std::function<void(PcbsDlg&)>& script) {
         ScriptedUi ui;
-        ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
+        ui.OnWindow("Pcbs list", [&](QDialog& w) {
             w.show();
-            script(static_cast<PcbsDlg&>(w));
-            w.Break(kit::IDCANCEL);
+            script(dynamic_cast<PcbsDlg&>(w));
+            w.reject();
         });
-        PcbsDlg dlg;
-        dlg.Run();
+        PcbsDlg dlg(session);
+        kit::Exec(dlg);
     }
     QString Ini() const { return dir.filePath("DUVO.ini"); }
 };

@@ -21,6 +21,7 @@
 #include "kit/ui/FocusMark.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/TopWindow.h"
 #include "kit/ui/WindowPlace.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationsDlg.h"
@@ -378,6 +379,32 @@ void Lists() {
     }
 }
 
+// The PCB list: as it opens, filtered, and searched with the optional columns.
+void PcbsLists() {
+    {
+        PcbsDlg d(kit::Session::Current());
+        d.SetCurrentRow(3);
+        Snap(d, "pcbs-list");
+        if (kit::Option* box = d.Faults().Find(3)) // Graphics
+            box->setChecked(true);
+        Snap(d, "pcbs-list-filtered");
+    }
+    {
+        // Last: the columns chosen here are remembered for every later opening.
+        PcbsDlg d(kit::Session::Current());
+        d.ShowColumn(PcbColumns::State, true);
+        d.ShowColumn(PcbColumns::TestedLast, true);
+        d.ShowColumn(PcbColumns::LogEntries, true);
+        d.ColumnWidths(QStringLiteral("240 70 70 80 130 80 80"));
+        d.ES_Search.setText(QStringLiteral("7f"));
+        d.FinishSearch();
+        Snap(d, "pcbs-list-search");
+        d.ShowColumn(PcbColumns::State, false);
+        d.ShowColumn(PcbColumns::TestedLast, false);
+        d.ShowColumn(PcbColumns::LogEntries, false);
+    }
+}
+
 // "Edit PCB" with its log and pictures (then the picture viewer and the entry editors it opens),
 // and "New PCB".
 void BoardEditors() {
@@ -399,28 +426,7 @@ void BoardEditors() {
 }
 
 void Boards() {
-    {
-        PcbsDlg d;
-        d.TAB_pcbs.SetCursor(3);
-        Snap(d, "pcbs-list");
-        if (kit::Option* box = d.Faults().Find(3)) // Graphics
-            box->setChecked(true);
-        Snap(d, "pcbs-list-filtered");
-    }
-    {
-        // Last: the columns chosen here are remembered for every later opening.
-        PcbsDlg d;
-        d.ShowColumn(PcbColumns::State, true);
-        d.ShowColumn(PcbColumns::TestedLast, true);
-        d.ShowColumn(PcbColumns::LogEntries, true);
-        d.TAB_pcbs.ColumnWidths(QStringLiteral("240 70 70 80 130 80 80"));
-        d.ES_Search.setText(QStringLiteral("7f"));
-        d.FinishSearch();
-        Snap(d, "pcbs-list-search");
-        d.ShowColumn(PcbColumns::State, false);
-        d.ShowColumn(PcbColumns::TestedLast, false);
-        d.ShowColumn(PcbColumns::LogEntries, false);
-    }
+    PcbsLists();
     BoardEditors();
     // A collector's longer fault list: the editor opens tall enough to show all thirteen.
     Exec("insert into PCB_FAULT(ID, LABEL) values (7,'Colours'),(8,'Scrolling'),(9,'Sprites'),(10,'Music'),"
@@ -456,8 +462,8 @@ void History() {
 
 // The PCB list as a laptop shows it at 150 %: 1024 x 768 pixels, 683 x 512 at that scale.
 void SmallScreen() {
-    PcbsDlg d;
-    d.TAB_pcbs.SetCursor(3);
+    PcbsDlg d(kit::Session::Current());
+    d.SetCurrentRow(3);
     kit::FitOnScreen(d, d.minimumSize());
     Snap(d, "pcbs-list-1.5x-1024x768");
 }
@@ -554,7 +560,7 @@ void Statistics(const QString& folder, const QString& name) {
 
 // The PCB list with every column on paper, as the preview first shows it (landscape).
 void ListPage(const QString& folder) {
-    PcbsDlg d;
+    PcbsDlg d(kit::Session::Current());
     for (PcbColumns::Kind kind : PcbColumns::Optional())
         d.ShowColumn(kind, true);
     const BoardReports::List shown = d.ShownList();
@@ -641,6 +647,7 @@ int main(int argc, char** argv) {
             // The lists and their editors too, as a high-density screen shows them.
             suffix = QStringLiteral("-2x");
             Lists();
+            PcbsLists();
             BoardEditors();
             ImportPreview(dir.path());
             Labels(dir.path());
