@@ -54,7 +54,7 @@ void ConnectReports() {
         PrintShownList(ListPrint::OfGrid(*list.view, list.title, list.filters, list.count, list.state),
                        list.title);
     };
-    hooks.repairSheet = [](int64_t pcbId) { ShowRepairSheet(pcbId); };
+    hooks.repairSheet = [](int64_t pcbId) { ShowRepairSheet(kit::Session::Current(), pcbId); };
     hooks.printLabels = [](const std::vector<int64_t>& chosen, const std::vector<int64_t>& listed) {
         ShowLabels(chosen, listed);
     };
@@ -82,7 +82,7 @@ DUVO::DUVO() {
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] { home_->FocusFind(); });
     // A label scanned anywhere in the main window, the "Find a board" field included, opens its board.
-    new BoardLabelScan(*this, [this](int64_t id) { home_->OpenBoard(id); });
+    new BoardLabelScan(*this, kit::Session::Current(), [this](int64_t id) { home_->OpenBoard(id); });
 }
 
 DUVO::~DUVO() {
@@ -104,7 +104,7 @@ void DUVO::FileMenu(kit::Bar& bar) {
     bar.Add(QStringLiteral("&Back up now…"), [this] { BackUpNow(); });
     bar.Add(QStringLiteral("Re&store from backup…"), [this] { RestoreFromBackup(); });
     bar.Separator();
-    bar.Add(QStringLiteral("Ex&port boards as CSV…"), [] { ExportAllBoards(); });
+    bar.Add(QStringLiteral("Ex&port boards as CSV…"), [] { ExportAllBoards(kit::Session::Current()); });
     bar.Add(QStringLiteral("&Import boards from CSV…"), [] { ImportBoards(); });
     bar.Separator();
     bar.Add(QStringLiteral("E&xit"), [this] { ConfirmExit(); });

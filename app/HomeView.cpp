@@ -400,7 +400,7 @@ void HomeView::FindBoard(const QString& text) {
     if (BoardLabel::Parse(wanted) != 0) {
         // A label's code typed by hand: its board, or why there is none.
         find_->clear();
-        BoardLabelScan(*this, [this](int64_t id) { OpenBoard(id); }).OpenCode(wanted);
+        BoardLabelScan(*this, kit::Session::Current(), [this](int64_t id) { OpenBoard(id); }).OpenCode(wanted);
         return;
     }
     kit::Session* db = kit::Session::Default();

@@ -98,7 +98,7 @@ StartUp::Next StartUp::Prepare() {
     laterIndexes_ = AddQuickIndexes(session_); // for speed only: a large file gets them after the window
     if (!failure.isEmpty())
         kit::PromptOK(QStringLiteral("The collection file could not be brought up to date: ") + failure);
-    InsertDefaultValues();
+    InsertDefaultValues(session_);
     // Removed pictures are kept a month for "Recently removed", then their bytes go.
     if (!session_.IsReadOnly())
         RemovedItems::PurgePictures(session_, clock_().addDays(-30));

@@ -17,9 +17,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<int64_t> Boards(int count) {
+// The sample collection the benchmarks read, opened by main().
+kit::Session* collection = nullptr;
+
+std::vector<int64_t> Boards(kit::Session& session, int count) {
     std::vector<int64_t> ids;
-    kit::Sql sql;
+    kit::Sql sql(session);
     sql.Execute(kit::SqlFormat("select ID from PCB order by ID limit %i", {count}));
     while (sql.Fetch())
         ids.push_back(sql[0].ToInt64());
@@ -28,11 +31,11 @@ std::vector<int64_t> Boards(int count) {
 
 void BM_LabelsPreview(benchmark::State& state) {
     const auto kind = static_cast<LabelSheet::Kind>(state.range(0));
-    const std::vector<int64_t> ids = Boards(1000);
+    const std::vector<int64_t> ids = Boards(*collection, 1000);
     int pages = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        LabelPreviewDlg dlg(std::make_unique<LabelSheet>(ids), {});
+        LabelPreviewDlg dlg(std::make_unique<LabelSheet>(*collection, ids), {});
         if (kind != LabelSheet::A4_3x8) {
             dlg.DL_Sheet.SetData(static_cast<int>(kind));
             dlg.DL_Sheet.WhenAction();
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
     kit::Session session;
     if (!session.Open(SampleDatabase(1000)))
         return 1;
+    collection = &session;
     kit::Session::SetDefault(&session);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

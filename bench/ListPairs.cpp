@@ -628,7 +628,7 @@ int ListPairsChild(int argc, char** argv) {
         const QString file = QDir(QFileInfo(QString::fromLocal8Bit(argv[2])).path()).filePath("export.csv");
         QString error;
         const auto t = Clock::now();
-        const bool done = WriteAllBoards(file, error) == AllBoardsWrite::Done;
+        const bool done = WriteAllBoards(started.session, file, error) == AllBoardsWrite::Done;
         const double ms = MsSince(t);
         std::printf("%ld %lld %.0f %d\n", PeakKiB() - before, static_cast<long long>(QFileInfo(file).size()), ms,
                     done ? 1 : 0);

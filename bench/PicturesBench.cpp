@@ -96,13 +96,11 @@ PicturesCollection& Collection() {
         const int64_t pictured = AddHeavyBoard(part, 30);
         kit::Session s;
         s.Open(part);
-        kit::Session::SetDefault(&s);
         const PreparedPicture photo = PictureFile::Prepare({QStringLiteral("photo.jpg"), {}, Photo(), {}});
         kit::Transaction t(s);
         for (int i = 0; i < 50; ++i)
-            PictureStore::Add(pictured, 0, photo);
+            PictureStore::Add(s, pictured, 0, photo);
         t.Commit();
-        kit::Session::SetDefault(nullptr);
         s.Close();
         QFile::rename(part, path);
     }

@@ -47,14 +47,14 @@ void ResetPeak() {
         f.write("5");
 }
 
-void Statistics(int boards) {
+void Statistics(kit::Session& session, int boards) {
     // The reads one after the other, as the window did them before it showed.
     auto t = Clock::now();
     const QDate today = QDate::currentDate();
-    CollectionStatistics::BoardsPerState();
-    CollectionStatistics::BoardsPerFault();
-    CollectionStatistics::EntriesPerMonth(today);
-    CollectionStatistics::LongestUntested(today);
+    CollectionStatistics::BoardsPerState(session);
+    CollectionStatistics::BoardsPerFault(session);
+    CollectionStatistics::EntriesPerMonth(session, today);
+    CollectionStatistics::LongestUntested(session, today);
     const double inRow = Ms(t);
 
     t = Clock::now();
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         if (!session.Open(SampleDatabase(boards)))
             return 1;
         kit::Session::SetDefault(&session);
-        Statistics(boards);
+        Statistics(session, boards);
         ListPrintOf(boards);
         kit::Session::SetDefault(nullptr);
     }

@@ -33,8 +33,8 @@ void EditBoard(int64_t id) {
 
 } // namespace
 
-BoardLabelScan::BoardLabelScan(QWidget& window, std::function<void(int64_t)> open)
-    : QObject(&window), window_(&window), open_(std::move(open)) {
+BoardLabelScan::BoardLabelScan(QWidget& window, kit::Session& session, std::function<void(int64_t)> open)
+    : QObject(&window), window_(&window), session_(session), open_(std::move(open)) {
     if (!open_)
         open_ = EditBoard;
     clock_.start();
@@ -114,18 +114,18 @@ bool BoardLabelScan::OpenCode(const QString& code) {
     const int64_t id = BoardLabel::Parse(code);
     if (id <= 0)
         return false;
-    kit::Sql sql;
+    kit::Sql sql(session_);
     sql.Execute(QStringLiteral("select count(*) from PCB where ID = ?"), {kit::Value(id)});
     if (!sql.Fetch()) {
-        kit::PromptReadFailure(kit::Session::Current(), QStringLiteral("board"));
+        kit::PromptReadFailure(session_, QStringLiteral("board"));
         return true;
     }
     if (sql[0].ToInt64() == 0) {
         const QString gone = QStringLiteral("No board has the label %1 (removed?)").arg(BoardLabel::Code(id));
         // When DUVO itself removed it, the board can be put back from there.
         std::vector<RemovedItems::Item> removed;
-        RemovedItems::List(kit::Session::Current(), removed);
-        kit::Session::Current().ClearError();
+        RemovedItems::List(session_, removed);
+        session_.ClearError();
         const auto it = std::find_if(removed.begin(), removed.end(), [id](const RemovedItems::Item& item) {
             return item.board && item.rowId == id;
         });

@@ -119,7 +119,7 @@ void PcbDlg::FillChoiceLists() {
     if (!gamesRead)
         TellReadFailure(QStringLiteral("list"));
     fill(DL_Type, "select ID,LABEL from PCB_TYPE", [](const kit::Sql& sql) { return sql[1]; });
-    if (!AddStateEntries(DL_State))
+    if (!AddStateEntries(Db(), DL_State))
         TellReadFailure(QStringLiteral("list"));
     fill(DL_Location, "select ID,LABEL from LOCATION", [](const kit::Sql& sql) { return sql[1]; });
     fill(DL_Origin, "select ID,ORIGIN from ORIGIN", [](const kit::Sql& sql) { return sql[1]; });
@@ -270,7 +270,7 @@ void PcbDlg::SetTabOrder() {
 }
 
 void PcbDlg::LoadFaultOptions() {
-    faultsRead = faults->AddEveryFault();
+    faultsRead = faults->AddEveryFault(Db());
     if (!faultsRead)
         TellReadFailure(QStringLiteral("list"));
     for (int i = 0; i < faults->GetCount(); ++i)
@@ -341,7 +341,7 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     std::vector<RepairLog::Entry> entries;
     std::vector<Shown> shown;
     std::set<int64_t> withPictures;
-    if (!PictureStore::EntriesWithPictures(pcbId, withPictures))
+    if (!PictureStore::EntriesWithPictures(Db(), pcbId, withPictures))
         TellReadFailure(QStringLiteral("board"));
     kit::Sql sql;
     sql.Execute(LogSelect("ID,PARENT_ID,COMMENTARY,FINISHED,ACTION_DATE", pcbId));

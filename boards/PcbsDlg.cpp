@@ -121,7 +121,7 @@ PcbsDlg::PcbsDlg() {
     if (std::any_of(gridColumns.begin(), gridColumns.end(), PcbColumns::NeedsLogSummary))
         LoadLogSummary();
     SetupSearch();
-    scan = new BoardLabelScan(*this, [this](int64_t id) { EditPcb(id); });
+    scan = new BoardLabelScan(*this, kit::Session::Current(), [this](int64_t id) { EditPcb(id); });
     SetTabOrder();
     ascending = true;
     LoadPcbList(true);
@@ -287,7 +287,7 @@ void PcbsDlg::resizeEvent(QResizeEvent* event) {
 void PcbsDlg::LoadStateFilter() {
     stateFilter = 0;
     DL_State.Add(0, QStringLiteral("All"));
-    if (!AddStateEntries(DL_State))
+    if (!AddStateEntries(kit::Session::Current(), DL_State))
         TellReadFailure();
     DL_State.WhenAction = [this] { ApplyFilters(); };
     DL_State.SetData(0);
@@ -315,7 +315,7 @@ void PcbsDlg::SetTabOrder() {
 }
 
 void PcbsDlg::LoadFaultFilters() {
-    if (!faultOptions->AddEveryFault())
+    if (!faultOptions->AddEveryFault(kit::Session::Current()))
         TellReadFailure();
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         connect(&faultOptions->BoxAt(i), &QCheckBox::toggled, this, [this] { ApplyFilters(); });

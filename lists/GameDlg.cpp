@@ -77,7 +77,8 @@ void GameDlg::GamesMenu() {
 }
 
 void GameDlg::AcceptGameName() {
-    ConfirmUnlessStored(TAB_game, QStringLiteral("select * from GAME where MAKER_ID = ? and GAME_NAME = ?"),
+    ConfirmUnlessStored(kit::Session::Current(), TAB_game,
+                        QStringLiteral("select * from GAME where MAKER_ID = ? and GAME_NAME = ?"),
                         {makerList.GetData(), gameNameEdit.GetData()});
     // An edit whose write did not go through stays open with what was typed.
     if (!TAB_game.IsEdit())
@@ -85,7 +86,8 @@ void GameDlg::AcceptGameName() {
 }
 
 void GameDlg::RemoveGame() {
-    RemoveUnlessUsed(TAB_game, QStringLiteral("select * from PCB where GAME_ID = ?"));
+    RemoveUnlessUsed(kit::Session::Current(), TAB_game,
+                     QStringLiteral("select * from PCB where GAME_ID = ?"));
 }
 
 void GameDlg::SortByColumn(int column) {

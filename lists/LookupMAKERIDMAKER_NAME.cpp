@@ -41,6 +41,7 @@ void LookupMAKERIDMAKER_NAME::Revalidate(kit::Session& session) {
     if (now != filled_ || !now.IsKnown())
         makerNameCache.clear();
     filled_ = now;
+    session_ = &session;
 }
 
 kit::Value LookupMAKERIDMAKER_NAME::Format(const kit::Value& v) const {
@@ -51,9 +52,9 @@ kit::Value LookupMAKERIDMAKER_NAME::Format(const kit::Value& v) const {
     const auto cached = makerNameCache.constFind(id);
     if (cached != makerNameCache.constEnd())
         return kit::Value(*cached);
-    if (missing_.contains(id))
+    if (missing_.contains(id) || !session_)
         return {};
-    kit::Sql sql;
+    kit::Sql sql(*session_);
     if (sql.Execute(QStringLiteral("select ID, MAKER_NAME from MAKER where ID = ?"), {kit::Value(id)}) &&
         sql.Fetch()) {
         const QString name = sql[1].ToText();

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <functional>
 
-// Shows a maker id as the maker's name. Names are kept in a process-wide cache that is emptied
-// when more than 600 seconds have passed since it was last emptied, and by Revalidate() (the
-// games list calls it before each load of its grid) when the file changed since the names were
-// read: through this connection, another program, or a restore that reopened it. An id with no
+// Shows a maker id as the maker's name, read through the session of the last Revalidate() (the
+// games list calls it with its own before each load of its grid; before any, every id shows
+// empty). Names are kept in a process-wide cache that is emptied when more than 600 seconds have
+// passed since it was last emptied, and by Revalidate() when the file changed since the names were
+// read: through this connection, another program, a restore that reopened it, or another
+// connection altogether. An id with no
 // maker shows empty; it is remembered as missing until the next Revalidate() or
 // ForgetMissing(), so that painting the grid never runs a select.
 class LookupMAKERIDMAKER_NAME : public kit::Convert {
@@ -31,7 +33,8 @@ public:
     void SetClock(Clock clock);
     // Ids found missing are looked up again at their next conversion.
     void ForgetMissing();
-    // ForgetMissing(), and the whole cache emptied when the file changed since it was filled.
+    // ForgetMissing(), and the whole cache emptied when the file changed since it was filled;
+    // names are read through `session` from now on, which must outlive the conversions.
     void Revalidate(kit::Session& session);
 
 private:
@@ -41,7 +44,8 @@ private:
 
     Clock clock_;
     mutable QHash<int64_t, QString> makerNameCache;
-    mutable QSet<int64_t> missing_; // ids that named no maker, or could not be read
-    mutable QDateTime cacheTime;    // when the cache was last emptied; unset at first
-    kit::Session::DataStamp filled_; // the file as it was when the cache was last revalidated
+    mutable QSet<int64_t> missing_;   // ids that named no maker, or could not be read
+    mutable QDateTime cacheTime;      // when the cache was last emptied; unset at first
+    kit::Session::DataStamp filled_;  // the file as it was when the cache was last revalidated
+    kit::Session* session_ = nullptr; // the one last revalidated on
 };

@@ -2,6 +2,7 @@
 
 #include "db/Tables.h"
 #include "forms/FormSetup.h"
+#include "kit/sql/Session.h"
 #include "kit/ui/SqlArray.h"
 #include "kit/ui/TextKeys.h"
 #include "lists/NameRules.h"
@@ -39,7 +40,8 @@ void MakerDlg::MakersMenu() {
 }
 
 void MakerDlg::AcceptMakerName() {
-    ConfirmUnlessStored(TAB_maker, QStringLiteral("select * from MAKER where MAKER_NAME = ?"),
+    ConfirmUnlessStored(kit::Session::Current(), TAB_maker,
+                        QStringLiteral("select * from MAKER where MAKER_NAME = ?"),
                         {makerNameEdit.GetData()});
     // An edit whose write did not go through stays open with what was typed.
     if (!TAB_maker.IsEdit())
@@ -47,5 +49,6 @@ void MakerDlg::AcceptMakerName() {
 }
 
 void MakerDlg::RemoveMaker() {
-    RemoveUnlessUsed(TAB_maker, QStringLiteral("select * from GAME where MAKER_ID = ?"));
+    RemoveUnlessUsed(kit::Session::Current(), TAB_maker,
+                     QStringLiteral("select * from GAME where MAKER_ID = ?"));
 }

@@ -12,12 +12,12 @@ namespace {
 
 // Whether `select` finds a row; nothing when the read failed, after showing the "Database
 // error" window with `what`, as the grid does for a write that failed.
-std::optional<bool> FindsRow(const QString& select, const std::vector<kit::Value>& params,
-                             const QString& what) {
-    kit::Sql sql;
+std::optional<bool> FindsRow(kit::Session& session, const QString& select,
+                             const std::vector<kit::Value>& params, const QString& what) {
+    kit::Sql sql(session);
     const bool found = sql.Execute(select, params) && sql.Fetch();
     if (!found && sql.WasError()) {
-        kit::ShowDatabaseError(what, kit::Session::Current());
+        kit::ShowDatabaseError(what, session);
         return std::nullopt;
     }
     return found;
@@ -25,9 +25,10 @@ std::optional<bool> FindsRow(const QString& select, const std::vector<kit::Value
 
 } // namespace
 
-void ConfirmUnlessStored(kit::SqlArray& grid, const QString& select, const std::vector<kit::Value>& params) {
+void ConfirmUnlessStored(kit::Session& session, kit::SqlArray& grid, const QString& select,
+                         const std::vector<kit::Value>& params) {
     const std::optional<bool> stored =
-        FindsRow(select, params,
+        FindsRow(session, select, params,
                  grid.IsEditingNewRow() ? QCoreApplication::translate("NameRules", "Can't insert record.")
                                         : QCoreApplication::translate("NameRules", "Can't update record."));
     if (stored == false) {
@@ -40,11 +41,11 @@ void ConfirmUnlessStored(kit::SqlArray& grid, const QString& select, const std::
     grid.CancelRowEdit();
 }
 
-void RemoveUnlessUsed(kit::SqlArray& grid, const QString& select) {
+void RemoveUnlessUsed(kit::Session& session, kit::SqlArray& grid, const QString& select) {
     if (!grid.IsCursor())
         return;
-    const std::optional<bool> used =
-        FindsRow(select, {grid.GetKey()}, QCoreApplication::translate("NameRules", "Can't delete record."));
+    const std::optional<bool> used = FindsRow(
+        session, select, {grid.GetKey()}, QCoreApplication::translate("NameRules", "Can't delete record."));
     if (!used)
         return;
     if (*used) {

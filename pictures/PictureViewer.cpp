@@ -1,5 +1,6 @@
 #include "pictures/PictureViewer.h"
 
+#include "kit/sql/Session.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/WindowPlace.h"
@@ -67,7 +68,7 @@ void PictureViewer::ShowPicture(int index) {
         return;
     index_ = index;
     const Item& item = items_[static_cast<size_t>(index)];
-    bytes_ = PictureStore::ReadImage(item.id);
+    bytes_ = PictureStore::ReadImage(kit::Session::Current(), item.id);
     const QImage image = PictureFile::Decode(bytes_);
     canvas_->SetImage(image, bytes_.isEmpty() ? QStringLiteral("This picture is no longer in the database.")
                                               : QStringLiteral("This picture could not be shown."));

@@ -108,7 +108,7 @@ void ImportDlg::WidenPopup(kit::DropList& list) {
 
 void ImportDlg::Refresh() {
     // Without the lists, no row can be told apart from a new name: nothing is offered to store.
-    if (!plan.Resolve() && !readFailureTold) {
+    if (!plan.Resolve(kit::Session::Current()) && !readFailureTold) {
         readFailureTold = true;
         kit::PromptReadFailure(*kit::Session::Default());
     }
@@ -182,7 +182,7 @@ void ImportDlg::Import() {
     PB_Progress.setValue(0);
     PB_Progress.show();
     // The window keeps answering while the rows go in, so that Cancel can still stop it all.
-    const bool stored = plan.Store([this](int done, int) {
+    const bool stored = plan.Store(kit::Session::Current(), [this](int done, int) {
         PB_Progress.setValue(done);
         QCoreApplication::processEvents();
         return !IsBroken();

@@ -78,7 +78,7 @@ const LabelSheet& LabelPreviewDlg::Sheet() const {
 
 void LabelPreviewDlg::AllToggled() {
     if (O_All.isChecked() && !all) {
-        auto sheet = std::make_unique<LabelSheet>(listed);
+        auto sheet = std::make_unique<LabelSheet>(kit::Session::Current(), listed);
         if (sheet->ReadFailed()) {
             kit::PromptReadFailure(*kit::Session::Default());
             O_All.setChecked(false);
@@ -136,7 +136,7 @@ void LabelPreviewDlg::SavePdf() {
 }
 
 void ShowLabels(const std::vector<int64_t>& chosen, const std::vector<int64_t>& listed) {
-    auto sheet = std::make_unique<LabelSheet>(chosen);
+    auto sheet = std::make_unique<LabelSheet>(kit::Session::Current(), chosen);
     if (sheet->ReadFailed()) {
         kit::PromptReadFailure(*kit::Session::Default());
         return;

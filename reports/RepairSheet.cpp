@@ -69,18 +69,18 @@ void Heading(QTextCursor& c, const QString& text, qreal pt) {
 
 } // namespace
 
-RepairSheet::RepairSheet(int64_t pcbId) : id(pcbId) {
-    ReadBoard(pcbId);
+RepairSheet::RepairSheet(kit::Session& session, int64_t pcbId) : id(pcbId) {
+    ReadBoard(session, pcbId);
     if (!found)
         return;
-    ReadLog(pcbId);
-    ReadPictures(pcbId);
+    ReadLog(session, pcbId);
+    ReadPictures(session, pcbId);
 }
 
 RepairSheet::~RepairSheet() = default;
 
-void RepairSheet::ReadBoard(int64_t pcbId) {
-    kit::Sql sql;
+void RepairSheet::ReadBoard(kit::Session& session, int64_t pcbId) {
+    kit::Sql sql(session);
     sql.Execute(QStringLiteral("select MAKER.MAKER_NAME, GAME.GAME_NAME, PCB_TYPE.LABEL, PCB_STATE.LABEL, "
                                "PCB_STATE.INK, PCB_STATE.PAPER, PCB.TAG, LOCATION.LABEL, ORIGIN.NAME, "
                                "ORIGIN.ORIGIN, PCB.LAST_TEST_DATE, PCB.PCB_FAULT_OPTION from PCB "
@@ -120,10 +120,10 @@ void RepairSheet::ReadBoard(int64_t pcbId) {
     readFailed |= sql.WasError();
 }
 
-void RepairSheet::ReadLog(int64_t pcbId) {
+void RepairSheet::ReadLog(kit::Session& session, int64_t pcbId) {
     std::vector<RepairLog::Entry> shape;
     std::vector<Entry> entries;
-    kit::Sql sql;
+    kit::Sql sql(session);
     sql.Execute(kit::SqlFormat("select ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED from PCB_ACTION "
                                "where PCB_ID = %i",
                                {pcbId}) +
@@ -166,18 +166,17 @@ void RepairSheet::ReadLog(int64_t pcbId) {
     }
 }
 
-void RepairSheet::ReadPictures(int64_t pcbId) {
-    kit::Sql sql;
+void RepairSheet::ReadPictures(kit::Session& session, int64_t pcbId) {
+    kit::Sql sql(session);
     sql.Execute(
         QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'PCB_PICTURE'"));
     if (!sql.Fetch() || sql[0].ToInt() == 0)
         return;
     // The image bytes are read as they are stored, straight from the statement.
-    kit::Session& db = *sql.GetSession();
     kit::Statement st(
-        db, QStringLiteral("select CAPTION, IMAGE from PCB_PICTURE where PCB_ID = ? order by rowid"));
+        session, QStringLiteral("select CAPTION, IMAGE from PCB_PICTURE where PCB_ID = ? order by rowid"));
     if (!st.IsValid()) {
-        db.ClearError();
+        session.ClearError();
         return; // a table of that name laid out otherwise: the sheet goes without pictures
     }
     st.BindInt64(1, pcbId);
@@ -394,10 +393,10 @@ void RepairSheet::Print(QPagedPaintDevice& printer) const {
     }
 }
 
-void ShowRepairSheet(int64_t pcbId) {
-    const RepairSheet sheet(pcbId);
+void ShowRepairSheet(kit::Session& session, int64_t pcbId) {
+    const RepairSheet sheet(session, pcbId);
     if (sheet.ReadFailed()) {
-        kit::PromptReadFailure(*kit::Session::Default(), QStringLiteral("board"));
+        kit::PromptReadFailure(session, QStringLiteral("board"));
         return;
     }
     if (!sheet.IsFound())

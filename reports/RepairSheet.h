@@ -9,6 +9,10 @@
 #include <set>
 #include <vector>
 
+namespace kit {
+class Session;
+}
+
 class QPagedPaintDevice;
 class QTextDocument;
 
@@ -30,7 +34,7 @@ public:
         QImage image; // null when the stored bytes are not an image
     };
 
-    explicit RepairSheet(int64_t pcbId);
+    RepairSheet(kit::Session& session, int64_t pcbId);
     ~RepairSheet();
 
     bool IsFound() const { return found; }
@@ -44,9 +48,9 @@ public:
     void Print(QPagedPaintDevice& printer) const;
 
 private:
-    void ReadBoard(int64_t pcbId);
-    void ReadLog(int64_t pcbId);
-    void ReadPictures(int64_t pcbId);
+    void ReadBoard(kit::Session& session, int64_t pcbId);
+    void ReadLog(kit::Session& session, int64_t pcbId);
+    void ReadPictures(kit::Session& session, int64_t pcbId);
     // Fills `doc`, whose text width is set; `pt` is the length of a point in its units, `page`
     // the height of a page. Gives the blocks that must stay on the page of the block after them.
     std::set<int> Build(QTextDocument& doc, qreal pt, qreal page) const;
@@ -65,4 +69,4 @@ private:
 };
 
 // "Repair sheet…" of the board editor: the sheet of board `pcbId` in a print preview.
-void ShowRepairSheet(int64_t pcbId);
+void ShowRepairSheet(kit::Session& session, int64_t pcbId);

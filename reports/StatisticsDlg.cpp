@@ -57,22 +57,23 @@ namespace {
 
 StatisticsDlg::Read ReadFigure(int figure, kit::Session* session, const QDate& today) {
     StatisticsDlg::Read r;
+    kit::Session& db = session ? *session : kit::Session::Current();
     switch (figure) {
     case StatisticsDlg::States:
-        r.states = CollectionStatistics::BoardsPerState(&r.failed, session);
+        r.states = CollectionStatistics::BoardsPerState(db, &r.failed);
         break;
     case StatisticsDlg::Faults:
-        r.faults = CollectionStatistics::BoardsPerFault(&r.failed, session);
+        r.faults = CollectionStatistics::BoardsPerFault(db, &r.failed);
         break;
     case StatisticsDlg::Months:
-        r.months = CollectionStatistics::EntriesPerMonth(today, &r.failed, session);
+        r.months = CollectionStatistics::EntriesPerMonth(db, today, &r.failed);
         break;
     default:
-        r.untested = CollectionStatistics::LongestUntested(today, 10, &r.failed, session);
+        r.untested = CollectionStatistics::LongestUntested(db, today, 10, &r.failed);
         break;
     }
     if (r.failed)
-        r.error = (session ? *session : kit::Session::Current()).GetLastError();
+        r.error = db.GetLastError();
     return r;
 }
 

@@ -340,7 +340,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
 // The labels' window: its choices in reading order, then the pages.
 TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheLabelsWindow) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
-    LabelPreviewDlg dlg(std::make_unique<LabelSheet>(std::vector<int64_t>{id}), {id, id});
+    LabelPreviewDlg dlg(std::make_unique<LabelSheet>(session, std::vector<int64_t>{id}), {id, id});
     ScriptedUi ui;
     ui.OnWindow("Labels", [&](kit::TopWindow&) {
         const QStringList walk = TabWalk(dlg, dlg.DL_Sheet);

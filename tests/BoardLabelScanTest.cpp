@@ -125,7 +125,7 @@ TEST_F(BoardLabelScanTest, ACodeOfABoardRemovedHereOffersRecentlyRemoved) {
     ASSERT_EQ(BoardRemoval::Remove(session, outrun1), kit::WriteOutcome::Done);
     kit::TopWindow window;
     QLineEdit field(&window);
-    new BoardLabelScan(window);
+    new BoardLabelScan(window, session);
     window.show();
     field.setFocus();
     ScriptedUi ui;
@@ -146,7 +146,7 @@ TEST_F(BoardLabelScanTest, OnAnyWindowAScanOpensTheBoardEditor) {
     kit::TopWindow window;
     QLineEdit field(&window);
     kit::Label caption(&window);
-    new BoardLabelScan(window);
+    new BoardLabelScan(window, session);
     window.show();
     field.setFocus();
     ScriptedUi ui;

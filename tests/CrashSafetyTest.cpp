@@ -170,7 +170,7 @@ TEST(CrashSafetyChild, DISABLED_WritesUntilKilled) {
     ASSERT_TRUE(session.Open(path));
     kit::Session::SetDefault(&session);
     UpgradeSchema(session);
-    InsertDefaultValues();
+    InsertDefaultValues(session);
     session.ClearError();
     const Backups backups(path);
     {

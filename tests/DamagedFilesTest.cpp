@@ -81,7 +81,7 @@ TEST_F(DamagedFilesTest, EveryWindowOpensAndEveryFailedWriteIsReported) {
             ASSERT_TRUE(program.Open(Path()));
             kit::Session::SetDefault(&program);
             UpgradeSchema(program);
-            InsertDefaultValues();
+            InsertDefaultValues(program);
             program.ClearError();
             DUVO main;
             RecordingUi ui;

@@ -180,6 +180,7 @@ TEST_F(GamesTest, SortingByEitherHeadingSurvivesEveryReload) {
 
 TEST_F(GamesTest, MakerNamesAreCachedFor600SecondsAndAMissingMakerUntilTheNextLoad) {
     LookupMAKERIDMAKER_NAME& lookup = LookupMAKERIDMAKER_NAME::Instance();
+    lookup.Revalidate(session);
     EXPECT_TRUE(lookup.Format(kit::Value()).IsNull());
     EXPECT_EQ(lookup.Format(1).ToText(), "Beta");
     const QDateTime emptied = fakeNow;

@@ -266,8 +266,8 @@ TEST_F(IoFaultsTest, EachFailedImportStoresNothingAndIsReported) {
         [&] {
             BoardImport plan(ReadCsv(csv));
             plan.GuessColumns();
-            resolved = plan.Resolve();
-            stored = resolved && plan.Store({});
+            resolved = plan.Resolve(session);
+            stored = resolved && plan.Store(session, {});
             if (!stored) {
                 EXPECT_TRUE(session.WasError()) << "failed without a reason";
             }

@@ -219,7 +219,7 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
     }
     {
         // One board chosen among two listed: the offer of all of them shows too.
-        LabelPreviewDlg d(std::make_unique<LabelSheet>(std::vector<int64_t>{board}), {board, board});
+        LabelPreviewDlg d(std::make_unique<LabelSheet>(session, std::vector<int64_t>{board}), {board, board});
         Run(d, "labels");
     }
     ui.OnWindow("Colour", [](kit::TopWindow& w) {

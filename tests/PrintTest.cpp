@@ -88,7 +88,7 @@ class PrintTest : public BoardsFixture {
 protected:
     QString Pdf(const QString& name) const { return dir.filePath(name); }
     QString SheetPdf(int64_t pcb, const QString& name = "sheet.pdf") {
-        const RepairSheet sheet(pcb);
+        const RepairSheet sheet(session, pcb);
         EXPECT_TRUE(sheet.IsFound());
         QString error;
         EXPECT_TRUE(WritePdf(
@@ -113,7 +113,7 @@ TEST_F(PrintTest, SheetHoldsTheBoardAndItsWholeLogInTreeOrder) {
     AddEntry(id, 1, "2020-01-03 11:00:00", "Replaced the 74LS245 at 7F.\nNow it boots.", "1");
     AddEntry(id, 0, "2020-01-04 12:00:00", "Sound is weak.");
     AddEntry(id, 2, "2020-01-05 13:00:00", "Reflowed the amp.", "0"); // under the second entry
-    const RepairSheet sheet(id);
+    const RepairSheet sheet(session, id);
     ASSERT_EQ(sheet.Log().size(), 4u);
     std::vector<std::pair<int, QString>> shape;
     for (const auto& e : sheet.Log())
@@ -180,7 +180,7 @@ TEST_F(PrintTest, PicturesComeTwoPerRowWithTheirCaptionsWhenTheFileKeepsThem) {
     add(id, "Chip at 7F", Png(300, 800, Qt::blue));
     add(id, "Label", QByteArray("not an image"));
     add(other, "Someone else's", Png(10, 10, Qt::red));
-    const RepairSheet sheet(id);
+    const RepairSheet sheet(session, id);
     ASSERT_EQ(sheet.Pictures().size(), 3u);
     EXPECT_EQ(sheet.Pictures()[0].image.width(), 1200); // scaled down as read
     EXPECT_TRUE(sheet.Pictures()[2].image.isNull());

@@ -201,12 +201,12 @@ TEST_F(SchemaTest, DefaultsFillOnlyEmptyTables) {
     OpenDatabase(false);
     ASSERT_TRUE(Exec("insert into PCB_STATE(LABEL, INK, PAPER) values('Mine', -1, -1)"));
     ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values('Gone')"));
-    InsertDefaultValues();
+    InsertDefaultValues(session);
     EXPECT_EQ(Scalar("select count(*) from PCB_STATE").ToInt(), 1);
     EXPECT_EQ(Scalar("select count(*) from PCB_TYPE").ToInt(), 3);
     ASSERT_TRUE(Exec("delete from PCB_FAULT"));
-    InsertDefaultValues();
-    InsertDefaultValues();
+    InsertDefaultValues(session);
+    InsertDefaultValues(session);
     EXPECT_EQ(Scalar("select count(*) from PCB_FAULT").ToInt(), 6);
     EXPECT_EQ(Scalar("select min(ID) || '-' || max(ID) from PCB_FAULT").ToText(), "1-6");
 }
@@ -259,10 +259,8 @@ TEST_F(SchemaTest, ForeignAndDamagedFilesStayByteForByte) {
         {
             kit::Session s;
             ASSERT_TRUE(s.Open(p)) << name;
-            kit::Session::SetDefault(&s);
             UpgradeSchema(s);
-            InsertDefaultValues();
-            kit::Session::SetDefault(nullptr);
+            InsertDefaultValues(s);
         }
         QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

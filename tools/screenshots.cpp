@@ -179,28 +179,28 @@ void GridWithMenu(QWidget& window, kit::ArrayCtrl& grid, const QString& name) {
     Save(Framed(out, window.windowTitle()), name);
 }
 
-void Exec(const char* sql) {
-    kit::Sql cursor;
+void Exec(kit::Session& db, const char* sql) {
+    kit::Sql cursor(db);
     if (!cursor.Execute(QString::fromUtf8(sql)))
         std::fprintf(stderr, "sample: %s\n", sql);
 }
 
 // A small collection of the kind a collector keeps.
-void FillSample() {
-    Exec("insert into MAKER(ID, MAKER_NAME) values "
+void FillSample(kit::Session& db) {
+    Exec(db, "insert into MAKER(ID, MAKER_NAME) values "
          "(1,'Capcom'),(2,'Irem'),(3,'Konami'),(4,'Namco'),(5,'Sega'),"
          "(6,'SNK'),(7,'Taito'),(8,'Data East')");
-    Exec("insert into GAME(ID, MAKER_ID, GAME_NAME) values (1,1,'Street Fighter II'),(2,1,'Final Fight'),"
+    Exec(db, "insert into GAME(ID, MAKER_ID, GAME_NAME) values (1,1,'Street Fighter II'),(2,1,'Final Fight'),"
          "(3,2,'R-Type'),(4,3,'Gradius'),(5,3,'Salamander'),(6,4,'Galaga'),(7,4,'Pac-Man'),(8,5,'Out Run'),"
          "(9,5,'Shinobi'),(10,6,'Metal Slug'),(11,7,'Bubble Bobble'),(12,7,'Arkanoid'),(13,8,'Karnov'),"
          "(14,5,'Space Harrier')");
-    Exec("insert into LOCATION(ID, LABEL) values (1,'Shelf A'),(2,'Shelf B'),(3,'Workbench'),(4,'Loft box "
+    Exec(db, "insert into LOCATION(ID, LABEL) values (1,'Shelf A'),(2,'Shelf B'),(3,'Workbench'),(4,'Loft box "
          "3')");
-    Exec("insert into ORIGIN(ID, NAME, ORIGIN, COMMENTARY) values "
+    Exec(db, "insert into ORIGIN(ID, NAME, ORIGIN, COMMENTARY) values "
          "(1,'Marc','Flea market','Came with its loom and a spare ROM set.'),"
          "(2,'Arcade-Exchange','Online auction','Shipped well packed; seller''s notes in the box.'),"
          "(3,'Old operator','Warehouse clearance','Twelve boards bought as a lot, most untested.')");
-    Exec("insert into PCB(ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
+    Exec(db, "insert into PCB(ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
          "ORIGIN_ID, "
          "LAST_TEST_DATE) values "
          "(1,1,1,1,'2:0;5:0;3:0;4:0;1:0;6:0;','CPS1-01',1,1,'2024-11-02'),"
@@ -213,7 +213,7 @@ void FillSample() {
          "(8,10,1,3,'2:1;5:0;3:0;4:0;1:0;6:0;','MVS-1',2,2,'2024-08-30'),"
          "(9,11,1,8,'2:0;5:0;3:0;4:0;1:0;6:0;','BB-88',2,3,NULL),"
          "(10,13,1,4,'2:0;5:0;3:1;4:0;1:0;6:1;','KRN',3,3,'2025-03-01')");
-    Exec("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) values "
+    Exec(db, "insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) values "
          "(4,0,'2024-11-20 19:05:00','No picture, sound works. Checked the 5 V line: 4.6 V at the "
          "edge.','0',0),"
          "(4,1,'2024-11-21 20:10:00','Adjusted the power supply to 5.05 V at the board.','1',1),"
@@ -286,7 +286,7 @@ QImage BoardPhoto(quint32 seed, double zoom, QPointF at) {
 }
 
 // The board in the editor's picture, with photos on it and on one of its actions.
-void AddSamplePictures() {
+void AddSamplePictures(kit::Session& db) {
     struct Sample {
         int64_t pcb, entry;
         quint32 seed;
@@ -307,8 +307,8 @@ void AddSamplePictures() {
         buffer.open(QIODevice::WriteOnly);
         BoardPhoto(s.seed, s.zoom, s.at).save(&buffer, "JPEG", 88);
         const PreparedPicture picture = PictureFile::Prepare({QStringLiteral("photo.jpg"), {}, bytes, {}});
-        const int64_t id = PictureStore::Add(s.pcb, s.entry, picture);
-        PictureStore::SetCaption(s.pcb, s.entry, id, QString::fromUtf8(s.caption));
+        const int64_t id = PictureStore::Add(db, s.pcb, s.entry, picture);
+        PictureStore::SetCaption(db, s.pcb, s.entry, id, QString::fromUtf8(s.caption));
     }
 }
 
@@ -355,7 +355,7 @@ void Lists() {
     }
 }
 
-void Boards() {
+void Boards(kit::Session& db) {
     {
         PcbsDlg d;
         d.TAB_pcbs.SetCursor(3);
@@ -395,9 +395,9 @@ void Boards() {
         Snap(d, "pcb-new");
     }
     // A collector's longer fault list: the editor opens tall enough to show all thirteen.
-    Exec("insert into PCB_FAULT(ID, LABEL) values (7,'Colours'),(8,'Scrolling'),(9,'Sprites'),(10,'Music'),"
+    Exec(db, "insert into PCB_FAULT(ID, LABEL) values (7,'Colours'),(8,'Scrolling'),(9,'Sprites'),(10,'Music'),"
          "(11,'Coin-up'),(12,'Resets'),(13,'Watchdog')");
-    Exec("update PCB set PCB_FAULT_OPTION = PCB_FAULT_OPTION || '7:0;8:1;9:1;10:0;11:0;12:1;13:0;' where ID "
+    Exec(db, "update PCB set PCB_FAULT_OPTION = PCB_FAULT_OPTION || '7:0;8:1;9:1;10:0;11:0;12:1;13:0;' where ID "
          "= 4");
     {
         PcbDlg d;
@@ -431,8 +431,8 @@ void ImportPreview(const QString& folder) {
 }
 
 // The first page of a board's repair sheet, as the PDF it saves.
-void SheetPage(const QString& folder) {
-    const RepairSheet sheet(4);
+void SheetPage(kit::Session& db, const QString& folder) {
+    const RepairSheet sheet(db, 4);
     const QString pdf = QDir(folder).filePath(QStringLiteral("sheet.pdf"));
     QString error;
     if (!WritePdf(
@@ -448,13 +448,13 @@ void SheetPage(const QString& folder) {
 }
 
 // A sheet of labels for every sample board, as the PDF it saves, and the window that previews it.
-void Labels(const QString& folder) {
+void Labels(kit::Session& db, const QString& folder) {
     std::vector<int64_t> ids;
-    kit::Sql sql;
+    kit::Sql sql(db);
     sql.Execute(QStringLiteral("select ID from PCB order by ID"));
     while (sql.Fetch())
         ids.push_back(sql[0].ToInt64());
-    const LabelSheet sheet(ids);
+    const LabelSheet sheet(db, ids);
     const QString pdf = QDir(folder).filePath(QStringLiteral("labels.pdf"));
     QString error;
     if (!WritePdf(
@@ -468,7 +468,7 @@ void Labels(const QString& folder) {
                           {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
                            QStringLiteral("-singlefile"), pdf, base}) == 0)
         std::printf("%s.png\n", qPrintable(base));
-    LabelPreviewDlg d(std::make_unique<LabelSheet>(std::vector<int64_t>{ids.front()}), ids);
+    LabelPreviewDlg d(std::make_unique<LabelSheet>(db, std::vector<int64_t>{ids.front()}), ids);
     d.O_All.setChecked(true);
     d.resize(kit::Zx(900), kit::Zy(620));
     d.show();
@@ -567,7 +567,7 @@ int main(int argc, char** argv) {
         return 1;
     kit::Session::SetDefault(&session);
     UpgradeSchema(session);
-    InsertDefaultValues(); // as the start-up does
+    InsertDefaultValues(session); // as the start-up does
     SnapshotSeam seam;
     seam.names = {{QStringLiteral("Edit location"), QStringLiteral("location-editor")},
                   {QStringLiteral("Edit origin"), QStringLiteral("origin-editor")},
@@ -580,8 +580,8 @@ int main(int argc, char** argv) {
         DUVO w; // sets the date format
         if (!small && !doubled)
             MainWindowShot(w, QStringLiteral("home-empty"));
-        FillSample();
-        AddSamplePictures();
+        FillSample(session);
+        AddSamplePictures(session);
         w.Home().Refresh();
         if (!small && !doubled) {
             MainWindowShot(w, QStringLiteral("home"));
@@ -603,10 +603,10 @@ int main(int argc, char** argv) {
             SmallScreen();
         } else {
             Lists();
-            Boards();
+            Boards(session);
             ImportPreview(dir.path());
-            SheetPage(dir.path());
-            Labels(dir.path());
+            SheetPage(session, dir.path());
+            Labels(session, dir.path());
             ListPage(dir.path());
             Statistics(dir.path(), QStringLiteral("statistics"));
         }

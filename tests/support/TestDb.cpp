@@ -23,7 +23,7 @@ void TestDb::OpenDatabase(bool withDefaults) {
     kit::Session::SetDefault(&session);
     UpgradeSchema(session);
     if (withDefaults)
-        InsertDefaultValues();
+        InsertDefaultValues(session);
     session.ClearError();
 }
 
