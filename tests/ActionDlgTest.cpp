@@ -28,7 +28,7 @@ protected:
         return kit::Exec(dlg);
     }
     void Store(const kit::SqlStatement& st) {
-        kit::Sql sql;
+        kit::Sql sql(session);
         ASSERT_TRUE(sql.Execute(st)) << session.GetLastError().toStdString();
     }
     std::vector<kit::Value> Stored(int64_t id) {

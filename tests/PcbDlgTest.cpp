@@ -76,7 +76,7 @@ TEST_F(PcbDlgTest, GameListFollowsEveryChangeToTheFile) {
     };
     const QStringList before = games();
     EXPECT_EQ(games(), before);
-    kit::Sql own; // the program's connection
+    kit::Sql own(session); // the program's connection
     ASSERT_TRUE(own.Execute("update GAME set GAME_NAME = 'Strider 2' where ID = ?", {strider}));
     EXPECT_TRUE(games().contains("Capcom - Strider 2"));
     kit::Session other;

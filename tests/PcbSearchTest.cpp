@@ -291,7 +291,7 @@ TEST_F(PcbSearchTest, FiltersInMemoryListWhatTheStatementLists) {
         const char* how = "filters";
         for (int step = 0; step < 2; ++step) {
             std::vector<int64_t> expected;
-            kit::Sql sql;
+            kit::Sql sql(session);
             ASSERT_TRUE(sql.Execute(PcbListStatement(state, ticked, dlg.IsAscending())));
             while (sql.Fetch())
                 expected.push_back(sql[0].ToInt64());

@@ -6,6 +6,8 @@
 #include "tests/support/TestDb.h"
 
 #include <QElapsedTimer>
+#include <set>
+#include <thread>
 #include <sqlite3.h>
 
 class SessionTest : public TestDb {
@@ -189,6 +191,31 @@ TEST_F(SessionTest, NoDefaultSessionFailsEveryStatementWithItsReason) {
     EXPECT_EQ(kit::Session::Current().GetLastError(), "database is not open");
     EXPECT_FALSE(kit::Session::Current().IsOpen());
     kit::Session::Current().ClearError();
+}
+
+// The window's thread, the search's readers and the start's checks open sessions at the same time:
+// every opening still gets a serial of its own, so that what one connection read is never taken for
+// what another would read.
+TEST_F(SessionTest, EveryOpeningHasItsOwnSerialWhateverThreadOpensIt) {
+    constexpr int Threads = 8, Openings = 40;
+    std::vector<std::vector<uint64_t>> serials(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            kit::Session s;
+            for (int i = 0; i < Openings; ++i)
+                if (s.Open(QStringLiteral(":memory:")))
+                    serials[t].push_back(s.OpenSerial());
+        });
+    for (std::thread& t : threads)
+        t.join();
+    std::set<uint64_t> distinct;
+    for (const auto& one : serials) {
+        EXPECT_EQ(one.size(), size_t(Openings));
+        distinct.insert(one.begin(), one.end());
+    }
+    EXPECT_EQ(distinct.size(), size_t(Threads * Openings));
+    EXPECT_EQ(distinct.count(session.OpenSerial()), 0u);
 }
 
 // A statement is prepared once and reused; the reuse must never mix up two cursors of the same
