@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,9 @@ public:
     uint64_t OpenSerial() const { return openSerial_; }
     // The full path of the open file; empty when closed.
     QString FileName() const;
+    // The files any session of the process has open (full paths, each once), so that nothing is
+    // ever saved over one of them.
+    static QStringList OpenFiles();
 
     // What tells whether the file may have changed since something was read from it: this
     // opening, the rows this connection changed, and the file's data version as other connections
@@ -130,6 +134,7 @@ private:
     int lastErrorCode_ = 0;
     QString errorStatement_;
     uint64_t openSerial_ = 0;
+    QString fileName_; // as counted in OpenFiles()
     int64_t actionId_ = 0;
     int actionDepth_ = 0;
 };
