@@ -25,7 +25,7 @@
 #include "lists/PcbTypeDlg.h"
 #include "reports/BoardsExport.h"
 #include "reports/ImportDlg.h"
-#include "reports/LabelSheet.h"
+#include "reports/LabelPreviewDlg.h"
 #include "reports/ListPrint.h"
 #include "reports/RepairSheet.h"
 #include "reports/StatisticsDlg.h"
@@ -56,7 +56,7 @@ void ConnectReports() {
     };
     hooks.repairSheet = [](int64_t pcbId) { ShowRepairSheet(kit::Session::Current(), pcbId); };
     hooks.printLabels = [](const std::vector<int64_t>& chosen, const std::vector<int64_t>& listed) {
-        ShowLabels(chosen, listed);
+        ShowLabels(kit::Session::Current(), chosen, listed);
     };
 }
 } // namespace
@@ -105,7 +105,7 @@ void DUVO::FileMenu(kit::Bar& bar) {
     bar.Add(QStringLiteral("Re&store from backup…"), [this] { RestoreFromBackup(); });
     bar.Separator();
     bar.Add(QStringLiteral("Ex&port boards as CSV…"), [] { ExportAllBoards(kit::Session::Current()); });
-    bar.Add(QStringLiteral("&Import boards from CSV…"), [] { ImportBoards(); });
+    bar.Add(QStringLiteral("&Import boards from CSV…"), [] { ImportBoards(kit::Session::Current()); });
     bar.Separator();
     bar.Add(QStringLiteral("E&xit"), [this] { ConfirmExit(); });
 }
@@ -143,10 +143,10 @@ void DUVO::OpenPcbList() {
     RunDialog<PcbsDlg>();
 }
 void DUVO::OpenStatistics() {
-    StatisticsDlg dlg;
+    StatisticsDlg dlg(kit::Session::Current());
     // A click on a state's bar lists that state's boards; what changed there shows on return,
     // once the click is over (the charts it came from are replaced).
-    dlg.WhenState = [&dlg](int64_t stateId) {
+    connect(&dlg, &StatisticsDlg::stateChosen, &dlg, [&dlg](int64_t stateId) {
         {
             PcbsDlg list;
             list.DL_State.SetData(stateId);
@@ -155,8 +155,8 @@ void DUVO::OpenStatistics() {
         }
         QMetaObject::invokeMethod(
             &dlg, [&dlg] { dlg.Reload(); }, Qt::QueuedConnection);
-    };
-    dlg.Run();
+    });
+    kit::Exec(dlg);
 }
 void DUVO::OpenPcbFaults() {
     RunDialog<PcbFaultDlg>();

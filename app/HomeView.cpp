@@ -445,5 +445,5 @@ void HomeView::AddBoard() {
 }
 
 void HomeView::ImportFromCsv() {
-    ImportBoards();
+    ImportBoards(kit::Session::Current());
 }

@@ -7,6 +7,7 @@
 #include "reports/LabelSheet.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPrintPreviewWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -35,11 +36,8 @@ void BM_LabelsPreview(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        LabelPreviewDlg dlg(std::make_unique<LabelSheet>(*collection, ids), {});
-        if (kind != LabelSheet::A4_3x8) {
-            dlg.DL_Sheet.SetData(static_cast<int>(kind));
-            dlg.DL_Sheet.WhenAction();
-        }
+        LabelPreviewDlg dlg(*collection, std::make_unique<LabelSheet>(*collection, ids), {});
+        dlg.DL_Sheet.setCurrentIndex(static_cast<int>(kind));
         dlg.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(dlg.grab());

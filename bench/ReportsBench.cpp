@@ -58,7 +58,7 @@ void Statistics(kit::Session& session, int boards) {
     const double inRow = Ms(t);
 
     t = Clock::now();
-    StatisticsDlg dlg(today);
+    StatisticsDlg dlg(session, today);
     dlg.show();
     QApplication::processEvents();
     const double shown = Ms(t);

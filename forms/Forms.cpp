@@ -2,6 +2,8 @@
 // the build of the forms themselves rather than of a window.
 #include "ui_ActionLayout.h"
 #include "ui_GamesLayout.h"
+#include "ui_ImportLayout.h"
+#include "ui_LabelPreviewLayout.h"
 #include "ui_LocationLayout.h"
 #include "ui_LocationsLayout.h"
 #include "ui_MakersLayout.h"
@@ -10,3 +12,4 @@
 #include "ui_PcbFaultsLayout.h"
 #include "ui_PcbStatesLayout.h"
 #include "ui_PcbTypesLayout.h"
+#include "ui_StatisticsLayout.h"

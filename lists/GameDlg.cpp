@@ -38,7 +38,7 @@ void GameDlg::FillMakerList() {
     // The makers read before a failure are offered all the same: a game keeps its maker's id
     // whether the list names it or not.
     if (sql.WasError())
-        kit::PromptReadFailure(kit::Session::Current());
+        kit::PromptReadFailure(kit::Session::Current(), kit::Unread::Makers);
     makerList.AddList(entries);
 }
 

@@ -17,7 +17,7 @@ bool RecordList::Load(kit::SqlCtrls& binding, const kit::Value& key) const {
     if (binding.Load(db, table_, ID, key))
         return true;
     if (binding.WasReadError())
-        kit::PromptReadFailure(db);
+        kit::PromptReadFailure(db, kit::Unread::Record);
     return false;
 }
 

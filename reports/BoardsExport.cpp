@@ -183,7 +183,7 @@ void ExportAllBoards(kit::Session& session) {
         break;
     case AllBoardsWrite::ReadFailed:
         // A file with a part of the collection would pass for the whole of it: none is written.
-        kit::PromptReadFailure(session);
+        kit::PromptReadFailure(session, kit::Unread::Boards);
         break;
     case AllBoardsWrite::FileFailed:
         kit::PromptOK(QStringLiteral("The file could not be written.\n\n") + error);

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -160,7 +161,7 @@ Chart::Layout Chart::Lay(QSizeF size) const {
     y += titleH + gap;
 
     if (bars_.empty() && months_.empty()) {
-        const QString text = message_.isEmpty() ? QStringLiteral("Nothing to show") : message_;
+        const QString text = message_.isEmpty() ? tr("Nothing to show") : message_;
         const Wrapped m = Wrap(text, W - 2 * pad, 4, fm);
         add(m.shown, text, QRectF(pad, y, W - 2 * pad, std::max(L * m.lines, H - y - pad)), Qt::AlignCenter,
             false, QColor(90, 90, 90));
@@ -369,8 +370,7 @@ void Chart::mousePressEvent(QMouseEvent* event) {
         return;
     current_ = bar;
     update();
-    if (WhenBar)
-        WhenBar(bar);
+    emit barChosen(bar);
 }
 
 void Chart::keyPressEvent(QKeyEvent* event) {
@@ -386,8 +386,9 @@ void Chart::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (event->modifiers() == Qt::NoModifier && current_ >= 0 && current_ < n && WhenBar) {
-            WhenBar(current_);
+        if (event->modifiers() == Qt::NoModifier && current_ >= 0 && current_ < n &&
+            isSignalConnected(QMetaMethod::fromSignal(&Chart::barChosen))) {
+            emit barChosen(current_);
             return;
         }
         break;
@@ -398,10 +399,8 @@ void Chart::keyPressEvent(QKeyEvent* event) {
 }
 
 void Chart::contextMenuEvent(QContextMenuEvent* event) {
-    if (!WhenMenu)
-        return;
     const bool keyboard = event->reason() != QContextMenuEvent::Mouse;
-    WhenMenu(keyboard ? mapToGlobal(QPoint(width() / 3, height() / 3)) : event->globalPos(), keyboard);
+    emit menuRequested(keyboard ? mapToGlobal(QPoint(width() / 3, height() / 3)) : event->globalPos(), keyboard);
 }
 
 void Chart::focusInEvent(QFocusEvent* event) {

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class QPainter;
@@ -65,10 +64,11 @@ public:
     int BarAt(QPointF at) const;
     int CurrentBar() const { return current_; }
 
+signals:
     // A bar clicked, or Enter on the bar chosen with the arrow keys.
-    std::function<void(int bar)> WhenBar;
+    void barChosen(int bar);
     // The context menu, asked for at `globalPos` by the mouse or by the keyboard.
-    std::function<void(const QPoint& globalPos, bool fromKeyboard)> WhenMenu;
+    void menuRequested(const QPoint& globalPos, bool fromKeyboard);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

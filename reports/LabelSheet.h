@@ -73,7 +73,3 @@ private:
     std::vector<Label> labels;
     bool readFailed = false;
 };
-
-// "Print labels…" of the PCB list: the "Labels" window for boards `chosen`, offering all the
-// boards `listed` too when only one is chosen.
-void ShowLabels(const std::vector<int64_t>& chosen, const std::vector<int64_t>& listed);

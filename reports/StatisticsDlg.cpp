@@ -1,28 +1,38 @@
 #include "reports/StatisticsDlg.h"
 
+#include "forms/FormSetup.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/TextKeys.h"
 #include "kit/ui/WindowPlace.h"
 #include "reports/CollectionStatistics.h"
 #include "reports/SaveChoice.h"
+#include "ui_StatisticsLayout.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QMenu>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QResizeEvent>
 #include <QSaveFile>
+#include <QPushButton>
 #include <QScrollArea>
-#include <QVBoxLayout>
 #include <algorithm>
-#include <memory>
+#include <functional>
 
 namespace {
 
-const char* const Titles[StatisticsDlg::ChartCount] = {"Boards per state", "Boards per fault",
-                                                       "Repairs per month", "Untested the longest"};
+const char* const Titles[StatisticsDlg::ChartCount] = {
+    QT_TRANSLATE_NOOP("StatisticsDlg", "Boards per state"), QT_TRANSLATE_NOOP("StatisticsDlg", "Boards per fault"),
+    QT_TRANSLATE_NOOP("StatisticsDlg", "Repairs per month"),
+    QT_TRANSLATE_NOOP("StatisticsDlg", "Untested the longest")};
+
+QString TitleOf(int figure) {
+    return StatisticsDlg::tr(Titles[figure]);
+}
 // Below this width a chart has its own row.
 constexpr int ChartMinWidth = 380;
 
@@ -55,31 +65,34 @@ struct StatisticsDlg::Read {
 
 namespace {
 
-StatisticsDlg::Read ReadFigure(int figure, kit::Session* session, const QDate& today) {
+StatisticsDlg::Read ReadFigure(int figure, kit::Session& session, const QDate& today) {
     StatisticsDlg::Read r;
-    kit::Session& db = session ? *session : kit::Session::Current();
     switch (figure) {
     case StatisticsDlg::States:
-        r.states = CollectionStatistics::BoardsPerState(db, &r.failed);
+        r.states = CollectionStatistics::BoardsPerState(session, &r.failed);
         break;
     case StatisticsDlg::Faults:
-        r.faults = CollectionStatistics::BoardsPerFault(db, &r.failed);
+        r.faults = CollectionStatistics::BoardsPerFault(session, &r.failed);
         break;
     case StatisticsDlg::Months:
-        r.months = CollectionStatistics::EntriesPerMonth(db, today, &r.failed);
+        r.months = CollectionStatistics::EntriesPerMonth(session, today, &r.failed);
+        break;
+    case StatisticsDlg::Untested:
+        r.untested = CollectionStatistics::LongestUntested(session, today, 10, &r.failed);
         break;
     default:
-        r.untested = CollectionStatistics::LongestUntested(db, today, 10, &r.failed);
         break;
     }
     if (r.failed)
-        r.error = db.GetLastError();
+        r.error = session.GetLastError();
     return r;
 }
 
 } // namespace
 
-StatisticsDlg::StatisticsDlg(const QDate& today) : today_(today) {
+StatisticsDlg::StatisticsDlg(kit::Session& session, const QDate& today, QWidget* parent)
+    : QDialog(parent), form_(SetUpForm<Ui::StatisticsLayout>(this)), SA_Charts(*form_->SA_Charts),
+      W_Charts(*form_->W_Charts), BTN_Close(*form_->BTN_Close), session_(session), today_(today) {
     CtrlLayout();
     OpeningSize();
     StartReading();
@@ -90,37 +103,47 @@ StatisticsDlg::~StatisticsDlg() {
 }
 
 void StatisticsDlg::CtrlLayout() {
-    InitLayout();
-    Rejector(BTN_Close);
-    auto* outer = new QVBoxLayout(&W_Charts);
-    outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(&W_Charts);
-    scroll_->setObjectName(QStringLiteral("SA_Charts"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    outer->addWidget(scroll_);
-    sheet_ = new QWidget;
-    grid_ = new QGridLayout(sheet_);
-    grid_->setContentsMargins(0, 0, 0, 0);
+    connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
+    grid_ = form_->GL_Charts;
+    QWidget* previous = nullptr;
     for (int c = 0; c < ChartCount; ++c) {
-        auto* chart = new Chart(sheet_);
+        auto* chart = new Chart(&W_Charts);
         chart->setObjectName(QStringLiteral("chart%1").arg(c));
-        chart->SetTitle(QString::fromLatin1(Titles[c]));
-        chart->WhenMenu = [this, c](const QPoint& at, bool keyboard) {
-            kit::ExecuteContextMenu([this, c](kit::Bar& bar) { ChartMenu(bar, static_cast<Figure>(c)); }, at,
-                                    keyboard);
-        };
+        chart->SetTitle(TitleOf(c));
+        chart->setAccessibleName(TitleOf(c));
+        const auto figure = static_cast<Figure>(c);
+        auto* menu = new QMenu(this);
+        menu->addAction(tr("Export as PNG…"), this, [this, figure] { ExportPng(figure); });
+        menu->addAction(tr("Export as PDF…"), this, [this, figure] { ExportPdf(figure); });
+        menus_[c] = menu;
+        connect(chart, &Chart::menuRequested, this,
+                [this, figure](const QPoint& at, bool fromKeyboard) { OpenMenu(figure, at, fromKeyboard); });
         charts_[c] = chart;
+        // The charts in their order, then Close.
+        if (previous)
+            QWidget::setTabOrder(previous, chart);
+        previous = chart;
     }
-    charts_[States]->WhenBar = [this](int bar) {
-        if (bar >= 0 && bar < static_cast<int>(stateIds_.size()) && stateIds_[bar] != 0 && WhenState)
-            WhenState(stateIds_[bar]);
-    };
-    scroll_->setWidget(sheet_);
-    new ResizeWatch(*scroll_->viewport(), [this] { Arrange(); });
-    SetInitialFocus(BTN_Close);
+    QWidget::setTabOrder(previous, &BTN_Close);
+    connect(charts_[States], &Chart::barChosen, this, [this](int bar) {
+        if (bar >= 0 && bar < static_cast<int>(stateIds_.size()) && stateIds_[bar] != 0)
+            emit stateChosen(stateIds_[bar]);
+    });
+    new ResizeWatch(*SA_Charts.viewport(), [this] { Arrange(); });
+    BTN_Close.setFocus();
     Arrange();
+}
+
+void StatisticsDlg::OpenMenu(Figure figure, const QPoint& at, bool fromKeyboard) {
+    QMenu& menu = *menus_[figure];
+    // Opened from the keyboard, the first item is highlighted, so that Enter runs it at once.
+    QMetaObject::Connection first;
+    if (fromKeyboard)
+        first = connect(&menu, &QMenu::aboutToShow, &menu,
+                        [&menu] { menu.setActiveAction(menu.actions().front()); });
+    menu.exec(at);
+    disconnect(first);
 }
 
 void StatisticsDlg::OpeningSize() {
@@ -129,14 +152,14 @@ void StatisticsDlg::OpeningSize() {
 }
 
 void StatisticsDlg::resizeEvent(QResizeEvent* event) {
-    WithStatisticsLayout<kit::TopWindow>::resizeEvent(event);
+    QDialog::resizeEvent(event);
     Arrange();
 }
 
 void StatisticsDlg::Arrange() {
     if (!grid_)
         return;
-    const int room = scroll_->viewport()->width();
+    const int room = SA_Charts.viewport()->width();
     const int spacing = grid_->horizontalSpacing() >= 0 ? grid_->horizontalSpacing() : 6;
     const int columns = room >= 2 * ChartMinWidth + spacing ? 2 : 1;
     if (columns != columns_) {
@@ -145,7 +168,7 @@ void StatisticsDlg::Arrange() {
             grid_->removeWidget(c);
         for (int c = 0; c < ChartCount; ++c)
             grid_->addWidget(charts_[c], c / columns, c % columns);
-        for (int r = 0; r < 4; ++r)
+        for (int r = 0; r < ChartCount; ++r)
             grid_->setRowStretch(r, r < (ChartCount + columns - 1) / columns ? 1 : 0);
     }
     const int width = std::max(1, (room - (columns - 1) * spacing) / columns);
@@ -154,7 +177,7 @@ void StatisticsDlg::Arrange() {
 }
 
 QString StatisticsDlg::Title(Figure figure, bool failed) const {
-    return QString::fromLatin1(Titles[figure]) + (failed ? QStringLiteral(" (could not be read)") : QString());
+    return failed ? tr("%1 (could not be read)").arg(TitleOf(figure)) : TitleOf(figure);
 }
 
 void StatisticsDlg::Reload() {
@@ -169,15 +192,14 @@ void StatisticsDlg::StartReading() {
     readError_.clear();
     for (int c = 0; c < ChartCount; ++c) {
         charts_[c]->SetTitle(Title(static_cast<Figure>(c), false));
-        charts_[c]->SetMessage(QStringLiteral("Reading…"));
+        charts_[c]->SetMessage(tr("Reading…"));
     }
-    const kit::Session* own = kit::Session::Default();
-    const QString path = own ? own->FileName() : QString();
+    const QString path = session_.FileName();
     const int serial = serial_;
     if (path.isEmpty() || path == QLatin1String(":memory:")) {
         // A collection without a file can only be read through its own connection, here.
         for (int c = 0; c < ChartCount; ++c)
-            Arrived(serial, static_cast<Figure>(c), ReadFigure(c, nullptr, today_));
+            Arrived(serial, static_cast<Figure>(c), ReadFigure(c, session_, today_));
         return;
     }
     stop_ = false;
@@ -188,7 +210,7 @@ void StatisticsDlg::StartReading() {
         for (int c = 0; c < ChartCount && !stop_; ++c) {
             auto read = std::make_shared<Read>();
             if (open) {
-                *read = ReadFigure(c, &session, today);
+                *read = ReadFigure(c, session, today);
             } else {
                 read->failed = true;
                 read->error = session.GetLastError();
@@ -217,22 +239,22 @@ void StatisticsDlg::Arrived(int serial, Figure figure, const Read& read) {
         return; // a read that was replaced
     ++arrived_;
     if (read.failed && readError_.isEmpty())
-        readError_ = read.error.isEmpty() ? QStringLiteral("unknown error") : read.error;
+        readError_ = read.error.isEmpty() ? tr("unknown error") : read.error;
     charts_[figure]->SetTitle(Title(figure, read.failed));
     if (read.failed)
-        charts_[figure]->SetMessage(QStringLiteral("The figures could not be read."));
+        charts_[figure]->SetMessage(tr("The figures could not be read."));
     else if (figure == States)
         ShowStates(read);
     else if (figure == Faults)
         ShowFaults(read);
     else if (figure == Months)
         ShowMonths(read);
-    else
+    else if (figure == Untested)
         ShowUntested(read);
     Arrange();
     // One box for the window, however many of its charts could not be read.
     if (arrived_ == ChartCount && !readError_.isEmpty())
-        kit::PromptOK(QStringLiteral("The list could not be read: ") + readError_);
+        kit::PromptOK(kit::ReadFailureText(kit::Unread::Figures, readError_));
 }
 
 void StatisticsDlg::ShowStates(const Read& read) {
@@ -247,30 +269,30 @@ void StatisticsDlg::ShowStates(const Read& read) {
     }
     if (boards_ == 0) {
         stateIds_.clear();
-        charts_[States]->SetMessage(QStringLiteral("No boards yet"));
+        charts_[States]->SetMessage(tr("No boards yet"));
         return;
     }
-    charts_[States]->SetBars(std::move(bars), QStringLiteral("Boards"));
+    charts_[States]->SetBars(std::move(bars), tr("Boards"));
 }
 
 void StatisticsDlg::ShowFaults(const Read& read) {
     if (boards_ == 0) {
-        charts_[Faults]->SetMessage(QStringLiteral("No boards yet"));
+        charts_[Faults]->SetMessage(tr("No boards yet"));
         return;
     }
     if (read.faults.empty()) {
-        charts_[Faults]->SetMessage(QStringLiteral("No faults are defined (Options, Default values)."));
+        charts_[Faults]->SetMessage(tr("No faults are defined (Options, Default values)."));
         return;
     }
     std::vector<Chart::Bar> bars;
     for (const auto& f : read.faults)
         bars.push_back({f.label, f.boards, QColor(0x4a, 0x7a, 0xb5)});
-    charts_[Faults]->SetBars(std::move(bars), QStringLiteral("Boards"));
+    charts_[Faults]->SetBars(std::move(bars), tr("Boards"));
 }
 
 void StatisticsDlg::ShowMonths(const Read& read) {
     if (boards_ == 0) {
-        charts_[Months]->SetMessage(QStringLiteral("No boards yet"));
+        charts_[Months]->SetMessage(tr("No boards yet"));
         return;
     }
     std::vector<Chart::Month> months;
@@ -280,41 +302,35 @@ void StatisticsDlg::ShowMonths(const Read& read) {
         total += m.entries;
     }
     if (total == 0) {
-        charts_[Months]->SetMessage(QStringLiteral("No repair-log entries in these two years"));
+        charts_[Months]->SetMessage(tr("No repair-log entries in these two years"));
         return;
     }
-    charts_[Months]->SetMonths(std::move(months), QStringLiteral("Log entries"));
+    charts_[Months]->SetMonths(std::move(months), tr("Log entries"));
 }
 
 void StatisticsDlg::ShowUntested(const Read& read) {
     const auto& untested = read.untested;
     QString title = Title(Untested, false);
     if (untested.neverTested > 0)
-        title += untested.neverTested == 1
-                     ? QStringLiteral(" (1 board never tested)")
-                     : QStringLiteral(" (%1 boards never tested)").arg(untested.neverTested);
+        title = untested.neverTested == 1 ? tr("%1 (1 board never tested)").arg(title)
+                                          : tr("%1 (%2 boards never tested)").arg(title, QString::number(untested.neverTested));
     charts_[Untested]->SetTitle(title);
     if (boards_ == 0) {
-        charts_[Untested]->SetMessage(QStringLiteral("No boards yet"));
+        charts_[Untested]->SetMessage(tr("No boards yet"));
         return;
     }
     if (untested.boards.empty()) {
-        charts_[Untested]->SetMessage(QStringLiteral("No board has a test date"));
+        charts_[Untested]->SetMessage(tr("No board has a test date"));
         return;
     }
     std::vector<Chart::Bar> bars;
     for (const auto& b : untested.boards) {
-        QString name = b.game.isEmpty() ? QStringLiteral("(no game)") : b.game;
+        QString name = b.game.isEmpty() ? tr("(no game)") : b.game;
         if (!b.tag.isEmpty())
             name += QStringLiteral(" (") + b.tag + QLatin1Char(')');
         bars.push_back({name, b.days, QColor(0x8e, 0x5b, 0xa8)});
     }
-    charts_[Untested]->SetBars(std::move(bars), QStringLiteral("Days since the last test"));
-}
-
-void StatisticsDlg::ChartMenu(kit::Bar& bar, Figure figure) {
-    bar.Add(QStringLiteral("Export as PNG…"), [this, figure] { ExportPng(figure); });
-    bar.Add(QStringLiteral("Export as PDF…"), [this, figure] { ExportPdf(figure); });
+    charts_[Untested]->SetBars(std::move(bars), tr("Days since the last test"));
 }
 
 QSize StatisticsDlg::ExportSize(Figure figure) const {
@@ -329,18 +345,18 @@ QImage StatisticsDlg::ExportImage(Figure figure) const {
 
 void StatisticsDlg::ExportPng(Figure figure) {
     const QString path =
-        ChooseSavePath(QStringLiteral("Export as PNG"), QStringLiteral("PNG images (*.png)"),
-                       QString::fromLatin1(Titles[figure]) + QStringLiteral(".png"), QStringLiteral("png"));
+        ChooseSavePath(tr("Export as PNG"), tr("PNG images (*.png)"), TitleOf(figure) + QStringLiteral(".png"),
+                       QStringLiteral("png"));
     if (path.isEmpty())
         return;
     if (!ExportImage(figure).save(path, "PNG"))
-        kit::PromptOK(QStringLiteral("The picture could not be written to ") + path + QLatin1Char('.'));
+        kit::PromptOK(tr("The picture could not be written to %1.").arg(path));
 }
 
 void StatisticsDlg::ExportPdf(Figure figure) {
     const QString path =
-        ChooseSavePath(QStringLiteral("Export as PDF"), QStringLiteral("PDF files (*.pdf)"),
-                       QString::fromLatin1(Titles[figure]) + QStringLiteral(".pdf"), QStringLiteral("pdf"));
+        ChooseSavePath(tr("Export as PDF"), tr("PDF files (*.pdf)"), TitleOf(figure) + QStringLiteral(".pdf"),
+                       QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     const QSize size = ExportSize(figure);
@@ -361,5 +377,5 @@ void StatisticsDlg::ExportPdf(Figure figure) {
         written = file.commit();
     }
     if (!written)
-        kit::PromptOK(QStringLiteral("The file could not be written to %1.\n\n%2").arg(path, file.errorString()));
+        kit::PromptOK(tr("The file could not be written to %1.\n\n%2").arg(path, file.errorString()));
 }

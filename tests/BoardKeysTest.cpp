@@ -337,17 +337,18 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
     }
 }
 
-// The labels' window: its choices in reading order, then the pages.
+// The labels' window: its choices in reading order, then the pages, Close last.
 TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheLabelsWindow) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
-    LabelPreviewDlg dlg(std::make_unique<LabelSheet>(session, std::vector<int64_t>{id}), {id, id});
+    LabelPreviewDlg dlg(session, std::make_unique<LabelSheet>(session, std::vector<int64_t>{id}), {id, id});
     ScriptedUi ui;
-    ui.OnWindow("Labels", [&](kit::TopWindow&) {
+    ui.OnWindow("Labels", [&](QDialog&) {
         const QStringList walk = TabWalk(dlg, dlg.DL_Sheet);
         ASSERT_GE(walk.size(), 7);
-        EXPECT_EQ(walk.mid(0, 6),
-                  (QStringList{"DL_Sheet", "SP_Start", "O_All", "BTN_Print", "BTN_Pdf", "BTN_Close"}));
-        dlg.Break(kit::IDCANCEL);
+        EXPECT_EQ(walk.mid(0, 5), (QStringList{"DL_Sheet", "SP_Start", "O_All", "BTN_Print", "BTN_Pdf"}));
+        // The pages (at least one stop between the choices and Close), then Close, last.
+        EXPECT_EQ(walk.back(), "BTN_Close") << walk.join(' ').toStdString();
+        dlg.reject();
     });
-    dlg.Run();
+    kit::Exec(dlg);
 }

@@ -13,13 +13,18 @@
 #include "tests/support/UserInput.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPagedPaintDevice>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 #include <map>
 
@@ -269,7 +274,7 @@ TEST_F(BoardLabelsTest, PrintLabelsPreviewsTheChosenBoardsAndOffersAllListedForO
     ASSERT_EQ(list.ChosenBoards(), shown);
 
     ScriptedUi ui;
-    ui.OnWindow("Labels", [&](kit::TopWindow& w) {
+    ui.OnWindow("Labels", [&](QDialog& w) {
         auto& dlg = dynamic_cast<LabelPreviewDlg&>(w);
         EXPECT_FALSE(dlg.O_All.isVisibleTo(&dlg)); // three chosen: nothing more to offer
         std::vector<int64_t> labelled;
@@ -293,14 +298,14 @@ TEST_F(BoardLabelsTest, PrintLabelsPreviewsTheChosenBoardsAndOffersAllListedForO
     const QRect cell = list.TAB_pcbs.visualRect(list.TAB_pcbs.model()->index(4, 0));
     QTest::mouseClick(list.TAB_pcbs.viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(list.ChosenBoards().size(), 1u);
-    ui.OnWindow("Labels", [&](kit::TopWindow& w) {
+    ui.OnWindow("Labels", [&](QDialog& w) {
         auto& dlg = dynamic_cast<LabelPreviewDlg&>(w);
         EXPECT_TRUE(dlg.O_All.isVisibleTo(&dlg));
         EXPECT_EQ(dlg.O_All.text(), "All 30 listed boards");
         EXPECT_EQ(dlg.Sheet().Labels().size(), 1u);
         dlg.O_All.click();
         EXPECT_EQ(dlg.Sheet().Labels().size(), 30u);
-        Choose(dlg.DL_Sheet, LabelSheet::FormatOf(LabelSheet::A4_2x7).name);
+        ChooseEntry(dlg.DL_Sheet, LabelSheet::FormatOf(LabelSheet::A4_2x7).name);
         EXPECT_EQ(dlg.L_Count.text(), "30 labels on 3 sheets");
         ui.OnDialog("Print labels", [&](QDialog&) {
             dlg.Printer().setOutputFormat(QPrinter::PdfFormat);

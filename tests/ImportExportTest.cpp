@@ -3,17 +3,24 @@
 #include "reports/BoardsExport.h"
 #include "reports/CsvReader.h"
 #include "reports/ImportDlg.h"
+#include "reports/LabelPreviewDlg.h"
 #include "reports/StatisticsDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -39,6 +46,14 @@ std::vector<QStringList> ShownCells(kit::ArrayCtrl& grid) {
     return out;
 }
 
+// The rows of a grid of the import preview, and a cell as shown.
+int GridRows(const QTableView& grid) {
+    return grid.model()->rowCount();
+}
+QString Cell(const QTableView& grid, int row, int column) {
+    return grid.model()->index(row, column).data().toString();
+}
+
 } // namespace
 
 class ImportExportTest : public BoardsFixture {
@@ -55,7 +70,7 @@ protected:
         DUVO main;
         ScriptedUi ui;
         ui.ChooseFile("Import boards from CSV", path);
-        ui.OnWindow("Import boards", [&](kit::TopWindow& w) { script(w); });
+        ui.OnWindow("Import boards", [&](QDialog& w) { script(w); });
         ASSERT_TRUE(
             kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Import boards from CSV…"}));
     }
@@ -204,9 +219,9 @@ TEST_F(ImportExportTest, ExportedListDatesAreIsoAndReadBack) {
 
     ASSERT_TRUE(Exec("delete from PCB_ACTION"));
     ASSERT_TRUE(Exec("delete from PCB"));
-    Import(FilePath("list.csv"), [&](kit::TopWindow& w) {
+    Import(FilePath("list.csv"), [&](QDialog& w) {
         auto& preview = static_cast<ImportDlg&>(w);
-        EXPECT_EQ(preview.TAB_problems.GetCount(), 0);
+        EXPECT_EQ(GridRows(preview.TAB_problems), 0);
         static_cast<ScriptedUi*>(&kit::Ui())->Answer("2 boards imported.", "OK");
         preview.ok.click();
     });
@@ -242,12 +257,12 @@ TEST_F(ImportExportTest, ImportReadsCommonSpreadsheetFiles) {
         const char* const name = file.first;
         const QByteArray& bytes = file.second;
         ASSERT_TRUE(Exec("delete from PCB"));
-        Import(WriteFile("in.csv", bytes), [&](kit::TopWindow& w) {
+        Import(WriteFile("in.csv", bytes), [&](QDialog& w) {
             auto& dlg = static_cast<ImportDlg&>(w);
-            EXPECT_EQ(dlg.TAB_problems.GetCount(), 0) << name;
-            EXPECT_EQ(dlg.TAB_preview.GetCount(), 3) << name;
-            EXPECT_EQ(dlg.TAB_preview.GetShownText(1, 1), "Irem - R-Type") << name;
-            EXPECT_EQ(dlg.TAB_preview.GetShownText(2, 7), "31/12/2012") << name;
+            EXPECT_EQ(GridRows(dlg.TAB_problems), 0) << name;
+            EXPECT_EQ(GridRows(dlg.TAB_preview), 3) << name;
+            EXPECT_EQ(Cell(dlg.TAB_preview, 1, 1), "Irem - R-Type") << name;
+            EXPECT_EQ(Cell(dlg.TAB_preview, 2, 7), "31/12/2012") << name;
             ScriptedUi* ui = static_cast<ScriptedUi*>(&kit::Ui());
             // Only the first file makes them; afterwards they exist.
             if (Count("MAKER") == 4)
@@ -280,24 +295,24 @@ TEST_F(ImportExportTest, RowsKeepEveryReadableBoardAndSayWhatWasLeftEmpty) {
                                               "Sega - Out Run;;;5/3/11;\n"
                                               "\"Konami - Gradius\";;Dead;01/01/99;\"sprites\ngarbled\"\n");
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    Import(path, [&](kit::TopWindow& w) {
+    Import(path, [&](QDialog& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
         EXPECT_TRUE(dlg.L_File.text().startsWith("odd.csv: 7 rows, separated by semicolons"))
             << dlg.L_File.text().toStdString();
-        EXPECT_EQ(dlg.DL_Column[BoardImport::FirstAnalysis].currentText(), "E: Notes");
-        EXPECT_EQ(dlg.DL_DateOrder.GetData().ToInt(), 0); // day first
+        EXPECT_EQ(dlg.DL_Column[BoardImport::FirstAnalysis]->currentText(), "E: Notes");
+        EXPECT_EQ(dlg.DL_DateOrder.currentData().toInt(), 0); // day first
         QStringList problems;
-        for (int r = 0; r < dlg.TAB_problems.GetCount(); ++r)
-            problems << dlg.TAB_problems.GetShownText(r, 0) + ": " + dlg.TAB_problems.GetShownText(r, 1);
+        for (int r = 0; r < GridRows(dlg.TAB_problems); ++r)
+            problems << Cell(dlg.TAB_problems, r, 0) + ": " + Cell(dlg.TAB_problems, r, 1);
         EXPECT_EQ(problems, (QStringList{"2: date left empty: 31/02/2020", "3: state left empty: Broken",
                                          "4: type left empty: Prototype",
                                          "6: not imported: no maker for the game \"Pac-Man\""}));
         EXPECT_EQ(dlg.L_Summary.text(), "6 boards to import, 3 with cells left empty; 1 row cannot be read.");
         // A game named alone is found when one maker has it; a year of two digits is read.
-        EXPECT_EQ(dlg.TAB_preview.GetShownText(3, 1), "Capcom - Strider");
-        EXPECT_EQ(dlg.TAB_preview.GetShownText(4, 7), "05/03/2011");
-        EXPECT_EQ(dlg.TAB_preview.GetShownText(5, 7), "01/01/1999");
-        EXPECT_EQ(dlg.TAB_preview.GetShownText(0, 8), "no sound");
+        EXPECT_EQ(Cell(dlg.TAB_preview, 3, 1), "Capcom - Strider");
+        EXPECT_EQ(Cell(dlg.TAB_preview, 4, 7), "05/03/2011");
+        EXPECT_EQ(Cell(dlg.TAB_preview, 5, 7), "01/01/1999");
+        EXPECT_EQ(Cell(dlg.TAB_preview, 0, 8), "no sound");
         ScriptedUi* ui = static_cast<ScriptedUi*>(&kit::Ui());
         ui->Answer("6 boards imported.", "OK");
         dlg.ok.click();
@@ -343,13 +358,13 @@ TEST_F(ImportExportTest, TheDateOrderIsGuessedAndCanBeChosen) {
         for (const QByteArray& d : c.dates.split('\n'))
             if (!d.isEmpty())
                 bytes += "Capcom - Strider," + d + "\n";
-        Import(WriteFile("dates.csv", bytes), [&](kit::TopWindow& w) {
+        Import(WriteFile("dates.csv", bytes), [&](QDialog& w) {
             auto& dlg = static_cast<ImportDlg&>(w);
-            EXPECT_EQ(dlg.DL_DateOrder.GetData().ToInt(), c.guessed) << c.dates.constData();
-            EXPECT_EQ(dlg.TAB_preview.GetShownText(0, 7), c.first) << c.dates.constData();
+            EXPECT_EQ(dlg.DL_DateOrder.currentData().toInt(), c.guessed) << c.dates.constData();
+            EXPECT_EQ(Cell(dlg.TAB_preview, 0, 7), c.first) << c.dates.constData();
             ChooseEntry(dlg.DL_DateOrder, c.guessed ? "Day first" : "Month first");
-            EXPECT_NE(dlg.TAB_preview.GetShownText(0, 7), c.first) << c.dates.constData();
-            EXPECT_EQ(dlg.TAB_problems.GetCount(), c.unreadAfterSwitch) << c.dates.constData();
+            EXPECT_NE(Cell(dlg.TAB_preview, 0, 7), c.first) << c.dates.constData();
+            EXPECT_EQ(GridRows(dlg.TAB_problems), c.unreadAfterSwitch) << c.dates.constData();
             dlg.cancel.click();
         });
     }
@@ -358,24 +373,46 @@ TEST_F(ImportExportTest, TheDateOrderIsGuessedAndCanBeChosen) {
 // Titles DUVO does not know: the user chooses the columns, and the preview follows each choice.
 TEST_F(ImportExportTest, ColumnsChosenByHand) {
     const QString path = WriteFile("fr.csv", "Jeu;Etiquette;Remarque\nStrider;S1;x\nGradius;G1;\n");
-    Import(path, [&](kit::TopWindow& w) {
+    Import(path, [&](QDialog& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
         EXPECT_FALSE(dlg.O_Header.isChecked()); // no title was recognised
-        EXPECT_EQ(dlg.TAB_preview.GetCount(), 0);
-        EXPECT_EQ(dlg.TAB_problems.GetCount(), 3);
-        EXPECT_EQ(dlg.TAB_problems.GetShownText(0, 1), "not imported: nothing in the chosen columns");
+        EXPECT_EQ(GridRows(dlg.TAB_preview), 0);
+        EXPECT_EQ(GridRows(dlg.TAB_problems), 3);
+        EXPECT_EQ(Cell(dlg.TAB_problems, 0, 1), "not imported: nothing in the chosen columns");
         EXPECT_FALSE(dlg.ok.isEnabled());
         dlg.O_Header.click();
-        ChooseEntry(dlg.DL_Column[BoardImport::Game], "A: Jeu");
-        ChooseEntry(dlg.DL_Column[BoardImport::Tag], "B: Etiquette");
-        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
-        ASSERT_EQ(dlg.TAB_preview.GetCount(), 2);
-        EXPECT_EQ(dlg.TAB_preview.GetShownText(1, 1), "Konami - Gradius");
+        ChooseEntry(*dlg.DL_Column[BoardImport::Game], "A: Jeu");
+        ChooseEntry(*dlg.DL_Column[BoardImport::Tag], "B: Etiquette");
+        EXPECT_EQ(GridRows(dlg.TAB_problems), 0);
+        ASSERT_EQ(GridRows(dlg.TAB_preview), 2);
+        EXPECT_EQ(Cell(dlg.TAB_preview, 1, 1), "Konami - Gradius");
         static_cast<ScriptedUi*>(&kit::Ui())->Answer("2 boards imported.", "OK");
         dlg.ok.click();
     });
     EXPECT_EQ(Rows("select GAME_ID, TAG from PCB order by ID"),
               (std::vector<std::vector<kit::Value>>{{strider, "S1"}, {gradius, "G1"}}));
+}
+
+// The column choices stand four a line where each shows its title whole, else two: on a small
+// screen no closed list cuts the title it shows.
+TEST_F(ImportExportTest, ColumnChoicesTakeTwoLinesMoreRatherThanCutTheirTitles) {
+    ImportDlg dlg(session, "wide.csv",
+                  ReadCsv("A rather long game column;Maker of the board;Type;State;Tag;Where it is stored;"
+                          "Origin;Tested last;Notes\nCapcom - Strider;Capcom;;;S1;;;;\n"));
+    const auto row = [&](int field) { return dlg.DL_Column[field]->mapTo(&dlg, QPoint(0, 0)).y(); };
+    for (const int width : {1600, 600}) {
+        dlg.resize(width, 600);
+        dlg.show();
+        QApplication::processEvents();
+        SCOPED_TRACE(width);
+        const bool four = width > 1000;
+        EXPECT_EQ(row(BoardImport::Maker), row(BoardImport::Game));
+        EXPECT_NE(row(BoardImport::Tag), row(BoardImport::Game));
+        EXPECT_EQ(row(BoardImport::State) == row(BoardImport::Game), four);
+        for (QComboBox* list : dlg.DL_Column)
+            EXPECT_GE(list->width(), list->fontMetrics().horizontalAdvance(list->currentText()) + 20)
+                << list->currentText().toStdString();
+    }
 }
 
 TEST_F(ImportExportTest, NothingIsStoredOnCancelOnNoOrOnAFailure) {
@@ -387,15 +424,15 @@ TEST_F(ImportExportTest, NothingIsStoredOnCancelOnNoOrOnAFailure) {
         EXPECT_EQ(Count("MAKER"), makers) << when;
         EXPECT_EQ(Count("GAME"), games) << when;
     };
-    Import(path, [&](kit::TopWindow& w) { static_cast<ImportDlg&>(w).cancel.click(); });
+    Import(path, [&](QDialog& w) { static_cast<ImportDlg&>(w).cancel.click(); });
     nothingStored("Cancel");
 
-    Import(path, [&](kit::TopWindow& w) {
+    Import(path, [&](QDialog& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
         static_cast<ScriptedUi*>(&kit::Ui())
             ->Answer("Create 1 maker and 1 game that are not in DUVO yet ?", "No");
         dlg.ok.click();
-        EXPECT_FALSE(dlg.IsBroken()); // back to the preview
+        EXPECT_FALSE(Ended(dlg)); // back to the preview
         dlg.cancel.click();
     });
     nothingStored("No");
@@ -403,13 +440,13 @@ TEST_F(ImportExportTest, NothingIsStoredOnCancelOnNoOrOnAFailure) {
     // The second board's insert fails after the maker, the game and the first board went in.
     ASSERT_TRUE(Exec("create trigger FAIL before insert on PCB when new.TAG = 'boom' "
                      "begin select raise(abort, 'refused'); end"));
-    Import(path, [&](kit::TopWindow& w) {
+    Import(path, [&](QDialog& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
         auto* ui = static_cast<ScriptedUi*>(&kit::Ui());
         ui->Answer("Create 1 maker and 1 game that are not in DUVO yet ?", "Yes");
         ui->Answer("The boards could not be imported; nothing was stored.\n\nrefused", "OK");
         dlg.ok.click();
-        EXPECT_FALSE(dlg.IsBroken());
+        EXPECT_FALSE(Ended(dlg));
         dlg.cancel.click();
     });
     nothingStored("failure");
@@ -418,7 +455,7 @@ TEST_F(ImportExportTest, NothingIsStoredOnCancelOnNoOrOnAFailure) {
     QByteArray many = "Game,Tag\n";
     for (int i = 0; i < 250; ++i)
         many += "Irem - R-Type,R" + QByteArray::number(i) + "\n";
-    Import(WriteFile("many.csv", many), [&](kit::TopWindow& w) {
+    Import(WriteFile("many.csv", many), [&](QDialog& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
         static_cast<ScriptedUi*>(&kit::Ui())
             ->Answer("Create 1 maker and 1 game that are not in DUVO yet ?", "Yes");
@@ -430,8 +467,8 @@ TEST_F(ImportExportTest, NothingIsStoredOnCancelOnNoOrOnAFailure) {
             &dlg.cancel, new QMouseEvent(QEvent::MouseButtonRelease, middle, dlg.cancel.mapToGlobal(middle),
                                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
         dlg.ok.click();
-        EXPECT_TRUE(dlg.IsBroken());
-        EXPECT_EQ(dlg.GetExitCode(), kit::IDCANCEL);
+        EXPECT_TRUE(Ended(dlg));
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
     });
     nothingStored("Cancel while importing");
 }
@@ -446,10 +483,10 @@ TEST_F(ImportExportTest, TenThousandRowsGoInOneTransaction) {
                      .arg(i % 30)
                      .arg(1 + i % 28)
                      .toUtf8();
-    Import(WriteFile("big.csv", bytes), [&](kit::TopWindow& w) {
+    Import(WriteFile("big.csv", bytes), [&](QDialog& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
-        EXPECT_EQ(dlg.TAB_preview.GetCount(), 20);
-        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        EXPECT_EQ(GridRows(dlg.TAB_preview), 20);
+        EXPECT_EQ(GridRows(dlg.TAB_problems), 0);
         auto* ui = static_cast<ScriptedUi*>(&kit::Ui());
         ui->Answer("Create 50 makers, 700 games and 30 locations that are not in DUVO yet ?", "Yes");
         ui->Answer("10,000 boards imported.", "OK");
@@ -472,9 +509,9 @@ TEST_F(ImportExportTest, ExportedBoardsImportBackTheSame) {
     ASSERT_TRUE(AllBoardsTable(session, table));
     ASSERT_TRUE(WriteCsvFile(FilePath("all.csv"), table, error)) << error.toStdString();
     ASSERT_TRUE(Exec("delete from PCB"));
-    Import(FilePath("all.csv"), [&](kit::TopWindow& w) {
+    Import(FilePath("all.csv"), [&](QDialog& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
-        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        EXPECT_EQ(GridRows(dlg.TAB_problems), 0);
         static_cast<ScriptedUi*>(&kit::Ui())->Answer("3 boards imported.", "OK");
         dlg.ok.click();
     });
@@ -493,7 +530,7 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
     AddBoardsAndDamageThem();
     DUVO main;
     ScriptedUi ui;
-    const QString told = "The list could not be read: database disk image is malformed";
+    const QString told = "The boards could not be read: database disk image is malformed";
     // The rows go to the file as they are read: the damage shows only once the file is chosen,
     // and then the file is not written, neither a new one nor over the one that was there.
     WriteFile("kept.csv", "kept");
@@ -506,9 +543,9 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
     EXPECT_EQ(QDir(dir.path()).entryList({"*.csv*"}, QDir::Files), QStringList{"kept.csv"});
 
     // One box for the window, however many of its charts could not be read, once they are.
-    ui.OnWindow("Statistics", [&](kit::TopWindow& w) {
+    ui.OnWindow("Statistics", [&](QDialog& w) {
         auto& dlg = static_cast<StatisticsDlg&>(w);
-        ui.Answer(told, "OK");
+        ui.Answer("The figures could not be read: database disk image is malformed", "OK");
         dlg.WaitForFigures();
         EXPECT_EQ(dlg.View(StatisticsDlg::States).Title(), "Boards per state (could not be read)");
         EXPECT_TRUE(dlg.View(StatisticsDlg::States).Bars().empty());
@@ -516,6 +553,14 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
         dlg.BTN_Close.click();
     });
     ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "Statistics"}));
+    EXPECT_FALSE(ui.Pending());
+
+    // Labels for every board: no sheet with a part of them.
+    std::vector<int64_t> every;
+    for (int64_t id = 1; id <= 400; ++id)
+        every.push_back(id);
+    ui.Answer("The boards for the labels could not be read: database disk image is malformed", "OK");
+    ShowLabels(session, every, every);
     EXPECT_FALSE(ui.Pending());
 }
 
@@ -555,9 +600,9 @@ TEST_F(ImportExportTest, FormulaTagsAreExportedAsTextAndImportBackTheSame) {
          {",'=cmd|' /C calc'!A0,", ",\"'+HYPERLINK(", ",'-12,", ",'@SUM(A1),", ",''=mine,"})
         EXPECT_TRUE(bytes.contains(written)) << written;
     ASSERT_TRUE(Exec("delete from PCB"));
-    Import(FilePath("all.csv"), [&](kit::TopWindow& w) {
+    Import(FilePath("all.csv"), [&](QDialog& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
-        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        EXPECT_EQ(GridRows(dlg.TAB_problems), 0);
         static_cast<ScriptedUi*>(&kit::Ui())->Answer("5 boards imported.", "OK");
         dlg.ok.click();
     });
@@ -585,10 +630,10 @@ TEST_F(ImportExportTest, AFileTooWideIsRefusedAtOnceAndANulCellRefusesItsRow) {
     }
     const QString path =
         WriteFile("nul.csv", QByteArray("Game;Tag\nCapcom - Strider;S1\nKonami - Gradius;G") + '\0' + " 1\n");
-    Import(path, [&](kit::TopWindow& w) {
+    Import(path, [&](QDialog& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
-        ASSERT_EQ(dlg.TAB_problems.GetCount(), 1);
-        EXPECT_EQ(dlg.TAB_problems.GetShownText(0, 0) + ": " + dlg.TAB_problems.GetShownText(0, 1),
+        ASSERT_EQ(GridRows(dlg.TAB_problems), 1);
+        EXPECT_EQ(Cell(dlg.TAB_problems, 0, 0) + ": " + Cell(dlg.TAB_problems, 0, 1),
                   "3: not imported: a cell holds a NUL character");
         static_cast<ScriptedUi*>(&kit::Ui())->Answer("1 board imported.", "OK");
         dlg.ok.click();

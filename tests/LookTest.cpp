@@ -17,7 +17,10 @@
 #include "lists/PcbFaultDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
+#include "reports/CsvReader.h"
+#include "reports/ImportDlg.h"
 #include "reports/LabelPreviewDlg.h"
+#include "reports/StatisticsDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -219,8 +222,22 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
     }
     {
         // One board chosen among two listed: the offer of all of them shows too.
-        LabelPreviewDlg d(std::make_unique<LabelSheet>(session, std::vector<int64_t>{board}), {board, board});
+        LabelPreviewDlg d(session, std::make_unique<LabelSheet>(session, std::vector<int64_t>{board}),
+                          {board, board});
         Run(d, "labels");
+    }
+    {
+        // A row kept, one with a cell left empty and one refused: the summary at its longest.
+        ImportDlg d(session, "my boards.csv",
+                    ReadCsv("Game;Type;State;Tag;Location;Origin;Last test;Notes\n"
+                            "Capcom - Strider;Original;Dead;S1;Shelf 2;;05/03/2011;No sound\n"
+                            "Konami - Gradius;Bootleg;Broken;G1;Attic;;;\nNo game;;;;;;;\n"));
+        Run(d, "import");
+    }
+    {
+        StatisticsDlg d(session, QDate(2020, 3, 15));
+        d.WaitForFigures();
+        Run(d, "statistics");
     }
     ui.OnWindow("Colour", [](kit::TopWindow& w) {
         Look(w, "colour-chooser");

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +51,15 @@ void ExpectWhole(const Chart& chart, QSizeF size, const std::string& where) {
             EXPECT_FALSE(t.rect.adjusted(1, 1, -1, -1).intersects(texts[j].rect.adjusted(1, 1, -1, -1)))
                 << what << " / " << texts[j].whole.toStdString();
     }
+}
+// Runs the menu's item `text` as a click on it does; false when it is not there or disabled.
+bool Choose(QMenu& menu, const QString& text) {
+    for (QAction* a : menu.actions())
+        if (a->text() == text && a->isEnabled()) {
+            a->trigger();
+            return true;
+        }
+    return false;
 }
 } // namespace
 
@@ -142,7 +152,7 @@ TEST_F(StatisticsTest, WindowFromThePcbMenu) {
     ScriptedUi ui;
     const int64_t dead = Scalar("select ID from PCB_STATE where LABEL = 'Dead'").ToInt64();
     const int deadBoards = Scalar("select count(*) from PCB where PCB_STATE_ID = ?", {dead}).ToInt();
-    ui.OnWindow("Statistics", [&](kit::TopWindow& w) {
+    ui.OnWindow("Statistics", [&](QDialog& w) {
         auto& dlg = static_cast<StatisticsDlg&>(w);
         dlg.WaitForFigures();
         Chart& chart = dlg.View(StatisticsDlg::States);
@@ -184,16 +194,14 @@ TEST_F(StatisticsTest, WindowFromThePcbMenu) {
 
         const QString png = dir.filePath("faults.png");
         ui.ChooseFile("Export as PNG", png);
-        EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { dlg.ChartMenu(b, StatisticsDlg::Faults); },
-                                        {"Export as PNG…"}));
+        EXPECT_TRUE(Choose(dlg.ChartMenu(StatisticsDlg::Faults), "Export as PNG…"));
         const QImage image(png);
         ASSERT_FALSE(image.isNull());
         EXPECT_GE(image.width(), 1600);
         EXPECT_EQ(image.size(), dlg.ExportSize(StatisticsDlg::Faults) * 2);
         const QString pdf = dir.filePath("faults.pdf");
         ui.ChooseFile("Export as PDF", pdf);
-        EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { dlg.ChartMenu(b, StatisticsDlg::Faults); },
-                                        {"Export as PDF…"}));
+        EXPECT_TRUE(Choose(dlg.ChartMenu(StatisticsDlg::Faults), "Export as PDF…"));
         QProcess text;
         text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
         ASSERT_TRUE(text.waitForFinished(60000));
@@ -212,7 +220,7 @@ TEST_F(StatisticsTest, TheWindowAnswersWhileTheFiguresAreRead) {
     kit::Session writer;
     ASSERT_TRUE(writer.Open(Path()));
     ASSERT_TRUE(writer.Execute("begin exclusive"));
-    StatisticsDlg dlg(Today);
+    StatisticsDlg dlg(session, Today);
     dlg.show();
     QApplication::processEvents();
     EXPECT_TRUE(dlg.IsReading());
@@ -232,7 +240,7 @@ TEST_F(StatisticsTest, TheWindowAnswersWhileTheFiguresAreRead) {
 // The charts take the focus, framed, from Tab; the Menu key opens a chart's menu with its first
 // item highlighted, so that Enter exports at once.
 TEST_F(StatisticsTest, ChartsFromTheKeyboard) {
-    StatisticsDlg dlg(Today);
+    StatisticsDlg dlg(session, Today);
     dlg.show();
     dlg.WaitForFigures();
     Chart& chart = dlg.View(StatisticsDlg::Months);
@@ -265,7 +273,7 @@ class StatisticsEmpty : public TestDb {};
 
 TEST_F(StatisticsEmpty, NoBoardsYet) {
     OpenDatabase(true); // the default states and faults, as a first start makes them
-    StatisticsDlg dlg(Today);
+    StatisticsDlg dlg(session, Today);
     dlg.WaitForFigures();
     for (int c = 0; c < StatisticsDlg::ChartCount; ++c) {
         const Chart& chart = dlg.View(static_cast<StatisticsDlg::Figure>(c));
@@ -281,7 +289,7 @@ TEST_F(StatisticsEmpty, NoBoardsYet) {
 TEST_F(StatisticsTest, ChildChartsReadWholeOnThisScreen) {
     if (!InChild())
         GTEST_SKIP();
-    StatisticsDlg dlg(Today);
+    StatisticsDlg dlg(session, Today);
     kit::FitOnScreen(dlg, dlg.minimumSize());
     dlg.show();
     dlg.WaitForFigures();

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QPagedPaintDevice>
 #include <QProcess>
+#include <QPushButton>
+#include <QTableView>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -117,9 +119,9 @@ TEST_F(StoredDatesTest, ExportThenImportKeepsEveryDate) {
     DUVO main;
     ScriptedUi ui;
     ui.ChooseFile("Import boards from CSV", dir.filePath("all.csv"));
-    ui.OnWindow("Import boards", [&](kit::TopWindow& w) {
+    ui.OnWindow("Import boards", [&](QDialog& w) {
         auto& dlg = static_cast<ImportDlg&>(w);
-        EXPECT_EQ(dlg.TAB_problems.GetCount(), 0);
+        EXPECT_EQ(dlg.TAB_problems.model()->rowCount(), 0);
         static_cast<ScriptedUi*>(&kit::Ui())->Answer(QString("%1 boards imported.").arg(boards.size()), "OK");
         dlg.ok.click();
     });

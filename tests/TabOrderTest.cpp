@@ -10,6 +10,10 @@
 #include "lists/PcbFaultDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
+#include "reports/CsvReader.h"
+#include "reports/ImportDlg.h"
+#include "reports/LabelPreviewDlg.h"
+#include "reports/StatisticsDlg.h"
 #include "tests/support/BoardsFixture.h"
 
 #include <QPlainTextEdit>
@@ -120,6 +124,20 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
         {"Analysis", [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); }, okCancel},
         // A stored entry: its picture strip takes pictures, and Tab passes through it.
         {"Action", [entry] { return std::make_unique<ActionDlg>(entry); }, okCancel},
+        {"Import boards",
+         [this] {
+             return std::make_unique<ImportDlg>(session, "boards.csv", ReadCsv("Game;Tag\nCapcom - Strider;S1\n"));
+         },
+         okCancel},
+        // The charts are one place of the form; Tab runs through them, then to Close.
+        {"Statistics", [this] { return std::make_unique<StatisticsDlg>(session, QDate(2020, 3, 15)); }, close},
+        // One board chosen of two listed: the offer of both shows too. The choices, the pages, Close.
+        {"Labels",
+         [this, board] {
+             return std::make_unique<LabelPreviewDlg>(
+                 session, std::make_unique<LabelSheet>(session, std::vector<int64_t>{board}), std::vector<int64_t>{board, board});
+         },
+         close},
     };
     for (const Window& c : windows) {
         SCOPED_TRACE(c.name);

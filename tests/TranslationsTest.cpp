@@ -11,30 +11,61 @@
 #include "lists/PcbFaultDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
+#include "reports/CsvReader.h"
+#include "reports/ImportDlg.h"
+#include "reports/LabelPreviewDlg.h"
+#include "reports/StatisticsDlg.h"
 #include "tests/support/BoardsFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTableView>
 #include <QXmlStreamReader>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// Whether `text` is one of the sources, or one with its %1 filled in.
+// A source as a pattern: its %1, %2... stand for any text.
+QString Pattern(const QString& source) {
+    static const QRegularExpression mark(QStringLiteral("\\\\%L?\\d"));
+    return QRegularExpression::escape(source).replace(mark, QStringLiteral(".+"));
+}
+
+// Whether `text` is one of the sources, one with its %1... filled in, or a row of them (a
+// sentence put together from parts, each translated, a full stop after the last one).
 bool Translatable(const QString& text, const QSet<QString>& sources) {
     if (sources.contains(text))
         return true;
-    for (const QString& source : sources) {
-        const int at = source.indexOf(QLatin1String("%1"));
-        if (at >= 0 && text.startsWith(source.left(at)) && text.endsWith(source.mid(at + 2)) &&
-            text.size() > source.size() - 2)
-            return true;
+    static QRegularExpression any;
+    if (any.pattern().isEmpty()) {
+        QStringList alternatives{QStringLiteral("\\.")};
+        for (const QString& source : sources) {
+            // A source of marks and punctuation alone would pass any text.
+            QString words = source;
+            words.remove(QRegularExpression(QStringLiteral("%L?\\d")));
+            if (words.contains(QRegularExpression(QStringLiteral("\\p{L}"))))
+                alternatives << Pattern(source);
+        }
+        any.setPattern(QStringLiteral("\\A(?:") + alternatives.join(QLatin1Char('|')) + QStringLiteral(")\\z"));
+        any.setPatternOptions(QRegularExpression::DotMatchesEverythingOption);
     }
-    return false;
+    // reached[i]: text.left(i) is a row of sources.
+    std::vector<bool> reached(text.size() + 1, false);
+    reached[0] = true;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (reached[i])
+            for (qsizetype j = text.size(); j > i; --j)
+                if (!reached[j] && any.match(text.mid(i, j - i)).hasMatch())
+                    reached[j] = true;
+    return reached[text.size()];
 }
 
 // Every source text of the file.
@@ -50,23 +81,41 @@ QSet<QString> SourceTexts(const QString& path) {
     return texts;
 }
 
+// Whether `w` is one of the form's own controls: on the window, in a group or in a place of the
+// form (a plain widget holding controls), but not a cell of a grid or a part of another control.
+bool InForm(const QWidget& w, const QDialog& window) {
+    const QWidget* parent = w.parentWidget();
+    if (parent == &window || qobject_cast<const QGroupBox*>(parent))
+        return true;
+    return parent && parent->metaObject() == &QWidget::staticMetaObject &&
+           !qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+}
+
 // What the window shows and reads out: its title, captions, buttons, accessible names, the
 // headings and menu items of its grids.
 QStringList ShownTexts(QDialog& w) {
     QStringList out{w.windowTitle()};
     for (const QLabel* l : w.findChildren<QLabel*>())
         out << l->text();
-    for (const QAbstractButton* b : w.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
-        out << b->text() << b->toolTip();
-    for (const QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        out << c->accessibleName();
-    for (kit::ArrayCtrl* grid : w.findChildren<kit::ArrayCtrl*>()) {
-        for (int c = 0; c < grid->GetColumnCount(); ++c)
+    for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (InForm(*b, w))
+            out << b->text() << b->toolTip();
+    for (const QGroupBox* g : w.findChildren<QGroupBox*>())
+        out << g->title();
+    for (const QWidget* c : w.findChildren<QWidget*>())
+        if (InForm(*c, w))
+            out << c->accessibleName();
+    for (const QTableView* grid : w.findChildren<QTableView*>())
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
             out << grid->model()->headerData(c, Qt::Horizontal).toString();
+    for (kit::ArrayCtrl* grid : w.findChildren<kit::ArrayCtrl*>())
         for (const QAction* a : grid->ContextMenu().actions())
             if (!a->isSeparator())
                 out << a->text();
-    }
+    for (const QMenu* menu : w.findChildren<QMenu*>())
+        for (const QAction* a : menu->actions())
+            if (!a->isSeparator())
+                out << a->text();
     out.removeAll(QString());
     return out;
 }
@@ -84,6 +133,22 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
         [] { return std::make_unique<PcbStateDlg>(); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Action, 1); },
+        // Rows kept, a row refused and a cell left empty: every part of the summary shows.
+        [this] {
+            return std::make_unique<ImportDlg>(
+                session, "boards.csv",
+                ReadCsv("Game;State;Tested last\nCapcom - Strider;Broken;\nStrider;;12/31/2012\nPac-Man;;\n"));
+        },
+        [this] {
+            auto w = std::make_unique<StatisticsDlg>(session, QDate(2020, 3, 15));
+            w->WaitForFigures();
+            return w;
+        },
+        [this] {
+            const int64_t board = AddBoard(strider, 0, 0, 0, "S1");
+            return std::make_unique<LabelPreviewDlg>(
+                session, std::make_unique<LabelSheet>(session, std::vector<int64_t>{board}), std::vector<int64_t>{board, board});
+        },
     };
     for (const auto& make : windows) {
         std::unique_ptr<QDialog> w = make();

@@ -416,7 +416,7 @@ void SmallScreen() {
 }
 
 // A spreadsheet as a collector keeps it, with a few rows that cannot be read.
-void ImportPreview(const QString& folder) {
+void ImportPreview(kit::Session& db, const QString& folder) {
     const QByteArray csv =
         "Game;Type;State;Tag;Location;Origin;Last test;Notes\r\n"
         "Capcom - Street Fighter II;Original;Fully working;CPS1-02;Shelf A;Flea market;12/01/25;\r\n"
@@ -426,7 +426,7 @@ void ImportPreview(const QString& folder) {
         "Taito - Arkanoid;Original;Untested;ARK-1;Shelf B;Warehouse clearance;03/05/2023;\r\n"
         "Data East - Karnov;Original;Difficulties;KRN-2;Workbench;Old operator;;Resets after a minute\r\n"
         "Bootleg board, no label;;;;;;;\r\n";
-    ImportDlg d(QDir(folder).filePath(QStringLiteral("my boards.csv")), ReadCsv(csv));
+    ImportDlg d(db, QDir(folder).filePath(QStringLiteral("my boards.csv")), ReadCsv(csv));
     Snap(d, "import-preview");
 }
 
@@ -468,7 +468,7 @@ void Labels(kit::Session& db, const QString& folder) {
                           {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
                            QStringLiteral("-singlefile"), pdf, base}) == 0)
         std::printf("%s.png\n", qPrintable(base));
-    LabelPreviewDlg d(std::make_unique<LabelSheet>(db, std::vector<int64_t>{ids.front()}), ids);
+    LabelPreviewDlg d(db, std::make_unique<LabelSheet>(db, std::vector<int64_t>{ids.front()}), ids);
     d.O_All.setChecked(true);
     d.resize(kit::Zx(900), kit::Zy(620));
     d.show();
@@ -484,19 +484,14 @@ void Statistics(const QString& folder, const QString& name) {
     sizes.faults = 8;
     if (!MakeSampleCollection(path, sizes))
         return;
-    kit::Session* before = kit::Session::Default();
     kit::Session sample;
     if (!sample.Open(path))
         return;
-    kit::Session::SetDefault(&sample);
-    {
-        // At its opening size, as the screen gives it.
-        StatisticsDlg d(QDate(2020, 3, 15));
-        kit::FitOnScreen(d, d.minimumSize());
-        d.WaitForFigures();
-        Snap(d, name);
-    }
-    kit::Session::SetDefault(before);
+    // At its opening size, as the screen gives it.
+    StatisticsDlg d(sample, QDate(2020, 3, 15));
+    kit::FitOnScreen(d, d.minimumSize());
+    d.WaitForFigures();
+    Snap(d, name);
 }
 
 // The PCB list with every column on paper, as the preview first shows it (landscape).
@@ -540,7 +535,7 @@ int main(int argc, char** argv) {
     // A desktop screen large enough for every window at its own size; for the small run a
     // laptop's 1024 x 768 at 150 %.
     const bool small = argc > 2 && QByteArray(argv[2]) == "--small-screen";
-    // And one at scale 2 on a 1920 x 1080 screen, for the statistics and the lists.
+    // And one at scale 2 on a 1920 x 1080 screen, for the statistics, the lists, the import and the labels.
     const bool doubled = argc > 2 && QByteArray(argv[2]) == "--scale-2";
     QTemporaryDir screenDir;
     QFile screen(screenDir.filePath(QStringLiteral("screen.json")));
@@ -599,12 +594,14 @@ int main(int argc, char** argv) {
             suffix = QStringLiteral("-2x");
             Lists();
             EntryEditors();
+            ImportPreview(session, dir.path());
+            Labels(session, dir.path());
         } else if (small) {
             SmallScreen();
         } else {
             Lists();
             Boards(session);
-            ImportPreview(dir.path());
+            ImportPreview(session, dir.path());
             SheetPage(session, dir.path());
             Labels(session, dir.path());
             ListPage(dir.path());

@@ -63,8 +63,59 @@ void PromptFailure(const QString& what, const Session& session) {
     PromptOK(what + QStringLiteral("\n\n") + session.GetLastError());
 }
 
+QString ReadFailureText(Unread what, const QString& error) {
+    // A whole sentence for each: a translation may need another word order around each noun.
+    const char* text = nullptr;
+    switch (what) {
+    case Unread::List:
+        text = QT_TRANSLATE_NOOP("kit::Prompts", "The list could not be read: %1");
+        break;
+    case Unread::Lists:
+        text = QT_TRANSLATE_NOOP("kit::Prompts",
+                                 "The makers, games, types, states, locations and origins could not be read: %1");
+        break;
+    case Unread::Record:
+        text = QT_TRANSLATE_NOOP("kit::Prompts", "The record could not be read: %1");
+        break;
+    case Unread::Board:
+        text = QT_TRANSLATE_NOOP("kit::Prompts", "The board could not be read: %1");
+        break;
+    case Unread::Entry:
+        text = QT_TRANSLATE_NOOP("kit::Prompts", "The entry could not be read: %1");
+        break;
+    case Unread::Boards:
+        text = QT_TRANSLATE_NOOP("kit::Prompts", "The boards could not be read: %1");
+        break;
+    case Unread::Labels:
+        text = QT_TRANSLATE_NOOP("kit::Prompts", "The boards for the labels could not be read: %1");
+        break;
+    case Unread::Makers:
+        text = QT_TRANSLATE_NOOP("kit::Prompts", "The makers could not be read: %1");
+        break;
+    case Unread::Figures:
+        text = QT_TRANSLATE_NOOP("kit::Prompts", "The figures could not be read: %1");
+        break;
+    }
+    return QCoreApplication::translate("kit::Prompts", text).arg(error);
+}
+
+void PromptReadFailure(const Session& session, Unread what) {
+    PromptOK(ReadFailureText(what, session.GetLastError()));
+}
+
 void PromptReadFailure(const Session& session, const QString& what) {
-    PromptOK(QStringLiteral("The %1 could not be read: ").arg(what) + session.GetLastError());
+    static const struct {
+        const char* noun;
+        Unread what;
+    } nouns[] = {{"list", Unread::List},     {"lists", Unread::Lists},   {"record", Unread::Record},
+                 {"board", Unread::Board},   {"entry", Unread::Entry},   {"boards", Unread::Boards},
+                 {"labels", Unread::Labels}, {"makers", Unread::Makers}, {"figures", Unread::Figures}};
+    for (const auto& n : nouns)
+        if (what == QLatin1String(n.noun)) {
+            PromptReadFailure(session, n.what);
+            return;
+        }
+    PromptReadFailure(session, Unread::List);
 }
 
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement) {
@@ -108,9 +159,9 @@ QString SelectFileSave(const QString& title, const QString& proposed, const QStr
     // Whatever is saved (a backup, an export, a picture), writing it over the open collection
     // would destroy the collection.
     if (!path.isEmpty() && IsCollectionFile(path)) {
-        PromptOK(
-            QStringLiteral("%1 is the collection file itself; it can't be replaced. Choose another name.")
-                .arg(QFileInfo(path).fileName()));
+        PromptOK(QCoreApplication::translate("kit::Prompts",
+                                             "%1 is the collection file itself; it can't be replaced. Choose another name.")
+                     .arg(QFileInfo(path).fileName()));
         return {};
     }
     return path;
@@ -131,10 +182,10 @@ bool PromptWrite(const std::function<WriteOutcome()>& write, const std::function
             return false;
         // The rows written under another are a board's log entries and pictures.
         case WriteOutcome::OwnerRemoved:
-            PromptOK(QStringLiteral("The board was removed meanwhile."));
+            PromptOK(QCoreApplication::translate("kit::Prompts", "The board was removed meanwhile."));
             return false;
         case WriteOutcome::ParentRemoved:
-            PromptOK(QStringLiteral("The entry this action is linked to was removed meanwhile."));
+            PromptOK(QCoreApplication::translate("kit::Prompts", "The entry this action is linked to was removed meanwhile."));
             return false;
         case WriteOutcome::Changed:
             if (!overwrite ||

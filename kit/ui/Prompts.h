@@ -24,10 +24,26 @@ bool PromptYesNoSafe(const QString& text, const QString& more = {});
 bool PromptOKCancelSafe(const QString& text);
 // An information box saying what failed, then the connection's error text.
 void PromptFailure(const QString& what, const Session& session);
-// An information box for a read that failed: "The list could not be read: " (or another `what`
-// than the list: "The board could not be read: ") and the connection's error text, shown instead
-// of a window that would pass a part of the data for the whole.
-void PromptReadFailure(const Session& session, const QString& what = QStringLiteral("list"));
+// What a read that failed was reading, as the box names it.
+enum class Unread {
+    List,    // "The list could not be read: " (a list window's rows)
+    Lists,   // the makers, games, types, states, locations and origins a file is matched with
+    Record,  // the one row an editor opens
+    Board,   // a board, for its window, its repair sheet or its scanned label
+    Entry,   // one entry of a board's repair log
+    Boards,  // every board, for an export
+    Labels,  // the boards chosen for labels
+    Makers,  // the makers a game may have
+    Figures, // the statistics' figures
+};
+// An information box for a read that failed, naming what could not be read ("The board could not
+// be read: ") and giving the connection's error text; shown instead of a window that would pass
+// a part of the data for the whole.
+void PromptReadFailure(const Session& session, Unread what = Unread::List);
+// The same box, the noun given in English: "list", "board", "entry" (or one of the others above).
+void PromptReadFailure(const Session& session, const QString& what);
+// The box's text for `what` and the connection's error `error`.
+QString ReadFailureText(Unread what, const QString& error);
 // The "Database error" window: what failed, the database's message and the failing statement.
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement);
 void ShowDatabaseError(const QString& what, const Session& session);

@@ -32,7 +32,7 @@ void TypeInto(QLineEdit& edit, const QString& text) {
     EXPECT_EQ(edit.text(), text);
 }
 
-void ChooseEntry(kit::DropList& list, const QString& text) {
+void ChooseEntry(QComboBox& list, const QString& text) {
     const int index = list.findText(text);
     ASSERT_GE(index, 0) << text.toStdString();
     list.setCurrentIndex(index);

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QAbstractScrollArea;
+class QComboBox;
 class QHeaderView;
 class QLineEdit;
 class QMenuBar;
@@ -21,7 +22,7 @@ class DropList;
 // than 100 characters are pasted.
 void TypeInto(QLineEdit& edit, const QString& text);
 // Chooses the entry showing `text`, as a click in the open list does.
-void ChooseEntry(kit::DropList& list, const QString& text);
+void ChooseEntry(QComboBox& list, const QString& text);
 // Clicks the heading of a column.
 void ClickHeader(QHeaderView& header, int section);
 

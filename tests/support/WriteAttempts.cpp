@@ -637,7 +637,7 @@ QStringList CollectionFixture::Expected(const WindowView& view) {
 }
 
 QList<kit::PromptRequest> RecordingUi::WriteReports() const {
-    static const QRegularExpression read(QStringLiteral("^The (list|board|entry) could not be read: "));
+    static const QRegularExpression read(QStringLiteral("^The [^:]+ could not be read: "));
     QList<kit::PromptRequest> out;
     for (const kit::PromptRequest& r : reports_)
         if (!read.match(r.text).hasMatch())
