@@ -424,7 +424,7 @@ void HomeView::FocusFind() {
 
 void HomeView::OpenBoard(int64_t id) {
     if (id != 0)
-        PcbDlg::RunExisting(id);
+        PcbDlg::RunExisting(kit::Session::Current(), id);
 }
 
 void HomeView::OpenList(int64_t stateId, const QString& search) {
@@ -441,7 +441,7 @@ void HomeView::OpenList(int64_t stateId, const QString& search) {
 }
 
 void HomeView::AddBoard() {
-    PcbDlg::RunNew();
+    PcbDlg::RunNew(kit::Session::Current());
 }
 
 void HomeView::ImportFromCsv() {

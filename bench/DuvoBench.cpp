@@ -216,11 +216,11 @@ void BM_PcbEditor(benchmark::State& state) {
     Open(HeavyDatabase(board));
     int nodes = 0, faults = 0;
     Timed(state, [&] {
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         dlg.PrepareExisting(board);
         dlg.show();
         QApplication::processEvents();
-        nodes = dlg.TC_AnalysisAction.GetNodeCount();
+        nodes = dlg.Tree().GetNodeCount();
         faults = dlg.Faults().GetCount();
     });
     state.counters["entries"] = nodes - 1;

@@ -53,7 +53,7 @@ void ActionDlg::CtrlLayout() {
     // Room for the seconds with any font.
     E_Time.setMinimumWidth(E_Time.fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) +
                            E_Time.fontMetrics().averageCharWidth() * 3);
-    pictures = new PictureStrip(W_Pictures);
+    pictures = new PictureStrip(W_Pictures, kit::Session::Current());
     // A row of thumbnails with their captions: a larger window gives its room to the comment.
     W_Pictures.setFixedHeight(kit::Zy(112));
     // The form orders its own controls; the picture strip's go between the comment and OK.

@@ -24,11 +24,7 @@ bool IsEnter(const QKeyEvent& key) {
 }
 
 void EditBoard(int64_t id) {
-    PcbDlg dlg;
-    if (!dlg.PrepareExisting(id))
-        return;
-    dlg.WhenAccept = [&dlg, id] { return dlg.StoreExisting(id); };
-    dlg.Run();
+    PcbDlg::RunExisting(kit::Session::Current(), id);
 }
 
 } // namespace

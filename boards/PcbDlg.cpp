@@ -7,6 +7,7 @@
 #include "boards/StateList.h"
 #include "db/FaultOptions.h"
 #include "db/Tables.h"
+#include "forms/FormSetup.h"
 #include "forms/MyImages.h"
 #include "kit/sql/ChangeLog.h"
 #include "kit/sql/Dates.h"
@@ -14,16 +15,17 @@
 #include "kit/sql/SqlBuild.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/TextKeys.h"
 #include "kit/ui/WindowPlace.h"
 #include "pictures/CameraMark.h"
 #include "pictures/PictureStore.h"
 #include "pictures/PictureStrip.h"
+#include "ui_PcbLayout.h"
+
+#include <QAction>
+#include <QStandardItemModel>
 
 namespace {
-
-kit::Session& Db() {
-    return kit::Session::Current();
-}
 
 // The caption of a log entry in the tree: one line, and not so long that drawing it takes time.
 // The entry editor shows the comment as it was typed.
@@ -40,31 +42,30 @@ QString NodeCaption(const QString& commentary) {
     return line;
 }
 
-void TellFailure(const QString& what) {
-    kit::PromptFailure(what, Db());
-}
-
-void TellLogFailure() {
-    TellFailure(QStringLiteral("The repair log could not be changed."));
-}
-
 } // namespace
 
-PcbDlg::PcbDlg() {
+PcbDlg::PcbDlg(kit::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session), form_(SetUpForm<Ui::PcbLayout>(this)), L_Game(*form_->L_Game),
+      DL_Game(*form_->DL_Game), L_Type(*form_->L_Type), DL_Type(*form_->DL_Type), L_State(*form_->L_State),
+      DL_State(*form_->DL_State), L_Location(*form_->L_Location), DL_Location(*form_->DL_Location),
+      L_Origin(*form_->L_Origin), DL_Origin(*form_->DL_Origin), L_Tag(*form_->L_Tag), ES_Tag(*form_->ES_Tag),
+      L_TestedLast(*form_->L_TestedLast), D_LastTestDate(*form_->D_LastTestDate), L_Faults(*form_->L_Faults),
+      E_PcbId(*form_->E_PcbId), ES_Faults(*form_->ES_Faults), TC_AnalysisAction(*form_->TC_AnalysisAction),
+      W_Pictures(*form_->W_Pictures), BTN_Sheet(*form_->BTN_Sheet), ok(*form_->ok), cancel(*form_->cancel) {
     CtrlLayout();
     HideKeys();
     FillChoiceLists();
-    TC_AnalysisAction.WhenBar = [this](kit::Bar& bar) { ActionTreeMenu(bar); };
-    TC_AnalysisAction.WhenLeftDouble = [this] { EditEntry(); };
-    TC_AnalysisAction.SetColumns({QStringLiteral("Analysis & Actions"), QStringLiteral("Date")});
+    BuildTreeMenu();
     BuildBinding();
+    DL_Game.setFocus();
 }
 
 PcbDlg::~PcbDlg() = default;
 
 void PcbDlg::CtrlLayout() {
-    InitLayout();
-    OkCancel(ok, cancel);
+    connect(&ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(&cancel, &QPushButton::clicked, this, &QDialog::reject);
+    kit::KeepDialogKeys(*this);
     // The sheet is of the stored board: there is none until it is stored.
     BTN_Sheet.setVisible(bool(BoardReports::Hooks().repairSheet));
     BTN_Sheet.setEnabled(false);
@@ -72,22 +73,81 @@ void PcbDlg::CtrlLayout() {
         if (BoardReports::Hooks().repairSheet && BoardId() != 0)
             BoardReports::Hooks().repairSheet(BoardId());
     });
+    // The date must show all of "05/03/2011" with any font.
+    D_LastTestDate.setMinimumWidth(D_LastTestDate.fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) +
+                                   D_LastTestDate.fontMetrics().averageCharWidth() * 2);
     faults = new FaultBoxes(L_Faults);
-    pictures = new PictureStrip(W_Pictures);
+    pictures = new PictureStrip(W_Pictures, session_);
+    // A row of thumbnails with their captions: a taller window gives its room to the log.
+    W_Pictures.setFixedHeight(kit::Zy(112));
+    tree_ = new RepairLogTree(TC_AnalysisAction);
+    tree_->SetColumns({tr("Analysis & Actions"), tr("Date")});
     // Images as tall as a line of text, so that the camera on an entry with pictures reads.
     const int side = std::max(16, TC_AnalysisAction.fontMetrics().height() + 4);
     TC_AnalysisAction.setIconSize(QSize(side, side));
+}
+
+void PcbDlg::BuildTreeMenu() {
+    const auto item = [this](const QString& text, const QKeySequence& key) {
+        auto* a = new QAction(text, this);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        return a;
+    };
+    addAnalysis_ = item(tr("Add analysis"), QKeySequence(Qt::Key_Insert));
+    linkAction_ = item(tr("Link an action"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    editEntry_ = item(tr("Edit"), QKeySequence(Qt::Key_F2));
+    removeEntry_ = item(tr("Remove"), QKeySequence(Qt::Key_Delete));
+    connect(addAnalysis_, &QAction::triggered, this, [this] { AddAnalysis(BoardId()); });
+    connect(linkAction_, &QAction::triggered, this, [this] { LinkAction(BoardId()); });
+    connect(editEntry_, &QAction::triggered, this, &PcbDlg::EditEntry);
+    connect(removeEntry_, &QAction::triggered, this, &PcbDlg::RemoveEntry);
+    tree_->SetMenuActions({addAnalysis_, linkAction_, editEntry_, removeEntry_});
+    connect(tree_, &RepairLogTree::menuAboutToShow, this, &PcbDlg::ActionTreeMenu);
+    connect(tree_, &RepairLogTree::nodeOpened, this, &PcbDlg::EditEntry);
+}
+
+void PcbDlg::accept() {
+    // A field the user left unreadable (a date, a game that is no entry) is never stored: the
+    // user is told and taken there.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* ctrl = dynamic_cast<kit::DataCtrl*>(w);
+        if (!ctrl || ctrl->Accept())
+            continue;
+        kit::PromptOK(ctrl->Error());
+        w->setFocus();
+        return;
+    }
+    if (store_ == Store::New) {
+        newId_ = StoreNew();
+        if (newId_ == 0)
+            return;
+    } else if (store_ == Store::Existing && !StoreExisting(storedId_)) {
+        return;
+    }
+    QDialog::accept();
+}
+
+void PcbDlg::TellFailure(const QString& what) {
+    kit::PromptFailure(what, session_);
+}
+
+void PcbDlg::TellLogFailure() {
+    TellFailure(tr("The repair log could not be changed."));
 }
 
 void PcbDlg::OpeningSize() {
     if (sized)
         return;
     sized = true;
-    const kit::TreeCtrl& tree = TC_AnalysisAction;
-    const int row = tree.topLevelItemCount() > 0
+    layout()->activate(); // the controls at their places for the form's size
+    const QTreeView& tree = TC_AnalysisAction;
+    const int row = tree.model()->rowCount() > 0
                         ? tree.sizeHintForRow(0)
                         : std::max(tree.iconSize().height(), tree.fontMetrics().height()) + 4;
     const int logShortfall = 15 * row + 2 * tree.frameWidth() - tree.height();
+    // On a small screen the log keeps a few entries in sight; the fault boxes scroll first.
+    TC_AnalysisAction.setMinimumHeight(6 * row + 2 * tree.frameWidth());
     // The frame and the log each get half of any extra height.
     const int grow = 2 * std::max({0, faults->Shortfall(), logShortfall});
     const QSize screen = kit::ScreenShare(*this, 1.0);
@@ -108,18 +168,18 @@ void PcbDlg::FillChoiceLists() {
     // A stored key that names no entry stays the list's value, so a list read only in part loses
     // nothing; the user is told all the same.
     const auto fill = [this](kit::DropList& list, const char* select, auto entry) {
-        kit::Sql sql;
+        kit::Sql sql(session_);
         sql.Execute(QString::fromLatin1(select));
         while (sql.Fetch())
             list.Add(sql[0], entry(sql));
         CheckRead(sql);
     };
     bool gamesRead = true;
-    DL_Game.AddList(GameChoices(Db(), gamesRead));
+    DL_Game.AddList(GameChoices(session_, gamesRead));
     if (!gamesRead)
         TellReadFailure(QStringLiteral("list"));
     fill(DL_Type, "select ID,LABEL from PCB_TYPE", [](const kit::Sql& sql) { return sql[1]; });
-    if (!AddStateEntries(Db(), DL_State))
+    if (!AddStateEntries(session_, DL_State))
         TellReadFailure(QStringLiteral("list"));
     fill(DL_Location, "select ID,LABEL from LOCATION", [](const kit::Sql& sql) { return sql[1]; });
     fill(DL_Origin, "select ID,ORIGIN from ORIGIN", [](const kit::Sql& sql) { return sql[1]; });
@@ -135,7 +195,7 @@ void PcbDlg::TellReadFailure(const QString& what) {
     if (readFailureTold)
         return;
     readFailureTold = true;
-    kit::PromptReadFailure(Db(), what);
+    kit::PromptReadFailure(session_, what);
 }
 
 void PcbDlg::BuildBinding() {
@@ -153,20 +213,21 @@ void PcbDlg::BuildBinding() {
 // ---- the opener's steps
 
 void PcbDlg::PrepareNew() {
-    TC_AnalysisAction.NoRoot();
+    tree_->NoRoot();
     TC_AnalysisAction.setEnabled(false);
-    Title(QStringLiteral("New PCB"));
-    SetInitialFocus(DL_Game);
+    setWindowTitle(tr("New PCB"));
+    DL_Game.setFocus();
     LoadFaultOptions();
     // A new board has no stored entries to lose: it gets those of the boxes it has.
     faultsRead = true;
+    store_ = Store::New;
     pictures->Show(0);
     OpeningSize();
 }
 
 bool PcbDlg::PrepareExisting(int64_t id) {
-    Title(QStringLiteral("Edit PCB"));
-    SetInitialFocus(DL_Game);
+    setWindowTitle(tr("Edit PCB"));
+    DL_Game.setFocus();
     if (!Load(id)) {
         if (binding.WasReadError())
             TellReadFailure(QStringLiteral("board"));
@@ -177,20 +238,22 @@ bool PcbDlg::PrepareExisting(int64_t id) {
     if (!pictures->Show(id))
         TellReadFailure(QStringLiteral("board"));
     BTN_Sheet.setEnabled(true);
+    store_ = Store::Existing;
+    storedId_ = id;
     // The tree has just read every entry of the board: that is the count, without a second pass
     // over the whole log table.
     if (log.Count() == 0)
-        TC_AnalysisAction.NoRoot();
+        tree_->NoRoot();
     OpeningSize();
     return true;
 }
 
 int64_t PcbDlg::StoreNew() {
     StoreFaultOptions();
-    kit::Session& db = Db();
+    kit::Session& db = session_;
     db.ClearError();
     if (binding.Insert(db, PCB) != kit::WriteOutcome::Done) {
-        TellFailure(QStringLiteral("The new board could not be stored."));
+        TellFailure(tr("The new board could not be stored."));
         return 0;
     }
     return db.GetInsertedId();
@@ -203,43 +266,38 @@ bool PcbDlg::StoreExisting(int64_t id) {
         StoreFaultOptions();
     else
         ES_Faults.SetData(loadedFaults); // ticked back as it was after a save that failed
-    kit::Session& db = Db();
+    kit::Session& db = session_;
     db.ClearError();
     return kit::PromptWrite([&] { return binding.Update(db, PCB, ID, id); },
                             [this] { binding.OverwriteStored(); },
-                            [] { TellFailure(QStringLiteral("The board could not be changed.")); });
+                            [this] { TellFailure(tr("The board could not be changed.")); });
 }
 
-int64_t PcbDlg::RunNew() {
-    int64_t id = 0;
-    PcbDlg dlg;
+int64_t PcbDlg::RunNew(kit::Session& session) {
+    PcbDlg dlg(session);
     dlg.PrepareNew();
     // Stored before the editor closes: a failed insert keeps everything as typed.
-    dlg.WhenAccept = [&dlg, &id] {
-        id = dlg.StoreNew();
-        return id != 0;
-    };
-    if (dlg.Run() != kit::IDOK)
+    if (kit::Exec(dlg) != QDialog::Accepted)
         return 0;
-    if (kit::PromptYesNo(QStringLiteral("Do you want to create an initial analysis ?"))) {
+    const int64_t id = dlg.NewId();
+    if (kit::PromptYesNo(tr("Do you want to create an initial analysis ?"))) {
         dlg.AddAnalysis(id);
-        RunExisting(id);
+        RunExisting(session, id);
     }
     return id;
 }
 
-bool PcbDlg::RunExisting(int64_t id) {
-    PcbDlg dlg;
+bool PcbDlg::RunExisting(kit::Session& session, int64_t id) {
+    PcbDlg dlg(session);
     if (!dlg.PrepareExisting(id))
         return false;
-    dlg.WhenAccept = [&dlg, id] { return dlg.StoreExisting(id); };
-    return dlg.Run() == kit::IDOK;
+    return kit::Exec(dlg) == QDialog::Accepted;
 }
 
 // ---- the record binding
 
 bool PcbDlg::Load(int64_t id) {
-    return binding.Load(Db(), PCB, ID, id);
+    return binding.Load(session_, PCB, ID, id);
 }
 
 kit::SqlStatement PcbDlg::InsertStatement() const {
@@ -270,7 +328,7 @@ void PcbDlg::SetTabOrder() {
 }
 
 void PcbDlg::LoadFaultOptions() {
-    faultsRead = faults->AddEveryFault(Db());
+    faultsRead = faults->AddEveryFault(session_);
     if (!faultsRead)
         TellReadFailure(QStringLiteral("list"));
     for (int i = 0; i < faults->GetCount(); ++i)
@@ -319,7 +377,7 @@ QString PcbDlg::LogSelect(const char* columns, int64_t pcbId) {
 
 bool PcbDlg::ReadLog(int64_t pcbId, RepairLog& out) {
     std::vector<RepairLog::Entry> entries;
-    kit::Sql sql;
+    kit::Sql sql(session_);
     sql.Execute(LogSelect("ID,PARENT_ID", pcbId));
     while (sql.Fetch())
         entries.push_back({sql[0].ToInt64(), sql[1].ToInt64()});
@@ -330,7 +388,7 @@ bool PcbDlg::ReadLog(int64_t pcbId, RepairLog& out) {
 }
 
 void PcbDlg::LoadActionTree(int64_t pcbId) {
-    kit::TreeCtrl& tree = TC_AnalysisAction;
+    RepairLogTree& tree = *tree_;
     tree.Clear();
     struct Shown {
         QString caption;
@@ -341,9 +399,9 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     std::vector<RepairLog::Entry> entries;
     std::vector<Shown> shown;
     std::set<int64_t> withPictures;
-    if (!PictureStore::EntriesWithPictures(Db(), pcbId, withPictures))
+    if (!PictureStore::EntriesWithPictures(session_, pcbId, withPictures))
         TellReadFailure(QStringLiteral("board"));
-    kit::Sql sql;
+    kit::Sql sql(session_);
     sql.Execute(LogSelect("ID,PARENT_ID,COMMENTARY,FINISHED,ACTION_DATE", pcbId));
     while (sql.Fetch()) {
         const int64_t id = sql[0].ToInt64();
@@ -354,13 +412,13 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
                             : finished  ? MyImages::actionDone()
                                         : MyImages::action();
         const bool pictured = withPictures.count(id) > 0;
-        const QString kind = parent == 0 ? QStringLiteral("Analysis")
-                             : finished  ? QStringLiteral("Action, finished")
-                                         : QStringLiteral("Action");
+        const QString kind = parent == 0 ? tr("Analysis")
+                             : finished  ? tr("Action, finished")
+                                         : tr("Action");
         const QDateTime when = sql[4].ToDateTime();
         const QString caption = NodeCaption(sql[2].ToText());
         const QString day = when.isValid() ? QStringLiteral(", ") + kit::FormatDate(when.date()) : QString();
-        const QString marked = pictured ? QStringLiteral(", with pictures") : QString();
+        const QString marked = pictured ? tr(", with pictures") : QString();
         shown.push_back({caption, pictured ? CameraMark::On(image) : image,
                          when.isValid() ? kit::FormatDateTime(when) : QString(),
                          kind + day + marked + QStringLiteral(": ") + caption});
@@ -370,11 +428,13 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
         TellReadFailure(QStringLiteral("board"));
         entries.clear();
     }
-    tree.SetRoot(QIcon(), 0, QStringLiteral("Analysis & Actions"));
+    tree.SetRoot(QIcon(), 0, tr("Analysis & Actions"));
     tree.NoRoot(false);
     // Every row is as tall as the first, the root, which has no image: it gets an image's height.
-    if (QTreeWidgetItem* root = tree.topLevelItem(0))
-        root->setSizeHint(0, QSize(0, std::max(tree.iconSize().height(), tree.fontMetrics().height()) + 4));
+    if (QStandardItem* root = tree.Model().item(0))
+        root->setSizeHint(QSize(0, std::max(TC_AnalysisAction.iconSize().height(),
+                                            TC_AnalysisAction.fontMetrics().height()) +
+                                       4));
     log = RepairLog(std::move(entries));
     nodeEntry.assign(1, -1);
     std::vector<int> nodeOf(log.Count(), 0);
@@ -394,28 +454,22 @@ int PcbDlg::EntryOfNode(int node) const {
 }
 
 int PcbDlg::CountEntries(int64_t pcbId) const {
-    kit::Sql sql;
+    kit::Sql sql(session_);
     sql.Execute(kit::SqlFormat("select count(*) from PCB_ACTION where PCB_ID =%i", {pcbId}));
     const int count = sql.Fetch() ? sql[0].ToInt() : 0;
     if (sql.WasError())
-        kit::PromptReadFailure(Db(), QStringLiteral("board"));
+        kit::PromptReadFailure(session_, QStringLiteral("board"));
     return count;
 }
 
-void PcbDlg::ActionTreeMenu(kit::Bar& bar) {
-    const int c = TC_AnalysisAction.GetCursor();
+void PcbDlg::ActionTreeMenu() {
+    const int c = tree_->GetCursor();
     canLink = canEdit = c > 0;
-    canRemove = c > 0 && TC_AnalysisAction.GetChildCount(c) == 0;
-    const int64_t pcbId = BoardId();
-    bar.Add(
-        true, QStringLiteral("Add analysis"), [this, pcbId] { AddAnalysis(pcbId); }, Qt::Key_Insert);
-    bar.Add(
-        canLink, QStringLiteral("Link an action"), [this, pcbId] { LinkAction(pcbId); },
-        QKeySequence(Qt::CTRL | Qt::Key_L));
-    bar.Add(
-        canEdit, QStringLiteral("Edit"), [this] { EditEntry(); }, Qt::Key_F2);
-    bar.Add(
-        canRemove, QStringLiteral("Remove"), [this] { RemoveEntry(); }, Qt::Key_Delete);
+    canRemove = c > 0 && tree_->GetChildCount(c) == 0;
+    addAnalysis_->setEnabled(true);
+    linkAction_->setEnabled(canLink);
+    editEntry_->setEnabled(canEdit);
+    removeEntry_->setEnabled(canRemove);
 }
 
 void PcbDlg::AddAnalysis(int64_t pcbId) {
@@ -424,7 +478,7 @@ void PcbDlg::AddAnalysis(int64_t pcbId) {
 }
 
 void PcbDlg::LinkAction(int64_t pcbId) {
-    const int entry = EntryOfNode(TC_AnalysisAction.GetCursor());
+    const int entry = EntryOfNode(tree_->GetCursor());
     if (entry < 0)
         return;
     // The parent is named by its place in the log as the tree shows it now.
@@ -440,15 +494,15 @@ void PcbDlg::RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId) {
             [&] {
                 return WriteLog(
                     pcbId,
-                    [&dlg, &newId] {
-                        const kit::WriteOutcome outcome = dlg.Insert(Db());
+                    [this, &dlg, &newId] {
+                        const kit::WriteOutcome outcome = dlg.Insert(session_);
                         if (outcome == kit::WriteOutcome::Done)
-                            newId = Db().GetInsertedId();
+                            newId = session_.GetInsertedId();
                         return outcome;
                     },
                     parentId);
             },
-            {}, TellLogFailure);
+            {}, [this] { TellLogFailure(); });
     });
     if (kit::Exec(dlg) != QDialog::Accepted)
         return;
@@ -458,34 +512,33 @@ void PcbDlg::RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId) {
 }
 
 void PcbDlg::ShowEntry(int64_t entryId) {
-    kit::TreeCtrl& tree = TC_AnalysisAction;
-    const int node = tree.Find(kit::Value(entryId));
+    const int node = tree_->Find(kit::Value(entryId));
     if (node <= 0)
         return;
-    tree.SetCursor(node);
-    tree.scrollToItem(tree.currentItem());
+    tree_->SetCursor(node);
+    TC_AnalysisAction.scrollTo(TC_AnalysisAction.currentIndex());
 }
 
 void PcbDlg::EditEntry() {
-    const int c = TC_AnalysisAction.GetCursor();
+    const int c = tree_->GetCursor();
     if (c <= 0)
         return;
-    const int64_t id = TC_AnalysisAction.Get(c).ToInt64();
+    const int64_t id = tree_->Get(c).ToInt64();
     ActionDlg dlg(id);
     if (!dlg.IsFound()) {
         if (dlg.WasReadError())
-            kit::PromptReadFailure(Db(), QStringLiteral("entry"));
+            kit::PromptReadFailure(session_, QStringLiteral("entry"));
         else
-            kit::PromptOK(QStringLiteral("This entry is no longer in the database."));
+            kit::PromptOK(tr("This entry is no longer in the database."));
         LoadActionTree(BoardId());
         return;
     }
     if (dlg.PicturesReadError())
-        kit::PromptReadFailure(Db(), QStringLiteral("entry"));
+        kit::PromptReadFailure(session_, QStringLiteral("entry"));
     const int64_t pcbId = BoardId();
     dlg.StoreOnAccept([this, pcbId, &dlg, id] {
-        return kit::PromptWrite([&] { return WriteLog(pcbId, [&dlg, id] { return dlg.Update(Db(), id); }); },
-                                [&dlg] { dlg.OverwriteStored(); }, TellLogFailure);
+        return kit::PromptWrite([&] { return WriteLog(pcbId, [this, &dlg, id] { return dlg.Update(session_, id); }); },
+                                [&dlg] { dlg.OverwriteStored(); }, [this] { TellLogFailure(); });
     });
     const bool stored = kit::Exec(dlg) == QDialog::Accepted;
     // Pictures are kept as soon as they are added: a cancelled entry may still have changed
@@ -497,28 +550,28 @@ void PcbDlg::EditEntry() {
 }
 
 void PcbDlg::RemoveEntry() {
-    const int c = TC_AnalysisAction.GetCursor();
+    const int c = tree_->GetCursor();
     if (c <= 0)
         return;
-    const int64_t id = TC_AnalysisAction.Get(c).ToInt64();
-    if (!kit::PromptYesNoSafe(QStringLiteral("Delete entry ?")))
+    const int64_t id = tree_->Get(c).ToInt64();
+    if (!kit::PromptYesNoSafe(tr("Delete entry ?")))
         return;
     kit::PromptWrite(
         [&] {
             // The entry and its pictures go together or not at all.
-            return WriteLog(BoardId(), [id] {
-                const kit::WriteOutcome shown = PictureStore::RemoveOfEntry(Db(), id);
-                return shown == kit::WriteOutcome::Done ? kit::Write(Db(), kit::RowWrite::Delete(PCB_ACTION, ID, id))
+            return WriteLog(BoardId(), [this, id] {
+                const kit::WriteOutcome shown = PictureStore::RemoveOfEntry(session_, id);
+                return shown == kit::WriteOutcome::Done ? kit::Write(session_, kit::RowWrite::Delete(PCB_ACTION, ID, id))
                                                         : shown;
             });
         },
-        {}, TellLogFailure);
+        {}, [this] { TellLogFailure(); });
     LoadActionTree(BoardId());
 }
 
 kit::WriteOutcome PcbDlg::WriteLog(int64_t pcbId, const std::function<kit::WriteOutcome()>& write,
                                    int64_t newParentId) {
-    kit::Session& db = Db();
+    kit::Session& db = session_;
     db.ClearError();
     const kit::ChangeAction action(db); // the entry and the renumbering it makes necessary
     // The log is read before it is written: with the write lock taken first, a lock held by

@@ -1,27 +1,46 @@
 #pragma once
 
+#include "boards/RepairLogTree.h"
 #include "db/RepairLog.h"
-#include "forms/PcbLayout.h"
 #include "kit/sql/Sql.h"
 #include "kit/sql/SqlCtrls.h"
+#include "kit/ui/DropList.h"
+#include "kit/ui/EditDate.h"
+#include "kit/ui/EditInt.h"
+#include "kit/ui/EditString.h"
 
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
+
+namespace Ui {
+class PcbLayout;
+}
+namespace kit {
+class Session;
+}
 
 class ActionDlg;
 class FaultBoxes;
 class PictureStrip;
+class QAction;
 
 // One board: its choice lists, tag, test date and faults, and its repair log as a tree whose
-// menu writes to the database at once. The board's own row is read and written by the opener,
-// through the steps below, in the order the PCB list takes them.
-class PcbDlg : public WithPcbLayout<kit::TopWindow> {
+// menu writes to the database at once. The opener prepares it for a new or a stored board (the
+// row is read then); its OK writes the row.
+class PcbDlg : public QDialog {
     Q_OBJECT
 public:
-    PcbDlg();
+    // Every statement of the window runs on `session`, the open collection.
+    explicit PcbDlg(kit::Session& session, QWidget* parent = nullptr);
     ~PcbDlg() override;
 
     // The opener's steps for a new board: an empty, disabled tree, title and focus, the boxes.
@@ -36,12 +55,19 @@ public:
     // the user why not, or when the user would not overwrite another writer's change.
     bool StoreExisting(int64_t id);
 
+    // OK, once every field is valid, stores the board as prepared (inserted after PrepareNew(),
+    // updated after PrepareExisting()) before the window closes; a write that fails keeps the
+    // window open with everything as typed.
+    void accept() override;
+    // After OK on a new board: its ID.
+    int64_t NewId() const { return newId_; }
+
     // "New PCB" as every opener runs it: stored on OK, then the offer of an initial analysis and,
     // when taken, the board's editor. The new board's ID, or 0 when it was cancelled.
-    static int64_t RunNew();
+    static int64_t RunNew(kit::Session& session);
     // "Edit PCB" on stored board `id`; true when it was confirmed and stored. The log may have
     // changed through the tree either way.
-    static bool RunExisting(int64_t id);
+    static bool RunExisting(kit::Session& session, int64_t id);
 
     // The record binding of PCB, nine columns.
     bool Load(int64_t id);
@@ -55,10 +81,12 @@ public:
     FaultBoxes& Faults() const { return *faults; }
     PictureStrip& Pictures() const { return *pictures; }
 
-    // The repair log.
+    // The repair log, and its tree in TC_AnalysisAction.
+    RepairLogTree& Tree() const { return *tree_; }
     void LoadActionTree(int64_t pcbId);
     int CountEntries(int64_t pcbId) const;
-    void ActionTreeMenu(kit::Bar& bar);
+    // Enables the tree's menu items for its current node.
+    void ActionTreeMenu();
     void AddAnalysis(int64_t pcbId);
     void LinkAction(int64_t pcbId);
     void EditEntry();
@@ -68,7 +96,36 @@ public:
     int EntryOfNode(int node) const;
 
 private:
+    kit::Session& session_;
+    const std::unique_ptr<Ui::PcbLayout> form_;
+
+public:
+    QLabel& L_Game;
+    kit::DropList& DL_Game;
+    QLabel& L_Type;
+    kit::DropList& DL_Type;
+    QLabel& L_State;
+    kit::DropList& DL_State;
+    QLabel& L_Location;
+    kit::DropList& DL_Location;
+    QLabel& L_Origin;
+    kit::DropList& DL_Origin;
+    QLabel& L_Tag;
+    kit::EditString& ES_Tag;
+    QLabel& L_TestedLast;
+    kit::EditDate& D_LastTestDate;
+    QGroupBox& L_Faults;
+    kit::EditInt& E_PcbId;
+    kit::EditString& ES_Faults;
+    QTreeView& TC_AnalysisAction;
+    QWidget& W_Pictures; // the place of the board's pictures
+    QPushButton& BTN_Sheet;
+    QPushButton& ok;
+    QPushButton& cancel;
+
+private:
     void CtrlLayout();
+    void BuildTreeMenu();
     // Tall enough for every fault and fifteen log entries, wide enough for their comments, as
     // far as the screen allows; once, when the window is first prepared.
     void OpeningSize();
@@ -80,6 +137,8 @@ private:
     // `what` failed to read whole: "list" for a choice or fault list, "board" for the board itself.
     void TellReadFailure(const QString& what);
 
+    void TellFailure(const QString& what);
+    void TellLogFailure();
     void RunNewEntry(int64_t pcbId, ActionDlg& dlg, int64_t parentId);
     // Makes the entry's node current and shows it.
     void ShowEntry(int64_t entryId);
@@ -90,11 +149,20 @@ private:
     std::vector<bool> FaultTicks() const;
     static QString LogSelect(const char* columns, int64_t pcbId);
     // The whole log of the board; false when it could not be read.
-    static bool ReadLog(int64_t pcbId, RepairLog& out);
+    bool ReadLog(int64_t pcbId, RepairLog& out);
 
     kit::SqlCtrls binding;
+    enum class Store { Nothing, New, Existing };
+    Store store_ = Store::Nothing; // what OK writes
+    int64_t storedId_ = 0;         // the board OK updates
+    int64_t newId_ = 0;            // the board OK inserted
     FaultBoxes* faults;
     PictureStrip* pictures;
+    RepairLogTree* tree_;
+    QAction* addAnalysis_;
+    QAction* linkAction_;
+    QAction* editEntry_;
+    QAction* removeEntry_;
     RepairLog log;
     std::vector<int> nodeEntry;    // tree node -> log entry index; -1 for the root
     bool sized = false;

@@ -647,7 +647,7 @@ void PcbsDlg::BoardChanged(int64_t id) {
 }
 
 void PcbsDlg::NewPcb() {
-    const int64_t id = PcbDlg::RunNew();
+    const int64_t id = PcbDlg::RunNew(kit::Session::Current());
     if (id == 0)
         return;
     BoardChanged(id);
@@ -656,7 +656,7 @@ void PcbsDlg::NewPcb() {
 }
 
 bool PcbsDlg::EditBoard(int64_t id) {
-    return PcbDlg::RunExisting(id);
+    return PcbDlg::RunExisting(kit::Session::Current(), id);
 }
 
 void PcbsDlg::EditPcb(int64_t id) {

@@ -10,6 +10,7 @@
 #include "ui_OriginLayout.h"
 #include "ui_OriginsLayout.h"
 #include "ui_PcbFaultsLayout.h"
+#include "ui_PcbLayout.h"
 #include "ui_PcbStatesLayout.h"
 #include "ui_PcbTypesLayout.h"
 #include "ui_StatisticsLayout.h"

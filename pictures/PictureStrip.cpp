@@ -1,9 +1,9 @@
 #include "pictures/PictureStrip.h"
 
 #include "kit/sql/Session.h"
-#include "kit/ui/Button.h"
 #include "kit/ui/Prompts.h"
-#include "kit/ui/TopWindow.h"
+#include "kit/ui/Seam.h"
+#include "kit/ui/TopWindow.h" // kit::Zx, kit::Zy
 #include "pictures/PictureModel.h"
 #include "pictures/PictureStore.h"
 #include "pictures/PictureViewer.h"
@@ -37,20 +37,16 @@ QThreadPool& Workers() {
     return pool;
 }
 
-kit::Session& Db() {
-    return kit::Session::Current();
-}
-
 const char* const ImageTypes[] = {"image/png", "image/jpeg", "image/webp"};
 
 } // namespace
 
-PictureStrip::PictureStrip(QWidget& host) : QWidget(&host) {
+PictureStrip::PictureStrip(QWidget& host, kit::Session& session) : QWidget(&host), session_(session) {
     auto* fill = new QGridLayout(&host);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(this);
     setObjectName(QStringLiteral("PictureStrip"));
-    setAccessibleName(QStringLiteral("Pictures"));
+    setAccessibleName(tr("Pictures"));
     setAcceptDrops(true);
     BuildControls();
     BuildActions();
@@ -65,7 +61,7 @@ PictureStrip::~PictureStrip() {
 void PictureStrip::BuildControls() {
     view_ = new QListView(this);
     view_->setObjectName(QStringLiteral("LV_Pictures"));
-    view_->setAccessibleName(QStringLiteral("Pictures"));
+    view_->setAccessibleName(tr("Pictures"));
     model_ = new PictureModel(this);
     model_->WhenCaption = [this](int64_t id, const QString& caption) { return WriteCaption(id, caption); };
     const int side = kit::Zy(56);
@@ -87,16 +83,18 @@ void PictureStrip::BuildControls() {
     connect(view_, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { OpenViewer(index.row()); });
 
-    addButton_ = new kit::Button(this);
-    addButton_->setText(QStringLiteral("Add pictures…"));
+    addButton_ = new QPushButton(this);
+    addButton_->setAutoDefault(false);
+    addButton_->setText(tr("Add pictures…"));
     addButton_->setObjectName(QStringLiteral("BTN_AddPictures"));
-    removeButton_ = new kit::Button(this);
-    removeButton_->setText(QStringLiteral("Remove picture"));
+    removeButton_ = new QPushButton(this);
+    removeButton_->setAutoDefault(false);
+    removeButton_->setText(tr("Remove picture"));
     removeButton_->setObjectName(QStringLiteral("BTN_RemovePicture"));
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("PB_Adding"));
-    progress_->setAccessibleName(QStringLiteral("Pictures being added"));
-    progress_->setFormat(QStringLiteral("%v of %m"));
+    progress_->setAccessibleName(tr("Pictures being added"));
+    progress_->setFormat(tr("%v of %m"));
     progress_->hide();
     connect(addButton_, &QPushButton::clicked, this, &PictureStrip::AddFiles);
     connect(removeButton_, &QPushButton::clicked, this, &PictureStrip::RemoveCurrent);
@@ -121,16 +119,16 @@ void PictureStrip::BuildActions() {
         view_->addAction(a);
         return a;
     };
-    action(QStringLiteral("Open"), QKeySequence(Qt::Key_Return),
+    action(tr("Open"), QKeySequence(Qt::Key_Return),
            [this] { OpenViewer(view_->currentIndex().row()); });
-    action(QStringLiteral("Edit caption"), QKeySequence(Qt::Key_F2), [this] {
+    action(tr("Edit caption"), QKeySequence(Qt::Key_F2), [this] {
         if (view_->currentIndex().isValid())
             view_->edit(view_->currentIndex());
     });
-    action(QStringLiteral("Add pictures…"), QKeySequence(), [this] { AddFiles(); });
-    action(QStringLiteral("Paste picture"), QKeySequence::Paste, [this] { Paste(); });
+    action(tr("Add pictures…"), QKeySequence(), [this] { AddFiles(); });
+    action(tr("Paste picture"), QKeySequence::Paste, [this] { Paste(); });
     removeAction_ =
-        action(QStringLiteral("Remove picture"), QKeySequence::Delete, [this] { RemoveCurrent(); });
+        action(tr("Remove picture"), QKeySequence::Delete, [this] { RemoveCurrent(); });
     view_->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateButtons(); });
 }
@@ -147,7 +145,7 @@ bool PictureStrip::Show(int64_t pcbId, int64_t entryId) {
     entryId_ = pcbId == 0 ? 0 : entryId;
     changed_ = false;
     std::vector<PictureThumb> pictures;
-    const bool read = pcbId_ == 0 || PictureStore::ReadThumbs(Db(), pcbId_, entryId_, pictures);
+    const bool read = pcbId_ == 0 || PictureStore::ReadThumbs(session_, pcbId_, entryId_, pictures);
     model_->SetPictures(std::move(pictures));
     setEnabled(pcbId_ != 0);
     UpdateButtons();
@@ -160,8 +158,8 @@ void PictureStrip::AddFiles() {
     if (!IsOwned())
         return;
     const QStringList paths = kit::SelectFilesOpen(
-        QStringLiteral("Add pictures"), folder_,
-        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.webp *.JPG *.JPEG *.PNG *.WEBP);;All files (*)"));
+        tr("Add pictures"), folder_,
+        tr("Pictures (*.jpg *.jpeg *.png *.webp *.JPG *.JPEG *.PNG *.WEBP);;All files (*)"));
     if (!paths.isEmpty())
         folder_ = QFileInfo(paths.front()).absolutePath();
     std::vector<PictureSource> sources;
@@ -179,7 +177,7 @@ std::vector<PictureSource> PictureStrip::SourcesOf(const QMimeData& data) {
         if (!sources.empty())
             return sources;
     }
-    const QString name = QStringLiteral("Pasted picture");
+    const QString name = tr("Pasted picture");
     // The bytes as the other program gave them are kept rather than a copy made from the image.
     for (const char* type : ImageTypes) {
         const QByteArray bytes = data.data(QLatin1String(type));
@@ -200,7 +198,7 @@ void PictureStrip::Paste() {
     const QMimeData* clip = QApplication::clipboard()->mimeData();
     std::vector<PictureSource> sources = clip ? SourcesOf(*clip) : std::vector<PictureSource>();
     if (sources.empty()) {
-        kit::PromptOK(QStringLiteral("There is no picture on the clipboard."));
+        kit::PromptOK(tr("There is no picture on the clipboard."));
         return;
     }
     Add(std::move(sources));
@@ -288,18 +286,18 @@ void PictureStrip::StoreReady() {
 
 void PictureStrip::Store(const PreparedPicture& picture) {
     if (!picture.IsGood()) {
-        failures_ << picture.name + QStringLiteral(": ") + picture.error;
+        failures_ << tr("%1: %2").arg(picture.name, picture.error);
         return;
     }
-    Db().ClearError();
+    session_.ClearError();
     kit::WriteOutcome outcome = kit::WriteOutcome::Failed;
-    const int64_t id = PictureStore::Add(Db(), pcbId_, entryId_, picture, &outcome);
+    const int64_t id = PictureStore::Add(session_, pcbId_, entryId_, picture, &outcome);
     if (id == 0) {
-        const QString why = outcome == kit::WriteOutcome::OwnerRemoved ? QStringLiteral("the board was removed meanwhile")
-                            : outcome == kit::WriteOutcome::Removed    ? QStringLiteral("the entry was removed meanwhile")
-                                                                       : Db().GetLastError();
-        failures_ << picture.name + QStringLiteral(": it could not be stored (%1).").arg(why);
-        Db().ClearError();
+        const QString why = outcome == kit::WriteOutcome::OwnerRemoved ? tr("the board was removed meanwhile")
+                            : outcome == kit::WriteOutcome::Removed    ? tr("the entry was removed meanwhile")
+                                                                       : session_.GetLastError();
+        failures_ << tr("%1: it could not be stored (%2).").arg(picture.name, why);
+        session_.ClearError();
         return;
     }
     model_->Append({id, {}, picture.thumb, picture.width, picture.height});
@@ -315,8 +313,8 @@ void PictureStrip::EndAdding() {
     progress_->hide();
     const QStringList failures = std::exchange(failures_, {});
     if (!failures.isEmpty())
-        kit::PromptOK((failures.size() == 1 ? QStringLiteral("This picture was not added:")
-                                            : QStringLiteral("These pictures were not added:")) +
+        kit::PromptOK((failures.size() == 1 ? tr("This picture was not added:")
+                                            : tr("These pictures were not added:")) +
                       QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')));
     if (!waiting_.empty())
         Start(std::exchange(waiting_, {}));
@@ -333,23 +331,23 @@ void PictureStrip::FinishAdding() {
 // ---- the pictures shown
 
 bool PictureStrip::WriteCaption(int64_t id, const QString& caption) {
-    Db().ClearError();
-    const kit::WriteOutcome outcome = PictureStore::SetCaption(Db(), pcbId_, entryId_, id, caption);
-    return kit::PromptWrite([outcome] { return outcome; }, {}, [] {
-        kit::PromptFailure(QStringLiteral("The caption could not be changed."), Db());
+    session_.ClearError();
+    const kit::WriteOutcome outcome = PictureStore::SetCaption(session_, pcbId_, entryId_, id, caption);
+    return kit::PromptWrite([outcome] { return outcome; }, {}, [this] {
+        kit::PromptFailure(tr("The caption could not be changed."), session_);
     });
 }
 
 void PictureStrip::RemoveCurrent() {
     const QModelIndex current = view_->currentIndex();
-    if (!current.isValid() || !kit::PromptYesNoSafe(QStringLiteral("Remove picture ?")))
+    if (!current.isValid() || !kit::PromptYesNoSafe(tr("Remove picture ?")))
         return;
-    Db().ClearError();
+    session_.ClearError();
     const kit::WriteOutcome outcome =
-        PictureStore::Remove(Db(), pcbId_, entryId_, model_->At(current.row()).id);
+        PictureStore::Remove(session_, pcbId_, entryId_, model_->At(current.row()).id);
     if (outcome != kit::WriteOutcome::Done) {
-        kit::PromptWrite([outcome] { return outcome; }, {}, [] {
-            kit::PromptFailure(QStringLiteral("The picture could not be removed."), Db());
+        kit::PromptWrite([outcome] { return outcome; }, {}, [this] {
+            kit::PromptFailure(tr("The picture could not be removed."), session_);
         });
         // A picture removed meanwhile is gone from the strip too.
         if (outcome != kit::WriteOutcome::Removed)
@@ -358,7 +356,7 @@ void PictureStrip::RemoveCurrent() {
     changed_ = true;
     const int row = current.row();
     std::vector<PictureThumb> pictures;
-    PictureStore::ReadThumbs(Db(), pcbId_, entryId_, pictures);
+    PictureStore::ReadThumbs(session_, pcbId_, entryId_, pictures);
     model_->SetPictures(std::move(pictures));
     if (model_->Count() > 0)
         view_->setCurrentIndex(model_->index(std::min(row, model_->Count() - 1)));
@@ -372,6 +370,6 @@ void PictureStrip::OpenViewer(int row) {
     std::vector<PictureViewer::Item> items;
     for (int i = 0; i < model_->Count(); ++i)
         items.push_back({model_->At(i).id, model_->At(i).caption, model_->At(i).width, model_->At(i).height});
-    PictureViewer viewer(std::move(items), row);
-    viewer.Run();
+    PictureViewer viewer(session_, std::move(items), row);
+    kit::Exec(viewer);
 }

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace kit {
+class Session;
+}
+
 class PictureModel;
 class QAction;
 class QListView;
@@ -21,8 +25,8 @@ class QPushButton;
 class PictureStrip : public QWidget {
     Q_OBJECT
 public:
-    // Fills `host`, the place the form keeps for it.
-    explicit PictureStrip(QWidget& host);
+    // Fills `host`, the place the form keeps for it; reads and writes the pictures of `session`.
+    PictureStrip(QWidget& host, kit::Session& session);
     ~PictureStrip() override;
 
     // The pictures of board `pcbId` itself (entry 0) or of one of its entries; false when they
@@ -74,6 +78,7 @@ private:
     void EndAdding();
     bool WriteCaption(int64_t id, const QString& caption);
 
+    kit::Session& session_;
     QListView* view_;
     PictureModel* model_;
     QPushButton* addButton_;

@@ -1,7 +1,6 @@
 #include "pictures/PictureViewer.h"
 
 #include "kit/sql/Session.h"
-#include "kit/ui/Button.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/WindowPlace.h"
 #include "pictures/PictureCanvas.h"
@@ -10,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +17,8 @@
 #include <QShortcut>
 #include <cmath>
 
-PictureViewer::PictureViewer(std::vector<Item> items, int index) : items_(std::move(items)) {
+PictureViewer::PictureViewer(kit::Session& session, std::vector<Item> items, int index, QWidget* parent)
+    : QDialog(parent), session_(session), items_(std::move(items)) {
     CtrlLayout();
     ShowPicture(index);
 }
@@ -25,42 +26,44 @@ PictureViewer::PictureViewer(std::vector<Item> items, int index) : items_(std::m
 PictureViewer::~PictureViewer() = default;
 
 void PictureViewer::CtrlLayout() {
-    using kit::HAnchor;
-    using kit::VAnchor;
-    Title(QStringLiteral("Picture"));
-    SetLayoutSize(640, 480);
-    // A photo deserves the room: most of the screen.
-    resize(size().expandedTo(kit::ScreenShare(*this, 0.8)));
+    setWindowTitle(tr("Picture"));
     canvas_ = new PictureCanvas(this);
     canvas_->setObjectName(QStringLiteral("PC_Picture"));
+    canvas_->setAccessibleName(tr("Picture"));
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("L_Caption"));
     caption_->setTextFormat(Qt::PlainText);
     zoom_ = new QLabel(this);
     zoom_->setObjectName(QStringLiteral("L_Zoom"));
     zoom_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    save_ = new kit::Button(this);
-    save_->setText(QStringLiteral("Save as…"));
+    save_ = new QPushButton(tr("Save as…"), this);
     save_->setObjectName(QStringLiteral("BTN_SaveAs"));
-    close_ = new kit::Button(this);
-    close_->setText(QStringLiteral("Close"));
+    close_ = new QPushButton(tr("Close"), this);
     close_->setObjectName(QStringLiteral("BTN_Close"));
-    Place(*canvas_, 0, 0, 640, 444, HAnchor::Both, VAnchor::Both);
-    Place(*caption_, 8, 450, 376, 24, HAnchor::Both, VAnchor::Bottom);
-    Place(*zoom_, 388, 450, 76, 24, HAnchor::Right, VAnchor::Bottom);
-    Place(*save_, 472, 450, 76, 24, HAnchor::Right, VAnchor::Bottom);
-    Place(*close_, 556, 450, 76, 24, HAnchor::Right, VAnchor::Bottom);
+    // The picture takes all the room; its caption, the zoom and the buttons along the bottom.
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(canvas_, 0, 0, 1, 4);
+    grid->addWidget(caption_, 1, 0);
+    grid->addWidget(zoom_, 1, 1);
+    grid->addWidget(save_, 1, 2);
+    grid->addWidget(close_, 1, 3);
+    grid->setRowStretch(0, 1);
+    grid->setColumnStretch(0, 1);
+    // A photo deserves the room: most of the screen.
+    resize(kit::ScreenShare(*this, 0.8));
     connect(save_, &QPushButton::clicked, this, &PictureViewer::SaveAs);
-    Rejector(*close_);
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     // The arrow keys are the pictures': a click on a button leaves the focus on the picture.
-    save_->setFocusPolicy(Qt::NoFocus);
-    close_->setFocusPolicy(Qt::NoFocus);
+    for (QPushButton* b : {save_, close_}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+    }
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
     connect(saveKey, &QShortcut::activated, this, &PictureViewer::SaveAs);
     save_->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
     close_->setToolTip(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText));
     connect(canvas_, &PictureCanvas::ScaleChanged, this, &PictureViewer::ShowZoom);
-    SetInitialFocus(*canvas_);
+    canvas_->setFocus();
 }
 
 void PictureViewer::ShowPicture(int index) {
@@ -68,19 +71,24 @@ void PictureViewer::ShowPicture(int index) {
         return;
     index_ = index;
     const Item& item = items_[static_cast<size_t>(index)];
-    bytes_ = PictureStore::ReadImage(kit::Session::Current(), item.id);
+    session_.ClearError();
+    bytes_ = PictureStore::ReadImage(session_, item.id);
     const QImage image = PictureFile::Decode(bytes_);
-    canvas_->SetImage(image, bytes_.isEmpty() ? QStringLiteral("This picture is no longer in the database.")
-                                              : QStringLiteral("This picture could not be shown."));
-    QString text = QStringLiteral("%1 of %2 · %3 × %4 pixels")
+    // A picture the file could not give is not one that was removed: the user is told which.
+    const QString missing = session_.WasError() ? tr("This picture could not be read from the database.")
+                                                : tr("This picture is no longer in the database.");
+    session_.ClearError();
+    canvas_->SetImage(image, bytes_.isEmpty() ? missing : tr("This picture could not be shown."));
+    QString text = tr("%1 of %2 · %3 × %4 pixels")
                        .arg(index + 1)
                        .arg(items_.size())
                        .arg(item.width)
                        .arg(item.height);
     if (!item.caption.isEmpty())
-        text = item.caption + QStringLiteral(" · ") + text;
+        text = tr("%1 · %2").arg(item.caption, text);
     caption_->setText(text);
     save_->setEnabled(!bytes_.isEmpty());
+    emit pictureShown(index);
 }
 
 void PictureViewer::ShowZoom() {
@@ -88,8 +96,8 @@ void PictureViewer::ShowZoom() {
         zoom_->clear();
         return;
     }
-    const QString percent = QStringLiteral("%1 %").arg(std::lround(canvas_->Scale() * 100));
-    zoom_->setText(canvas_->IsFitted() ? QStringLiteral("Fitted, ") + percent : percent);
+    const QString percent = tr("%1 %").arg(std::lround(canvas_->Scale() * 100));
+    zoom_->setText(canvas_->IsFitted() ? tr("Fitted, %1").arg(percent) : percent);
 }
 
 void PictureViewer::keyPressEvent(QKeyEvent* event) {
@@ -116,13 +124,13 @@ void PictureViewer::keyPressEvent(QKeyEvent* event) {
         canvas_->Fit();
         return;
     default:
-        kit::TopWindow::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
     }
 }
 
 QString PictureViewer::SuggestedName() const {
     const Item& item = items_[static_cast<size_t>(index_)];
-    QString name = item.caption.isEmpty() ? QStringLiteral("Picture %1").arg(item.id) : item.caption;
+    QString name = item.caption.isEmpty() ? tr("Picture %1").arg(item.id) : item.caption;
     // A caption is not a path: nothing in it may lead the file elsewhere or be refused by a system.
     for (QChar& c : name)
         if (c < QLatin1Char(' ') || QStringLiteral("/\\:*?\"<>|").contains(c))
@@ -131,7 +139,7 @@ QString PictureViewer::SuggestedName() const {
         name.remove(0, 1);
     name = name.left(120).trimmed();
     if (name.isEmpty())
-        name = QStringLiteral("Picture %1").arg(item.id);
+        name = tr("Picture %1").arg(item.id);
     return name + PictureFile::Extension(bytes_);
 }
 
@@ -144,14 +152,13 @@ void PictureViewer::SaveAs() {
         return;
     const QString extension = PictureFile::Extension(bytes_).mid(1);
     const QString path = kit::SelectFileSave(
-        QStringLiteral("Save picture"), QDir(folder).filePath(SuggestedName()),
-        QStringLiteral("%1 picture (*.%2);;All files (*)").arg(extension.toUpper(), extension));
+        tr("Save picture"), QDir(folder).filePath(SuggestedName()),
+        tr("%1 picture (*.%2);;All files (*)").arg(extension.toUpper(), extension));
     canvas_->setFocus(); // back from the file dialog, the arrow keys are the pictures' again
     if (path.isEmpty())
         return;
     folder = QFileInfo(path).absolutePath();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes_) != bytes_.size() || !file.commit())
-        kit::PromptOK(
-            QStringLiteral("The picture could not be saved as %1.\n\n%2").arg(path, file.errorString()));
+        kit::PromptOK(tr("The picture could not be saved as %1.\n\n%2").arg(path, file.errorString()));
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "kit/ui/TopWindow.h"
-
 #include <QByteArray>
+#include <QDialog>
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+namespace kit {
+class Session;
+}
 
 class PictureCanvas;
 class QLabel;
@@ -15,7 +18,7 @@ class QPushButton;
 // go to the next and previous whatever was clicked last (the buttons never keep the focus), the
 // wheel and +/- zoom with the zoom level shown, "Save as…" (Ctrl+S) writes the bytes as stored.
 // It opens at most of the screen.
-class PictureViewer : public kit::TopWindow {
+class PictureViewer : public QDialog {
     Q_OBJECT
 public:
     struct Item {
@@ -24,7 +27,7 @@ public:
         int width;
         int height;
     };
-    PictureViewer(std::vector<Item> items, int index);
+    PictureViewer(kit::Session& session, std::vector<Item> items, int index, QWidget* parent = nullptr);
     ~PictureViewer() override;
 
     void ShowPicture(int index);
@@ -40,6 +43,10 @@ public:
     QPushButton& CloseButton() const { return *close_; }
     const QByteArray& Bytes() const { return bytes_; }
 
+signals:
+    // Another picture is shown: its place in the strip.
+    void pictureShown(int index);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -48,6 +55,7 @@ private:
     void ShowZoom();
     QString SuggestedName() const;
 
+    kit::Session& session_;
     std::vector<Item> items_;
     int index_ = -1;
     QByteArray bytes_;

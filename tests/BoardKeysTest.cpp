@@ -47,10 +47,10 @@ protected:
 };
 
 TEST_F(BoardKeysTest, GameIsFoundByAnyWordWhateverItsCaseOrAccents) {
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     dlg.PrepareNew();
     ScriptedUi ui;
-    ui.OnWindow("New PCB", [&](kit::TopWindow&) {
+    ui.OnWindow("New PCB", [&](QDialog&) {
         QApplication::setActiveWindow(&dlg);
         const struct {
             const char* typed;
@@ -83,35 +83,34 @@ TEST_F(BoardKeysTest, GameIsFoundByAnyWordWhateverItsCaseOrAccents) {
         // A text that names no game is refused at OK, and the window keeps it.
         Offered(dlg, "Moon Runnerz");
         dlg.ok.click();
-        EXPECT_FALSE(dlg.IsBroken());
+        EXPECT_FALSE(Ended(dlg));
         EXPECT_EQ(dlg.DL_Game.currentText(), "Moon Runnerz");
         dlg.cancel.click();
     });
     ui.AnswerContaining("There is no game \"Moon Runnerz\"", "OK");
-    EXPECT_EQ(dlg.Run(), kit::IDCANCEL);
+    EXPECT_EQ(kit::Exec(dlg), QDialog::Rejected);
     EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(0));
 }
 
 TEST_F(BoardKeysTest, ATypedGameIsStoredAsItsKey) {
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     dlg.PrepareNew();
     ScriptedUi ui;
-    ui.OnWindow("New PCB", [&](kit::TopWindow&) {
+    ui.OnWindow("New PCB", [&](QDialog&) {
         QApplication::setActiveWindow(&dlg);
         Offered(dlg, "zéta games - écran noir");
         dlg.ok.click();
     });
-    dlg.WhenAccept = [&] { return dlg.StoreNew() != 0; };
-    EXPECT_EQ(dlg.Run(), kit::IDOK);
+    EXPECT_EQ(kit::Exec(dlg), QDialog::Accepted);
     EXPECT_EQ(Scalar("select GAME_ID from PCB"), kit::Value(ecran));
 }
 
 TEST_F(BoardKeysTest, ArrowKeysMoveBetweenTheFaultBoxesAndStayInside) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow&) {
+    ui.OnWindow("Edit PCB", [&](QDialog&) {
         QApplication::setActiveWindow(&dlg);
         const FaultBoxes& faults = dlg.Faults();
         ASSERT_GE(faults.GetCount(), 3);
@@ -130,17 +129,17 @@ TEST_F(BoardKeysTest, ArrowKeysMoveBetweenTheFaultBoxesAndStayInside) {
         EXPECT_EQ(QApplication::focusWidget(), &faults.BoxAt(0));
         dlg.cancel.click();
     });
-    dlg.Run();
+    kit::Exec(dlg);
 }
 
 TEST_F(BoardKeysTest, CtrlLLinksAnActionInTheRepairLog) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
     AddEntry(id, 0, "2011-03-05 10:00:00", "Black screen");
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(id));
-    for (int n = 0; n < dlg.TC_AnalysisAction.GetNodeCount(); ++n)
-        if (dlg.TC_AnalysisAction.GetText(n) == "Black screen")
-            dlg.TC_AnalysisAction.SetCursor(n);
+    for (int n = 0; n < dlg.Tree().GetNodeCount(); ++n)
+        if (dlg.Tree().GetText(n) == "Black screen")
+            dlg.Tree().SetCursor(n);
     ScriptedUi ui;
     bool linked = false;
     ui.OnWindow("Action", [&](QDialog& w) {
@@ -206,10 +205,10 @@ TEST_F(BoardKeysTest, ThePrintPreviewShowsItsTwoButtonsAtAnyWidth) {
 TEST_F(BoardKeysTest, TheFocusedControlIsFramed) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
     AddEntry(id, 0, "2011-03-05 10:00:00", "Black screen");
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow&) {
+    ui.OnWindow("Edit PCB", [&](QDialog&) {
         dlg.show(); // a scripted run does not show the window by itself
         QApplication::setActiveWindow(&dlg);
         for (QWidget* w :
@@ -228,7 +227,7 @@ TEST_F(BoardKeysTest, TheFocusedControlIsFramed) {
         }
         dlg.cancel.click();
     });
-    dlg.Run();
+    kit::Exec(dlg);
 }
 
 namespace {
@@ -270,28 +269,28 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheBoardWindows) {
     const QStringList after{"TC_AnalysisAction", "LV_Pictures", "BTN_AddPictures"};
     {
         DUVO main; // the repair sheet's button comes with the main window
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         ASSERT_TRUE(dlg.PrepareExisting(id));
         ScriptedUi ui;
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow&) {
+        ui.OnWindow("Edit PCB", [&](QDialog&) {
             const QStringList expected =
                 fields + faults + QStringList{"BTN_Sheet"} + after + QStringList{"ok", "cancel"};
             EXPECT_EQ(TabWalk(dlg, dlg.DL_Game), expected);
             dlg.cancel.click();
         });
-        dlg.Run();
+        kit::Exec(dlg);
     }
     {
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         dlg.PrepareNew();
         ScriptedUi ui;
-        ui.OnWindow("New PCB", [&](kit::TopWindow&) {
+        ui.OnWindow("New PCB", [&](QDialog&) {
             // A new board has no log, no pictures and no sheet yet: those stops are left out.
             const QStringList expected = fields + faults + QStringList{"ok", "cancel"};
             EXPECT_EQ(TabWalk(dlg, dlg.DL_Game), expected);
             dlg.cancel.click();
         });
-        dlg.Run();
+        kit::Exec(dlg);
     }
 }
 

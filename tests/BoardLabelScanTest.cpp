@@ -35,7 +35,7 @@ protected:
     }
     // Expects "Edit PCB" on the board tagged `tag`, and cancels it.
     static void ExpectEditor(ScriptedUi& ui, const QString& tag) {
-        ui.OnWindow("Edit PCB", [tag](kit::TopWindow& w) {
+        ui.OnWindow("Edit PCB", [tag](QDialog& w) {
             EXPECT_EQ(dynamic_cast<PcbDlg&>(w).ES_Tag.text(), tag);
             dynamic_cast<PcbDlg&>(w).cancel.click();
         });
@@ -150,7 +150,7 @@ TEST_F(BoardLabelScanTest, OnAnyWindowAScanOpensTheBoardEditor) {
     window.show();
     field.setFocus();
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [](QDialog& w) {
         auto& pcb = dynamic_cast<PcbDlg&>(w);
         EXPECT_EQ(pcb.ES_Tag.text(), "G1");
         pcb.ES_Tag.setText("G1 scanned");

@@ -105,7 +105,7 @@ TEST_F(BoardsLookTest, PcbsList) {
 }
 
 TEST_F(BoardsLookTest, PcbEditorWithItsRepairLog) {
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(board));
     ExpectTidy(dlg);
     Render(dlg, "pcb-editor");

@@ -79,7 +79,7 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
     ScriptedUi ui;
     ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
         auto& list = static_cast<PcbsDlg&>(w);
-        ui.OnWindow("New PCB", [&](kit::TopWindow& w2) {
+        ui.OnWindow("New PCB", [&](QDialog& w2) {
             auto& pcb = static_cast<PcbDlg&>(w2);
             ChooseEntry(pcb.DL_Game, "Capcom - Strider");
             ChooseEntry(pcb.DL_Type, "Original");
@@ -98,7 +98,7 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
             QTest::keyClicks(&entry.DE_Comment, "A" + n);
             entry.ok.click();
         });
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& w2) {
+        ui.OnWindow("Edit PCB", [&](QDialog& w2) {
             if (!::testing::Test::HasFailure())
                 Report("analysis", serial);
             auto& pcb = static_cast<PcbDlg&>(w2);
@@ -107,9 +107,9 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
                 QTest::keyClicks(&entry.DE_Comment, "L" + n);
                 entry.ok.click();
             });
-            pcb.TC_AnalysisAction.SetCursor(1);
-            ASSERT_TRUE(pcb.TC_AnalysisAction.ChooseMenuItem("Link an action"));
-            ASSERT_EQ(pcb.TC_AnalysisAction.GetNodeCount(), 3);
+            pcb.Tree().SetCursor(1);
+            ASSERT_TRUE(pcb.Tree().ChooseMenuItem("Link an action"));
+            ASSERT_EQ(pcb.Tree().GetNodeCount(), 3);
             if (!::testing::Test::HasFailure())
                 Report("action", serial);
             // An analysis dated before the others moves them down the log: the action's stored
@@ -120,8 +120,8 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
                 QTest::keyClicks(&entry.DE_Comment, "E" + n);
                 entry.ok.click();
             });
-            ASSERT_TRUE(pcb.TC_AnalysisAction.ChooseMenuItem("Add analysis"));
-            ASSERT_EQ(pcb.TC_AnalysisAction.GetNodeCount(), 4);
+            ASSERT_TRUE(pcb.Tree().ChooseMenuItem("Add analysis"));
+            ASSERT_EQ(pcb.Tree().GetNodeCount(), 4);
             if (!::testing::Test::HasFailure())
                 Report("earlier", serial);
             pcb.D_LastTestDate.setText("05/03/2011");

@@ -150,7 +150,7 @@ TEST_F(HomeTest, AnEmptyCollectionIsWelcomedAndItsButtonsStart) {
     home.WelcomeButton(HomeView::ImportCsv).click();
     EXPECT_TRUE(home.IsWelcome());
 
-    ui.OnWindow("New PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("New PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
         Choose(pcb.DL_Game, "Konami - Gradius");
         pcb.ok.click();
@@ -179,7 +179,7 @@ TEST_F(HomeTest, TheBenchOpensItsBoardsAndFollowsTheirChanges) {
     ASSERT_EQ(Boards(bench), (std::vector<int64_t>{b, a}));
 
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [&](QDialog& w) {
         EXPECT_EQ(static_cast<PcbDlg&>(w).ES_Tag.text(), "G1");
         static_cast<PcbDlg&>(w).cancel.click();
     });
@@ -187,7 +187,7 @@ TEST_F(HomeTest, TheBenchOpensItsBoardsAndFollowsTheirChanges) {
     QTest::mouseDClick(bench.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_FALSE(ui.Pending());
 
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [&](QDialog& w) {
         EXPECT_EQ(static_cast<PcbDlg&>(w).ES_Tag.text(), "S1");
         // The action is finished meanwhile, as the entry editor would store it.
         EXPECT_TRUE(Exec("update PCB_ACTION set FINISHED = '1' where ID = ?", {open}));
@@ -213,7 +213,7 @@ TEST_F(HomeTest, FindABoardOpensTheTaggedBoardOrSearchesTheList) {
 
     ScriptedUi ui;
     // A scanner types the tag and Enter: the board opens at once, the field is ready for the next.
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [&](QDialog& w) {
         EXPECT_EQ(static_cast<PcbDlg&>(w).E_PcbId.GetData().ToInt64(), scanned);
         static_cast<PcbDlg&>(w).cancel.click();
     });

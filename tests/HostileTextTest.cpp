@@ -318,7 +318,7 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
         EXPECT_GE(list.DL_State.findText(s), 0);
         ASSERT_NE(list.Faults().Find(label["PCB_FAULT"]), nullptr);
         EXPECT_TRUE(Same(Drawn(*list.Faults().Find(label["PCB_FAULT"])), s));
-        ui.OnWindow("New PCB", [&](kit::TopWindow& e) {
+        ui.OnWindow("New PCB", [&](QDialog& e) {
             auto& pcb = dynamic_cast<PcbDlg&>(e);
             Choose(pcb.DL_Game, game);
             Choose(pcb.DL_Type, s);
@@ -334,10 +334,10 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
             Fill(dynamic_cast<ActionDlg&>(e).DE_Comment, s);
             dynamic_cast<ActionDlg&>(e).ok.click();
         });
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
+        ui.OnWindow("Edit PCB", [&](QDialog& e) {
             auto& pcb = dynamic_cast<PcbDlg&>(e);
             expectShown(pcb);
-            kit::TreeCtrl& tree = pcb.TC_AnalysisAction;
+            RepairLogTree& tree = pcb.Tree();
             ASSERT_EQ(tree.GetNodeCount(), 2);
             // The tree shows one line of at most 300 characters; the editor shows it all.
             EXPECT_TRUE(Same(tree.GetText(1), s.size() > 300 ? s.left(300) + QChar(0x2026) : s));
@@ -357,7 +357,7 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
         for (int c = 1; c < 4; ++c)
             EXPECT_TRUE(Same(list.TAB_pcbs.GetShownText(row, c), s)) << c;
         // Opened again from the list, the editor shows what was stored.
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
+        ui.OnWindow("Edit PCB", [&](QDialog& e) {
             expectShown(dynamic_cast<PcbDlg&>(e));
             dynamic_cast<PcbDlg&>(e).cancel.click();
         });
@@ -415,7 +415,7 @@ TEST_F(StoredNulTest, EveryWindowShowsTextsWithANulAndEveryOtherRow) {
     }
     ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
         auto& list = dynamic_cast<PcbsDlg&>(w);
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
+        ui.OnWindow("Edit PCB", [&](QDialog& e) {
             auto& pcb = dynamic_cast<PcbDlg&>(e);
             EXPECT_EQ(pcb.DL_State.currentText(), "Dead" + nul);
             EXPECT_EQ(pcb.DL_Game.currentText(), "Sega" + nul + " - Out Run" + nul);
@@ -425,8 +425,8 @@ TEST_F(StoredNulTest, EveryWindowShowsTextsWithANulAndEveryOtherRow) {
         });
         ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value("Doomed" + nul), 3));
         ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
-            const kit::TreeCtrl& tree = dynamic_cast<PcbDlg&>(e).TC_AnalysisAction;
+        ui.OnWindow("Edit PCB", [&](QDialog& e) {
+            const RepairLogTree& tree = dynamic_cast<PcbDlg&>(e).Tree();
             ASSERT_EQ(tree.GetNodeCount(), 4);
             EXPECT_EQ(tree.GetText(2), "Reflow" + nul);
             EXPECT_EQ(tree.GetText(3), "Leaf note");

@@ -166,7 +166,7 @@ TEST_F(IoFaultsTest, EachFailedPictureAddIsReportedAndNothingIsLost) {
         "picture add",
         [&] {
             ui.Reset();
-            PcbDlg dlg;
+            PcbDlg dlg(kit::Session::Current());
             read = dlg.PrepareExisting(board);
             if (!read)
                 return; // the board could not be read, and said so: there is nothing to add to

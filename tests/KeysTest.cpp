@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -238,7 +239,7 @@ protected:
         KeysTest::SetUp();
         pcb = AddBoard(strider, 0, 0, 0, "b");
         AddEntry(pcb, 0, "2011-03-05 10:00:00", "No sound");
-        dlg = std::make_unique<PcbDlg>(); // over the open database
+        dlg = std::make_unique<PcbDlg>(kit::Session::Current()); // over the open database
         ASSERT_TRUE(dlg->PrepareExisting(pcb));
         dlg->show();
     }
@@ -246,7 +247,8 @@ protected:
         dlg.reset();
         KeysTest::TearDown();
     }
-    kit::TreeCtrl& Tree() { return dlg->TC_AnalysisAction; }
+    RepairLogTree& Tree() { return dlg->Tree(); }
+    QTreeView& View() { return dlg->TC_AnalysisAction; }
     int64_t pcb = 0;
     std::unique_ptr<PcbDlg> dlg;
     ScriptedUi ui;
@@ -256,12 +258,12 @@ TEST_F(RepairLogKeysTest, EnterAndDoubleClickOpenTheEntry) {
     const auto cancel = [](QDialog& w) { static_cast<ActionDlg&>(w).cancel.click(); };
     Tree().SetCursor(1);
     ui.OnWindow("Analysis", cancel);
-    QTest::keyClick(&Tree(), Qt::Key_Return);
+    QTest::keyClick(&View(), Qt::Key_Return);
     EXPECT_FALSE(ui.Pending());
     Tree().KillCursor();
     ui.OnWindow("Analysis", cancel);
-    const QRect r = Tree().visualItemRect(Tree().topLevelItem(0)->child(0));
-    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, r.center());
+    const QRect r = View().visualRect(Tree().Model().item(0)->child(0)->index());
+    QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(Tree().GetCursor(), 1);
 }
@@ -294,9 +296,9 @@ TEST_F(RepairLogKeysTest, FromTheMenuKeyOrShiftF10TheFirstEnterRunsTheHighlighte
     const std::function<void()> opens[] = {
         [&] {
             QContextMenuEvent fromMenuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
-            QApplication::sendEvent(&Tree(), &fromMenuKey);
+            QApplication::sendEvent(&View(), &fromMenuKey);
         },
-        [&] { QTest::keyClick(&Tree(), Qt::Key_F10, Qt::ShiftModifier); },
+        [&] { QTest::keyClick(&View(), Qt::Key_F10, Qt::ShiftModifier); },
     };
     const auto cancel = [](QDialog& w) { static_cast<ActionDlg&>(w).cancel.click(); };
     for (const auto& open : opens)
@@ -318,7 +320,7 @@ TEST_F(RepairLogKeysTest, ANewEntryIsCurrentSoThatAnActionCanBeLinkedAtOnce) {
         QTest::keyClicks(&entry.DE_Comment, "Garbled sprites");
         entry.ok.click();
     });
-    QTest::keyClick(&Tree(), Qt::Key_Insert);
+    QTest::keyClick(&View(), Qt::Key_Insert);
     EXPECT_EQ(Tree().GetText(Tree().GetCursor()), "Garbled sprites");
     EXPECT_TRUE(Tree().MenuItems().contains("Link an action")) << Tree().MenuItems().join("|").toStdString();
 }
@@ -326,11 +328,11 @@ TEST_F(RepairLogKeysTest, ANewEntryIsCurrentSoThatAnActionCanBeLinkedAtOnce) {
 TEST_F(RepairLogKeysTest, DeleteRemovesAfterItsQuestionAndEnterThereKeepsTheEntry) {
     Tree().SetCursor(1);
     ui.AnswerEnter("Delete entry ?");
-    QTest::keyClick(&Tree(), Qt::Key_Delete);
+    QTest::keyClick(&View(), Qt::Key_Delete);
     EXPECT_EQ(Scalar("select count(*) from PCB_ACTION"), kit::Value(1));
     Tree().SetCursor(1);
     ui.Answer("Delete entry ?", "Yes");
-    QTest::keyClick(&Tree(), Qt::Key_Delete);
+    QTest::keyClick(&View(), Qt::Key_Delete);
     EXPECT_EQ(Scalar("select count(*) from PCB_ACTION"), kit::Value(0));
 }
 
@@ -353,9 +355,9 @@ TEST_F(KeysTest, EnterOnADestructiveQuestionKeepsTheData) {
          }},
         {"Delete entry ?",
          [&] {
-             PcbDlg dlg;
+             PcbDlg dlg(kit::Session::Current());
              ASSERT_TRUE(dlg.PrepareExisting(board));
-             dlg.TC_AnalysisAction.SetCursor(1);
+             dlg.Tree().SetCursor(1);
              dlg.RemoveEntry();
          }},
         {"Delete location ?",

@@ -203,12 +203,12 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
         Run(d, "pcbs-list");
     }
     {
-        PcbDlg d;
+        PcbDlg d(kit::Session::Current());
         d.PrepareNew();
         Run(d, "pcb-new");
     }
     {
-        PcbDlg d;
+        PcbDlg d(kit::Session::Current());
         ASSERT_TRUE(d.PrepareExisting(board));
         Run(d, "pcb-editor");
     }
@@ -270,20 +270,20 @@ TEST_F(LookChild, KeptPlacesFromAnotherScaleComeBackInside) {
     kit::FitOnScreen(main, main.minimumSize());
     main.show();
     inside(main, "main window");
-    auto run = [&](kit::TopWindow& dlg, const char* name) {
-        ui.OnWindow(dlg.GetTitle(), [&](kit::TopWindow& w) {
+    auto run = [&](QDialog& dlg, const char* name) {
+        ui.OnWindow(dlg.windowTitle(), [&](QDialog& w) {
             w.show();
             inside(w, name);
-            w.Break(kit::IDCANCEL);
+            w.done(QDialog::Rejected);
         });
-        dlg.Run();
+        kit::Exec(dlg);
     };
     {
         PcbsDlg d;
         run(d, "list");
     }
     {
-        PcbDlg d;
+        PcbDlg d(kit::Session::Current());
         ASSERT_TRUE(d.PrepareExisting(board));
         run(d, "editor");
     }

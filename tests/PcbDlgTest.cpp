@@ -33,14 +33,12 @@ class PcbDlgTest : public BoardsFixture {
 protected:
     // Opens board `id` as the list does and runs `script` on the editor.
     bool RunExisting(int64_t id, const std::function<void(PcbDlg&)>& script) {
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         if (!dlg.PrepareExisting(id))
             return false;
         ScriptedUi ui;
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow&) { script(dlg); });
-        // As the PCB list does: stored on OK, before the editor closes.
-        dlg.WhenAccept = [&] { return dlg.StoreExisting(id); };
-        dlg.Run();
+        ui.OnWindow("Edit PCB", [&](QDialog&) { script(dlg); });
+        kit::Exec(dlg); // stored on OK, before the editor closes
         return true;
     }
     QString StoredFaults(int64_t id) {
@@ -49,8 +47,8 @@ protected:
 };
 
 TEST_F(PcbDlgTest, ChoiceListsComeFromTheirTables) {
-    PcbDlg dlg;
-    EXPECT_EQ(dlg.GetTitle(), "Pcb");
+    PcbDlg dlg(kit::Session::Current());
+    EXPECT_EQ(dlg.windowTitle(), "Pcb");
     EXPECT_EQ(Entries(dlg.DL_Game), (QStringList{"Capcom - Ghosts'n Goblins", "Capcom - Strider",
                                                  "Konami - Gradius", "Sega - Out Run"}));
     EXPECT_EQ(Entries(dlg.DL_Type), (QStringList{"Original", "Bootleg", "Conversion"}));
@@ -71,7 +69,7 @@ TEST_F(PcbDlgTest, ChoiceListsComeFromTheirTables) {
 // whichever connection made it.
 TEST_F(PcbDlgTest, GameListFollowsEveryChangeToTheFile) {
     auto games = [] {
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         return Entries(dlg.DL_Game);
     };
     const QStringList before = games();
@@ -88,18 +86,21 @@ TEST_F(PcbDlgTest, GameListFollowsEveryChangeToTheFile) {
 }
 
 TEST_F(PcbDlgTest, NewBoardStoresEveryFieldAndEveryFaultInLabelOrder) {
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     dlg.PrepareNew();
-    EXPECT_EQ(dlg.GetTitle(), "New PCB");
+    EXPECT_EQ(dlg.windowTitle(), "New PCB");
     EXPECT_FALSE(dlg.TC_AnalysisAction.isEnabled());
-    EXPECT_TRUE(dlg.TC_AnalysisAction.IsNoRoot());
-    EXPECT_EQ(dlg.InitialFocus(), &dlg.DL_Game);
+    EXPECT_TRUE(dlg.Tree().IsNoRoot());
+    // The focus is the game's once the window shows.
+    QWidget* first = dlg.focusWidget();
+    EXPECT_TRUE(first == &dlg.DL_Game || (first && dlg.DL_Game.isAncestorOf(first)))
+        << (first ? first->objectName().toStdString() : "none");
     EXPECT_EQ(BoxLabels(dlg),
               (QStringList{"Controls", "Doesn't boot", "Graphics", "Logical", "Other", "Sound"}));
 
     const QString tag = "O'Brien \"#2\" 50%_;:1; \u05e9\u05dc\u05d5\u05dd \U0001F47E";
     ScriptedUi ui;
-    ui.OnWindow("New PCB", [&](kit::TopWindow&) {
+    ui.OnWindow("New PCB", [&](QDialog&) {
         Choose(dlg.DL_Game, "Konami - Gradius");
         Choose(dlg.DL_Type, "Bootleg");
         Choose(dlg.DL_State, "Dead");
@@ -109,10 +110,11 @@ TEST_F(PcbDlgTest, NewBoardStoresEveryFieldAndEveryFaultInLabelOrder) {
         QTest::keyClicks(&dlg.D_LastTestDate, "05/03/2011");
         dlg.Faults().Find(Fault("Sound"))->click();
         dlg.Faults().Find(Fault("Controls"))->click();
+        dlg.show(); // a scripted run does not show the window by itself
         QTest::keyClick(&dlg.ES_Tag, Qt::Key_Return); // Enter confirms
     });
-    ASSERT_EQ(dlg.Run(), kit::IDOK);
-    const int64_t id = dlg.StoreNew();
+    ASSERT_EQ(kit::Exec(dlg), QDialog::Accepted);
+    const int64_t id = dlg.NewId(); // stored on OK
     ASSERT_GT(id, 0);
     const auto row =
         Rows("select GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, LOCATION_ID, ORIGIN_ID, TAG, LAST_TEST_DATE,"
@@ -138,13 +140,13 @@ TEST_F(PcbDlgTest, NewBoardStoresEveryFieldAndEveryFaultInLabelOrder) {
 
 TEST_F(PcbDlgTest, NothingChosenIsStoredAsNulls) {
     ASSERT_TRUE(Exec("delete from PCB_FAULT"));
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     dlg.PrepareNew();
     EXPECT_EQ(dlg.Faults().GetCount(), 0);
     ScriptedUi ui;
-    ui.OnWindow("New PCB", [&](kit::TopWindow&) { dlg.ok.click(); });
-    ASSERT_EQ(dlg.Run(), kit::IDOK);
-    const int64_t id = dlg.StoreNew();
+    ui.OnWindow("New PCB", [&](QDialog&) { dlg.ok.click(); });
+    ASSERT_EQ(kit::Exec(dlg), QDialog::Accepted);
+    const int64_t id = dlg.NewId(); // stored on OK
     EXPECT_EQ(Scalar("select count(*) from PCB where ID = ? and coalesce(GAME_ID, PCB_TYPE_ID, PCB_STATE_ID,"
                      " LOCATION_ID, ORIGIN_ID, TAG, LAST_TEST_DATE, PCB_FAULT_OPTION) is null",
                      {id}),
@@ -153,17 +155,17 @@ TEST_F(PcbDlgTest, NothingChosenIsStoredAsNulls) {
 
 TEST_F(PcbDlgTest, InvalidTestDateIsRefusedAndNothingIsWritten) {
     for (const char* bad : {"31/02/2020", "00/01/2020", "5/3/11", "yesterday", "05/13/2011"}) {
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         dlg.PrepareNew();
         ScriptedUi ui;
-        ui.OnWindow("New PCB", [&](kit::TopWindow&) {
+        ui.OnWindow("New PCB", [&](QDialog&) {
             QTest::keyClicks(&dlg.D_LastTestDate, bad);
             dlg.ok.click();
-            EXPECT_FALSE(dlg.IsBroken()) << bad;
+            EXPECT_FALSE(Ended(dlg)) << bad;
             dlg.cancel.click();
         });
         ui.AnswerContaining("is not a valid date", "OK");
-        EXPECT_EQ(dlg.Run(), kit::IDCANCEL) << bad;
+        EXPECT_EQ(kit::Exec(dlg), QDialog::Rejected) << bad;
         EXPECT_NE(ui.Prompts().back().text.indexOf("DD/MM/YYYY"), -1)
             << ui.Prompts().back().text.toStdString();
     }
@@ -234,7 +236,7 @@ TEST_F(PcbDlgTest, MalformedStoredFaultsTickWhatTheReaderSays) {
     };
     for (const auto& c : cases) {
         const int64_t id = AddBoard(0, 0, 0, 0, {}, c.stored);
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         ASSERT_TRUE(dlg.PrepareExisting(id));
         QStringList ticked;
         for (const QString& label : BoxLabels(dlg))
@@ -248,7 +250,7 @@ TEST_F(PcbDlgTest, EveryFaultBoxIsReachableWithManyFaults) {
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values(?)",
                          {QString("Zz fault %1").arg(i, 2, 10, QChar('0'))}));
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     dlg.PrepareNew();
     dlg.show();
     ASSERT_EQ(dlg.Faults().GetCount(), 46);
@@ -273,7 +275,7 @@ protected:
         pcb = AddBoard(strider, 0, 0, 0, "b");
     }
     // Node captions by depth, "-" per level, in the order the tree shows them.
-    static QStringList Shape(const kit::TreeCtrl& tree, int node = 0, int depth = 0) {
+    static QStringList Shape(const RepairLogTree& tree, int node = 0, int depth = 0) {
         QStringList out;
         QString image = tree.GetImage(node).cacheKey() == MyImages::analysis().cacheKey()     ? " [A]"
                         : tree.GetImage(node).cacheKey() == MyImages::action().cacheKey()     ? " [a]"
@@ -285,16 +287,16 @@ protected:
         return out;
     }
     int NodeOf(const PcbDlg& dlg, const QString& caption) {
-        for (int n = 0; n < dlg.TC_AnalysisAction.GetNodeCount(); ++n)
-            if (dlg.TC_AnalysisAction.GetText(n) == caption)
+        for (int n = 0; n < dlg.Tree().GetNodeCount(); ++n)
+            if (dlg.Tree().GetText(n) == caption)
                 return n;
         ADD_FAILURE() << "no node " << caption.toStdString();
         return -1;
     }
     // Chooses a menu item on the node captioned `caption` (the root for an empty caption).
     bool Menu(PcbDlg& dlg, const QString& caption, const QString& item) {
-        dlg.TC_AnalysisAction.SetCursor(caption.isEmpty() ? 0 : NodeOf(dlg, caption));
-        return dlg.TC_AnalysisAction.ChooseMenuItem(item);
+        dlg.Tree().SetCursor(caption.isEmpty() ? 0 : NodeOf(dlg, caption));
+        return dlg.Tree().ChooseMenuItem(item);
     }
     // A script for the entry editor: a date (or none), a comment, finished or not, then OK.
     static ScriptedUi::WindowScript Type(const QString& date, const QString& comment, bool finished = false) {
@@ -327,48 +329,48 @@ TEST_F(RepairTreeTest, TreeShowsAnalysesActionsAndTheirStateAllOpen) {
     AddEntry(pcb, 0, "2011-03-08 10:00:00", "Garbled sprites");
     AddEntry(pcb, 4, "2011-03-09 10:00:00", "Reflow", "");
     AddEntry(pcb + 1, 0, "2011-03-05 09:00:00", "another board");
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction),
+    EXPECT_EQ(Shape(dlg.Tree()),
               (QStringList{"Analysis & Actions", "-No sound [A]", "--Replaced amp [d]", "---Checked caps [a]",
                            "-Garbled sprites [A]", "--Reflow [d]"}));
-    for (int n = 0; n < dlg.TC_AnalysisAction.GetNodeCount(); ++n)
-        EXPECT_TRUE(dlg.TC_AnalysisAction.IsOpen(n) || dlg.TC_AnalysisAction.GetChildCount(n) == 0);
-    EXPECT_EQ(dlg.TC_AnalysisAction.GetCursor(), -1);
-    EXPECT_FALSE(dlg.TC_AnalysisAction.IsNoRoot());
+    for (int n = 0; n < dlg.Tree().GetNodeCount(); ++n)
+        EXPECT_TRUE(dlg.Tree().IsOpen(n) || dlg.Tree().GetChildCount(n) == 0);
+    EXPECT_EQ(dlg.Tree().GetCursor(), -1);
+    EXPECT_FALSE(dlg.Tree().IsNoRoot());
     EXPECT_EQ(dlg.CountEntries(pcb), 5);
     EXPECT_EQ(dlg.CountEntries(pcb + 7), 0);
 
     // The menu: only "Add analysis" without an entry; "Remove" only on an entry without children.
-    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(),
+    EXPECT_EQ(dlg.Tree().MenuItems(),
               (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove"}));
-    dlg.TC_AnalysisAction.SetCursor(0);
-    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(),
+    dlg.Tree().SetCursor(0);
+    EXPECT_EQ(dlg.Tree().MenuItems(),
               (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove"}));
-    dlg.TC_AnalysisAction.SetCursor(NodeOf(dlg, "No sound"));
-    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(),
+    dlg.Tree().SetCursor(NodeOf(dlg, "No sound"));
+    EXPECT_EQ(dlg.Tree().MenuItems(),
               (QStringList{"Add analysis", "Link an action", "Edit", "[x] Remove"}));
-    dlg.TC_AnalysisAction.SetCursor(NodeOf(dlg, "Checked caps"));
-    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(),
+    dlg.Tree().SetCursor(NodeOf(dlg, "Checked caps"));
+    EXPECT_EQ(dlg.Tree().MenuItems(),
               (QStringList{"Add analysis", "Link an action", "Edit", "Remove"}));
 }
 
 TEST_F(RepairTreeTest, BoardWithoutEntriesStartsWithoutRootAndOffersAddAnalysis) {
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
-    EXPECT_TRUE(dlg.TC_AnalysisAction.IsNoRoot());
+    EXPECT_TRUE(dlg.Tree().IsNoRoot());
     EXPECT_TRUE(dlg.TC_AnalysisAction.isEnabled());
-    EXPECT_EQ(dlg.TC_AnalysisAction.MenuItems(),
+    EXPECT_EQ(dlg.Tree().MenuItems(),
               (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove"}));
     ScriptedUi ui;
     ui.OnWindow("Analysis", Type("", "First look"));
-    ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Add analysis"));
-    EXPECT_FALSE(dlg.TC_AnalysisAction.IsNoRoot());
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction), (QStringList{"Analysis & Actions", "-First look [A]"}));
+    ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Add analysis"));
+    EXPECT_FALSE(dlg.Tree().IsNoRoot());
+    EXPECT_EQ(Shape(dlg.Tree()), (QStringList{"Analysis & Actions", "-First look [A]"}));
 }
 
 TEST_F(RepairTreeTest, LinkFinishEditAndRemoveThroughTheMenu) {
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     ScriptedUi ui;
     ui.OnWindow("Analysis", Type("05/03/2011 10:00", "Black screen"));
@@ -377,7 +379,7 @@ TEST_F(RepairTreeTest, LinkFinishEditAndRemoveThroughTheMenu) {
     ASSERT_TRUE(Menu(dlg, "Black screen", "Link an action"));
     ui.OnWindow("Action", Type("07/03/2011 10:00", "Clock at 10 MHz", true));
     ASSERT_TRUE(Menu(dlg, "Swap the 68000", "Link an action")); // an action under an action
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction), (QStringList{"Analysis & Actions", "-Black screen [A]",
+    EXPECT_EQ(Shape(dlg.Tree()), (QStringList{"Analysis & Actions", "-Black screen [A]",
                                                          "--Swap the 68000 [a]", "---Clock at 10 MHz [d]"}));
     EXPECT_EQ(Rows("select PARENT_ID, ACTION_TYPE, FINISHED from PCB_ACTION order by ID"),
               (std::vector<std::vector<kit::Value>>{{0, 0, "0"}, {1, 1, "0"}, {2, 1, "1"}}));
@@ -390,7 +392,7 @@ TEST_F(RepairTreeTest, LinkFinishEditAndRemoveThroughTheMenu) {
         entry.ok.click();
     });
     ASSERT_TRUE(Menu(dlg, "Swap the 68000", "Edit"));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction)[2], "--Swap the 68000 [d]");
+    EXPECT_EQ(Shape(dlg.Tree())[2], "--Swap the 68000 [d]");
 
     // Cancel and No change nothing; a node with children can't be removed.
     const auto before = Stored();
@@ -407,7 +409,7 @@ TEST_F(RepairTreeTest, LinkFinishEditAndRemoveThroughTheMenu) {
 
     ui.Answer("Delete entry ?", "Yes");
     ASSERT_TRUE(Menu(dlg, "Clock at 10 MHz", "Remove"));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction),
+    EXPECT_EQ(Shape(dlg.Tree()),
               (QStringList{"Analysis & Actions", "-Black screen [A]", "--Swap the 68000 [d]"}));
     EXPECT_EQ(Scalar("select count(*) from PCB_ACTION"), kit::Value(2));
 }
@@ -417,22 +419,22 @@ TEST_F(RepairTreeTest, ShiftedNumbersAreRewrittenSoEveryActionKeepsItsParent) {
     AddEntry(pcb, 0, "2011-03-05 10:00:00", "A");
     AddEntry(pcb, 0, "2011-03-06 10:00:00", "B");
     AddEntry(pcb, 2, "2011-03-07 10:00:00", "B1");
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     const QStringList shape{"Analysis & Actions", "-A [A]", "-B [A]", "--B1 [a]"};
-    ASSERT_EQ(Shape(dlg.TC_AnalysisAction), shape);
+    ASSERT_EQ(Shape(dlg.Tree()), shape);
     ScriptedUi ui;
 
     // An analysis dated before everything.
     ui.OnWindow("Analysis", Type("01/01/2011 08:00", "Z"));
     ASSERT_TRUE(Menu(dlg, "", "Add analysis"));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction),
+    EXPECT_EQ(Shape(dlg.Tree()),
               (QStringList{"Analysis & Actions", "-Z [A]", "-A [A]", "-B [A]", "--B1 [a]"}));
 
     // An action dated before its own parent.
     ui.OnWindow("Action", Type("02/01/2011 08:00", "B0"));
     ASSERT_TRUE(Menu(dlg, "B", "Link an action"));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction),
+    EXPECT_EQ(Shape(dlg.Tree()),
               (QStringList{"Analysis & Actions", "-Z [A]", "-A [A]", "-B [A]", "--B0 [a]", "--B1 [a]"}));
 
     // Removing an earlier entry.
@@ -440,21 +442,21 @@ TEST_F(RepairTreeTest, ShiftedNumbersAreRewrittenSoEveryActionKeepsItsParent) {
     ASSERT_TRUE(Menu(dlg, "Z", "Remove"));
     ui.Answer("Delete entry ?", "Yes");
     ASSERT_TRUE(Menu(dlg, "A", "Remove"));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction),
+    EXPECT_EQ(Shape(dlg.Tree()),
               (QStringList{"Analysis & Actions", "-B [A]", "--B0 [a]", "--B1 [a]"}));
 
     // Re-dating the parent after its actions.
     ui.OnWindow("Analysis", Type("01/01/2012 08:00", "B"));
     ASSERT_TRUE(Menu(dlg, "B", "Edit"));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction),
+    EXPECT_EQ(Shape(dlg.Tree()),
               (QStringList{"Analysis & Actions", "-B [A]", "--B0 [a]", "--B1 [a]"}));
     // Stored: B0 and B1 name B by its new place, the last.
     EXPECT_EQ(Stored(), (std::vector<std::vector<kit::Value>>{{"B0", 3}, {"B1", 3}, {"B", 0}}));
 
     // A new editor on the same board shows the same shape.
-    PcbDlg again;
+    PcbDlg again(kit::Session::Current());
     ASSERT_TRUE(again.PrepareExisting(pcb));
-    EXPECT_EQ(Shape(again.TC_AnalysisAction), Shape(dlg.TC_AnalysisAction));
+    EXPECT_EQ(Shape(again.Tree()), Shape(dlg.Tree()));
 }
 
 TEST_F(RepairTreeTest, UntidyStoredLogsLoseNoEntry) {
@@ -464,9 +466,9 @@ TEST_F(RepairTreeTest, UntidyStoredLogsLoseNoEntry) {
     AddEntry(pcb, 5, "2011-03-08 10:00:00", "loop one");
     AddEntry(pcb, 4, "2011-03-09 10:00:00", "loop two");
     AddEntry(pcb, 6, "2011-03-10 10:00:00", "itself");
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction), (QStringList{"Analysis & Actions", "-names no entry [a]",
+    EXPECT_EQ(Shape(dlg.Tree()), (QStringList{"Analysis & Actions", "-names no entry [a]",
                                                          "-later parent [A]", "--child of a later entry [a]",
                                                          "-loop one [a]", "--loop two [a]", "-itself [a]"}));
 }
@@ -477,13 +479,13 @@ TEST_F(RepairTreeTest, EditingAnAnalysisStoredWithAParentMovesItUnderTheRoot) {
     AddEntry(pcb, 0, "2011-03-05 10:00:00", "A");
     AddEntry(pcb, 0, "2011-03-06 10:00:00", "B");
     ASSERT_TRUE(Exec("update PCB_ACTION set PARENT_ID = 1 where COMMENTARY = 'B'"));
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction), (QStringList{"Analysis & Actions", "-A [A]", "--B [a]"}));
+    EXPECT_EQ(Shape(dlg.Tree()), (QStringList{"Analysis & Actions", "-A [A]", "--B [a]"}));
     ScriptedUi ui;
     ui.OnWindow("Analysis", Type("", "B, looked at again"));
     ASSERT_TRUE(Menu(dlg, "B", "Edit"));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction),
+    EXPECT_EQ(Shape(dlg.Tree()),
               (QStringList{"Analysis & Actions", "-A [A]", "-B, looked at again [A]"}));
     EXPECT_EQ(Stored(), (std::vector<std::vector<kit::Value>>{{"A", 0}, {"B, looked at again", 0}}));
 }
@@ -491,18 +493,18 @@ TEST_F(RepairTreeTest, EditingAnAnalysisStoredWithAParentMovesItUnderTheRoot) {
 TEST_F(RepairTreeTest, EqualDatesAreOrderedByTheirId) {
     for (const char* c : {"first", "second", "third"})
         AddEntry(pcb, 0, "2011-03-05 10:00:00", c);
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     ScriptedUi ui;
     ui.OnWindow("Action", Type("05/03/2011 10:00", "under second"));
     ASSERT_TRUE(Menu(dlg, "second", "Link an action"));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction), (QStringList{"Analysis & Actions", "-first [A]", "-second [A]",
+    EXPECT_EQ(Shape(dlg.Tree()), (QStringList{"Analysis & Actions", "-first [A]", "-second [A]",
                                                          "--under second [a]", "-third [A]"}));
 }
 
 TEST_F(RepairTreeTest, WritesThatFailAreShownAndLeaveTheLogAsItWas) {
     AddEntry(pcb, 0, "2011-03-05 10:00:00", "kept");
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     ReopenReadOnly();
     ScriptedUi ui;
@@ -516,7 +518,7 @@ TEST_F(RepairTreeTest, WritesThatFailAreShownAndLeaveTheLogAsItWas) {
     ui.AnswerContaining("readonly", "OK");
     ASSERT_TRUE(Menu(dlg, "kept", "Remove"));
     EXPECT_EQ(Stored(), (std::vector<std::vector<kit::Value>>{{"kept", 0}}));
-    EXPECT_EQ(Shape(dlg.TC_AnalysisAction), (QStringList{"Analysis & Actions", "-kept [A]"}));
+    EXPECT_EQ(Shape(dlg.Tree()), (QStringList{"Analysis & Actions", "-kept [A]"}));
 }
 
 TEST_F(RepairTreeTest, LongAndOddCommentsAreStoredExactlyAndShownOnOneLine) {
@@ -525,17 +527,17 @@ TEST_F(RepairTreeTest, LongAndOddCommentsAreStoredExactlyAndShownOnOneLine) {
     const QString odd = "it's \"fine\" 100% _;:1;\n\u202eRTL\u202c \U0001F527";
     AddEntry(pcb, 0, "2011-03-05 10:00:00", huge);
     AddEntry(pcb, 0, "2011-03-06 10:00:00", odd);
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
-    EXPECT_LE(dlg.TC_AnalysisAction.GetText(1).size(), 301);
-    EXPECT_FALSE(dlg.TC_AnalysisAction.GetText(2).contains('\n'));
+    EXPECT_LE(dlg.Tree().GetText(1).size(), 301);
+    EXPECT_FALSE(dlg.Tree().GetText(2).contains('\n'));
     ScriptedUi ui;
     ui.OnWindow("Analysis", [&](QDialog& w) {
         auto& entry = static_cast<ActionDlg&>(w);
         EXPECT_EQ(entry.DE_Comment.toPlainText(), odd);
         entry.ok.click();
     });
-    ASSERT_TRUE(Menu(dlg, dlg.TC_AnalysisAction.GetText(2), "Edit"));
+    ASSERT_TRUE(Menu(dlg, dlg.Tree().GetText(2), "Edit"));
     EXPECT_EQ(Stored()[1][0], kit::Value(odd));
     EXPECT_EQ(Stored()[0][0], kit::Value(huge));
 }
@@ -560,13 +562,13 @@ TEST_F(PcbDlgTest, LongTagAndLongFaultTextComeBackWhole) {
 // The tree's own context menu, from a click on a node and a right click, as the user opens it.
 TEST_F(RepairTreeTest, TheTreesMenuRunsItsItemsFromARightClick) {
     AddEntry(pcb, 0, "2011-03-05 10:00:00", "No sound");
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     dlg.show();
-    kit::TreeCtrl& tree = dlg.TC_AnalysisAction;
-    const QList<QTreeWidgetItem*> found = tree.findItems("No sound", Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(found.size(), 1);
-    const QPoint at = tree.visualItemRect(found.front()).center();
+    QTreeView& tree = dlg.TC_AnalysisAction;
+    const int node = NodeOf(dlg, "No sound");
+    ASSERT_GT(node, 0);
+    const QPoint at = tree.visualRect(dlg.Tree().IndexOf(node)).center();
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
     ScriptedUi ui;
     ui.OnWindow("Analysis", Type("", "No sound at all"));
@@ -593,15 +595,14 @@ TEST_F(PcbDlgTest, AFaultListThatCannotBeReadLeavesTheStoredFaultsAlone) {
         DamageMiddlePage(row[0].ToText());
     ScriptedUi ui;
     ui.Answer("The list could not be read: database disk image is malformed", "OK");
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [](QDialog& w) {
         auto& dlg = static_cast<PcbDlg&>(w);
         dlg.ES_Tag.setText("changed");
         dlg.ok.click();
     });
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(id));
-    ASSERT_EQ(dlg.Run(), kit::IDOK);
-    EXPECT_TRUE(dlg.StoreExisting(id));
+    ASSERT_EQ(kit::Exec(dlg), QDialog::Accepted); // OK closes the editor only once it is stored
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(Rows("select TAG, PCB_FAULT_OPTION from PCB where ID = ?", {id}),
               (std::vector<std::vector<kit::Value>>{{"changed", stored}}));
@@ -620,9 +621,9 @@ TEST_F(RepairTreeTest, ALogThatCannotBeReadWholeIsNotChanged) {
     DamageMiddlePage("PCB_ACTION");
     ScriptedUi ui;
     ui.Answer("The board could not be read: database disk image is malformed", "OK");
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
-    EXPECT_EQ(dlg.TC_AnalysisAction.GetNodeCount(), 1); // nothing of a part of the log
+    EXPECT_EQ(dlg.Tree().GetNodeCount(), 1); // nothing of a part of the log
     ui.OnWindow("Analysis", Type("", "new"));
     ui.AnswerContaining("The repair log could not be changed.", "OK");
     ASSERT_TRUE(Menu(dlg, "", "Add analysis"));

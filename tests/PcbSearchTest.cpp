@@ -146,10 +146,10 @@ TEST_F(PcbSearchTest, EditedAndRemovedBoardsAreSearchedAsTheyAreNow) {
     Search(dlg, "bootleg");
     ASSERT_EQ(Tags(dlg), (QStringList{"Épée 50%"}));
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [&](QDialog& w) {
         EXPECT_TRUE(Exec("update PCB_ACTION set COMMENTARY = 'reseated' where PCB_ID = ?", {gradius1}));
         EXPECT_TRUE(Exec("update PCB set PCB_TYPE_ID = ? where ID = ?", {Type("Original"), strider1}));
-        w.Break(kit::IDCANCEL);
+        w.reject();
     });
     dlg.TAB_pcbs.SetCursor(0);
     ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Edit"));

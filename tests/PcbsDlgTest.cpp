@@ -120,7 +120,7 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
         EXPECT_EQ(list->DL_State.count(), 9);
         EXPECT_EQ(list->Faults().GetCount(), 6);
 
-        ui.OnWindow("New PCB", [&](kit::TopWindow& w2) {
+        ui.OnWindow("New PCB", [&](QDialog& w2) {
             auto& dlg = static_cast<PcbDlg&>(w2);
             Choose(dlg.DL_Game, "Capcom - Strider");
             Choose(dlg.DL_Type, "Original");
@@ -140,9 +140,9 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
             entry.E_Time.setText("06/03/2011 20:15");
             entry.ok.click();
         });
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& w2) {
+        ui.OnWindow("Edit PCB", [&](QDialog& w2) {
             auto& dlg = static_cast<PcbDlg&>(w2);
-            kit::TreeCtrl& tree = dlg.TC_AnalysisAction;
+            RepairLogTree& tree = dlg.Tree();
             EXPECT_FALSE(tree.IsNoRoot());
             ASSERT_EQ(tree.GetNodeCount(), 2);
             EXPECT_EQ(tree.GetText(1), "Sprites garbled, no sound");
@@ -217,11 +217,11 @@ TEST_F(PcbsDlgTest, CreateWithoutAnalysisOrCancelled) {
     AddCollection();
     PcbsDlg dlg;
     ScriptedUi ui;
-    ui.OnWindow("New PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).cancel.click(); });
+    ui.OnWindow("New PCB", [](QDialog& w) { static_cast<PcbDlg&>(w).cancel.click(); });
     ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Create"));
     EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(3));
 
-    ui.OnWindow("New PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("New PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
         Choose(pcb.DL_Game, "Konami - Gradius");
         pcb.ok.click();
@@ -362,9 +362,9 @@ TEST_F(PcbsDlgTest, EditAndRemoveBoards) {
     // Double click on Gradius, change its tag.
     dlg.show();
     dlg.TAB_pcbs.SetCursor(1);
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
-        EXPECT_EQ(pcb.TC_AnalysisAction.GetNodeCount(), 3);
+        EXPECT_EQ(pcb.Tree().GetNodeCount(), 3);
         pcb.ES_Tag.setText("G1 fixed");
         pcb.ok.click();
     });
@@ -376,7 +376,7 @@ TEST_F(PcbsDlgTest, EditAndRemoveBoards) {
 
     // Cancel leaves the board as it was.
     dlg.TAB_pcbs.SetCursor(1);
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
         pcb.ES_Tag.setText("never");
         pcb.cancel.click();
@@ -413,7 +413,7 @@ TEST_F(PcbsDlgTest, TheCurrentBoardStaysCurrentAndInViewAfterAnEditAndAFilterCha
     dlg.TAB_pcbs.SetCursor(row);
     dlg.TAB_pcbs.scrollToTop(); // the user scrolled away
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) { static_cast<PcbDlg&>(w).ok.click(); });
+    ui.OnWindow("Edit PCB", [](QDialog& w) { static_cast<PcbDlg&>(w).ok.click(); });
     QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_Return);
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(dlg.TAB_pcbs.GetKey(), edited);
@@ -539,7 +539,7 @@ TEST_F(PcbsDlgTest, TheFaultFilterAndTheEditorAgreeOnEveryStoredText) {
     for (int r = 0; r < list.TAB_pcbs.GetCount(); ++r)
         listed[list.TAB_pcbs.Get(r, 0).ToInt64()] = true;
     for (const auto& [id, ticked] : expected) {
-        PcbDlg editor;
+        PcbDlg editor(kit::Session::Current());
         ASSERT_TRUE(editor.PrepareExisting(id));
         const QString stored = Scalar("select PCB_FAULT_OPTION from PCB where ID = ?", {id}).ToText();
         EXPECT_EQ(editor.Faults().Find(sound)->isChecked(), ticked) << stored.toStdString();
@@ -563,7 +563,7 @@ TEST_F(PcbsDlgTest, ANullStateColourIsNoColourInEveryWindow) {
     EXPECT_FALSE(list.DL_State.itemData(filter, Qt::ForegroundRole).isValid());
     EXPECT_FALSE(list.DL_State.itemData(filter, Qt::BackgroundRole).isValid());
 
-    PcbDlg editor;
+    PcbDlg editor(kit::Session::Current());
     ASSERT_TRUE(editor.PrepareExisting(board));
     const int entry = editor.DL_State.FindKey(dead);
     ASSERT_GE(entry, 0);
@@ -593,7 +593,7 @@ TEST_F(PcbsDlgTest, TheGridsMenuRunsItsItemsFromARightClick) {
     const int row = dlg.TAB_pcbs.Find(kit::Value("G1"), 3);
     ASSERT_GE(row, 0);
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [](QDialog& w) {
         EXPECT_EQ(dynamic_cast<PcbDlg&>(w).ES_Tag.text(), "G1");
         dynamic_cast<PcbDlg&>(w).cancel.click();
     });
@@ -639,7 +639,7 @@ TEST_F(PcbsDlgTest, SeveralRowsAreChosenTheRowActionsTakeTheCurrentOne) {
 
     const QString current = dlg.TAB_pcbs.GetShownText(dlg.TAB_pcbs.GetCursor(), 2);
     ScriptedUi ui;
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [&](QDialog& w) {
         EXPECT_EQ(dynamic_cast<PcbDlg&>(w).ES_Tag.text(), current);
         dynamic_cast<PcbDlg&>(w).cancel.click();
     });

@@ -116,7 +116,7 @@ TEST_F(PicturesTest, AddedPicturesAreStoredByteForByteAndSavedBackTheSame) {
     const QByteArray webp = Encoded(Drawn(200, 150), "webp");
     const QStringList paths = {Write("photo.jpg", jpeg), Write("chip.png", png), Write("label.webp", webp)};
 
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(board));
     PictureStrip& strip = dlg.Pictures();
     EXPECT_TRUE(strip.isEnabled());
@@ -152,7 +152,7 @@ TEST_F(PicturesTest, AddedPicturesAreStoredByteForByteAndSavedBackTheSame) {
     // The viewer shows the second, goes on to the third, and writes the bytes as they were given.
     dlg.show();
     const QString saved = dir.filePath("saved.webp");
-    ui.OnWindow("Picture", [&](kit::TopWindow& w) {
+    ui.OnWindow("Picture", [&](QDialog& w) {
         auto& viewer = static_cast<PictureViewer&>(w);
         EXPECT_EQ(viewer.Index(), 1);
         EXPECT_EQ(viewer.Canvas().Image().size(), QSize(300, 100));
@@ -186,7 +186,7 @@ TEST_F(PicturesTest, AddedPicturesAreStoredByteForByteAndSavedBackTheSame) {
     EXPECT_TRUE(ReadAll(saved) == webp);
 
     // Opened again, the editor shows them from the file.
-    PcbDlg again;
+    PcbDlg again(kit::Session::Current());
     ASSERT_TRUE(again.PrepareExisting(board));
     EXPECT_EQ(again.Pictures().Model().Count(), 3);
     EXPECT_EQ(again.Pictures().Model().At(0).width, 480);
@@ -237,7 +237,7 @@ TEST_F(PicturesTest, BadInputIsToldAndNothingIsStoredForItTheOthersAre) {
     }
     chosen << Write("good.png", png) << Write("largest.png", largestPng);
 
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(board));
     ScriptedUi ui;
     // One file was there when it was chosen and is gone when it is read.
@@ -286,7 +286,7 @@ TEST_F(PicturesTest, JpegCompletenessComesFromItsMarkers) {
 
 TEST_F(PicturesTest, PastedAndDroppedPicturesAreStored) {
     ScriptedUi ui;
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(board));
     PictureStrip& strip = dlg.Pictures();
 
@@ -331,7 +331,7 @@ TEST_F(PicturesTest, PastedAndDroppedPicturesAreStored) {
 
 TEST_F(PicturesTest, CaptionIsEditedInPlaceAndAFailedWriteKeepsTheOld) {
     const int64_t id = AddPicture(board, 0, "before");
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(board));
     QListView& view = dlg.Pictures().View();
     const auto typeCaption = [&](const QString& text) {
@@ -359,7 +359,7 @@ TEST_F(PicturesTest, CaptionIsEditedInPlaceAndAFailedWriteKeepsTheOld) {
 TEST_F(PicturesTest, RemovePictureAsksWithNoAsTheDefault) {
     AddPicture(board, 0, "first");
     const int64_t second = AddPicture(board, 0, "second");
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(board));
     PictureStrip& strip = dlg.Pictures();
     EXPECT_FALSE(strip.RemoveButton().isEnabled()); // nothing chosen yet
@@ -384,9 +384,9 @@ TEST_F(PicturesTest, EntriesHaveTheirOwnPicturesAndTheTreeMarksThem) {
     AddPicture(board, 0, "the board");
     const QString photo = Write("amp.jpg", Encoded(Drawn(120, 90), "JPEG"));
 
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(board));
-    kit::TreeCtrl& tree = dlg.TC_AnalysisAction;
+    RepairLogTree& tree = dlg.Tree();
     EXPECT_EQ(tree.GetImage(1).cacheKey(), MyImages::analysis().cacheKey());
 
     // A picture added in the entry editor stays even when the editor is cancelled, and the tree
@@ -409,7 +409,7 @@ TEST_F(PicturesTest, EntriesHaveTheirOwnPicturesAndTheTreeMarksThem) {
     // A new entry is not stored yet: its strip takes nothing, like a new board's.
     ActionDlg fresh(board, ActionDlg::Analysis, 0);
     EXPECT_FALSE(fresh.Pictures().isEnabled());
-    PcbDlg newBoard;
+    PcbDlg newBoard(kit::Session::Current());
     newBoard.PrepareNew();
     EXPECT_FALSE(newBoard.Pictures().isEnabled());
     newBoard.Pictures().Add({{"x.png", photo, {}, {}}});
@@ -424,12 +424,12 @@ TEST_F(PicturesTest, RemovingABoardOrAnEntryTakesTheirPicturesOnly) {
     AddPicture(board, doomed, "doomed entry");
     AddPicture(other, 0, "other board");
     {
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         ASSERT_TRUE(dlg.PrepareExisting(board));
         ScriptedUi ui;
         ui.Answer("Delete entry ?", "Yes");
-        dlg.TC_AnalysisAction.SetCursor(2);
-        ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Remove"));
+        dlg.Tree().SetCursor(2);
+        ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Remove"));
     }
     EXPECT_EQ(Rows("select CAPTION from PCB_PICTURE order by ID"),
               (Table{{"board"}, {"kept entry"}, {"other board"}}));
@@ -463,12 +463,12 @@ TEST_F(PicturesTest, RemovalThatFailsAfterThePicturesKeepsThem) {
          }},
         {"entry", "before delete on PCB_ACTION",
          [&](ScriptedUi& ui) {
-             PcbDlg dlg;
+             PcbDlg dlg(kit::Session::Current());
              ASSERT_TRUE(dlg.PrepareExisting(board));
              ui.Answer("Delete entry ?", "Yes");
              ui.AnswerContaining("refused", "OK");
-             dlg.TC_AnalysisAction.SetCursor(1);
-             ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Remove"));
+             dlg.Tree().SetCursor(1);
+             ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Remove"));
          }},
     };
     for (const Case& c : cases) {
@@ -490,10 +490,10 @@ TEST_F(PicturesTest, ReadOnlyFileWithoutPicturesOpensQuietly) {
     ASSERT_TRUE(Exec("drop table PCB_PICTURE"));
     ReopenReadOnly();
     ScriptedUi ui;
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(board));
     EXPECT_EQ(dlg.Pictures().Model().Count(), 0);
-    EXPECT_EQ(dlg.TC_AnalysisAction.GetNodeCount(), 2);
+    EXPECT_EQ(dlg.Tree().GetNodeCount(), 2);
     ActionDlg entryDlg(entry);
     EXPECT_FALSE(entryDlg.PicturesReadError());
     EXPECT_FALSE(session.WasError());
@@ -529,7 +529,7 @@ TEST_F(PicturesTest, EditorsReadThePictureTableThroughItsIndexAlone) {
     QStringList statements;
     sqlite3_trace_v2(session.Handle(), SQLITE_TRACE_STMT, Traced, &statements);
     {
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         ASSERT_TRUE(dlg.PrepareExisting(board));
         ActionDlg entryDlg(entry);
         EXPECT_EQ(dlg.Pictures().Model().Count(), 1);
@@ -560,7 +560,7 @@ TEST_F(PicturesTest, ViewerKeepsTheArrowKeysAfterSaveAs) {
     std::vector<PictureViewer::Item> items;
     for (const auto& row : rows)
         items.push_back({row[0].ToInt64(), QString("Photo %1").arg(items.size() + 1), 40, 30});
-    PictureViewer viewer(items, 0);
+    PictureViewer viewer(kit::Session::Current(), items, 0);
     const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
     EXPECT_GE(viewer.width(), std::min(screen.width() * 3 / 4, 640));
     EXPECT_GE(viewer.height(), std::min(screen.height() * 3 / 4, 480));

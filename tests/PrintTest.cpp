@@ -221,11 +221,11 @@ TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
     DUVO main; // connects the reports
     const int64_t id = Board();
     {
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         dlg.PrepareNew();
         EXPECT_FALSE(dlg.BTN_Sheet.isEnabled()); // nothing stored yet
     }
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ASSERT_TRUE(dlg.BTN_Sheet.isEnabled());
     ScriptedUi ui;

@@ -10,7 +10,7 @@
 #include "kit/ui/DropList.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/TopWindow.h"
-#include "kit/ui/TreeCtrl.h"
+#include "boards/RepairLogTree.h"
 #include "sample/SampleCollection.h"
 #include "tests/support/TestDb.h"
 
@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTreeView>
 #include <QTextEdit>
 #include <cstdint>
 #include <functional>
@@ -260,6 +261,15 @@ private:
         return out;
     }
 
+    // The repair-log trees among them.
+    static std::vector<RepairLogTree*> Trees(QWidget& window) {
+        std::vector<RepairLogTree*> out;
+        for (QTreeView* view : Own<QTreeView>(window))
+            if (auto* tree = view->findChild<RepairLogTree*>(QString(), Qt::FindDirectChildrenOnly))
+                out.push_back(tree);
+        return out;
+    }
+
     QWidget& Focused(QWidget& window) {
         QWidget* focus = QApplication::focusWidget();
         if (focus && focus->window() == &window)
@@ -301,12 +311,12 @@ private:
                                            if (g)
                                                g->ChooseMenuItem(item);
                                        });
-        for (kit::TreeCtrl* tree : Own<kit::TreeCtrl>(window))
+        for (RepairLogTree* tree : Trees(window))
             for (const QString& item : tree->MenuItems())
                 if (item != QStringLiteral("-") && !item.startsWith(QStringLiteral("[x] ")) &&
                     !item.endsWith(QStringLiteral(" >")))
-                    items.emplace_back(tree->objectName() + QStringLiteral(": ") + item,
-                                       [t = QPointer<kit::TreeCtrl>(tree), item] {
+                    items.emplace_back(tree->View().objectName() + QStringLiteral(": ") + item,
+                                       [t = QPointer<RepairLogTree>(tree), item] {
                                            if (t)
                                                t->ChooseMenuItem(item);
                                        });
@@ -385,7 +395,7 @@ private:
         const int what = dice_.Below(3);
         if (what == 0) {
             const std::vector<kit::ArrayCtrl*> grids = Own<kit::ArrayCtrl>(window);
-            const std::vector<kit::TreeCtrl*> trees = Own<kit::TreeCtrl>(window);
+            const std::vector<RepairLogTree*> trees = Trees(window);
             const int n = static_cast<int>(grids.size() + trees.size());
             if (n == 0)
                 return PressKey(window);
@@ -398,10 +408,10 @@ private:
                 if (grid.GetCount() > 0)
                     grid.SetCursor(row);
             } else {
-                kit::TreeCtrl& tree = *trees[static_cast<size_t>(i) - grids.size()];
+                RepairLogTree& tree = *trees[static_cast<size_t>(i) - grids.size()];
                 const int node = dice_.Below(tree.GetNodeCount());
-                Note(QStringLiteral("node %1 of %2").arg(node).arg(tree.objectName()));
-                tree.setFocus();
+                Note(QStringLiteral("node %1 of %2").arg(node).arg(tree.View().objectName()));
+                tree.View().setFocus();
                 if (tree.GetNodeCount() > 0)
                     tree.SetCursor(node);
             }

@@ -41,22 +41,22 @@ TEST_F(ReadOnlyLockedTest, ReadOnlyFileEveryWindowShowsItsDataAndEveryWriteRepor
     // The board editor, with its repair log and an entry of it.
     ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
         auto& list = dynamic_cast<PcbsDlg&>(w);
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& e) {
+        ui.OnWindow("Edit PCB", [&](QDialog& e) {
             auto& pcb = dynamic_cast<PcbDlg&>(e);
             EXPECT_EQ(
                 (QStringList{pcb.DL_Game.currentText(), pcb.DL_Type.currentText(), pcb.DL_State.currentText(),
                              pcb.DL_Location.currentText(), pcb.ES_Tag.text()}),
                 (QStringList{"Capcom - Strider", "Original", "Fully working", "Shelf 2", "Keep"}));
             QStringList log;
-            for (int n = 0; n < pcb.TC_AnalysisAction.GetNodeCount(); ++n)
-                log << pcb.TC_AnalysisAction.GetText(n);
+            for (int n = 0; n < pcb.Tree().GetNodeCount(); ++n)
+                log << pcb.Tree().GetText(n);
             EXPECT_EQ(log, (QStringList{"Analysis & Actions", "First look", "Reflow", "Leaf note"}));
             ui.OnWindow("Action", [](QDialog& a) {
                 EXPECT_EQ(dynamic_cast<ActionDlg&>(a).DE_Comment.toPlainText(), "Reflow");
                 dynamic_cast<ActionDlg&>(a).cancel.click();
             });
-            pcb.TC_AnalysisAction.SetCursor(2);
-            EXPECT_TRUE(pcb.TC_AnalysisAction.ChooseMenuItem("Edit"));
+            pcb.Tree().SetCursor(2);
+            EXPECT_TRUE(pcb.Tree().ChooseMenuItem("Edit"));
             pcb.cancel.click();
         });
         ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value("Keep"), 3));

@@ -151,16 +151,16 @@ TEST_F(RemovedItemsTest, ARestoreWhoseIdsWereTakenMeanwhileGivesNewIdsAndKeepsTh
 TEST_F(RemovedItemsTest, ARemovedEntryComesBackInItsPlaceInTheLog) {
     const QStringList before = Dump();
     {
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         ASSERT_TRUE(dlg.PrepareExisting(board));
         int node = -1;
-        for (int n = 1; n < dlg.TC_AnalysisAction.GetNodeCount(); ++n)
-            if (dlg.TC_AnalysisAction.GetText(n) == "Recap")
+        for (int n = 1; n < dlg.Tree().GetNodeCount(); ++n)
+            if (dlg.Tree().GetText(n) == "Recap")
                 node = n;
         ASSERT_GT(node, 0);
-        dlg.TC_AnalysisAction.SetCursor(node);
+        dlg.Tree().SetCursor(node);
         ui.Answer("Delete entry ?", "Yes");
-        ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Remove"));
+        ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Remove"));
     }
     ASSERT_NE(Dump(), before);
     const RemovedItems::Item item = Only();
@@ -176,11 +176,11 @@ TEST_F(RemovedItemsTest, ARemovedEntryComesBackInItsPlaceInTheLog) {
 // An entry whose board is gone meanwhile does not come back as a row no window reaches.
 TEST_F(RemovedItemsTest, AnEntryOfABoardRemovedSinceStaysRemoved) {
     {
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         ASSERT_TRUE(dlg.PrepareExisting(board));
-        dlg.TC_AnalysisAction.SetCursor(dlg.TC_AnalysisAction.GetNodeCount() - 1);
+        dlg.Tree().SetCursor(dlg.Tree().GetNodeCount() - 1);
         ui.Answer("Delete entry ?", "Yes");
-        ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Remove"));
+        ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Remove"));
     }
     const RemovedItems::Item entry = Only();
     ASSERT_TRUE(Exec("delete from PCB where ID = ?", {board}));

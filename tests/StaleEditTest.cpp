@@ -61,7 +61,7 @@ protected:
             {"board editor", "PCB", "TAG", "LOCATION_ID", QString::number(attic),
              [=](const QString& text, const Inside& inside) {
                  PcbsDlg list;
-                 ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+                 ui.OnWindow("Edit PCB", [&](QDialog& w) {
                      auto& dlg = dynamic_cast<PcbDlg&>(w);
                      dlg.ES_Tag.setText(text);
                      Open o{[&] {
@@ -77,7 +77,7 @@ protected:
              board},
             {"entry editor", "PCB_ACTION", "COMMENTARY", "FINISHED", "'1'",
              [=](const QString& text, const Inside& inside) {
-                 PcbDlg dlg;
+                 PcbDlg dlg(kit::Session::Current());
                  ASSERT_TRUE(dlg.PrepareExisting(board));
                  ui.OnWindow("Analysis", [&](QDialog& w) {
                      auto& e = dynamic_cast<ActionDlg&>(w);
@@ -89,8 +89,8 @@ protected:
                             [&] { e.cancel.click(); }, [&] { return e.DE_Comment.toPlainText(); }};
                      inside(o);
                  });
-                 dlg.TC_AnalysisAction.SetCursor(1);
-                 ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Edit"));
+                 dlg.Tree().SetCursor(1);
+                 ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Edit"));
              },
              entry},
             {"grid row", "PCB_TYPE", "LABEL", "", "",
@@ -247,11 +247,11 @@ TEST_F(StaleEditTest, AWriteATriggerIgnoresIsReported) {
     ASSERT_TRUE(Exec(other, "create trigger mute before insert on LOCATION begin select raise(ignore); end"));
     {
         PcbsDlg list;
-        ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+        ui.OnWindow("Edit PCB", [&](QDialog& w) {
             auto& dlg = dynamic_cast<PcbDlg&>(w);
             dlg.ES_Tag.setText("mine");
             dlg.ok.click();
-            EXPECT_FALSE(dlg.IsBroken());
+            EXPECT_FALSE(Ended(dlg));
             dlg.cancel.click();
         });
         ui.AnswerContaining("The board could not be changed.", "OK");
@@ -284,14 +284,14 @@ TEST_F(StaleEditTest, AFullDiskKeepsTheEditorsOpenAsTypedUntilSpaceIsFreed) {
     };
     const auto free = [&] { ASSERT_TRUE(Exec("pragma max_page_count = 1000000")); };
     PcbsDlg list;
-    ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [&](QDialog& w) {
         auto& dlg = dynamic_cast<PcbDlg&>(w);
         dlg.ES_Tag.setText(big);
         Choose(dlg.DL_Location, "Attic");
         dlg.D_LastTestDate.setText("05/03/2011");
         fill();
         dlg.ok.click();
-        EXPECT_FALSE(dlg.IsBroken());
+        EXPECT_FALSE(Ended(dlg));
         EXPECT_EQ(dlg.ES_Tag.text(), big);
         EXPECT_EQ(dlg.DL_Location.currentText(), "Attic");
         EXPECT_EQ(dlg.D_LastTestDate.text(), "05/03/2011");
@@ -311,12 +311,12 @@ TEST_F(StaleEditTest, AFullDiskKeepsTheEditorsOpenAsTypedUntilSpaceIsFreed) {
             fill();
         });
         ui.AnswerContaining("The repair log could not be changed.", "OK");
-        dlg.TC_AnalysisAction.SetCursor(1);
-        ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Edit"));
+        dlg.Tree().SetCursor(1);
+        ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Edit"));
 
         free();
         dlg.ok.click();
-        EXPECT_TRUE(dlg.IsBroken());
+        EXPECT_TRUE(Ended(dlg));
     });
     ui.AnswerContaining("The board could not be changed.", "OK");
     ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value(board)));
@@ -335,7 +335,7 @@ TEST_F(StaleEditTest, AnEntryWhoseLogCouldNotBeRenumberedIsWrittenAgainOnTheNext
     AddEntry(board, 1, "2011-03-06 10:00:00", "action");
     ASSERT_TRUE(Exec(other, "create trigger stuck before update of PARENT_ID on PCB_ACTION "
                             "begin select raise(abort, 'stuck'); end"));
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(board));
     ui.OnWindow("Analysis", [&](QDialog& w) {
         auto& e = dynamic_cast<ActionDlg&>(w);
@@ -347,8 +347,8 @@ TEST_F(StaleEditTest, AnEntryWhoseLogCouldNotBeRenumberedIsWrittenAgainOnTheNext
         EXPECT_TRUE(Ended(e));
     });
     ui.AnswerContaining("stuck", "OK");
-    dlg.TC_AnalysisAction.SetCursor(1);
-    ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Edit"));
+    dlg.Tree().SetCursor(1);
+    ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Edit"));
     EXPECT_EQ(Rows("select COMMENTARY, PARENT_ID from PCB_ACTION order by ACTION_DATE"),
               (std::vector<std::vector<kit::Value>>{{"action", 2}, {"note", 0}}));
 }
@@ -388,19 +388,19 @@ TEST_F(StaleEditTest, AWriteUnderABoardRemovedMeanwhileIsRefusedAndStoresNothing
         {"entry", "delete from PCB where ID = %1",
          [&](PcbDlg& dlg) {
              typeAndOk("Analysis", boardGone);
-             ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Add analysis"));
+             ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Add analysis"));
          }},
         {"link", "delete from PCB where ID = %1",
          [&](PcbDlg& dlg) {
              typeAndOk("Action", boardGone);
-             dlg.TC_AnalysisAction.SetCursor(1);
-             ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Link an action"));
+             dlg.Tree().SetCursor(1);
+             ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Link an action"));
          }},
         {"link to a removed entry", "delete from PCB_ACTION where ID = %2",
          [&](PcbDlg& dlg) {
              typeAndOk("Action", entryGone);
-             dlg.TC_AnalysisAction.SetCursor(1);
-             ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Link an action"));
+             dlg.Tree().SetCursor(1);
+             ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Link an action"));
          }},
         {"picture", "delete from PCB where ID = %1",
          [&](PcbDlg& dlg) {
@@ -425,7 +425,7 @@ TEST_F(StaleEditTest, AWriteUnderABoardRemovedMeanwhileIsRefusedAndStoresNothing
         ASSERT_TRUE(Exec("insert into PCB_PICTURE(PCB_ID, ADDED, CAPTION, IMAGE, THUMB, WIDTH, HEIGHT) "
                          "values(?, '2024-01-02 03:04:05', 'old caption', ?, ?, 24, 16)",
                          {b, kit::Value(png), kit::Value(png)}));
-        PcbDlg dlg;
+        PcbDlg dlg(kit::Session::Current());
         ASSERT_TRUE(dlg.PrepareExisting(b));
         ASSERT_TRUE(Exec(other, c.removal.arg(b).arg(e))) << c.name;
         const auto before = Rows(everything);

@@ -64,7 +64,7 @@ protected:
 TEST_F(StoredDatesTest, EveryStoredFormShowsAsTheSameDateEverywhere) {
     DUVO main;
     for (size_t i = 0; i < boards.size(); ++i) {
-        PcbDlg editor;
+        PcbDlg editor(kit::Session::Current());
         ASSERT_TRUE(editor.PrepareExisting(boards[i]));
         EXPECT_EQ(editor.D_LastTestDate.text(), Shown) << Forms[i].what;
 
@@ -146,12 +146,11 @@ TEST_F(StoredDatesTest, LogEntryDatesInOtherFormsShowInTheTreeAndCountInTheirMon
         const int64_t id = AddEntry(pcb, 0, "2000-01-01", "entry");
         ASSERT_TRUE(Exec("update PCB_ACTION set ACTION_DATE = ? where ID = ?", {e.stored, id}));
     }
-    PcbDlg editor;
+    PcbDlg editor(kit::Session::Current());
     ASSERT_TRUE(editor.PrepareExisting(pcb));
     QStringList shown;
-    for (QTreeWidgetItemIterator it(&editor.TC_AnalysisAction); *it; ++it)
-        if ((*it)->parent())
-            shown << (*it)->text(1);
+    for (int n = 1; n < editor.Tree().GetNodeCount(); ++n)
+        shown << editor.Tree().GetText(n, 1);
     QStringList expected;
     for (const auto& e : entries)
         expected << e.shown;

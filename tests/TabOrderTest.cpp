@@ -1,6 +1,7 @@
 // Tab through every window made from a Designer form visits its controls in reading order: left
 // to right, top to bottom, OK and Cancel (or Close) where the eye finds them, and round again.
 #include "boards/ActionDlg.h"
+#include "boards/PcbDlg.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
@@ -28,6 +29,9 @@ struct Window {
     const char* name;
     std::function<std::unique_ptr<QDialog>()> make;
     std::vector<const char*> last; // the buttons that end the walk, in order
+    // Where a frame stands beside several rows (the board's faults), reading order is not the
+    // places' alone: the controls in that order, by name.
+    std::vector<const char*> order = {};
 };
 
 // The control of the form that a focused widget belongs to (a grid's cell control is its grid's).
@@ -124,6 +128,16 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
         {"Analysis", [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); }, okCancel},
         // A stored entry: its picture strip takes pictures, and Tab passes through it.
         {"Action", [entry] { return std::make_unique<ActionDlg>(entry); }, okCancel},
+        // The fields, then the faults framed beside them, the log and its pictures, OK and Cancel.
+        {"Edit PCB",
+         [this, board] {
+             auto pcb = std::make_unique<PcbDlg>(session);
+             EXPECT_TRUE(pcb->PrepareExisting(board));
+             return pcb;
+         },
+         okCancel,
+         {"DL_Game", "DL_Type", "DL_State", "DL_Location", "DL_Origin", "ES_Tag", "D_LastTestDate", "L_Faults",
+          "TC_AnalysisAction", "W_Pictures", "ok", "cancel"}},
         {"Import boards",
          [this] {
              return std::make_unique<ImportDlg>(session, "boards.csv", ReadCsv("Game;Tag\nCapcom - Strider;S1\n"));
@@ -144,7 +158,15 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
         std::unique_ptr<QDialog> w = c.make();
         w->show();
         QApplication::processEvents();
-        const std::vector<QWidget*> expected = ReadingOrder(*w);
+        std::vector<QWidget*> expected = ReadingOrder(*w);
+        if (!c.order.empty()) {
+            expected.clear();
+            for (const char* name : c.order) {
+                QWidget* control = w->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+                ASSERT_NE(control, nullptr) << name;
+                expected.push_back(control);
+            }
+        }
         ASSERT_GE(expected.size(), c.last.size());
         const std::vector<QWidget*> walked = TabWalk(*w, expected.front());
         EXPECT_EQ(Names(walked), Names(expected));

@@ -1,6 +1,10 @@
 // Every text a window made from a form shows is in the translation file, in that window's context:
 // a text added without running lupdate (the update_translations target) would stay untranslatable.
 #include "boards/ActionDlg.h"
+#include "boards/FaultBoxes.h"
+#include "boards/PcbDlg.h"
+#include "boards/RepairLogTree.h"
+#include "pictures/PictureStrip.h"
 #include "kit/ui/ArrayCtrl.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
@@ -21,6 +25,7 @@
 #include <QAbstractScrollArea>
 #include <QFile>
 #include <QGroupBox>
+#include <QListView>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
@@ -84,6 +89,10 @@ QSet<QString> SourceTexts(const QString& path) {
 // Whether `w` is one of the form's own controls: on the window, in a group or in a place of the
 // form (a plain widget holding controls), but not a cell of a grid or a part of another control.
 bool InForm(const QWidget& w, const QDialog& window) {
+    // A fault's box is captioned with the fault's label: the file's data, not the window's text.
+    for (const QWidget* p = &w; p && p != &window; p = p->parentWidget())
+        if (qobject_cast<const FaultBoxes*>(p))
+            return false;
     const QWidget* parent = w.parentWidget();
     if (parent == &window || qobject_cast<const QGroupBox*>(parent))
         return true;
@@ -112,6 +121,15 @@ QStringList ShownTexts(QDialog& w) {
         for (const QAction* a : grid->ContextMenu().actions())
             if (!a->isSeparator())
                 out << a->text();
+    for (RepairLogTree* tree : w.findChildren<RepairLogTree*>())
+        for (QString item : tree->MenuItems())
+            out << item.remove(QStringLiteral("[x] "));
+    for (const PictureStrip* strip : w.findChildren<PictureStrip*>()) {
+        for (const QAbstractButton* b : strip->findChildren<QAbstractButton*>())
+            out << b->text();
+        for (const QAction* a : strip->View().actions())
+            out << a->text();
+    }
     for (const QMenu* menu : w.findChildren<QMenu*>())
         for (const QAction* a : menu->actions())
             if (!a->isSeparator())
@@ -125,6 +143,8 @@ class TranslationsTest : public BoardsFixture {};
 TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
     const QSet<QString> sources = SourceTexts(QStringLiteral(DUVO_TS_FILE));
     ASSERT_FALSE(sources.isEmpty());
+    const int64_t logged = AddBoard(ghosts, 0, 0, shelf, "texts");
+    AddEntry(logged, 0, "2011-03-05 10:00:00", "looked", "0", 1);
     const std::vector<std::function<std::unique_ptr<QDialog>()>> windows{
         [] { return std::make_unique<MakerDlg>(); },     [] { return std::make_unique<GameDlg>(); },
         [] { return std::make_unique<LocationsDlg>(); }, [] { return std::make_unique<LocationDlg>(); },
@@ -133,6 +153,16 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
         [] { return std::make_unique<PcbStateDlg>(); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); },
         [] { return std::make_unique<ActionDlg>(1, ActionDlg::Action, 1); },
+        [this] {
+            auto pcb = std::make_unique<PcbDlg>(session);
+            pcb->PrepareNew();
+            return pcb;
+        },
+        [this, logged] {
+            auto pcb = std::make_unique<PcbDlg>(session);
+            EXPECT_TRUE(pcb->PrepareExisting(logged));
+            return pcb;
+        },
         // Rows kept, a row refused and a cell left empty: every part of the summary shows.
         [this] {
             return std::make_unique<ImportDlg>(

@@ -105,7 +105,7 @@ protected:
         switch (e) {
         case Editor::Board: {
             PcbsDlg list;
-            ui.OnWindow("Edit PCB", [&](kit::TopWindow& w) {
+            ui.OnWindow("Edit PCB", [&](QDialog& w) {
                 auto& dlg = dynamic_cast<PcbDlg&>(w);
                 shown = dlg.D_LastTestDate.text();
                 marked = dlg.D_LastTestDate.ShowsUnreadable();
@@ -116,7 +116,7 @@ protected:
             break;
         }
         case Editor::Entry: {
-            PcbDlg dlg;
+            PcbDlg dlg(kit::Session::Current());
             ASSERT_TRUE(dlg.PrepareExisting(board));
             ui.OnWindow("Analysis", [&](QDialog& w) {
                 auto& entryDlg = dynamic_cast<ActionDlg&>(w);
@@ -124,8 +124,8 @@ protected:
                 marked = entryDlg.E_Time.ShowsUnreadable();
                 entryDlg.ok.click();
             });
-            dlg.TC_AnalysisAction.SetCursor(1);
-            ASSERT_TRUE(dlg.TC_AnalysisAction.ChooseMenuItem("Edit"));
+            dlg.Tree().SetCursor(1);
+            ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Edit"));
             break;
         }
         case Editor::Location: {
@@ -241,7 +241,7 @@ TEST_F(UntouchedRecordsTest, AChangedFieldIsWrittenAloneInTheStandardForm) {
         "update PCB set LAST_TEST_DATE = 2455626.5, TAG = 'a' || char(13, 10) || 'b' where ID = ?", {board}));
     ScriptedUi ui;
     PcbsDlg list;
-    ui.OnWindow("Edit PCB", [](kit::TopWindow& w) {
+    ui.OnWindow("Edit PCB", [](QDialog& w) {
         auto& dlg = dynamic_cast<PcbDlg&>(w);
         dlg.D_LastTestDate.setText("07/03/2011");
         dlg.ok.click();

@@ -3,6 +3,7 @@
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "forms/MyImages.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/WindowPlace.h"
@@ -20,7 +21,7 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QTreeWidgetItem>
+#include <QTreeView>
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QFile>
@@ -65,7 +66,7 @@ TEST_F(WindowsTest, TheMainWindowIsAFrameAndOwnsTheDialogsItOpens) {
         ASSERT_TRUE(w.windowHandle());
         EXPECT_EQ(w.windowHandle()->transientParent(), main.windowHandle());
         // A dialog opened from a dialog belongs to that dialog.
-        ui.OnWindow("New PCB", [&](kit::TopWindow& editor) {
+        ui.OnWindow("New PCB", [&](QDialog& editor) {
             editor.show();
             EXPECT_EQ(editor.parentWidget(), &w);
             EXPECT_EQ(editor.windowHandle()->transientParent(), w.windowHandle());
@@ -124,13 +125,13 @@ TEST_F(WindowsTest, ReadersHearWhatTheEyeSees) {
     const int64_t board = AddBoard(gradius, 0, 0, 0, "b2");
     AddEntry(board, 0, "2011-03-05 10:00:00", "No sound");
     AddEntry(board, 1, "2011-03-05 12:30:00", "Replaced the amplifier", "1");
-    PcbDlg editor;
+    PcbDlg editor(kit::Session::Current());
     ASSERT_TRUE(editor.PrepareExisting(board));
     editor.show();
-    kit::TreeCtrl& tree = editor.TC_AnalysisAction;
+    QTreeView& tree = editor.TC_AnalysisAction;
     EXPECT_EQ(Cell(tree, 1, 0), "Analysis, 05/03/2011: No sound");
     EXPECT_EQ(Cell(tree, 2, 0), "Action, finished, 05/03/2011: Replaced the amplifier");
-    EXPECT_EQ(tree.topLevelItem(0)->child(0)->text(1), "05/03/2011 10:00:00"); // the date column
+    EXPECT_EQ(editor.Tree().GetText(1, 1), "05/03/2011 10:00:00"); // the date column
     QAccessibleTableInterface* table = Reader(tree).tableInterface();
     ASSERT_TRUE(table);
     EXPECT_NE(table->columnDescription(0), "1");
@@ -197,7 +198,7 @@ TEST_F(WindowsTest, WindowsGrowTheirContentAndKeepTheirButtonsWhole) {
 TEST_F(WindowsTest, TheBoardEditorOpensTallEnoughForEveryFaultAndItsFrameGrows) {
     for (const char* label : {"Colours", "Scrolling", "Sprites", "Music", "Coin-up", "Resets", "Watchdog"})
         ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values(?)", {label}));
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     dlg.PrepareNew();
     dlg.show();
     ASSERT_EQ(dlg.Faults().GetCount(), 13);
@@ -210,6 +211,14 @@ TEST_F(WindowsTest, TheBoardEditorOpensTallEnoughForEveryFaultAndItsFrameGrows) 
 
 // A long log shows fifteen entries at the editor's opening size, or as many as a window as tall as
 // the screen holds; each entry with pictures carries a camera large enough to read.
+namespace {
+bool Near(const QColor& a, const QColor& b) {
+    return std::abs(a.alpha() - b.alpha()) + std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           60;
+}
+} // namespace
+
 TEST_F(WindowsTest, TheBoardEditorOpensShowingFifteenEntriesOfALongLog) {
     const int64_t board = AddBoard(strider, Type("Original"), State("Dead"), shelf, "A-113");
     for (int i = 0; i < 30; ++i)
@@ -218,11 +227,11 @@ TEST_F(WindowsTest, TheBoardEditorOpensShowingFifteenEntriesOfALongLog) {
     ASSERT_TRUE(Exec("insert into PCB_PICTURE(PCB_ID, PCB_ACTION_ID, CAPTION, IMAGE) values(?, "
                      "(select min(ID) from PCB_ACTION), 'x', x'00')",
                      {board}));
-    PcbDlg dlg;
+    PcbDlg dlg(kit::Session::Current());
     ASSERT_TRUE(dlg.PrepareExisting(board));
     dlg.show();
     QApplication::processEvents();
-    const kit::TreeCtrl& tree = dlg.TC_AnalysisAction;
+    const QTreeView& tree = dlg.TC_AnalysisAction;
     const int row = tree.sizeHintForRow(0);
     ASSERT_GT(row, 0);
     const int rows = tree.viewport()->height() / row;
@@ -233,11 +242,19 @@ TEST_F(WindowsTest, TheBoardEditorOpensShowingFifteenEntriesOfALongLog) {
     EXPECT_TRUE(screen.contains(dlg.frameGeometry()));
 
     EXPECT_GE(tree.iconSize().height(), tree.fontMetrics().height());
-    const QImage mark = tree.topLevelItem(0)->icon(0).pixmap(tree.iconSize()).toImage();
+    // The first entry, an analysis, has the picture: the camera is what its image has beyond the
+    // analysis' own.
+    const QImage mark = dlg.Tree().GetImage(1).pixmap(tree.iconSize()).toImage();
+    ASSERT_FALSE(mark.isNull());
+    const QImage plain = MyImages::analysis()
+                             .pixmap(tree.iconSize())
+                             .toImage()
+                             .convertToFormat(mark.format())
+                             .scaled(mark.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     int camera = 0;
     for (int y = 0; y < mark.height(); ++y)
         for (int x = 0; x < mark.width(); ++x)
-            camera += mark.pixelColor(x, y) == QColor(30, 50, 100);
+            camera += !Near(mark.pixelColor(x, y), plain.pixelColor(x, y));
     EXPECT_GE(camera * 5, mark.width() * mark.height()) << "the camera covers " << camera << " pixels";
 }
 

@@ -355,6 +355,26 @@ void Lists() {
     }
 }
 
+// "Edit PCB" with its log and pictures (then the picture viewer and the entry editors it opens),
+// and "New PCB".
+void BoardEditors(kit::Session& db) {
+    {
+        PcbDlg d(db);
+        d.PrepareExisting(4);
+        Snap(d, "pcb-editor");
+        d.Pictures().OpenViewer(1);
+        d.Tree().SetCursor(6);
+        d.EditEntry();
+        d.Tree().SetCursor(1);
+        d.EditEntry();
+    }
+    {
+        PcbDlg d(db);
+        d.PrepareNew();
+        Snap(d, "pcb-new");
+    }
+}
+
 void Boards(kit::Session& db) {
     {
         PcbsDlg d;
@@ -378,30 +398,14 @@ void Boards(kit::Session& db) {
         d.ShowColumn(PcbColumns::TestedLast, false);
         d.ShowColumn(PcbColumns::LogEntries, false);
     }
-    {
-        PcbDlg d;
-        d.Title(QStringLiteral("Edit PCB"));
-        d.PrepareExisting(4);
-        Snap(d, "pcb-editor");
-        d.Pictures().OpenViewer(1);
-        d.TC_AnalysisAction.SetCursor(6);
-        d.EditEntry();
-        d.TC_AnalysisAction.SetCursor(1);
-        d.EditEntry();
-    }
-    {
-        PcbDlg d;
-        d.PrepareNew();
-        Snap(d, "pcb-new");
-    }
+    BoardEditors(db);
     // A collector's longer fault list: the editor opens tall enough to show all thirteen.
     Exec(db, "insert into PCB_FAULT(ID, LABEL) values (7,'Colours'),(8,'Scrolling'),(9,'Sprites'),(10,'Music'),"
          "(11,'Coin-up'),(12,'Resets'),(13,'Watchdog')");
     Exec(db, "update PCB set PCB_FAULT_OPTION = PCB_FAULT_OPTION || '7:0;8:1;9:1;10:0;11:0;12:1;13:0;' where ID "
          "= 4");
     {
-        PcbDlg d;
-        d.Title(QStringLiteral("Edit PCB"));
+        PcbDlg d(db);
         d.PrepareExisting(4);
         Snap(d, "pcb-editor-13-faults");
     }
@@ -521,16 +525,6 @@ void ListPage(const QString& folder) {
 
 } // namespace
 
-// The entry editors of the board with pictures, an action and an analysis, opened from its log.
-void EntryEditors() {
-    PcbDlg d;
-    d.PrepareExisting(4);
-    d.TC_AnalysisAction.SetCursor(6);
-    d.EditEntry();
-    d.TC_AnalysisAction.SetCursor(1);
-    d.EditEntry();
-}
-
 int main(int argc, char** argv) {
     // A desktop screen large enough for every window at its own size; for the small run a
     // laptop's 1024 x 768 at 150 %.
@@ -593,7 +587,7 @@ int main(int argc, char** argv) {
             // The lists and their editors too, as a high-density screen shows them.
             suffix = QStringLiteral("-2x");
             Lists();
-            EntryEditors();
+            BoardEditors(session);
             ImportPreview(session, dir.path());
             Labels(session, dir.path());
         } else if (small) {

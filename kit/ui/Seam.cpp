@@ -9,7 +9,9 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <vector>
 
 namespace kit {
 
@@ -107,10 +109,29 @@ int UiSeam::RunDialog(QDialog&) {
     return QDialog::Rejected;
 }
 
+namespace {
+std::vector<QPointer<QDialog>> runningDialogs; // run by Exec, innermost last
+
+// Whether `window` was opened, directly or through others, by `owner`.
+bool OwnedBy(const QWidget& window, const QWidget& owner) {
+    for (const QWidget* w = window.parentWidget(); w; w = w->parentWidget())
+        if (w == &owner)
+            return true;
+    return false;
+}
+} // namespace
+
 int Exec(QDialog& dialog) {
     if (auto* window = qobject_cast<TopWindow*>(&dialog))
         return window->Run();
+    // Owned by the window that opens it: the modal one in front, else the innermost being run
+    // (a scripted run shows none as modal), else the main window.
     QWidget* opener = QApplication::activeModalWidget();
+    if (!opener) {
+        QWidget* older = TopWindow::Innermost();
+        QWidget* dialogRun = runningDialogs.empty() ? nullptr : runningDialogs.back().data();
+        opener = dialogRun && (!older || OwnedBy(*dialogRun, *older)) ? dialogRun : older;
+    }
     if (!opener)
         opener = TopWindow::MainWindowWidget();
     const bool adopt = opener && opener != &dialog && !dialog.parentWidget();
@@ -121,7 +142,9 @@ int Exec(QDialog& dialog) {
     RestorePlace(dialog, key, QSize());
     FitOnScreen(dialog, QSize());
     ShowWatch watch(dialog);
+    runningDialogs.emplace_back(&dialog);
     const int code = Ui().RunDialog(dialog);
+    runningDialogs.pop_back();
     dialog.removeEventFilter(&watch);
     if (watch.shown)
         KeepPlace(dialog, key);
@@ -130,6 +153,8 @@ int Exec(QDialog& dialog) {
         dialog.hide();
         dialog.setParent(nullptr, dialog.windowFlags());
     }
+    if (runningDialogs.empty())
+        TopWindow::DialogEnded(); // the main window shows what the dialog changed
     return code;
 }
 

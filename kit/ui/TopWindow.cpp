@@ -61,6 +61,15 @@ QWidget* TopWindow::MainWindowWidget() {
     return mainWindow.data();
 }
 
+void TopWindow::DialogEnded() {
+    if (openDialogs.empty() && whenAllClosed && !ModalLoop::IsEnding())
+        whenAllClosed();
+}
+
+QWidget* TopWindow::Innermost() {
+    return openDialogs.empty() ? nullptr : openDialogs.back();
+}
+
 int TopWindow::Run() {
     ResetRun();
     // Owned by its opener while it runs; afterwards it is on its own again, so that a dialog

@@ -77,9 +77,13 @@ public:
     // nullptr for none.
     static void SetMainWindow(QWidget* window);
     static QWidget* MainWindowWidget();
+    // The innermost window of this kind being run, or nullptr.
+    static QWidget* Innermost();
     // Called each time the last running dialog ends and the main window is in front again
     // (nothing for none): what the dialogs changed can then be shown there.
     static void SetWhenAllClosed(std::function<void()> callback);
+    // A dialog of the other kind (a QDialog run by kit::Exec) ended with no other running.
+    static void DialogEnded();
 
     // Escape and the window manager's close end the run as the close box does; the dialog never
     // hides itself.

@@ -179,7 +179,7 @@ bool Select(kit::ArrayCtrl& grid, const QString& text, int index) {
     return grid.FindSetCursor(kit::Value(text), index);
 }
 
-int NodeOf(const kit::TreeCtrl& tree, const QString& caption) {
+int NodeOf(const RepairLogTree& tree, const QString& caption) {
     for (int n = 1; n < tree.GetNodeCount(); ++n)
         if (tree.GetText(n) == caption)
             return n;
@@ -201,11 +201,11 @@ WriteAttempt LogAttempt(const std::string& name, const QString& caption, const Q
             return;
         ui.OnWindow("Edit PCB", [&, caption, item, queue](QDialog& w2) {
             auto& pcb = As<PcbDlg>(w2);
-            const int node = caption.isEmpty() ? 0 : NodeOf(pcb.TC_AnalysisAction, caption);
+            const int node = caption.isEmpty() ? 0 : NodeOf(pcb.Tree(), caption);
             if (node >= 0) {
-                pcb.TC_AnalysisAction.SetCursor(node);
+                pcb.Tree().SetCursor(node);
                 queue(ui);
-                attempted = pcb.TC_AnalysisAction.ChooseMenuItem(item);
+                attempted = pcb.Tree().ChooseMenuItem(item);
             }
             pcb.cancel.click();
         });
