@@ -23,16 +23,12 @@ bool IsEnter(const QKeyEvent& key) {
            !(key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
 }
 
-void EditBoard(int64_t id) {
-    PcbDlg::RunExisting(kit::Session::Current(), id);
-}
-
 } // namespace
 
 BoardLabelScan::BoardLabelScan(QWidget& window, kit::Session& session, std::function<void(int64_t)> open)
     : QObject(&window), window_(&window), session_(session), open_(std::move(open)) {
     if (!open_)
-        open_ = EditBoard;
+        open_ = [this](int64_t id) { PcbDlg::RunExisting(session_, id); };
     clock_.start();
     Now = [this] { return clock_.elapsed(); };
     // Before any control of the window: the keys of a scan are seen whichever has the focus, and

@@ -473,7 +473,7 @@ void PcbDlg::ActionTreeMenu() {
 }
 
 void PcbDlg::AddAnalysis(int64_t pcbId) {
-    ActionDlg dlg(pcbId, ActionDlg::Analysis, 0);
+    ActionDlg dlg(session_, pcbId, ActionDlg::Analysis, 0);
     RunNewEntry(pcbId, dlg, 0);
 }
 
@@ -482,7 +482,7 @@ void PcbDlg::LinkAction(int64_t pcbId) {
     if (entry < 0)
         return;
     // The parent is named by its place in the log as the tree shows it now.
-    ActionDlg dlg(pcbId, ActionDlg::Action, entry + 1);
+    ActionDlg dlg(session_, pcbId, ActionDlg::Action, entry + 1);
     RunNewEntry(pcbId, dlg, log.At(entry).id);
 }
 
@@ -524,7 +524,7 @@ void PcbDlg::EditEntry() {
     if (c <= 0)
         return;
     const int64_t id = tree_->Get(c).ToInt64();
-    ActionDlg dlg(id);
+    ActionDlg dlg(session_, id);
     if (!dlg.IsFound()) {
         if (dlg.WasReadError())
             kit::PromptReadFailure(session_, QStringLiteral("entry"));

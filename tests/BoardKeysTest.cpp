@@ -313,7 +313,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
         dlg.Run();
     }
     {
-        ActionDlg dlg(id, ActionDlg::Analysis, 0);
+        ActionDlg dlg(session, id, ActionDlg::Analysis, 0);
         ScriptedUi ui;
         ui.OnWindow("Analysis", [&](QDialog&) {
             // The finished mark is an action's only: an analysis has none.
@@ -324,7 +324,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
     }
     {
         // A stored action: Tab passes through the pictures it can take, between the comment and OK.
-        ActionDlg dlg(AddEntry(id, 0, "2011-03-05 10:00:00", "fixed", "0", 1));
+        ActionDlg dlg(session, AddEntry(id, 0, "2011-03-05 10:00:00", "fixed", "0", 1));
         ScriptedUi ui;
         ui.OnWindow("Action", [&](QDialog&) {
             EXPECT_EQ(TabWalk(dlg, dlg.E_Time),

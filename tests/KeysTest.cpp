@@ -103,7 +103,7 @@ struct Editor {
     std::vector<const char*> multiLine;
 };
 
-std::vector<Editor> Editors() {
+std::vector<Editor> Editors(kit::Session& session) {
     return {
         {"Location",
          [] {
@@ -118,8 +118,8 @@ std::vector<Editor> Editors() {
          },
          {"LE_Name", "LE_Origin", "DE_Comment"}},
         {"Analysis",
-         [] {
-             ActionDlg dlg(1, ActionDlg::Analysis, 0);
+         [&session] {
+             ActionDlg dlg(session, 1, ActionDlg::Analysis, 0);
              return kit::Exec(dlg) == QDialog::Accepted;
          },
          {"DE_Comment"}},
@@ -133,7 +133,7 @@ std::vector<Editor> Editors() {
 }
 
 TEST_F(KeysTest, AFocusedCancelTakesEnterAndSpaceItself) {
-    for (const Editor& e : Editors()) {
+    for (const Editor& e : Editors(session)) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
             ScriptedUi ui;
             ui.OnWindow(e.title, [&](QDialog& w) {
@@ -152,7 +152,7 @@ TEST_F(KeysTest, AFocusedCancelTakesEnterAndSpaceItself) {
 }
 
 TEST_F(KeysTest, MultiLineFieldsAreLeftWithCtrlTabAndConfirmedWithCtrlEnter) {
-    for (const Editor& e : Editors()) {
+    for (const Editor& e : Editors(session)) {
         for (const char* name : e.multiLine) {
             ScriptedUi ui;
             ui.OnWindow(e.title, [&](QDialog& w) {

@@ -213,11 +213,11 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
         Run(d, "pcb-editor");
     }
     {
-        ActionDlg d(board, ActionDlg::Analysis, 0);
+        ActionDlg d(session, board, ActionDlg::Analysis, 0);
         Run(d, "analysis-editor");
     }
     {
-        ActionDlg d(board, ActionDlg::Action, 1);
+        ActionDlg d(session, board, ActionDlg::Action, 1);
         Run(d, "action-editor");
     }
     {

@@ -407,7 +407,7 @@ TEST_F(PicturesTest, EntriesHaveTheirOwnPicturesAndTheTreeMarksThem) {
     EXPECT_EQ(dlg.Pictures().Model().Count(), 1);
 
     // A new entry is not stored yet: its strip takes nothing, like a new board's.
-    ActionDlg fresh(board, ActionDlg::Analysis, 0);
+    ActionDlg fresh(session, board, ActionDlg::Analysis, 0);
     EXPECT_FALSE(fresh.Pictures().isEnabled());
     PcbDlg newBoard(kit::Session::Current());
     newBoard.PrepareNew();
@@ -494,7 +494,7 @@ TEST_F(PicturesTest, ReadOnlyFileWithoutPicturesOpensQuietly) {
     ASSERT_TRUE(dlg.PrepareExisting(board));
     EXPECT_EQ(dlg.Pictures().Model().Count(), 0);
     EXPECT_EQ(dlg.Tree().GetNodeCount(), 2);
-    ActionDlg entryDlg(entry);
+    ActionDlg entryDlg(session, entry);
     EXPECT_FALSE(entryDlg.PicturesReadError());
     EXPECT_FALSE(session.WasError());
 }
@@ -531,7 +531,7 @@ TEST_F(PicturesTest, EditorsReadThePictureTableThroughItsIndexAlone) {
     {
         PcbDlg dlg(kit::Session::Current());
         ASSERT_TRUE(dlg.PrepareExisting(board));
-        ActionDlg entryDlg(entry);
+        ActionDlg entryDlg(session, entry);
         EXPECT_EQ(dlg.Pictures().Model().Count(), 1);
         EXPECT_EQ(entryDlg.Pictures().Model().Count(), 1);
     }

@@ -151,8 +151,8 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
         [] { return std::make_unique<OriginsDlg>(); },   [] { return std::make_unique<OriginDlg>(); },
         [] { return std::make_unique<PcbTypeDlg>(); },   [] { return std::make_unique<PcbFaultDlg>(); },
         [] { return std::make_unique<PcbStateDlg>(); },
-        [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); },
-        [] { return std::make_unique<ActionDlg>(1, ActionDlg::Action, 1); },
+        [this] { return std::make_unique<ActionDlg>(session, 1, ActionDlg::Analysis, 0); },
+        [this] { return std::make_unique<ActionDlg>(session, 1, ActionDlg::Action, 1); },
         [this] {
             auto pcb = std::make_unique<PcbDlg>(session);
             pcb->PrepareNew();

@@ -287,7 +287,7 @@ TEST_F(UntouchedRecordsTest, ADateTimeThatLocalTimeSkipsIsRefusedWithAClearMessa
     qputenv("TZ", "Europe/Paris");
     tzset();
     ScriptedUi ui;
-    ActionDlg dlg(board, ActionDlg::Analysis, 0);
+    ActionDlg dlg(session, board, ActionDlg::Analysis, 0);
     ui.OnWindow("Analysis", [&](QDialog&) {
         dlg.E_Time.setText("29/03/2020 02:30:00");
         dlg.ok.click();
