@@ -213,10 +213,10 @@ QString HeavyDatabase(int64_t& board) {
 
 void BM_PcbEditor(benchmark::State& state) {
     int64_t board = 0;
-    Open(HeavyDatabase(board));
+    Collection& c = Open(HeavyDatabase(board));
     int nodes = 0, faults = 0;
     Timed(state, [&] {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(c.session);
         dlg.PrepareExisting(board);
         dlg.show();
         QApplication::processEvents();

@@ -407,7 +407,7 @@ void Editor(int reps) {
     auto open = [](kit::Session& s, int64_t id) {
         kit::Session::SetDefault(&s);
         const double ms = Timed([&] {
-            PcbDlg dlg(kit::Session::Current());
+            PcbDlg dlg(s);
             dlg.PrepareExisting(id);
             dlg.show();
             Paint();

@@ -119,7 +119,7 @@ void BM_EditorOpen(benchmark::State& state) {
     int shown = 0;
     for (auto _ : state) {
         const auto t = Clock::now();
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(c.session);
         dlg.PrepareExisting(board);
         dlg.show();
         QApplication::processEvents(); // laid out and drawn, thumbnails decoded as they show
@@ -145,7 +145,7 @@ void BM_AddTwentyPhotos(benchmark::State& state) {
     }
     double firstTotal = 0, stallMax = 0;
     for (auto _ : state) {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(c.session);
         dlg.PrepareExisting(c.bare);
         dlg.show();
         QApplication::processEvents();
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     {
         kit::Session::SetDefault(&Collection().session);
-        PcbDlg warm(kit::Session::Current()); // the first window of a process pays for fonts and styles
+        PcbDlg warm(Collection().session); // the first window of a process pays for fonts and styles
         warm.show();
         QApplication::processEvents();
     }
