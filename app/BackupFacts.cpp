@@ -35,8 +35,8 @@ QString BackupFacts::Taken() const {
 
 QString BackupFacts::Boards() const {
     if (boards < 0)
-        return QStringLiteral("boards not counted");
+        return tr("boards not counted");
     if (boards == 1)
-        return QStringLiteral("1 board");
-    return QLocale(QLocale::English).toString(boards) + QStringLiteral(" boards");
+        return tr("1 board");
+    return tr("%1 boards").arg(QLocale(QLocale::English).toString(boards));
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 
 // What the messages about a backup say of it: when it was taken and how many boards it holds.
 struct BackupFacts {
+    Q_DECLARE_TR_FUNCTIONS(BackupFacts)
+public:
     QDateTime taken; // from its name when DUVO named it, else when the file was last written
     int boards = -1; // -1 when the file could not be read
 

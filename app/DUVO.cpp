@@ -9,13 +9,14 @@
 #include "db/Backups.h"
 #include "db/Integrity.h"
 #include "db/Restore.h"
+#include "forms/FormSetup.h"
 #include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBackup.h"
-#include "kit/ui/Bar.h"
 #include "kit/ui/Progress.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/WindowPlace.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationsDlg.h"
 #include "lists/MakerDlg.h"
@@ -29,21 +30,28 @@
 #include "reports/ListPrint.h"
 #include "reports/RepairSheet.h"
 #include "reports/StatisticsDlg.h"
+#include "ui_DUVOLayout.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <type_traits>
 
 namespace {
-const QString CollectionFiles = QStringLiteral("DUVO collections (*.db);;All files (*)");
-
-template <class Dlg> void RunDialog() {
-    Dlg dlg;
-    kit::Exec(dlg);
+// Windows that take the open collection get it from the main window; the others still reach it
+// on their own.
+template <class Dlg> void RunDialog(kit::Session& session) {
+    if constexpr (std::is_constructible_v<Dlg, kit::Session&>) {
+        Dlg dlg(session);
+        kit::Exec(dlg);
+    } else {
+        Dlg dlg;
+        kit::Exec(dlg);
+    }
 }
 
 // The board windows' reports are made in reports/, which they do not see.
@@ -61,89 +69,110 @@ void ConnectReports() {
 }
 } // namespace
 
-DUVO::DUVO() {
+DUVO::DUVO(kit::Session& session) : form_(SetUpForm<Ui::DUVOLayout>(this)), session_(session) {
     kit::SetDateFormat(QStringLiteral("%3:02d/%2:02d/%1:4d"));
     kit::SetDateScan(QStringLiteral("dmy"));
     ConnectReports();
-    Title(QStringLiteral("DUVO 1.0"));
-    QMenuBar& menu = Menu();
-    menu.setObjectName(QStringLiteral("menu"));
-    menu.setAccessibleName(QStringLiteral("Main menu"));
-    kit::SetMenuBar(menu, [this](kit::Bar& bar) { MainMenu(bar); });
-    InitLayout(); // below the filled menu bar
-    home_ = new HomeView;
-    auto* client = new QVBoxLayout(centralWidget());
-    client->addWidget(home_);
+    BuildMenus();
+    // At least 480 x 300 layout units below the menus.
+    form_->client->setMinimumSize(kit::Zx(480), kit::Zy(300));
+    setMinimumSize(kit::Zx(480), kit::Zy(300) + Menu().sizeHint().height());
+    home_ = new HomeView(session_);
+    form_->clientLayout->addWidget(home_);
     home_->Refresh();
-    // Whatever a window changed shows once the main window is in front again.
-    kit::TopWindow::SetWhenAllClosed([this] { home_->Refresh(); });
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] { OpenFirstMenu(); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] { home_->FocusFind(); });
     // A label scanned anywhere in the main window, the "Find a board" field included, opens its board.
-    new BoardLabelScan(*this, kit::Session::Current(), [this](int64_t id) { home_->OpenBoard(id); });
+    new BoardLabelScan(*this, session_, [this](int64_t id) { home_->OpenBoard(id); });
+    // The dialogs it opens are owned by it while they run.
+    kit::SetMainWindow(this);
 }
 
 DUVO::~DUVO() {
-    kit::TopWindow::SetWhenAllClosed({});
+    if (kit::MainWindowWidget() == this)
+        kit::SetMainWindow(nullptr);
 }
 
-void DUVO::MainMenu(kit::Bar& bar) {
-    bar.Sub(QStringLiteral("&File"), [this](kit::Bar& b) { FileMenu(b); });
-    bar.Sub(QStringLiteral("&PCB"), [this](kit::Bar& b) { PcbMenu(b); });
-    bar.Sub(QStringLiteral("&Options"), [this](kit::Bar& b) { OptionsMenu(b); });
+int DUVO::Run() {
+    return kit::ExecMain(*this);
 }
 
-void DUVO::FileMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("&Makers"), [this] { OpenMakers(); });
-    bar.Add(QStringLiteral("&Games"), [this] { OpenGames(); });
-    bar.Add(QStringLiteral("&Locations"), [this] { OpenLocations(); });
-    bar.Add(QStringLiteral("O&rigins"), [this] { OpenOrigins(); });
-    bar.Separator();
-    bar.Add(QStringLiteral("&Back up now…"), [this] { BackUpNow(); });
-    bar.Add(QStringLiteral("Re&store from backup…"), [this] { RestoreFromBackup(); });
-    bar.Separator();
-    bar.Add(QStringLiteral("Ex&port boards as CSV…"), [] { ExportAllBoards(kit::Session::Current()); });
-    bar.Add(QStringLiteral("&Import boards from CSV…"), [] { ImportBoards(kit::Session::Current()); });
-    bar.Separator();
-    bar.Add(QStringLiteral("E&xit"), [this] { ConfirmExit(); });
+QMenuBar& DUVO::Menu() const {
+    return *form_->menu;
 }
 
-void DUVO::PcbMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("PCB &list"), [this] { OpenPcbList(); });
-    bar.Add(QStringLiteral("&Statistics"), [this] { OpenStatistics(); });
-    bar.Add(QStringLiteral("&Recently removed…"), [] { RunDialog<RemovedDlg>(); });
+void DUVO::AddItem(QMenu& menu, const QString& text, void (DUVO::*handler)(), bool showChanges) {
+    QAction* item = menu.addAction(text);
+    connect(item, &QAction::triggered, this, [this, handler, showChanges] {
+        (this->*handler)();
+        // Whatever the window changed shows once the main window is in front again.
+        if (showChanges)
+            home_->Refresh();
+    });
 }
 
-void DUVO::OptionsMenu(kit::Bar& bar) {
-    bar.Sub(QStringLiteral("&Default values"), [this](kit::Bar& b) { DefaultValuesMenu(b); });
-}
+void DUVO::BuildMenus() {
+    QMenuBar& bar = Menu();
+    QMenu* file = bar.addMenu(tr("&File"));
+    AddItem(*file, tr("&Makers"), &DUVO::OpenMakers);
+    AddItem(*file, tr("&Games"), &DUVO::OpenGames);
+    AddItem(*file, tr("&Locations"), &DUVO::OpenLocations);
+    AddItem(*file, tr("O&rigins"), &DUVO::OpenOrigins);
+    file->addSeparator();
+    AddItem(*file, tr("&Back up now…"), &DUVO::BackUpNow);
+    AddItem(*file, tr("Re&store from backup…"), &DUVO::RestoreFromBackup);
+    file->addSeparator();
+    AddItem(*file, tr("Ex&port boards as CSV…"), &DUVO::ExportCsv);
+    AddItem(*file, tr("&Import boards from CSV…"), &DUVO::ImportCsv);
+    file->addSeparator();
+    AddItem(*file, tr("E&xit"), &DUVO::ConfirmExit, false);
 
-void DUVO::DefaultValuesMenu(kit::Bar& bar) {
-    bar.Add(QStringLiteral("PCB &Faults"), [this] { OpenPcbFaults(); });
-    bar.Add(QStringLiteral("PCB &States"), [this] { OpenPcbStates(); });
-    bar.Add(QStringLiteral("PCB &Types"), [this] { OpenPcbTypes(); });
+    QMenu* pcb = bar.addMenu(tr("&PCB"));
+    AddItem(*pcb, tr("PCB &list"), &DUVO::OpenPcbList);
+    AddItem(*pcb, tr("&Statistics"), &DUVO::OpenStatistics);
+    AddItem(*pcb, tr("&Recently removed…"), &DUVO::OpenRemoved);
+
+    QMenu* options = bar.addMenu(tr("&Options"));
+    QMenu* defaults = options->addMenu(tr("&Default values"));
+    AddItem(*defaults, tr("PCB &Faults"), &DUVO::OpenPcbFaults);
+    AddItem(*defaults, tr("PCB &States"), &DUVO::OpenPcbStates);
+    AddItem(*defaults, tr("PCB &Types"), &DUVO::OpenPcbTypes);
+    // Names that stay whatever the language.
+    file->setObjectName(QStringLiteral("fileMenu"));
+    pcb->setObjectName(QStringLiteral("pcbMenu"));
+    options->setObjectName(QStringLiteral("optionsMenu"));
+    defaults->setObjectName(QStringLiteral("defaultValuesMenu"));
 }
 
 // Each handler runs one dialog; nothing passes between it and the main window.
 void DUVO::OpenMakers() {
-    RunDialog<MakerDlg>();
+    RunDialog<MakerDlg>(session_);
 }
 void DUVO::OpenGames() {
-    RunDialog<GameDlg>();
+    RunDialog<GameDlg>(session_);
 }
 void DUVO::OpenLocations() {
-    RunDialog<LocationsDlg>();
+    RunDialog<LocationsDlg>(session_);
 }
 void DUVO::OpenOrigins() {
-    RunDialog<OriginsDlg>();
+    RunDialog<OriginsDlg>(session_);
 }
 void DUVO::OpenPcbList() {
-    RunDialog<PcbsDlg>();
+    RunDialog<PcbsDlg>(session_);
+}
+void DUVO::OpenRemoved() {
+    RunDialog<RemovedDlg>(session_);
+}
+void DUVO::ExportCsv() {
+    ExportAllBoards(session_);
+}
+void DUVO::ImportCsv() {
+    ImportBoards(session_);
 }
 void DUVO::OpenStatistics() {
-    StatisticsDlg dlg(kit::Session::Current());
+    StatisticsDlg dlg(session_);
     // A click on a state's bar lists that state's boards; what changed there shows on return,
     // once the click is over (the charts it came from are replaced).
     connect(&dlg, &StatisticsDlg::stateChosen, &dlg, [&dlg](int64_t stateId) {
@@ -159,13 +188,13 @@ void DUVO::OpenStatistics() {
     kit::Exec(dlg);
 }
 void DUVO::OpenPcbFaults() {
-    RunDialog<PcbFaultDlg>();
+    RunDialog<PcbFaultDlg>(session_);
 }
 void DUVO::OpenPcbStates() {
-    RunDialog<PcbStateDlg>();
+    RunDialog<PcbStateDlg>(session_);
 }
 void DUVO::OpenPcbTypes() {
-    RunDialog<PcbTypeDlg>();
+    RunDialog<PcbTypeDlg>(session_);
 }
 
 void DUVO::OpenFirstMenu() {
@@ -173,86 +202,83 @@ void DUVO::OpenFirstMenu() {
     if (menus.isEmpty())
         return;
     Menu().setActiveAction(menus.front()); // opens it
-    // As Alt+F does: Enter then runs the first item.
+    // As Alt+F does: Enter then runs the first item (with none highlighted, Enter would only
+    // highlight it).
     if (QMenu* first = menus.front()->menu(); first && first->isVisible())
-        kit::HighlightFirstItem(*first);
+        for (QAction* item : first->actions())
+            if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+                first->setActiveAction(item);
+                break;
+            }
 }
 
 void DUVO::ConfirmExit() {
-    if (kit::PromptOKCancel(QStringLiteral("Exit DUVO ?")))
-        Break(kit::IDOK);
+    if (kit::PromptOKCancel(tr("Exit DUVO ?")))
+        close();
 }
 
 QString DUVO::CollectionPath() const {
-    const kit::Session* session = kit::Session::Default();
-    return session ? session->FileName() : QString();
+    return session_.FileName();
 }
 
 // A backup of a damaged file could push a sound one out of the folder; the collection file itself
 // is never a backup's target.
 void DUVO::BackUpNow() {
-    kit::Session* session = kit::Session::Default();
     const QString collection = CollectionPath();
-    if (!session || collection.isEmpty())
+    if (collection.isEmpty())
         return;
     const Backups backups(collection);
     QDir().mkpath(backups.Folder());
     const QString target = kit::SelectFileSave(
-        QStringLiteral("Back up now"),
-        backups.NewPath(QDateTime::currentDateTime(), QStringLiteral("-manual")), CollectionFiles);
+        tr("Back up now"), backups.NewPath(QDateTime::currentDateTime(), QStringLiteral("-manual")),
+        tr("DUVO collections (*.db);;All files (*)"));
     if (target.isEmpty())
         return;
     // (The file dialog refuses the collection file itself.)
-    const QString damage = QuickCheck(*session);
-    session->ClearError();
+    const QString damage = QuickCheck(session_);
+    session_.ClearError();
     if (!damage.isEmpty()) {
-        kit::PromptOK(QStringLiteral("The collection file is damaged: ") + damage +
-                      QStringLiteral("\n\nNo backup was written."));
+        kit::PromptOK(tr("The collection file is damaged: %1\n\nNo backup was written.").arg(damage));
         return;
     }
-    kit::Progress progress(QStringLiteral("Backing up the collection…"));
+    kit::Progress progress(tr("Backing up the collection…"));
     QString error;
-    if (kit::CopyDatabase(*session, target, &error,
+    if (kit::CopyDatabase(session_, target, &error,
                           [&](int done, int total) { return progress.Set(done, total); }))
-        kit::PromptOK(QStringLiteral("Backup written: %1 (%2).")
+        kit::PromptOK(tr("Backup written: %1 (%2).")
                           .arg(QDir::toNativeSeparators(target), BackupFacts::Of(target).Boards()));
     else if (!progress.Canceled())
-        kit::PromptOK(QStringLiteral("The backup could not be written: ") + error);
+        kit::PromptOK(tr("The backup could not be written: ") + error);
 }
 
 void DUVO::RestoreFromBackup() {
     const QString collection = CollectionPath();
     if (collection.isEmpty())
         return;
-    const QString file = kit::SelectFileOpen(QStringLiteral("Restore from backup"),
-                                             Backups(collection).Folder(), CollectionFiles);
+    const QString file = kit::SelectFileOpen(tr("Restore from backup"), Backups(collection).Folder(),
+                                             tr("DUVO collections (*.db);;All files (*)"));
     if (file.isEmpty())
         return;
     const QString name = QFileInfo(file).fileName();
     const QString problem = RestoreProblem(file, collection);
     if (!problem.isEmpty()) {
-        kit::PromptOK(QStringLiteral("%1 can't be restored: %2").arg(name, problem));
+        kit::PromptOK(tr("%1 can't be restored: %2").arg(name, problem));
         return;
     }
     const BackupFacts facts = BackupFacts::Of(file);
-    if (kit::PromptYesNo(
-            QStringLiteral("Replace the collection with %1, the backup of %2 (%3) ?\n\nThe current "
-                           "file is kept in the backups folder as DUVO-before-restore-….db.")
-                .arg(name, facts.Taken(), facts.Boards())))
+    if (kit::PromptYesNo(tr("Replace the collection with %1, the backup of %2 (%3) ?\n\nThe current "
+                            "file is kept in the backups folder as DUVO-before-restore-….db.")
+                             .arg(name, facts.Taken(), facts.Boards())))
         RequestRestore(file);
 }
 
 void DUVO::RequestRestore(const QString& backup) {
     restoreFile_ = backup;
-    kit::TopWindow::EndAll();
-    Break(kit::IDOK);
+    kit::EndAll(); // the dialogs over the window, then the window
+    close();
 }
 
-void DUVO::keyPressEvent(QKeyEvent* event) {
-    // The program ends only through File, Exit and the close box, never on a stray Escape.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    MainWindow::keyPressEvent(event);
+void DUVO::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    kit::RefitWhenFramed(*this);
 }

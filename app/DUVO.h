@@ -1,25 +1,30 @@
 #pragma once
 
-#include "forms/DUVOLayout.h"
-#include "kit/ui/Bar.h"
-#include "kit/ui/MainWindow.h"
-
+#include <QMainWindow>
 #include <QMenuBar>
+#include <memory>
 
 class HomeView;
+class QMenu;
 
-// The main window: a menu bar from which every list is opened, above the collection's home.
-class DUVO : public WithDUVOLayout<kit::MainWindow> {
+namespace kit {
+class Session;
+}
+namespace Ui {
+class DUVOLayout;
+}
+
+// The main window: a menu bar from which every list is opened, above the collection's home. It
+// holds the open collection and hands it to the windows it opens; it runs until it is closed
+// (File, Exit, the close box, or a restore that reopens the program on a backup).
+class DUVO : public QMainWindow {
     Q_OBJECT
 public:
-    DUVO();
+    explicit DUVO(kit::Session& session);
     ~DUVO() override;
 
-    void MainMenu(kit::Bar& bar);
-    void FileMenu(kit::Bar& bar);
-    void PcbMenu(kit::Bar& bar);
-    void OptionsMenu(kit::Bar& bar);
-    void DefaultValuesMenu(kit::Bar& bar);
+    // Shows the window where it was last and runs the program until the window closes.
+    int Run();
 
     void OpenMakers();
     void OpenGames();
@@ -27,9 +32,12 @@ public:
     void OpenOrigins();
     void OpenPcbList();
     void OpenStatistics();
+    void OpenRemoved();
     void OpenPcbFaults();
     void OpenPcbStates();
     void OpenPcbTypes();
+    void ExportCsv();
+    void ImportCsv();
     void ConfirmExit();
     void BackUpNow();
     void RestoreFromBackup();
@@ -39,15 +47,21 @@ public:
     // F10: the first menu opens, as on every desktop.
     void OpenFirstMenu();
 
-    QMenuBar& Menu() { return *menuBar(); }
+    QMenuBar& Menu() const;
     HomeView& Home() const { return *home_; }
+    kit::Session& Session() const { return session_; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void BuildMenus();
+    // An item of `menu` that runs `handler`, after which the home shows what changed.
+    void AddItem(QMenu& menu, const QString& text, void (DUVO::*handler)(), bool showChanges = true);
     QString CollectionPath() const;
 
+    std::unique_ptr<Ui::DUVOLayout> form_;
+    kit::Session& session_;
     QString restoreFile_;
     HomeView* home_;
 };

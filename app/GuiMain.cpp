@@ -7,6 +7,7 @@
 #include "app/TermSignal.h"
 #include "db/Restore.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/Seam.h"
 #include "kit/ui/WindowPlace.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ bool RunOnce(const QString& path, const StartUp::Clock& clock, bool trusted, QSt
     case StartUp::Next::MainWindow:
         break;
     }
-    DUVO window;
+    DUVO window(start.Session());
     start.StartChecks(window);
     window.Run();
     start.StopChecks();
@@ -72,11 +73,12 @@ bool TakeLock(CollectionLock& lock) {
         // Without the lock (a read-only folder or file) DUVO still starts: every write fails and says so.
         return true;
     case CollectionLock::Taken::Busy:
-        kit::PromptOK(QStringLiteral("DUVO is already running with this collection."));
+        kit::PromptOK(QCoreApplication::translate("GuiMain", "DUVO is already running with this collection."));
         return false;
     case CollectionLock::Taken::OtherHost:
-        if (!kit::PromptYesNoSafe(QStringLiteral("DUVO seems to be running with this collection on %1 since %2. "
-                                                 "Open it all the same ?")
+        if (!kit::PromptYesNoSafe(QCoreApplication::translate("GuiMain",
+                                                              "DUVO seems to be running with this collection "
+                                                              "on %1 since %2. Open it all the same ?")
                                       .arg(lock.OtherHost(), lock.OtherSince().toString(
                                                                  QStringLiteral("dd/MM/yyyy HH:mm")))))
             return false;
@@ -92,7 +94,7 @@ void GuiMain() {
     // Logging out or shutting down ends the program as the close box does, with every dialog
     // that is open closed as if cancelled. The request waits until a loop runs, so it is never
     // lost during the start.
-    InstallTermHandler([] { kit::ModalLoop::EndAll(); });
+    InstallTermHandler([] { kit::EndAll(); });
     GuiMain(DatabasePath());
     InstallTermHandler({});
 }
@@ -117,18 +119,20 @@ void GuiMain(const QString& path, const std::function<QDateTime()>& clock) {
         QString keptAs, error;
         const BackupFacts facts = BackupFacts::Of(restore);
         if (!RestoreCollection(path, restore, now(), &keptAs, &error)) {
-            kit::PromptOK(QStringLiteral("The backup could not be restored: ") + error);
+            kit::PromptOK(QCoreApplication::translate("GuiMain", "The backup could not be restored: ") + error);
             continue;
         }
         trusted = *asked;
         // The restored file is another file: the lock moves to it.
         if (!lock.Renew()) {
-            kit::PromptOK(QStringLiteral("DUVO is already running with this collection."));
+            kit::PromptOK(QCoreApplication::translate("GuiMain", "DUVO is already running with this collection."));
             return;
         }
-        QString done = QStringLiteral("The collection is now the backup of %1 (%2).").arg(facts.Taken(), facts.Boards());
+        QString done = QCoreApplication::translate("GuiMain", "The collection is now the backup of %1 (%2).")
+                           .arg(facts.Taken(), facts.Boards());
         if (!keptAs.isEmpty())
-            done += QStringLiteral(" The previous one is kept as %1.").arg(QDir::toNativeSeparators(keptAs));
+            done += QCoreApplication::translate("GuiMain", " The previous one is kept as %1.")
+                        .arg(QDir::toNativeSeparators(keptAs));
         kit::PromptOK(done);
     }
 }

@@ -40,10 +40,10 @@ QString OneLine(const QString& text) {
     return line;
 }
 
-QTableWidget* MakeTable(const QStringList& titles, const QString& name) {
+QTableWidget* MakeTable(const QStringList& titles, const QString& name, const QString& shownName) {
     auto* table = new QTableWidget(0, static_cast<int>(titles.size()));
     table->setObjectName(name);
-    table->setAccessibleName(name);
+    table->setAccessibleName(shownName);
     table->setHorizontalHeaderLabels(titles);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -173,7 +173,7 @@ private:
 
 } // namespace
 
-HomeView::HomeView(QWidget* parent) : QWidget(parent) {
+HomeView::HomeView(kit::Session& session, QWidget* parent) : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("home"));
     pages_ = new QStackedWidget;
     pages_->addWidget(MakeHome());
@@ -201,7 +201,7 @@ QWidget* HomeView::MakeHome() {
     findRow->addWidget(find_, 1);
 
     bench_ = MakeTable({tr("Game"), tr("Tag"), tr("State"), tr("Since"), tr("Open action")},
-                       QStringLiteral("On the bench"));
+                       QStringLiteral("On the bench"), tr("On the bench"));
     const auto room = [this](const char* sample) {
         return bench_->fontMetrics().horizontalAdvance(QString::fromLatin1(sample)) + 16;
     };
@@ -210,7 +210,8 @@ QWidget* HomeView::MakeHome() {
     bench_->setColumnWidth(2, room("Work in progress"));
     bench_->setColumnWidth(3, room("00/00/0000"));
     benchTitle_ = Title(tr("On the &bench"), bench_);
-    recent_ = MakeTable({tr("Game"), tr("Tag"), tr("Changed")}, QStringLiteral("Recently changed"));
+    recent_ = MakeTable({tr("Game"), tr("Tag"), tr("Changed")}, QStringLiteral("Recently changed"),
+                        tr("Recently changed"));
     recent_->setColumnWidth(0, room("Capcom - Street Fighter II"));
     recent_->setColumnWidth(1, room("CPS1-01-b"));
     for (QTableWidget* table : {bench_, recent_})
@@ -292,23 +293,21 @@ bool HomeView::IsWelcome() const {
 }
 
 void HomeView::Refresh() {
-    kit::Session* db = kit::Session::Default();
-    if (!db)
-        return;
-    const KeepError keep(*db);
+    kit::Session& db = session_;
+    const KeepError keep(db);
     Glance::Counts counts;
     std::vector<Glance::BenchBoard> bench;
     std::vector<Glance::ChangedBoard> recent;
     QString failure;
-    db->ClearError();
-    if (!Glance::ReadCounts(*db, counts))
-        failure = db->GetLastError();
-    db->ClearError();
-    if (failure.isEmpty() && counts.boards > 0 && !Glance::ReadBench(*db, bench))
-        failure = db->GetLastError();
-    db->ClearError();
-    if (failure.isEmpty() && counts.boards > 0 && !Glance::ReadRecentlyChanged(*db, RecentCount, recent))
-        failure = db->GetLastError();
+    db.ClearError();
+    if (!Glance::ReadCounts(db, counts))
+        failure = db.GetLastError();
+    db.ClearError();
+    if (failure.isEmpty() && counts.boards > 0 && !Glance::ReadBench(db, bench))
+        failure = db.GetLastError();
+    db.ClearError();
+    if (failure.isEmpty() && counts.boards > 0 && !Glance::ReadRecentlyChanged(db, RecentCount, recent))
+        failure = db.GetLastError();
     // A part of the collection is not the collection: nothing of it is shown.
     problem_->setVisible(!failure.isEmpty());
     if (!failure.isEmpty()) {
@@ -403,9 +402,8 @@ void HomeView::FindBoard(const QString& text) {
         BoardLabelScan(*this, kit::Session::Current(), [this](int64_t id) { OpenBoard(id); }).OpenCode(wanted);
         return;
     }
-    kit::Session* db = kit::Session::Default();
-    if (db && !wanted.isEmpty()) {
-        const int64_t board = Glance::BoardWithTag(*db, wanted);
+    if (!wanted.isEmpty()) {
+        const int64_t board = Glance::BoardWithTag(session_, wanted);
         if (board != 0) {
             find_->clear(); // the next scan starts on an empty field
             OpenBoard(board);
@@ -423,8 +421,10 @@ void HomeView::FocusFind() {
 }
 
 void HomeView::OpenBoard(int64_t id) {
-    if (id != 0)
-        PcbDlg::RunExisting(kit::Session::Current(), id);
+    if (id == 0)
+        return;
+    PcbDlg::RunExisting(session_, id);
+    Refresh();
 }
 
 void HomeView::OpenList(int64_t stateId, const QString& search) {
@@ -438,12 +438,15 @@ void HomeView::OpenList(int64_t stateId, const QString& search) {
         list.FinishSearch();
     }
     list.Run();
+    Refresh();
 }
 
 void HomeView::AddBoard() {
-    PcbDlg::RunNew(kit::Session::Current());
+    PcbDlg::RunNew(session_);
+    Refresh();
 }
 
 void HomeView::ImportFromCsv() {
-    ImportBoards(kit::Session::Current());
+    ImportBoards(session_);
+    Refresh();
 }

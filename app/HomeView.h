@@ -13,13 +13,17 @@ class QStackedWidget;
 class QTableWidget;
 class QVBoxLayout;
 
+namespace kit {
+class Session;
+}
+
 // The main window's client area, the collection at a glance: "Find a board", the boards on the
 // bench, the boards changed last and the counts; on a collection without boards, a welcome with
 // the three ways to start. It reads the collection on Refresh() only.
 class HomeView : public QWidget {
     Q_OBJECT
 public:
-    explicit HomeView(QWidget* parent = nullptr);
+    explicit HomeView(kit::Session& session, QWidget* parent = nullptr);
 
     // Reads every part again (three statements) and shows them, or the welcome when there is no
     // board. The session's error is left as it was: a read that fails is told here, in the view.
@@ -57,6 +61,7 @@ private:
     void ShowCounts(const Glance::Counts& counts);
     void OpenCurrent(QTableWidget& table);
 
+    kit::Session& session_;
     QStackedWidget* pages_;
     QLineEdit* find_;
     QLabel* benchTitle_;

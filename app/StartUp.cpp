@@ -10,7 +10,6 @@
 #include "db/Schema.h"
 #include "kit/ui/Progress.h"
 #include "kit/ui/Prompts.h"
-#include "kit/ui/TopWindow.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -67,9 +66,9 @@ bool StartUp::KeepBeforeRecovery() {
     if (!recoveryCopy_.isEmpty())
         return true;
     return kit::PromptYesNoSafe(
-        QStringLiteral("The collection file has a journal beside it, which will be played back into it, and "
-                       "the two could not be copied first: ") +
-        error + QStringLiteral("\n\nOpen it all the same ?"));
+        tr("The collection file has a journal beside it, which will be played back into it, and "
+           "the two could not be copied first: ") +
+        error + tr("\n\nOpen it all the same ?"));
 }
 
 StartUp::Next StartUp::CheckAfterRecovery() {
@@ -97,7 +96,7 @@ StartUp::Next StartUp::Prepare() {
     const QString failure = UpgradeSchema(session_, AddedIndexesWhen::Later);
     laterIndexes_ = AddQuickIndexes(session_); // for speed only: a large file gets them after the window
     if (!failure.isEmpty())
-        kit::PromptOK(QStringLiteral("The collection file could not be brought up to date: ") + failure);
+        kit::PromptOK(tr("The collection file could not be brought up to date: ") + failure);
     InsertDefaultValues(session_);
     // Removed pictures are kept a month for "Recently removed", then their bytes go.
     if (!session_.IsReadOnly())
@@ -116,11 +115,11 @@ QString StartUp::ReceivedObjectsQuestion(kit::Session& session) {
         return {};
     QStringList lines;
     if (!triggers.isEmpty())
-        lines << QStringLiteral("This collection contains triggers that run on every change: ") +
+        lines << tr("This collection contains triggers that run on every change: ") +
                      Names(triggers);
     if (!views.isEmpty())
-        lines << QStringLiteral("This collection contains views: ") + Names(views);
-    return lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nOpen it all the same ?");
+        lines << tr("This collection contains views: ") + Names(views);
+    return lines.join(QLatin1Char('\n')) + tr("\n\nOpen it all the same ?");
 }
 
 bool StartUp::AcceptsReceivedObjects() {
@@ -142,7 +141,7 @@ StartUp::Next StartUp::CheckBeforeUpgrade() {
     StartCheckOptions options;
     options.now = clock_();
     options.always = true;
-    kit::Progress progress(QStringLiteral("Backing up the collection before it is brought up to date…"));
+    kit::Progress progress(tr("Backing up the collection before it is brought up to date…"));
     options.progress = [&](int done, int total) { return progress.Set(done, total); };
     const StartCheckResult result = CheckAndBackUp(path_, options);
     backedUp_ = true;
@@ -152,28 +151,28 @@ StartUp::Next StartUp::CheckBeforeUpgrade() {
     }
     if (!result.backupError.isEmpty())
         kit::PromptOK(
-            QStringLiteral("The collection could not be backed up before it is brought up to date: ") +
+            tr("The collection could not be backed up before it is brought up to date: ") +
             result.backupError);
     return Next::MainWindow;
 }
 
 QString StartUp::OfferRestore(const StartCheckResult& result) {
     offered_ = true;
-    const QString damaged = QStringLiteral("The collection file is damaged: ") + result.problem;
+    const QString damaged = tr("The collection file is damaged: ") + result.problem;
     if (!recoveryCopy_.isEmpty() && RestoreProblem(recoveryCopy_, path_).isEmpty() &&
         kit::PromptYesNo(damaged +
-                             QStringLiteral("\n\nIt had a journal beside it, which was played back into it. "
-                                            "Restore the file as it was before, %1 (without the journal) ?")
+                             tr("\n\nIt had a journal beside it, which was played back into it. "
+                                "Restore the file as it was before, %1 (without the journal) ?")
                                  .arg(QFileInfo(recoveryCopy_).fileName()),
                          result.details))
         return recoveryCopy_;
     if (result.soundBackup.isEmpty()) {
-        kit::PromptOK(damaged + QStringLiteral("\n\nThere is no sound backup to restore."), result.details);
+        kit::PromptOK(damaged + tr("\n\nThere is no sound backup to restore."), result.details);
         return {};
     }
     const BackupFacts facts = BackupFacts::Of(result.soundBackup);
-    const QString question = damaged + QStringLiteral("\n\nRestore the newest sound backup, %1 ?\n\nIt is the "
-                                                      "backup of %2 (%3).")
+    const QString question = damaged + tr("\n\nRestore the newest sound backup, %1 ?\n\nIt is the "
+                                          "backup of %2 (%3).")
                                            .arg(QFileInfo(result.soundBackup).fileName(), facts.Taken(),
                                                 facts.Boards());
     return kit::PromptYesNo(question, result.details) ? result.soundBackup : QString();
@@ -271,7 +270,7 @@ void StartUp::Deliver() {
         if (!backup.isEmpty() && window_)
             window_->RequestRestore(backup);
     } else if (!result_.backupError.isEmpty()) {
-        kit::PromptOK(QStringLiteral("The automatic backup could not be written: ") + result_.backupError);
+        kit::PromptOK(tr("The automatic backup could not be written: ") + result_.backupError);
     }
 }
 
@@ -284,7 +283,7 @@ void StartUp::BuildIndexesLater() {
     auto* bar = new QProgressBar;
     bar->setRange(0, 1000);
     bar->setMaximumWidth(200);
-    auto* label = new QLabel(QStringLiteral("Indexing the repair logs…"));
+    auto* label = new QLabel(tr("Indexing the repair logs…"));
     QStatusBar* status = window_->statusBar();
     status->addWidget(label);
     status->addWidget(bar);

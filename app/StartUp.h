@@ -3,6 +3,7 @@
 #include "db/StartCheck.h"
 #include "kit/sql/Session.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -20,6 +21,7 @@ class DUVO;
 // is brought up to date, the upgrade, the default rows. Once the main window is up, the check of the file and the day's
 // backup run on a thread of their own, and what they find is shown over the window.
 class StartUp {
+    Q_DECLARE_TR_FUNCTIONS(StartUp)
 public:
     using Clock = std::function<QDateTime()>;
     enum class Next { MainWindow, Quit, Restore };

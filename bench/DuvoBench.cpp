@@ -115,7 +115,7 @@ StartTimes StartOn(const QString& path) {
         StartUp start(path, {});
         start.Open();
         start.Prepare();
-        DUVO w;
+        DUVO w(start.Session());
         start.StartChecks(w);
         w.show();
         QCoreApplication::processEvents();

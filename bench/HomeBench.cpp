@@ -76,7 +76,7 @@ void BM_TagFound(benchmark::State& state) {
 // The three statements and the home filled and painted.
 void BM_HomeRefreshed(benchmark::State& state) {
     kit::Session::SetDefault(&Db(state));
-    HomeView home;
+    HomeView home(Db(state));
     home.resize(960, 560);
     home.show();
     for (auto _ : state) {

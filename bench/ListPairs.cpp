@@ -453,7 +453,7 @@ struct Started {
         session.Open(QString::fromLocal8Bit(path));
         kit::Session::SetDefault(&session);
         UpgradeSchema(session);
-        main = std::make_unique<DUVO>();
+        main = std::make_unique<DUVO>(session);
         main->show();
         Paint();
     }

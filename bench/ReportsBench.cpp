@@ -119,7 +119,9 @@ void ListPrintOf(int boards) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    DUVO main; // the date format, the report hooks
+    kit::Session none; // the windows here open their own
+    none.Open(QStringLiteral(":memory:"));
+    DUVO main(none); // the date format, the report hooks
     for (int boards : {10000, 100000}) {
         kit::Session session;
         if (!session.Open(SampleDatabase(boards)))

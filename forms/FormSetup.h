@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ui/TopWindow.h"
+#include "kit/ui/WindowPlace.h"
 
 #include <memory>
 

@@ -1,6 +1,7 @@
 // Each Designer form compiled once here, so that a form that no longer matches its widgets stops
 // the build of the forms themselves rather than of a window.
 #include "ui_ActionLayout.h"
+#include "ui_DUVOLayout.h"
 #include "ui_GamesLayout.h"
 #include "ui_ImportLayout.h"
 #include "ui_LabelPreviewLayout.h"

@@ -175,7 +175,7 @@ TEST_F(BoardKeysTest, DownGoesFromTheSearchFieldIntoTheList) {
 // toolbar's overflow.
 TEST_F(BoardKeysTest, ThePrintPreviewShowsItsTwoButtonsAtAnyWidth) {
     AddBoard(strider, 0, 0, 0, "S1");
-    DUVO main; // the list's reports come with the main window
+    DUVO main(session); // the list's reports come with the main window
     PcbsDlg dlg;
     ScriptedUi ui;
     int checked = 0;
@@ -268,7 +268,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheBoardWindows) {
         faults << QString("fault%1").arg(r[0].ToInt64());
     const QStringList after{"TC_AnalysisAction", "LV_Pictures", "BTN_AddPictures"};
     {
-        DUVO main; // the repair sheet's button comes with the main window
+        DUVO main(session); // the repair sheet's button comes with the main window
         PcbDlg dlg(kit::Session::Current());
         ASSERT_TRUE(dlg.PrepareExisting(id));
         ScriptedUi ui;
@@ -297,7 +297,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheBoardWindows) {
 TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
     {
-        DUVO main;
+        DUVO main(session);
         PcbsDlg dlg;
         ScriptedUi ui;
         ui.OnWindow("Pcbs list", [&](kit::TopWindow&) {

@@ -255,7 +255,7 @@ TEST_F(BoardLabelsTest, TheRepairSheetCarriesTheBoardsCode) {
 // "Print labels…" in the PCB list: the chosen boards in the list's order; one board chosen offers
 // every listed board; saved as a PDF and printed from the window.
 TEST_F(BoardLabelsTest, PrintLabelsPreviewsTheChosenBoardsAndOffersAllListedForOne) {
-    DUVO main; // connects the reports
+    DUVO main(session); // connects the reports
     std::vector<int64_t> ids;
     for (int i = 0; i < 30; ++i)
         ids.push_back(

@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_F(ChangeLogTest, EveryWriteOfEveryWindowIsLoggedWithItsExactOldAndNewValues) {
-    DUVO main;
+    DUVO main(session);
     RecordingUi ui;
     for (const WriteAttempt& a : Attempts()) {
         ui.Reset();

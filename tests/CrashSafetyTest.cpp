@@ -15,6 +15,7 @@
 #include "kit/sql/Sql.h"
 #include "lists/MakerDlg.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -74,7 +75,7 @@ int AnnounceWrites(unsigned type, void*, void* statement, void*) {
 
 // PCB list, Create: a board with its initial analysis, an action linked to it and an earlier
 // analysis added in the editor that opens next, and that editor confirmed with a test date.
-void CreateBoard(const kit::MenuBuilder& menu, long serial) {
+void CreateBoard(QMenuBar& menu, long serial) {
     const QString n = QString::number(serial);
     ScriptedUi ui;
     ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
@@ -132,11 +133,11 @@ void CreateBoard(const kit::MenuBuilder& menu, long serial) {
             Report("edit", serial);
         list.BTN_Close.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem(menu, {"PCB", "PCB list"}));
+    ASSERT_TRUE(ChooseMenuItem(menu, {"PCB", "PCB list"}));
 }
 
 // File, Makers: the one maker named "Mk ..." renamed to "Mk <serial>".
-void RenameMaker(const kit::MenuBuilder& menu, long serial) {
+void RenameMaker(QMenuBar& menu, long serial) {
     const QString name = QStringLiteral("Mk %1").arg(serial);
     ScriptedUi ui;
     ui.OnWindow("Makers list", [&](QDialog& w) {
@@ -155,7 +156,7 @@ void RenameMaker(const kit::MenuBuilder& menu, long serial) {
             Report("maker", serial);
         dlg.BTN_Close.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem(menu, {"File", "Makers"}));
+    ASSERT_TRUE(ChooseMenuItem(menu, {"File", "Makers"}));
 }
 
 } // namespace
@@ -174,9 +175,9 @@ TEST(CrashSafetyChild, DISABLED_WritesUntilKilled) {
     session.ClearError();
     const Backups backups(path);
     {
-        DUVO main;
+        DUVO main(session);
         sqlite3_trace_v2(session.Handle(), SQLITE_TRACE_STMT, AnnounceWrites, nullptr);
-        const kit::MenuBuilder menu = [&](kit::Bar& b) { main.MainMenu(b); };
+        QMenuBar& menu = main.Menu();
         Report("ready");
         // The start's check and backup, on their own connection while the windows write.
         std::atomic<bool> stop{false};

@@ -118,4 +118,24 @@ TEST_F(DesktopKeysTest, ANewBoardFromTheKeyboardAlone) {
     EXPECT_TRUE(duvo.waitForFinished(10000));
 }
 
+// File, Exit from the keyboard: the question, then OK (its default) ends the program with 0.
+TEST_F(DesktopKeysTest, FileExitEndsTheProgram) {
+    Desktop desktop(true, "1280x800x24");
+    if (desktop.name.isEmpty())
+        GTEST_SKIP() << "needs Xvfb, openbox and xdotool";
+    QProcess duvo;
+    Start(duvo, desktop);
+    const QString main = desktop.WaitForWindow("^DUVO 1.0$", 90000);
+    ASSERT_FALSE(main.isEmpty()) << "no main window";
+    desktop.Tool({"windowactivate", "--sync", main});
+    desktop.Tool({"key", "--delay", "150", "alt+f", "x"});
+    const QString question = desktop.WaitForWindow("^DUVO$", 20000);
+    ASSERT_FALSE(question.isEmpty()) << "no question";
+    desktop.Tool({"windowactivate", "--sync", question});
+    desktop.Tool({"key", "--delay", "150", "Return"});
+    ASSERT_TRUE(duvo.waitForFinished(20000));
+    EXPECT_EQ(duvo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(duvo.exitCode(), 0);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "kit/ui/Bar.h"
 #include "lists/GameDlg.h"
 #include "lists/LookupMAKERIDMAKER_NAME.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/UserInput.h"
@@ -46,8 +47,8 @@ protected:
             EXPECT_EQ(dlg.result(), QDialog::Rejected);
             EXPECT_FALSE(dlg.isVisible());
         });
-        DUVO main;
-        ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Games"}));
+        DUVO main(session);
+        ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"File", "Games"}));
         EXPECT_FALSE(ui.Pending());
     }
 

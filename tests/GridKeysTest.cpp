@@ -7,6 +7,7 @@
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Bar.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
@@ -58,7 +59,7 @@ protected:
     // Opens the window through the main menu, shown and active with its grid focused (so that
     // keys go through the shortcuts as they do for a user), and runs `script` on it.
     void InWindow(const std::function<void(kit::ArrayCtrl&)>& script) {
-        DUVO main;
+        DUVO main(session);
         ui.OnWindow(GetParam().title, [&](QDialog& w) {
             w.show();
             QApplication::setActiveWindow(&w);
@@ -69,7 +70,7 @@ protected:
             script(*grid);
             w.reject();
         });
-        ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, GetParam().menu));
+        ASSERT_TRUE(ChooseMenuItem(main.Menu(), GetParam().menu));
     }
 
     // Expects what `outcome` says from `act`, and leaves the grid as it was.

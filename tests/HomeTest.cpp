@@ -6,9 +6,11 @@
 #include "kit/ui/Colors.h"
 #include "sample/SampleCollection.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,7 +67,7 @@ protected:
 };
 
 TEST_F(HomeSampleTest, TheBenchIsEveryBoardWithAnOpenAction) {
-    DUVO main;
+    DUVO main(session);
     const HomeView& home = main.Home();
     EXPECT_FALSE(home.IsWelcome());
     EXPECT_FALSE(home.Problem().isVisible());
@@ -95,7 +97,7 @@ TEST_F(HomeSampleTest, TheBenchIsEveryBoardWithAnOpenAction) {
 }
 
 TEST_F(HomeSampleTest, RecentlyChangedAndCountsMatchTheTables) {
-    DUVO main;
+    DUVO main(session);
     const HomeView& home = main.Home();
     // A board's change date: the newest of its log entries, its test date and its pictures.
     const auto expected = Rows(
@@ -131,7 +133,7 @@ TEST_F(HomeSampleTest, RecentlyChangedAndCountsMatchTheTables) {
 class HomeTest : public BoardsFixture {};
 
 TEST_F(HomeTest, AnEmptyCollectionIsWelcomedAndItsButtonsStart) {
-    DUVO main;
+    DUVO main(session);
     HomeView& home = main.Home();
     ASSERT_TRUE(home.IsWelcome());
     EXPECT_EQ(home.WelcomeButton(HomeView::AddABoard).text(), "&Add a board");
@@ -173,7 +175,7 @@ TEST_F(HomeTest, TheBenchOpensItsBoardsAndFollowsTheirChanges) {
     const int64_t open = AddEntry(a, 1, "2024-01-02 10:00:00", "replace the amp");
     AddEntry(b, 0, "2024-02-01 10:00:00", "dead");
     AddEntry(b, 1, "2024-02-02 10:00:00", "check the 5 V");
-    DUVO main;
+    DUVO main(session);
     main.show();
     QTableWidget& bench = main.Home().Bench();
     ASSERT_EQ(Boards(bench), (std::vector<int64_t>{b, a}));
@@ -205,7 +207,7 @@ TEST_F(HomeTest, FindABoardOpensTheTaggedBoardOrSearchesTheList) {
     AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "twice");
     AddBoard(outrun, Type("Bootleg"), State("Dead"), attic, "twice");
     const int64_t scanned = AddBoard(outrun, Type("Original"), State("Fully working"), attic, "OR-1");
-    DUVO main;
+    DUVO main(session);
     main.show();
     main.activateWindow();
     HomeView& home = main.Home();
@@ -246,7 +248,7 @@ TEST_F(HomeTest, AStatesCountOpensTheListFilteredToIt) {
     AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "G1");
     AddBoard(outrun, Type("Bootleg"), State("Fully working"), attic, "O1");
     AddBoard(outrun, Type("Bootleg"), 0, attic, "O2");
-    DUVO main;
+    DUVO main(session);
     QStringList shown;
     for (const QPushButton* b : main.Home().StateButtons())
         shown << b->text();
@@ -262,10 +264,27 @@ TEST_F(HomeTest, AStatesCountOpensTheListFilteredToIt) {
     EXPECT_FALSE(ui.Pending());
 }
 
+// What a window opened from the menus changed shows in the home once it has closed.
+TEST_F(HomeTest, TheHomeShowsWhatAMenusWindowChanged) {
+    AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
+    DUVO main(session);
+    ASSERT_EQ(main.Home().StateButtons().size(), 1u);
+    EXPECT_EQ(main.Home().StateButtons()[0]->text(), "Dead: 1");
+    ScriptedUi ui;
+    ui.OnWindow("PCB State", [&](QDialog& w) {
+        ASSERT_TRUE(Exec("update PCB_STATE set LABEL = 'Beyond repair' where ID = ?", {State("Dead")}));
+        w.findChild<QAbstractButton*>("BTN_Close")->click();
+    });
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"Options", "Default values", "PCB States"}));
+    EXPECT_FALSE(ui.Pending());
+    ASSERT_EQ(main.Home().StateButtons().size(), 1u);
+    EXPECT_EQ(main.Home().StateButtons()[0]->text(), "Beyond repair: 1");
+}
+
 // Ctrl+F from anywhere in the main window goes to the field, as in the PCB list.
 TEST_F(HomeTest, CtrlFGoesToFindABoard) {
     AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
-    DUVO main;
+    DUVO main(session);
     main.show();
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -278,7 +297,7 @@ TEST_F(HomeTest, CtrlFGoesToFindABoard) {
 // leaves the session's error as it was.
 TEST_F(HomeTest, ADamagedFileIsToldInTheWindow) {
     AddBoardsAndDamageThem();
-    DUVO main;
+    DUVO main(session);
     EXPECT_FALSE(main.Home().Problem().isHidden());
     EXPECT_EQ(main.Home().Problem().text(),
               "The collection could not be read: database disk image is malformed");

@@ -17,6 +17,7 @@
 #include "lists/OriginsDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/WriteAttempts.h"
@@ -137,7 +138,7 @@ protected:
         BoardsFixture::SetUp();
         schema = Rows("select type, name, tbl_name, sql from sqlite_master order by name");
         before = DumpAll();
-        main = std::make_unique<DUVO>();
+        main = std::make_unique<DUVO>(session);
     }
     static void Fill(QLineEdit& edit, const QString& s) {
         if (MustPaste(s)) {
@@ -175,7 +176,7 @@ protected:
             script(w);
             w.findChild<QAbstractButton*>(QStringLiteral("BTN_Close"))->click();
         });
-        ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main->MainMenu(b); }, path));
+        ASSERT_TRUE(ChooseMenuItem(main->Menu(), path));
         EXPECT_FALSE(ui.Pending());
     }
 
@@ -406,7 +407,7 @@ TEST_F(StoredNulTest, EveryWindowShowsTextsWithANulAndEveryOtherRow) {
           "update PCB_ACTION set COMMENTARY = COMMENTARY || ? where COMMENTARY = 'Reflow'"})
         ASSERT_TRUE(Exec(update, {nul})) << update;
     ASSERT_EQ(Scalar("select count(*) from PCB_ACTION where instr(COMMENTARY, char(0)) > 0"), kit::Value(1));
-    DUVO main;
+    DUVO main(session);
     RecordingUi ui;
     for (const WindowView& view : Views()) {
         const QStringList shown = Shown(view, main, ui);
@@ -436,7 +437,7 @@ TEST_F(StoredNulTest, EveryWindowShowsTextsWithANulAndEveryOtherRow) {
         ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
         w.findChild<QAbstractButton*>(QStringLiteral("BTN_Close"))->click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "PCB list"}));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"PCB", "PCB list"}));
     EXPECT_TRUE(ui.Reports().isEmpty());
 }
 

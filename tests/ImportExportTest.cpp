@@ -6,6 +6,7 @@
 #include "reports/LabelPreviewDlg.h"
 #include "reports/StatisticsDlg.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -67,12 +68,11 @@ protected:
     }
     // Imports `path` through File, "Import boards from CSV…", with `script` acting in the preview.
     void Import(const QString& path, const ScriptedUi::WindowScript& script) {
-        DUVO main;
+        DUVO main(session);
         ScriptedUi ui;
         ui.ChooseFile("Import boards from CSV", path);
         ui.OnWindow("Import boards", [&](QDialog& w) { script(w); });
-        ASSERT_TRUE(
-            kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Import boards from CSV…"}));
+        ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"File", "Import boards from CSV…"}));
     }
     // Every board as "maker | game | type | state | tag | location | origin | tested", by ID.
     std::vector<QStringList> StoredBoards() {
@@ -98,7 +98,7 @@ protected:
 // "Export…" writes what the grid shows: its columns in their order on screen, hidden ones left
 // out, its rows in the order they are sorted, each cell whole.
 TEST_F(ImportExportTest, ExportButtonWritesTheRowsAndColumnsAsShown) {
-    DUVO main; // connects the reports
+    DUVO main(session); // connects the reports
     AddBoard(strider, Type("Original"), State("Fully working"), shelf, "S1, \"the good one\"");
     AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "A0");
     AddBoard(outrun, Type("Conversion"), State("Dead"), shelf, QString("long ") + QString(2000, 'x'));
@@ -150,12 +150,11 @@ TEST_F(ImportExportTest, FileExportWritesEveryBoardWithEveryColumn) {
     AddBoard(0, 0, 0, 0, "bare"); // listed even with nothing
     AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "G1", "garbage");
 
-    DUVO main;
+    DUVO main(session);
     ScriptedUi ui;
     ui.ChooseFile("Export boards as CSV", FilePath("all.csv"));
     ui.Answer(QString("3 boards written to %1.").arg(QDir::toNativeSeparators(FilePath("all.csv"))), "OK");
-    ASSERT_TRUE(
-        kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"File", "Export boards as CSV…"}));
     EXPECT_FALSE(ui.Pending());
     const CsvTable t = ReadCsv(ReadFile(FilePath("all.csv")));
     const std::vector<QStringList> expected = {
@@ -178,7 +177,7 @@ TEST_F(ImportExportTest, NothingIsSavedOverTheCollectionFile) {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QByteArray before = bytes(Path());
-    DUVO main;
+    DUVO main(session);
     for (const QString& target : {Path(), Path() + "-journal", dir.filePath("./DUVO.db")}) {
         ScriptedUi ui;
         ui.ChooseFile("Export boards as CSV", target);
@@ -186,8 +185,7 @@ TEST_F(ImportExportTest, NothingIsSavedOverTheCollectionFile) {
                       " is the collection file itself; it can't be replaced. Choose "
                       "another name.",
                   "OK");
-        ASSERT_TRUE(
-            kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
+        ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"File", "Export boards as CSV…"}));
         EXPECT_FALSE(ui.Pending()) << target.toStdString();
     }
     EXPECT_EQ(bytes(Path()), before);
@@ -197,7 +195,7 @@ TEST_F(ImportExportTest, NothingIsSavedOverTheCollectionFile) {
 
 // The list's dates go out as YYYY-MM-DD, whatever the grid shows, and come back in as the same days.
 TEST_F(ImportExportTest, ExportedListDatesAreIsoAndReadBack) {
-    DUVO main;
+    DUVO main(session);
     const int64_t a = AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
     ASSERT_TRUE(Exec("update PCB set LAST_TEST_DATE = '2011-03-05' where ID = ?", {a}));
     AddEntry(a, 0, "2021-07-09 08:30:00", "looked");
@@ -528,7 +526,7 @@ TEST_F(ImportExportTest, ExportedBoardsImportBackTheSame) {
 // that passes a part of the collection for the whole.
 TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
     AddBoardsAndDamageThem();
-    DUVO main;
+    DUVO main(session);
     ScriptedUi ui;
     const QString told = "The boards could not be read: database disk image is malformed";
     // The rows go to the file as they are read: the damage shows only once the file is chosen,
@@ -536,8 +534,7 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
     WriteFile("kept.csv", "kept");
     ui.ChooseFile("Export boards as CSV", FilePath("kept.csv"));
     ui.Answer(told, "OK");
-    ASSERT_TRUE(
-        kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Export boards as CSV…"}));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"File", "Export boards as CSV…"}));
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(ReadFile(FilePath("kept.csv")), "kept");
     EXPECT_EQ(QDir(dir.path()).entryList({"*.csv*"}, QDir::Files), QStringList{"kept.csv"});
@@ -552,7 +549,7 @@ TEST_F(ImportExportTest, ReportsOfADamagedCollectionSayItAndShowNothing) {
         EXPECT_EQ(dlg.View(StatisticsDlg::States).Message(), "The figures could not be read.");
         dlg.BTN_Close.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "Statistics"}));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"PCB", "Statistics"}));
     EXPECT_FALSE(ui.Pending());
 
     // Labels for every board: no sheet with a part of them.
@@ -620,13 +617,12 @@ TEST_F(ImportExportTest, AFileTooWideIsRefusedAtOnceAndANulCellRefusesItsRow) {
     for (int i = 0; i < 1000000; ++i)
         wide += "ab,";
     {
-        DUVO main;
+        DUVO main(session);
         ScriptedUi ui;
         ui.ChooseFile("Import boards from CSV", WriteFile("wide.csv", wide));
         ui.Answer("The file can't be imported: row 2 has more than 1000 columns: this is no list of boards.",
                   "OK");
-        ASSERT_TRUE(
-            kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Import boards from CSV…"}));
+        ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"File", "Import boards from CSV…"}));
     }
     const QString path =
         WriteFile("nul.csv", QByteArray("Game;Tag\nCapcom - Strider;S1\nKonami - Gradius;G") + '\0' + " 1\n");

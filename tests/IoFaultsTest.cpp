@@ -103,7 +103,7 @@ TEST_F(IoFaultsTest, EachFailedWriteOfABoardOrItsLogIsReportedAndNothingIsLost) 
         if (!chosen.count(a.name))
             continue;
         const bool editor = a.name != "PCB list: remove" && a.name != "Repair log: remove";
-        DUVO main;
+        DUVO main(session);
         RecordingUi ui;
         bool attempted = false;
         runs += Sweep(

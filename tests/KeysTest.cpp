@@ -15,6 +15,7 @@
 #include "lists/OriginsDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
@@ -38,11 +39,11 @@ class KeysTest : public BoardsFixture {};
 // ---- the main window
 
 TEST_F(KeysTest, EscapeInTheMainWindowDoesNothing) {
-    DUVO w;
+    DUVO w(session);
     w.show();
     QTest::keyClick(&w, Qt::Key_Escape);
     QTest::keyClick(&w.Menu(), Qt::Key_Escape);
-    EXPECT_FALSE(w.IsBroken());
+    EXPECT_TRUE(w.isVisible());
 }
 
 // Walks the menus as built for the menu bar: every menu and item has an access key of its
@@ -64,19 +65,18 @@ void CheckAccessKeys(QMenu& menu, const QString& where) {
 }
 
 TEST_F(KeysTest, EveryMenuAndItemHasItsOwnAccessKey) {
-    DUVO w;
+    DUVO w(session);
     QMenu root;
-    kit::Bar bar(root);
-    w.MainMenu(bar);
+    root.addActions(w.Menu().actions());
     CheckAccessKeys(root, "menu bar");
     EXPECT_EQ(
-        kit::MenuItems([&](kit::Bar& b) { w.MainMenu(b); }, {"File"}),
+        MenuItems(w.Menu(), {"File"}),
         (QStringList{"Makers", "Games", "Locations", "Origins", "-", "Back up now…", "Restore from backup…",
                      "-", "Export boards as CSV…", "Import boards from CSV…", "-", "Exit"}));
 }
 
 TEST_F(KeysTest, F10AndAltFOpenTheFileMenu) {
-    DUVO w;
+    DUVO w(session);
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -92,7 +92,7 @@ TEST_F(KeysTest, F10AndAltFOpenTheFileMenu) {
             << key.toString().toStdString();
         file->menu()->close();
     }
-    EXPECT_FALSE(w.IsBroken());
+    EXPECT_TRUE(w.isVisible());
 }
 
 // ---- the editors' buttons and their multi-line fields

@@ -158,7 +158,7 @@ protected:
 };
 
 TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
-    DUVO main;
+    DUVO main(session);
     kit::FitOnScreen(main, main.minimumSize());
     Look(main, "main");
     {
@@ -265,7 +265,7 @@ TEST_F(LookChild, KeptPlacesFromAnotherScaleComeBackInside) {
                                             << frame.x() << "+" << frame.y() << " on " << screen.width() << "x"
                                             << screen.height();
     };
-    DUVO main;
+    DUVO main(session);
     kit::RestorePlace(main, "DUVO", main.minimumSize());
     kit::FitOnScreen(main, main.minimumSize());
     main.show();

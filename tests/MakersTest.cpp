@@ -2,6 +2,7 @@
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Bar.h"
 #include "lists/MakerDlg.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/UserInput.h"
@@ -32,8 +33,8 @@ protected:
             EXPECT_EQ(dlg.result(), QDialog::Rejected);
             EXPECT_FALSE(dlg.isVisible());
         });
-        DUVO main;
-        ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Makers"}));
+        DUVO main(session);
+        ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"File", "Makers"}));
         EXPECT_FALSE(ui.Pending());
     }
 

@@ -3,6 +3,7 @@
 #include "kit/ui/Bar.h"
 #include "kit/ui/EditString.h"
 #include "kit/ui/SqlArray.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/UserInput.h"
@@ -70,9 +71,8 @@ protected:
             script(Window{dlg, *grid, *edit});
             dlg.findChild<QPushButton*>("BTN_Close")->click();
         });
-        DUVO main;
-        ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); },
-                                        {"Options", "Default values", p.menuItem}));
+        DUVO main(session);
+        ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"Options", "Default values", p.menuItem}));
         EXPECT_FALSE(ui.Pending());
     }
 

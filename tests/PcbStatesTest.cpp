@@ -4,6 +4,7 @@
 #include "kit/ui/ColorPusher.h"
 #include "lists/CellDisplay.h"
 #include "lists/PcbStateDlg.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
 
@@ -209,10 +210,9 @@ TEST_F(PcbStatesTest, CellDisplayFillsTheCellWithItsColourOrLeavesItAlone) {
 }
 
 TEST_F(PcbStatesTest, OptionsDefaultValuesPcbStatesOpensTheWindow) {
-    DUVO main;
+    DUVO main(session);
     ui.OnWindow("PCB State", [](QDialog& w) { w.findChild<QAbstractButton*>("BTN_Close")->click(); });
-    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); },
-                                    {"Options", "Default values", "PCB States"}));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"Options", "Default values", "PCB States"}));
 }
 
 } // namespace

@@ -1,14 +1,15 @@
-#include "boards/PcbsDlg.h"
 #include "app/DUVO.h"
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
+#include "boards/PcbsDlg.h"
 #include "forms/MyImages.h"
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/EditString.h"
 #include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -106,8 +107,8 @@ TEST_F(PcbsDlgTest, EmptyDatabaseGivesAnEmptyListAndTheFilters) {
 // The way a collector works: from the main menu, a new board with everything filled in, its
 // first analysis, an action that gets finished, then the list's filters and sorting.
 TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
-    DUVO main;
-    const kit::MenuBuilder menu = [&](kit::Bar& b) { main.MainMenu(b); };
+    DUVO main(session);
+    QMenuBar& menu = main.Menu();
     ScriptedUi ui;
     PcbsDlg* list = nullptr;
     int64_t id = 0;
@@ -197,7 +198,7 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
         EXPECT_EQ(CellColor(list->TAB_pcbs, 0, Qt::ForegroundRole), kit::ToQColor(0));
         list->BTN_Close.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem(menu, {"PCB", "PCB list"}));
+    ASSERT_TRUE(ChooseMenuItem(menu, {"PCB", "PCB list"}));
     EXPECT_FALSE(ui.Pending());
 
     const auto board =
@@ -606,7 +607,7 @@ TEST_F(PcbsDlgTest, TheGridsMenuRunsItsItemsFromARightClick) {
 // Several rows are chosen with the mouse and the keyboard; Edit and Remove still act on the
 // current row alone.
 TEST_F(PcbsDlgTest, SeveralRowsAreChosenTheRowActionsTakeTheCurrentOne) {
-    DUVO main; // "Print labels…" is in the menu once the reports are connected
+    DUVO main(session); // "Print labels…" is in the menu once the reports are connected
     AddCollection();
     PcbsDlg dlg;
     dlg.show();

@@ -218,7 +218,7 @@ TEST_F(PrintTest, ARowOfPicturesIsNeverCutAtThePageEdge) {
 
 // "Repair sheet…" in the board editor: a preview of the stored board, saved from there as a PDF.
 TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
-    DUVO main; // connects the reports
+    DUVO main(session); // connects the reports
     const int64_t id = Board();
     {
         PcbDlg dlg(kit::Session::Current());
@@ -251,7 +251,7 @@ TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
 
 // "Print list…": the list with its filters, columns, order and count, every row on some page.
 TEST_F(PrintTest, PrintListPrintsTheListAsShown) {
-    DUVO main;
+    DUVO main(session);
     for (int i = 0; i < 300; ++i)
         AddBoard(i % 2 ? strider : gradius, Type("Original"), State(i % 3 ? "Dead" : "Fully working"), shelf,
                  QString("T%1").arg(i, 3, 10, QChar('0')));
@@ -292,7 +292,7 @@ TEST_F(PrintTest, PrintListPrintsTheListAsShown) {
 // cell's whole text is on the page (wrapped within its column, never cut), the state is named
 // even where the list shows it only as a colour, the header says when and with what filters.
 TEST_F(PrintTest, PrintedListKeepsEveryCellWhole) {
-    DUVO main; // the date format
+    DUVO main(session); // the date format
     const int64_t maker =
         Scalar("select ID from MAKER where MAKER_NAME = 'Capcom'").ToInt64();
     ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(?, ?)",
@@ -381,7 +381,7 @@ TEST_F(PrintTest, PrintedListKeepsEveryCellWhole) {
 // With every column the list does not fit a portrait page: the preview opens in landscape; the
 // default columns fit portrait.
 TEST_F(PrintTest, PrintListOffersLandscapeWhenTheColumnsDoNotFit) {
-    DUVO main;
+    DUVO main(session);
     const int64_t id = Board();
     AddEntry(id, 0, "2020-01-02 10:00:00", "Checked.");
     for (bool every : {false, true}) {

@@ -535,11 +535,11 @@ protected:
     void RunSession(uint64_t seed, int steps) {
         std::cout << "random session, seed " << seed << ", " << steps << " steps" << std::endl;
         RandomUi ui(seed, steps, dir.path(), [this] { return IntegrityCheck(); });
-        auto main = std::make_unique<DUVO>();
+        auto main = std::make_unique<DUVO>(session);
         main->show();
         while (ui.StepsLeft() > 0 && !HasFatalFailure()) {
-            if (main->IsBroken()) {
-                main = std::make_unique<DUVO>();
+            if (!main->isVisible()) {
+                main = std::make_unique<DUVO>(session);
                 main->show();
             }
             QApplication::setActiveWindow(main.get());

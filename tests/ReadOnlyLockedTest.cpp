@@ -5,6 +5,7 @@
 #include "boards/PcbsDlg.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Bar.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/WriteAttempts.h"
 
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ protected:
 TEST_F(ReadOnlyLockedTest, ReadOnlyFileEveryWindowShowsItsDataAndEveryWriteReportsItsFailure) {
     ReopenReadOnly();
     const QByteArray before = FileBytes();
-    DUVO main;
+    DUVO main(session);
     RecordingUi ui;
     for (const WindowView& view : Views())
         EXPECT_EQ(Shown(view, main, ui), Expected(view)) << view.name;
@@ -63,7 +64,7 @@ TEST_F(ReadOnlyLockedTest, ReadOnlyFileEveryWindowShowsItsDataAndEveryWriteRepor
         EXPECT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
         list.BTN_Close.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "PCB list"}));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"PCB", "PCB list"}));
     EXPECT_TRUE(ui.Reports().isEmpty());
     for (const WriteAttempt& a : Attempts()) {
         ui.Reset();
@@ -83,7 +84,7 @@ TEST_F(ReadOnlyLockedTest, LockedFileEveryWriteWaitsThenFailsAndSucceedsOnceRele
     session.SetBusyTimeout(Timeout);
     kit::Session holder;
     ASSERT_TRUE(holder.Open(Path()));
-    DUVO main;
+    DUVO main(session);
     RecordingUi ui;
     for (const WriteAttempt& a : Attempts()) {
         ASSERT_TRUE(holder.Begin());

@@ -6,6 +6,7 @@
 #include "lists/LocationsDlg.h"
 #include "lists/OriginDlg.h"
 #include "lists/OriginsDlg.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
 
@@ -158,7 +159,7 @@ protected:
 
 TEST_P(RecordListsTest, TheMainMenuOpensTheListWithItsMenuAndColumns) {
     AddRow(Values("first", "more"));
-    DUVO main;
+    DUVO main(session);
     ui.OnWindow(Kind().title, [&](QDialog& w) {
         kit::SqlArray& grid = Kind().grid(w);
         EXPECT_EQ(grid.MenuItems(), (QStringList{"Create", "[x] Edit", "[x] Remove"}));
@@ -174,7 +175,7 @@ TEST_P(RecordListsTest, TheMainMenuOpensTheListWithItsMenuAndColumns) {
         Button(w, "BTN_Close").click();
         EXPECT_EQ(w.result(), QDialog::Rejected);
     });
-    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, Kind().menu));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), Kind().menu));
     EXPECT_FALSE(ui.Pending());
 }
 

@@ -8,6 +8,7 @@
 #include "kit/sql/Sql.h"
 #include "kit/ui/Bar.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QDir>
@@ -98,17 +99,17 @@ protected:
 
     // The next main window: once its start's checks are done, `then` runs in it and it is left.
     void ExpectMainWindow(std::function<void(DUVO&)> then = {}) {
-        ui.OnMainWindow("DUVO 1.0", [then](kit::MainWindow& w) {
+        ui.OnMainWindow("DUVO 1.0", [then](QMainWindow& w) {
             WaitForStartChecks();
-            if (then && !w.IsBroken())
+            if (then && w.isVisible())
                 then(static_cast<DUVO&>(w));
-            if (!w.IsBroken())
-                w.Break();
+            if (w.isVisible())
+                w.close();
         });
     }
 
     static bool Choose(DUVO& w, const QString& item) {
-        return kit::ChooseMenuItem([&](kit::Bar& b) { w.MainMenu(b); }, {"File", item});
+        return ChooseMenuItem(w.Menu(), {"File", item});
     }
 
     // Random bytes over a page in the middle of the collection file.
@@ -530,7 +531,7 @@ TEST_F(StartUpTest, RestoreFromBackupReplacesTheFileAndKeepsTheOldOne) {
     const QString backup = Backup("DUVO-2026-12-21-0930.db");
     ExpectMainWindow([&](DUVO& w) {
         EXPECT_TRUE(Choose(w, "Restore from backup…"));
-        EXPECT_TRUE(w.IsBroken());
+        EXPECT_FALSE(w.isVisible());
     });
     ui.ChooseFile("Restore from backup", backup);
     // The question names the backup's date and what it holds; the end says what was done.
@@ -583,7 +584,7 @@ TEST_F(StartUpTest, RestoreRefusesWhatIsNoSoundCollectionAndChangesNothing) {
             ui.ChooseFile("Restore from backup", c.file);
             ui.AnswerContaining(c.says, "OK");
             EXPECT_TRUE(Choose(w, "Restore from backup…"));
-            EXPECT_FALSE(w.IsBroken());
+            EXPECT_TRUE(w.isVisible());
         });
         Start(Day1);
         EXPECT_EQ(Bytes(Path()), before);
@@ -713,13 +714,13 @@ TEST_F(StartUpTest, TheLogsIndexOfALargeFileIsBuiltAfterTheWindowIsUp) {
     Change({"drop index IDX_PCB_ACTION$PCB_ID",
             "insert into PCB_ACTION(ID, PCB_ID, COMMENTARY) values(500000, " + QString::number(mine) + ", 'x')"});
     const QStringList tagsBefore = Tags(Path());
-    ui.OnMainWindow("DUVO 1.0", [&](kit::MainWindow& w) {
+    ui.OnMainWindow("DUVO 1.0", [&](QMainWindow& w) {
         EXPECT_EQ(Texts(Path(), index), QStringList()); // not before the window
         kit::Sql sql(kit::Session::Current());
         EXPECT_TRUE(sql.Execute("select count(*) from PCB_ACTION") && sql.Fetch()); // the file is read
         EXPECT_EQ(sql[0].ToInt64(), 301);
         WaitForStartChecks();
-        w.Break();
+        w.close();
     });
     Start(Day2);
     EXPECT_EQ(Texts(Path(), index), QStringList{"IDX_PCB_ACTION$PCB_ID"});

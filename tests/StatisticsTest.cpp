@@ -3,6 +3,7 @@
 #include "reports/CollectionStatistics.h"
 #include "reports/StatisticsDlg.h"
 #include "sample/SampleCollection.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
@@ -148,7 +149,7 @@ TEST_F(StatisticsTest, TheTenBoardsUntestedLongest) {
 // The window shows those numbers, each state's bar in its colours; a click on a bar lists the
 // boards in that state; each chart exports as a picture and as a page.
 TEST_F(StatisticsTest, WindowFromThePcbMenu) {
-    DUVO main;
+    DUVO main(session);
     ScriptedUi ui;
     const int64_t dead = Scalar("select ID from PCB_STATE where LABEL = 'Dead'").ToInt64();
     const int deadBoards = Scalar("select count(*) from PCB where PCB_STATE_ID = ?", {dead}).ToInt();
@@ -211,7 +212,7 @@ TEST_F(StatisticsTest, WindowFromThePcbMenu) {
             EXPECT_TRUE(words.contains(fault.label)) << fault.label.toStdString();
         dlg.BTN_Close.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "Statistics"}));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"PCB", "Statistics"}));
 }
 
 // The window is up and answers input before any figure is read: a save that holds the file

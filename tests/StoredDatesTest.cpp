@@ -8,6 +8,7 @@
 #include "reports/PrintPreview.h"
 #include "reports/RepairSheet.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -62,7 +63,7 @@ protected:
 
 // The same stored date reads the same in every place that shows or writes it.
 TEST_F(StoredDatesTest, EveryStoredFormShowsAsTheSameDateEverywhere) {
-    DUVO main;
+    DUVO main(session);
     for (size_t i = 0; i < boards.size(); ++i) {
         PcbDlg editor(kit::Session::Current());
         ASSERT_TRUE(editor.PrepareExisting(boards[i]));
@@ -116,7 +117,7 @@ TEST_F(StoredDatesTest, ExportThenImportKeepsEveryDate) {
     QString error;
     ASSERT_TRUE(WriteCsvFile(dir.filePath("all.csv"), table, error)) << error.toStdString();
     ASSERT_TRUE(Exec("delete from PCB"));
-    DUVO main;
+    DUVO main(session);
     ScriptedUi ui;
     ui.ChooseFile("Import boards from CSV", dir.filePath("all.csv"));
     ui.OnWindow("Import boards", [&](QDialog& w) {
@@ -125,8 +126,7 @@ TEST_F(StoredDatesTest, ExportThenImportKeepsEveryDate) {
         static_cast<ScriptedUi*>(&kit::Ui())->Answer(QString("%1 boards imported.").arg(boards.size()), "OK");
         dlg.ok.click();
     });
-    ASSERT_TRUE(
-        kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"File", "Import boards from CSV…"}));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"File", "Import boards from CSV…"}));
     EXPECT_EQ(Scalar("select count(*) from PCB where LAST_TEST_DATE = '2011-03-05'"),
               kit::Value(static_cast<int64_t>(boards.size())));
 }

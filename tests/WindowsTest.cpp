@@ -17,6 +17,7 @@
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QAccessible>
@@ -53,7 +54,7 @@ protected:
 };
 
 TEST_F(WindowsTest, TheMainWindowIsAFrameAndOwnsTheDialogsItOpens) {
-    DUVO main;
+    DUVO main(session);
     main.show();
     EXPECT_EQ(Reader(main).role(), QAccessible::Window); // a frame to the desktop's reader
     ScriptedUi ui;
@@ -75,7 +76,7 @@ TEST_F(WindowsTest, TheMainWindowIsAFrameAndOwnsTheDialogsItOpens) {
         list->NewPcb();
         list->BTN_Close.click();
     });
-    ASSERT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, {"PCB", "PCB list"}));
+    ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"PCB", "PCB list"}));
     EXPECT_FALSE(ui.Pending());
 }
 
@@ -93,7 +94,7 @@ TEST_F(WindowsTest, AFormWindowRunsModallyUntilItsButtonEndsIt) {
 }
 
 TEST_F(WindowsTest, ADialogOpensCentredOnItsOpenerAndIsItsOwnAfterwards) {
-    DUVO main;
+    DUVO main(session);
     main.move(40, 30);
     main.show();
     ScriptedUi ui;

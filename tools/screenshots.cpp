@@ -111,29 +111,34 @@ public:
     int Prompt(const kit::PromptRequest&) override { return -1; }
 };
 
-QImage MenuImage(const kit::MenuBuilder& builder) {
-    QMenu menu;
-    kit::Bar bar(menu);
-    builder(bar);
+QImage MenuImage(QMenu& menu) {
     menu.adjustSize();
     return menu.grab().toImage();
+}
+
+QMenu* SubMenu(const QList<QAction*>& items, const QString& title) {
+    for (QAction* a : items)
+        if (a->menu() && QString(a->text()).remove(QLatin1Char('&')) == title)
+            return a->menu();
+    return nullptr;
 }
 
 // The main window as it opens.
 void MainWindowShot(DUVO& w, const QString& name) {
     w.show();
     QApplication::processEvents();
-    Save(Framed(w.grab().toImage(), w.GetTitle()), name);
+    Save(Framed(w.grab().toImage(), w.windowTitle()), name);
 }
 
 // The main window with one of its menus (and optionally a submenu) open.
-void MainWindowWithMenu(DUVO& w, const QString& top, const kit::MenuBuilder& builder, const QString& name,
-                        const kit::MenuBuilder& sub = {}) {
+void MainWindowWithMenu(DUVO& w, const QString& top, const QString& name, const QString& subTitle = {}) {
     w.show();
     QApplication::processEvents();
     const QImage window = w.grab().toImage();
-    const QImage popup = MenuImage(builder);
-    const QImage subPopup = sub ? MenuImage(sub) : QImage();
+    QMenu* menu = SubMenu(w.Menu().actions(), top);
+    QMenu* sub = menu && !subTitle.isEmpty() ? SubMenu(menu->actions(), subTitle) : nullptr;
+    const QImage popup = menu ? MenuImage(*menu) : QImage();
+    const QImage subPopup = sub ? MenuImage(*sub) : QImage();
     int x = 0;
     for (QAction* a : w.Menu().actions()) {
         if (QString(a->text()).remove(QLatin1Char('&')) == top)
@@ -154,7 +159,7 @@ void MainWindowWithMenu(DUVO& w, const QString& top, const kit::MenuBuilder& bui
         p.drawImage(subX, y + 4, subPopup);
     }
     p.end();
-    Save(Framed(out, w.GetTitle()), name);
+    Save(Framed(out, w.windowTitle()), name);
 }
 
 // A list with its grid's context menu open under the current row, as the Menu key opens it.
@@ -566,20 +571,20 @@ int main(int argc, char** argv) {
                   {QStringLiteral("Analysis"), QStringLiteral("analysis-editor")}};
     kit::SetUiSeam(&seam);
     {
-        DUVO w; // sets the date format
-        if (!small && !doubled)
-            MainWindowShot(w, QStringLiteral("home-empty"));
+        DUVO w(session); // sets the date format
+        const QString mainSuffix = doubled ? QStringLiteral("-2x") : QString();
+        if (!small)
+            MainWindowShot(w, QStringLiteral("home-empty") + mainSuffix);
         FillSample(session);
         AddSamplePictures(session);
         w.Home().Refresh();
+        if (doubled)
+            MainWindowShot(w, QStringLiteral("home") + mainSuffix);
         if (!small && !doubled) {
             MainWindowShot(w, QStringLiteral("home"));
-            MainWindowWithMenu(
-                w, QStringLiteral("File"), [&](kit::Bar& b) { w.FileMenu(b); },
-                QStringLiteral("main-file-menu"));
-            MainWindowWithMenu(
-                w, QStringLiteral("Options"), [&](kit::Bar& b) { w.OptionsMenu(b); },
-                QStringLiteral("main-options-menu"), [&](kit::Bar& b) { w.DefaultValuesMenu(b); });
+            MainWindowWithMenu(w, QStringLiteral("File"), QStringLiteral("main-file-menu"));
+            MainWindowWithMenu(w, QStringLiteral("Options"), QStringLiteral("main-options-menu"),
+                               QStringLiteral("Default values"));
         }
         w.hide();
         if (doubled) {

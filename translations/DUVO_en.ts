@@ -72,9 +72,158 @@
     </message>
 </context>
 <context>
+    <name>BackupFacts</name>
+    <message>
+        <source>boards not counted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 boards</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Chart</name>
     <message>
         <source>Nothing to show</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DUVO</name>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Makers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Games</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Locations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O&amp;rigins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Back up now…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re&amp;store from backup…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ex&amp;port boards as CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import boards from CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;PCB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCB &amp;list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Statistics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Recently removed…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Default values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCB &amp;Faults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCB &amp;States</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCB &amp;Types</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit DUVO ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back up now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DUVO collections (*.db);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection file is damaged: %1
+
+No backup was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backing up the collection…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup written: %1 (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup could not be written: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore from backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 can&apos;t be restored: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace the collection with %1, the backup of %2 (%3) ?
+
+The current file is kept in the backups folder as DUVO-before-restore-….db.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DUVOLayout</name>
+    <message>
+        <source>DUVO 1.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main menu</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -113,6 +262,29 @@
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GuiMain</name>
+    <message>
+        <source>DUVO is already running with this collection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DUVO seems to be running with this collection on %1 since %2. Open it all the same ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup could not be restored: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection is now the backup of %1 (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> The previous one is kept as %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -232,6 +404,14 @@
     </message>
     <message>
         <source>%1 boards never tested</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the bench</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recently changed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1224,6 +1404,71 @@
     </message>
     <message>
         <source>The %1 could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>The collection file has a journal beside it, which will be played back into it, and the two could not be copied first: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+Open it all the same ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection file could not be brought up to date: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This collection contains triggers that run on every change: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This collection contains views: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backing up the collection before it is brought up to date…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection could not be backed up before it is brought up to date: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The collection file is damaged: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+It had a journal beside it, which was played back into it. Restore the file as it was before, %1 (without the journal) ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+There is no sound backup to restore.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+Restore the newest sound backup, %1 ?
+
+It is the backup of %2 (%3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The automatic backup could not be written: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indexing the repair logs…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,6 +1,5 @@
 #include "kit/ui/Seam.h"
 
-#include "kit/ui/MainWindow.h"
 #include "kit/ui/TopWindow.h"
 #include "kit/ui/WindowPlace.h"
 
@@ -8,22 +7,70 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 namespace kit {
 
 namespace {
 
+std::vector<QPointer<QDialog>> running; // innermost last
+QPointer<QMainWindow> runningMain;
+QPointer<QWidget> mainWindow;
+bool ending = false;
+
+bool NothingRuns() {
+    running.erase(std::remove(running.begin(), running.end(), nullptr), running.end());
+    return running.empty() && !runningMain;
+}
+
+void EndedOne() {
+    if (NothingRuns())
+        ending = false;
+}
+
+// Ends the program's run once the main window has closed (hidden, not minimised), whatever else
+// is still on the screen.
+class CloseWatch : public QObject {
+public:
+    explicit CloseWatch(QWidget& window) : window_(window) { window.installEventFilter(this); }
+    ~CloseWatch() override { window_.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !event->spontaneous() && !window_.isVisible())
+            QCoreApplication::exit(0);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 class ProgramSeam : public UiSeam {
 public:
     int RunModal(TopWindow& window) override { return window.RunEventLoop(); }
-    int RunMain(MainWindow& window) override { return window.RunEventLoop(); }
+
+    int RunMain(QMainWindow& window) override {
+        // The watch alone ends the run: Qt's own quit on the last window closed would leave a quit
+        // request behind for the message boxes shown after the run (a restore's).
+        const bool quitOnClose = QApplication::quitOnLastWindowClosed();
+        QApplication::setQuitOnLastWindowClosed(false);
+        const CloseWatch watch(window);
+        window.show();
+        window.raise();
+        window.activateWindow();
+        const int code = QApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(quitOnClose);
+        return code;
+    }
 
     int Prompt(const PromptRequest& request) override {
-        if (TopWindow::IsEnding())
+        if (IsEnding())
             return -1;
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(request.title);
@@ -56,7 +103,7 @@ public:
     }
 
     QString ChooseFile(const FileRequest& request) override {
-        if (TopWindow::IsEnding())
+        if (IsEnding())
             return {};
         QWidget* parent = QApplication::activeWindow();
         return request.kind == FileDialogKind::Save
@@ -65,13 +112,21 @@ public:
     }
 
     QStringList ChooseFiles(const FileRequest& request) override {
-        if (TopWindow::IsEnding())
+        if (IsEnding())
             return {};
         return QFileDialog::getOpenFileNames(QApplication::activeWindow(), request.title, request.path,
                                              request.filter);
     }
 
-    int RunDialog(QDialog& dialog) override { return ModalLoop::ExecDialog(dialog); }
+    // While the program is ending a dialog is not shown at all.
+    int RunDialog(QDialog& dialog) override {
+        if (ending) {
+            EndedOne();
+            return QDialog::Rejected;
+        }
+        const RunningWindow counted(dialog);
+        return dialog.exec();
+    }
 };
 
 // Tells whether a dialog was shown during its run: only a place the user saw is worth keeping.
@@ -101,8 +156,8 @@ QStringList UiSeam::ChooseFiles(const FileRequest&) {
     return {};
 }
 
-int UiSeam::RunMain(MainWindow&) {
-    return IDCANCEL;
+int UiSeam::RunMain(QMainWindow&) {
+    return 0;
 }
 
 int UiSeam::RunDialog(QDialog&) {
@@ -133,7 +188,7 @@ int Exec(QDialog& dialog) {
         opener = dialogRun && (!older || OwnedBy(*dialogRun, *older)) ? dialogRun : older;
     }
     if (!opener)
-        opener = TopWindow::MainWindowWidget();
+        opener = MainWindowWidget();
     const bool adopt = opener && opener != &dialog && !dialog.parentWidget();
     if (adopt)
         dialog.setParent(opener, dialog.windowFlags() | Qt::Dialog);
@@ -153,9 +208,58 @@ int Exec(QDialog& dialog) {
         dialog.hide();
         dialog.setParent(nullptr, dialog.windowFlags());
     }
-    if (runningDialogs.empty())
-        TopWindow::DialogEnded(); // the main window shows what the dialog changed
     return code;
+}
+
+int ExecMain(QMainWindow& window) {
+    const QString key = QString::fromLatin1(window.metaObject()->className());
+    RestorePlace(window, key, window.minimumSize());
+    FitOnScreen(window, window.minimumSize());
+    runningMain = &window;
+    const int code = Ui().RunMain(window);
+    runningMain = nullptr;
+    EndedOne();
+    KeepPlace(window, key);
+    return code;
+}
+
+void SetMainWindow(QWidget* window) {
+    mainWindow = window;
+}
+
+QWidget* MainWindowWidget() {
+    return mainWindow.data();
+}
+
+RunningWindow::RunningWindow(QDialog& dialog) : dialog_(&dialog) {
+    running.emplace_back(&dialog);
+}
+
+RunningWindow::~RunningWindow() {
+    running.erase(std::remove(running.begin(), running.end(), dialog_), running.end());
+    EndedOne();
+}
+
+void EndAll() {
+    ending = true;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            box->reject();
+        else if (auto* files = qobject_cast<QFileDialog*>(w); files && files->isVisible())
+            files->reject();
+    const std::vector<QPointer<QDialog>> dialogs = running;
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
+        if (*it)
+            (*it)->reject();
+    if (runningMain)
+        runningMain->close();
+    EndedOne(); // with nothing running, nothing else would reset it
+}
+
+bool IsEnding() {
+    return ending;
 }
 
 UiSeam& Ui() {

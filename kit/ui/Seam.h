@@ -4,10 +4,11 @@
 #include <QStringList>
 
 class QDialog;
+class QMainWindow;
+class QWidget;
 
 namespace kit {
 
-class MainWindow;
 class TopWindow;
 
 enum class PromptKind { Information, Question, DatabaseError };
@@ -31,16 +32,17 @@ struct FileRequest {
     QString filter; // as QFileDialog takes it: "DUVO collections (*.db);;All files (*)"
 };
 
-// The one place every modal run and every message box passes through. The program's own seam
-// runs nested event loops and shows Qt message boxes; tests install a scripted one.
+// The one place every run of a window and every message box passes through. The program's own
+// seam runs the main window with QApplication::exec(), dialogs with QDialog::exec() and shows Qt
+// message boxes; tests install a scripted one.
 class UiSeam {
 public:
     virtual ~UiSeam() = default;
-    // Runs the window until it calls Break(); returns its code.
+    // Runs a window of the older kind until it calls Break(); returns its code.
     virtual int RunModal(TopWindow& window) = 0;
-    // Runs the main window until it calls Break(); returns its code. A seam that expects no main
-    // window ends it at once with IDCANCEL.
-    virtual int RunMain(MainWindow& window);
+    // Shows the main window and runs the program until the window is closed; the program's exit
+    // code. A seam that expects no main window does not show it and gives 0.
+    virtual int RunMain(QMainWindow& window);
     // Returns the index of the chosen button, or -1 when the box was closed.
     virtual int Prompt(const PromptRequest& request) = 0;
     // Returns the chosen file's path, or an empty text when the dialog was cancelled. A seam that
@@ -63,7 +65,35 @@ UiSeam& Ui();
 // window) for the run, so that it is centred on it and kept above it. Its size and place, and
 // the columns of its grids, are kept under its class name between runs.
 int Exec(QDialog& dialog);
+// Runs the program's main window through the seam until it is closed, at the size and place kept
+// under its class name (kept again once it has closed); the program's exit code.
+int ExecMain(QMainWindow& window);
 // nullptr puts the program's own seam back.
 void SetUiSeam(UiSeam* seam);
+
+// The window that owns a dialog run while no other dialog runs (the main window); nullptr for none.
+void SetMainWindow(QWidget* window);
+QWidget* MainWindowWidget();
+
+// Ends every running window, innermost first, as their close boxes would, closing any open menu,
+// message box or file dialog, then closes the main window. Until the outermost run has returned, a
+// window that is run ends at once and a box is answered as closed. For ending the program when
+// the system asks, or to reopen it on another file.
+void EndAll();
+bool IsEnding();
+
+// Counts `dialog` among the running windows while the object lives: EndAll() rejects it. The
+// program's seam does this for every dialog it runs; a window that runs a loop of its own does it
+// itself.
+class RunningWindow {
+public:
+    explicit RunningWindow(QDialog& dialog);
+    ~RunningWindow();
+    RunningWindow(const RunningWindow&) = delete;
+    RunningWindow& operator=(const RunningWindow&) = delete;
+
+private:
+    QDialog* dialog_;
+};
 
 } // namespace kit

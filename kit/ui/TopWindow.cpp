@@ -22,23 +22,7 @@ namespace kit {
 
 namespace {
 std::vector<TopWindow*> openDialogs; // dialogs being run, innermost last
-QPointer<QWidget> mainWindow;
-std::function<void()> whenAllClosed;
-
-// The forms were drawn for a font whose character cell is 13 pixels high.
-double Scale() {
-    const QFontMetrics fm(QApplication::font());
-    return std::max(1.0, fm.height() / 13.0);
-}
 } // namespace
-
-int Zx(int units) {
-    return static_cast<int>(std::lround(units * Scale()));
-}
-
-int Zy(int units) {
-    return static_cast<int>(std::lround(units * Scale()));
-}
 
 TopWindow::TopWindow() : QDialog(nullptr) {
     // The dialog's own Enter handling would press auto-default buttons; kit's buttons are not.
@@ -47,23 +31,15 @@ TopWindow::TopWindow() : QDialog(nullptr) {
 
 TopWindow::~TopWindow() {
     openDialogs.erase(std::remove(openDialogs.begin(), openDialogs.end(), this), openDialogs.end());
+    if (loop_)
+        loop_->exit(closeCode_);
 }
 
-void TopWindow::SetMainWindow(QWidget* window) {
-    mainWindow = window;
-}
-
-void TopWindow::SetWhenAllClosed(std::function<void()> callback) {
-    whenAllClosed = std::move(callback);
-}
-
-QWidget* TopWindow::MainWindowWidget() {
-    return mainWindow.data();
-}
-
-void TopWindow::DialogEnded() {
-    if (openDialogs.empty() && whenAllClosed && !ModalLoop::IsEnding())
-        whenAllClosed();
+void TopWindow::Break(int code) {
+    broken_ = true;
+    exitCode_ = code;
+    if (loop_)
+        loop_->exit(code);
 }
 
 QWidget* TopWindow::Innermost() {
@@ -71,10 +47,11 @@ QWidget* TopWindow::Innermost() {
 }
 
 int TopWindow::Run() {
-    ResetRun();
+    broken_ = false;
+    exitCode_ = 0;
     // Owned by its opener while it runs; afterwards it is on its own again, so that a dialog
     // kept by a caller never dies with the window that once opened it.
-    QWidget* opener = !openDialogs.empty() ? static_cast<QWidget*>(openDialogs.back()) : mainWindow.data();
+    QWidget* opener = !openDialogs.empty() ? static_cast<QWidget*>(openDialogs.back()) : MainWindowWidget();
     const bool adopt = opener && opener != this && !parentWidget();
     if (adopt)
         setParent(opener, windowFlags() | Qt::Dialog);
@@ -93,13 +70,33 @@ int TopWindow::Run() {
         hide();
         setParent(nullptr, windowFlags());
     }
-    if (openDialogs.empty() && whenAllClosed && !ModalLoop::IsEnding())
-        whenAllClosed();
     return code;
 }
 
 int TopWindow::RunEventLoop() {
-    return Exec(*this, true);
+    if (IsEnding()) {
+        Break(closeCode_);
+        const RunningWindow counted(*this); // over once this has returned, when nothing else runs
+        return exitCode_;
+    }
+    QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    loop_ = &loop;
+    int code = exitCode_;
+    {
+        const RunningWindow counted(*this);
+        if (!broken_)
+            code = loop.exec(QEventLoop::DialogExec);
+    }
+    loop_ = nullptr;
+    hide();
+    if (focusBefore)
+        focusBefore->activateWindow();
+    return code;
 }
 
 void TopWindow::reject() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ui/ModalLoop.h"
+#include "kit/ui/WindowPlace.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -9,8 +9,12 @@
 #include <vector>
 
 class QAbstractButton;
+class QEventLoop;
 
 namespace kit {
+
+// The codes a window of the older kind ends with.
+enum { IDOK = 1, IDCANCEL = 2 };
 
 // How a control follows the window's edges when the window is resized.
 enum class HAnchor { Left, Right, Both };
@@ -22,21 +26,27 @@ struct Span {
     double far = 0;
 };
 
-// Layout units at the design size, scaled with the user-interface font.
-int Zx(int units);
-int Zy(int units);
 
-// A dialog run as a modal loop. Run() goes through the UI seam; Break() ends the loop with a code.
+// A dialog of the older kind, run as a modal loop of its own. Run() goes through the UI seam;
+// Break() ends the loop with a code.
 // While it runs, the window that opened it (the innermost running window, else the main window)
 // owns it, so that it is centred on that window and kept above it by the window manager. Enter clicks the
 // focused push button, elsewhere the default button (unless the focused control keeps Enter for itself;
 // Ctrl+Enter then still clicks the default button). Escape clicks the rejecting one; the close box ends the
 // loop with the close code.
-class TopWindow : public QDialog, public ModalLoop {
+class TopWindow : public QDialog {
     Q_OBJECT
 public:
     TopWindow();
     ~TopWindow() override;
+    TopWindow(const TopWindow&) = delete;
+    TopWindow& operator=(const TopWindow&) = delete;
+
+    void Break(int code = IDCANCEL);
+    bool IsBroken() const { return broken_; }
+    int GetExitCode() const { return exitCode_; }
+    void SetCloseCode(int code) { closeCode_ = code; }
+    int CloseCode() const { return closeCode_; }
 
     void Title(const QString& title) { setWindowTitle(title); }
     QString GetTitle() const { return windowTitle(); }
@@ -70,20 +80,12 @@ public:
     // The name its size, position and grid columns are kept under between runs.
     QString PlaceKey() const;
 
-    // The program's own modal loop; the UI seam calls it.
+    // The program's own modal loop, until Break(); the UI seam calls it. While the program is
+    // ending (kit::EndAll()), the window is not shown and ends at once with its close code.
     int RunEventLoop();
 
-    // The window that owns a dialog run when no other dialog is running (the main window);
-    // nullptr for none.
-    static void SetMainWindow(QWidget* window);
-    static QWidget* MainWindowWidget();
     // The innermost window of this kind being run, or nullptr.
     static QWidget* Innermost();
-    // Called each time the last running dialog ends and the main window is in front again
-    // (nothing for none): what the dialogs changed can then be shown there.
-    static void SetWhenAllClosed(std::function<void()> callback);
-    // A dialog of the other kind (a QDialog run by kit::Exec) ended with no other running.
-    static void DialogEnded();
 
     // Escape and the window manager's close end the run as the close box does; the dialog never
     // hides itself.
@@ -107,6 +109,10 @@ private:
     };
     void Reposition();
 
+    QEventLoop* loop_ = nullptr;
+    bool broken_ = false;
+    int exitCode_ = 0;
+    int closeCode_ = IDCANCEL;
     QAbstractButton* defaultButton_ = nullptr;
     QAbstractButton* rejectButton_ = nullptr;
     QWidget* initialFocus_ = nullptr;

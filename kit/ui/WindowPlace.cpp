@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMargins>
 #include <QScreen>
@@ -12,9 +13,26 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace kit {
+
+namespace {
+// The forms were drawn for a font whose character cell is 13 pixels high.
+double Scale() {
+    const QFontMetrics fm(QApplication::font());
+    return std::max(1.0, fm.height() / 13.0);
+}
+} // namespace
+
+int Zx(int units) {
+    return static_cast<int>(std::lround(units * Scale()));
+}
+
+int Zy(int units) {
+    return static_cast<int>(std::lround(units * Scale()));
+}
 
 namespace {
 

@@ -7,6 +7,10 @@ class QWidget;
 
 namespace kit {
 
+// Layout units at the design size, scaled with the user-interface font.
+int Zx(int units);
+int Zy(int units);
+
 // Where windows open and what of them is kept between runs: each window's size and position and
 // each grid's column widths, in an INI file chosen by the program (beside its database, so that
 // a portable folder stays portable). Without a file, or when it can't be written, nothing is kept

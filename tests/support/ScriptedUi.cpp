@@ -128,24 +128,25 @@ int ScriptedUi::RunModal(kit::TopWindow& window) {
     return window.GetExitCode();
 }
 
-int ScriptedUi::RunMain(kit::MainWindow& window) {
-    const QString title = window.GetTitle();
+int ScriptedUi::RunMain(QMainWindow& window) {
+    const QString title = window.windowTitle();
     shown_ << QStringLiteral("main window: ") + title;
     if (queue_.empty() || queue_.front().kind != Kind::Main || queue_.front().text != title) {
         ADD_FAILURE() << "unexpected main window " << title.toStdString()
                       << (queue_.empty() ? std::string()
                                          : " while expecting " + queue_.front().text.toStdString());
-        return kit::IDCANCEL;
+        return 0;
     }
     Expectation e = std::move(queue_.front());
     queue_.pop_front();
-    if (e.mainScript)
+    window.show();
+    if (e.mainScript && window.isVisible())
         e.mainScript(window);
-    if (!window.IsBroken()) {
+    if (window.isVisible()) {
         ADD_FAILURE() << "main window " << title.toStdString() << " was left running by its script";
-        return kit::IDCANCEL;
+        window.hide();
     }
-    return window.GetExitCode();
+    return 0;
 }
 
 int ScriptedUi::Prompt(const kit::PromptRequest& request) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "kit/ui/MainWindow.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/TopWindow.h"
 
 #include <QDialog>
+#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -59,14 +59,15 @@ int RunScripted(QDialog& dialog, const WindowScript& script);
 class ScriptedUi : public kit::UiSeam {
 public:
     using WindowScript = ::WindowScript;
-    using MainScript = std::function<void(kit::MainWindow&)>;
+    using MainScript = std::function<void(QMainWindow&)>;
     using DialogScript = std::function<int(QDialog&)>;
 
     ScriptedUi();
     ~ScriptedUi() override;
 
     void OnWindow(const QString& title, WindowScript script);
-    // The main window titled `title` runs: the script acts on it and ends it (Break()).
+    // The main window titled `title` runs, shown as the program shows it: the script acts on it and
+    // ends it (closes it).
     void OnMainWindow(const QString& title, MainScript script);
     // Answers the box whose text is exactly `text` with the button labelled `button` ("&" ignored).
     void Answer(const QString& text, const QString& button);
@@ -89,7 +90,7 @@ public:
     bool Pending() const { return !queue_.empty(); }
 
     int RunModal(kit::TopWindow& window) override;
-    int RunMain(kit::MainWindow& window) override;
+    int RunMain(QMainWindow& window) override;
     int Prompt(const kit::PromptRequest& request) override;
     QString ChooseFile(const kit::FileRequest& request) override;
     QStringList ChooseFiles(const kit::FileRequest& request) override;

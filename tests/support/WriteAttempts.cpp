@@ -16,6 +16,7 @@
 #include "lists/OriginDlg.h"
 #include "lists/OriginsDlg.h"
 #include "lists/PcbStateDlg.h"
+#include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -605,7 +606,7 @@ bool CollectionFixture::Run(const WriteAttempt& attempt, DUVO& main, RecordingUi
         attempt.act(w, ui, attempted);
         Close(w);
     });
-    EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, attempt.menu)) << attempt.name;
+    EXPECT_TRUE(ChooseMenuItem(main.Menu(), attempt.menu)) << attempt.name;
     return attempted;
 }
 
@@ -623,7 +624,7 @@ QStringList CollectionFixture::Shown(const WindowView& view, DUVO& main, Recordi
         }
         Close(w);
     });
-    EXPECT_TRUE(kit::ChooseMenuItem([&](kit::Bar& b) { main.MainMenu(b); }, view.menu)) << view.name;
+    EXPECT_TRUE(ChooseMenuItem(main.Menu(), view.menu)) << view.name;
     shown.sort();
     return shown;
 }
