@@ -62,10 +62,8 @@ void ConnectReports() {
         PrintShownList(ListPrint::OfGrid(*list.view, list.title, list.filters, list.count, list.state),
                        list.title);
     };
-    hooks.repairSheet = [](int64_t pcbId) { ShowRepairSheet(kit::Session::Current(), pcbId); };
-    hooks.printLabels = [](const std::vector<int64_t>& chosen, const std::vector<int64_t>& listed) {
-        ShowLabels(kit::Session::Current(), chosen, listed);
-    };
+    hooks.repairSheet = ShowRepairSheet;
+    hooks.printLabels = ShowLabels;
 }
 } // namespace
 

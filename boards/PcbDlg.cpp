@@ -71,7 +71,7 @@ void PcbDlg::CtrlLayout() {
     BTN_Sheet.setEnabled(false);
     connect(&BTN_Sheet, &QPushButton::clicked, this, [this] {
         if (BoardReports::Hooks().repairSheet && BoardId() != 0)
-            BoardReports::Hooks().repairSheet(BoardId());
+            BoardReports::Hooks().repairSheet(session_, BoardId());
     });
     // The date must show all of "05/03/2011" with any font.
     D_LastTestDate.setMinimumWidth(D_LastTestDate.fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) +

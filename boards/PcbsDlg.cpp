@@ -573,7 +573,7 @@ void PcbsDlg::PrintLabels() {
     if (chosen.size() == 1)
         for (int r = 0; r < TAB_pcbs.GetCount(); ++r)
             listed.push_back(TAB_pcbs.Get(r, KEY).ToInt64());
-    BoardReports::Hooks().printLabels(chosen, listed);
+    BoardReports::Hooks().printLabels(kit::Session::Current(), chosen, listed);
 }
 
 void PcbsDlg::HeaderMenu(kit::Bar& bar) {
