@@ -27,6 +27,19 @@ QString SampleDatabase(int boards) {
     return path;
 }
 
+QString MillionBoards() {
+    const QString path = QDir(DataDir()).filePath(QStringLiteral("sample-v1-1000000-short-logs.db"));
+    if (!QFile::exists(path)) {
+        SampleSizes sizes;
+        sizes.boards = 1000000;
+        sizes.maxEntries = 2; // opening the list reads no log
+        const QString partial = path + QStringLiteral(".part");
+        if (MakeSampleCollection(partial, sizes))
+            QFile::rename(partial, path);
+    }
+    return path;
+}
+
 QString EmptyDatabase() {
     const QString path = QDir(DataDir()).filePath(QStringLiteral("empty.db"));
     QFile::remove(path);

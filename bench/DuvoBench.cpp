@@ -242,7 +242,7 @@ QString GamesDatabase() {
 void BM_GamesOpen(benchmark::State& state) {
     Open(GamesDatabase());
     Timed(state, [&] {
-        GameDlg dlg;
+        GameDlg dlg(kit::Session::Current());
         dlg.show();
         QApplication::processEvents();
     });
@@ -257,7 +257,7 @@ void BM_GamesOpen_Raw(benchmark::State& state) {
 }
 void BM_GamesByMaker(benchmark::State& state) {
     Open(GamesDatabase());
-    GameDlg dlg;
+    GameDlg dlg(kit::Session::Current());
     dlg.show();
     Timed(state, [&] { dlg.SortByColumn(0); });
 }

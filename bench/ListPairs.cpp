@@ -477,19 +477,6 @@ void FirstOpen(int reps) {
         3);
 }
 
-QString MillionBoards() {
-    const QString path =
-        QDir(QFileInfo(EmptyDatabase()).path()).filePath(QStringLiteral("sample-v1-1000000-short-logs.db"));
-    if (!QFile::exists(path)) {
-        SampleSizes sizes;
-        sizes.boards = 1000000;
-        sizes.maxEntries = 2; // opening the list reads no log
-        MakeSampleCollection(path + QStringLiteral(".part"), sizes);
-        QFile::rename(path + QStringLiteral(".part"), path);
-    }
-    return path;
-}
-
 void Memory() {
     const QString path = MillionBoards();
     const double list = ChildMs({QStringLiteral("--peak-list"), path});

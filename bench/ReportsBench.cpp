@@ -1,7 +1,8 @@
 // The reports at size: the statistics window (shown at once, the longest the window leaves input
 // waiting while the figures are read, the time until every chart is filled, beside the same four
 // reads done in a row) and the list print (every board of the list to a PDF file: its time and the
-// growth of the peak memory, beside the list alone), at 10,000 and 100,000 boards.
+// growth of the peak memory, beside the list alone), at 10,000 and 100,000 boards (and a million
+// with --million); and the repair sheet of a board with 1,000 and 20,000 log entries.
 #include "app/DUVO.h"
 #include "bench/BenchData.h"
 #include "boards/PcbsDlg.h"
@@ -9,6 +10,8 @@
 #include "reports/CollectionStatistics.h"
 #include "reports/ListPrint.h"
 #include "reports/PrintPreview.h"
+#include "reports/RepairSheet.h"
+#include "sample/SampleCollection.h"
 #include "reports/StatisticsDlg.h"
 
 #include <QApplication>
@@ -16,10 +19,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTimer>
 #include <functional>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -82,7 +89,7 @@ void Statistics(kit::Session& session, int boards) {
 
 // Every board of the list to a PDF file, its rows read from the grid page by page, beside the
 // same print made from a copy of the whole list (as the print was made before).
-void ListPrintOf(int boards) {
+void ListPrintOf(int boards, bool fromCopy) {
     PcbsDlg list;
     for (PcbColumns::Kind kind : {PcbColumns::State, PcbColumns::TestedLast, PcbColumns::Faults})
         list.ShowColumn(kind, true);
@@ -111,7 +118,57 @@ void ListPrintOf(int boards) {
     run("page by page", [&] {
         return ListPrint::OfGrid(*shown.view, shown.title, shown.filters, shown.count, shown.state);
     });
-    run("from a copy", [&] { return ListPrint(ShownTable::Of(*shown.view), shown.title, shown.filters, shown.count); });
+    // The print preview, as "Print list…" opens it: Qt's preview records every page to show it.
+    {
+        const ListPrint print = ListPrint::OfGrid(*shown.view, shown.title, shown.filters, shown.count, shown.state);
+        ResetPeak();
+        const double before = Status("VmRSS:");
+        const auto t = Clock::now();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(print.PageLayout());
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) { print.Print(*p); });
+        preview.updatePreview();
+        std::printf("list print preview, %d boards: %d pages, %.0f ms; peak memory +%.1f MiB\n", boards,
+                    preview.pageCount(), Ms(t), Status("VmHWM:") - before);
+    }
+    if (fromCopy)
+        run("from a copy", [&] { return ListPrint(ShownTable::Of(*shown.view), shown.title, shown.filters, shown.count); });
+}
+
+// The repair sheet of one board with `entries` log entries to a PDF file: its pages, its time and
+// the growth of the peak memory, on a copy of the 10,000-board sample.
+void RepairSheetOf(int entries) {
+    const QString copy = QDir::temp().filePath(QStringLiteral("duvo-sheet-bench.db"));
+    QFile::remove(copy);
+    QFile::copy(SampleDatabase(10000), copy);
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    const long long id = AddHeavyBoard(copy, entries);
+    {
+        kit::Session session;
+        if (id == 0 || !session.Open(copy))
+            return;
+        kit::Session::SetDefault(&session);
+        const QString pdf = QDir::temp().filePath(QStringLiteral("duvo-sheet-bench.pdf"));
+        ResetPeak();
+        const double before = Status("VmRSS:");
+        const auto t = Clock::now();
+        int pages = 0;
+        {
+            const RepairSheet sheet(session, id);
+            QString error;
+            WritePdf(
+                pdf, DefaultPageLayout(), [&](QPagedPaintDevice& p) { pages = sheet.Print(p); }, error);
+        }
+        std::printf("repair sheet, %d log entries: %d pages, %.0f ms, %.1f MB file; peak memory +%.1f MiB\n",
+                    entries, pages, Ms(t), QFileInfo(pdf).size() / 1e6, Status("VmHWM:") - before);
+        const QByteArray keep = qgetenv("DUVO_BENCH_KEEP_PDF");
+        if (!keep.isEmpty())
+            QFile::rename(pdf, QString::fromLocal8Bit(keep) + QStringLiteral("-%1.pdf").arg(entries));
+        QFile::remove(pdf);
+        kit::Session::SetDefault(nullptr);
+    }
+    QFile::remove(copy);
 }
 
 } // namespace
@@ -122,13 +179,21 @@ int main(int argc, char** argv) {
     kit::Session none; // the windows here open their own
     none.Open(QStringLiteral(":memory:"));
     DUVO main(none); // the date format, the report hooks
-    for (int boards : {10000, 100000}) {
+    for (int entries : {1000, 20000})
+        RepairSheetOf(entries);
+    if (argc > 1 && std::strcmp(argv[1], "--sheet") == 0)
+        return 0;
+    // --million: the list print of a million boards too (a few minutes).
+    std::vector<int> sizes{10000, 100000};
+    if (argc > 1 && std::strcmp(argv[1], "--million") == 0)
+        sizes.push_back(1000000);
+    for (int boards : sizes) {
         kit::Session session;
-        if (!session.Open(SampleDatabase(boards)))
+        if (!session.Open(boards == 1000000 ? MillionBoards() : SampleDatabase(boards)))
             return 1;
         kit::Session::SetDefault(&session);
         Statistics(session, boards);
-        ListPrintOf(boards);
+        ListPrintOf(boards, boards < 1000000);
         kit::Session::SetDefault(nullptr);
     }
     return 0;

@@ -1,88 +1,117 @@
 #include "boards/RemovedDlg.h"
 
+#include "forms/FormSetup.h"
 #include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/TextKeys.h"
+#include "ui_RemovedLayout.h"
 
-RemovedDlg::RemovedDlg() {
-    Title(QStringLiteral("Recently removed"));
-    SetLayoutSize(360, 200);
-    TAB_removed.setObjectName(QStringLiteral("TAB_removed"));
-    TAB_removed.setAccessibleName(QStringLiteral("Recently removed"));
-    TAB_removed.AddKey();
-    TAB_removed.AddColumn(QStringLiteral("Removed"), 90);
-    TAB_removed.AddColumn(QStringLiteral("Kind"), 60);
-    TAB_removed.AddColumn(QStringLiteral("What"), 140);
-    const auto name = [](kit::Button& b, const QString& text, const char* object) {
-        b.setText(text);
-        b.setObjectName(QString::fromLatin1(object));
-        b.setAccessibleName(QString(text).remove(QLatin1Char('&')));
-    };
-    name(BTN_Restore, QStringLiteral("&Restore"), "BTN_Restore");
-    name(BTN_Empty, QStringLiteral("&Empty"), "BTN_Empty");
-    name(BTN_Close, QStringLiteral("Close"), "BTN_Close");
-    Place(TAB_removed, 4, 8, 292, 188, kit::HAnchor::Both, kit::VAnchor::Both);
-    Place(BTN_Restore, 300, 8, 56, 15, kit::HAnchor::Right, kit::VAnchor::Top);
-    Place(BTN_Empty, 300, 28, 56, 15, kit::HAnchor::Right, kit::VAnchor::Top);
-    Place(BTN_Close, 300, 181, 56, 15, kit::HAnchor::Right, kit::VAnchor::Bottom);
-    Breaker(BTN_Close, kit::IDCANCEL);
-    connect(&BTN_Restore, &QPushButton::clicked, this, [this] { RestoreSelected(); });
-    connect(&BTN_Empty, &QPushButton::clicked, this, [this] { EmptyAll(); });
+#include <QAction>
+
+void RemovedModel::SetItems(std::vector<RemovedItems::Item> items) {
+    beginResetModel();
+    items_ = std::move(items);
+    endResetModel();
+}
+
+int RemovedModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(items_.size());
+}
+
+int RemovedModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant RemovedModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
+        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    const RemovedItems::Item& item = items_[static_cast<size_t>(index.row())];
+    switch (index.column()) {
+    case 0:
+        return item.removed.isValid() ? kit::FormatDateTime(item.removed) : QString();
+    case 1:
+        return item.board ? tr("Board") : tr("Log entry");
+    default:
+        return item.what;
+    }
+}
+
+QVariant RemovedModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    switch (section) {
+    case 0:
+        return tr("Removed");
+    case 1:
+        return tr("Kind");
+    case 2:
+        return tr("What");
+    default:
+        return {};
+    }
+}
+
+RemovedDlg::RemovedDlg(kit::Session& session, QWidget* parent)
+    : QDialog(parent), form_(SetUpForm<Ui::RemovedLayout>(this)), TAB_removed(*form_->TAB_removed),
+      BTN_Restore(*form_->BTN_Restore), BTN_Empty(*form_->BTN_Empty), BTN_Close(*form_->BTN_Close),
+      session_(session) {
+    connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&BTN_Restore, &QPushButton::clicked, this, &RemovedDlg::RestoreSelected);
+    connect(&BTN_Empty, &QPushButton::clicked, this, &RemovedDlg::EmptyAll);
+    kit::KeepDialogKeys(*this);
+    TAB_removed.setModel(&removed);
+    TAB_removed.SetColumnShares({90, 60, 140});
     // Enter and the double click restore, as the menu's "Restore" does.
-    TAB_removed.AddAction(kit::RowAction::Edit, QStringLiteral("Restore"), [this] { RestoreSelected(); });
+    connect(TAB_removed.AddRowAction(kit::RowAction::Edit, tr("Restore")), &QAction::triggered, this,
+            &RemovedDlg::RestoreSelected);
     Load();
 }
 
-RemovedDlg::~RemovedDlg() = default;
+RemovedDlg::~RemovedDlg() {
+    TAB_removed.setModel(nullptr); // the rows go before the view
+}
 
 void RemovedDlg::Load() {
-    TAB_removed.Clear();
-    kit::Session& db = kit::Session::Current();
-    if (!RemovedItems::List(db, items_)) {
-        items_.clear();
-        kit::PromptReadFailure(db);
+    std::vector<RemovedItems::Item> items;
+    if (!RemovedItems::List(session_, items)) {
+        items.clear();
+        kit::PromptReadFailure(session_);
     }
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const RemovedItems::Item& item = items_[i];
-        TAB_removed.Add({kit::Value(static_cast<int64_t>(i)),
-                         item.removed.isValid() ? kit::Value(kit::FormatDateTime(item.removed)) : kit::Value(),
-                         item.board ? QStringLiteral("Board") : QStringLiteral("Log entry"), item.what});
-    }
-    if (TAB_removed.GetCount() > 0)
-        TAB_removed.SetCursor(0);
+    removed.SetItems(std::move(items));
+    if (removed.rowCount() > 0)
+        TAB_removed.SetCurrentRow(0);
     UpdateButtons();
 }
 
 void RemovedDlg::UpdateButtons() {
-    BTN_Restore.setEnabled(!items_.empty()); // a row is always current while there are any
-    BTN_Empty.setEnabled(!items_.empty());
+    const bool any = removed.rowCount() > 0; // a row is always current while there are any
+    BTN_Restore.setEnabled(any);
+    BTN_Empty.setEnabled(any);
 }
 
 void RemovedDlg::RestoreSelected() {
-    const int row = TAB_removed.GetCursor();
-    if (row < 0)
+    const int row = TAB_removed.CurrentRow();
+    if (row < 0 || row >= removed.rowCount())
         return;
-    const size_t index = static_cast<size_t>(TAB_removed.Get(row, 0).ToInt64());
-    if (index >= items_.size())
-        return;
-    kit::Session& db = kit::Session::Current();
     int64_t id = 0;
-    const kit::WriteOutcome outcome = RemovedItems::Restore(db, items_[index].action, id);
+    const kit::WriteOutcome outcome =
+        RemovedItems::Restore(session_, removed.Items()[static_cast<size_t>(row)].action, id);
     if (outcome == kit::WriteOutcome::Removed)
-        kit::PromptOK(QStringLiteral("This was put back already."));
+        kit::PromptOK(tr("This was put back already."));
     else if (outcome != kit::WriteOutcome::Done)
         kit::PromptWrite([outcome] { return outcome; }, {},
-                         [&db] { kit::PromptFailure(QStringLiteral("It could not be restored."), db); });
+                         [this] { kit::PromptFailure(tr("It could not be restored."), session_); });
     Load();
 }
 
 void RemovedDlg::EmptyAll() {
-    if (items_.empty() ||
-        !kit::PromptYesNoSafe(QStringLiteral("Let go of everything removed, with its pictures, for good ?")))
+    if (removed.rowCount() == 0 ||
+        !kit::PromptYesNoSafe(tr("Let go of everything removed, with its pictures, for good ?")))
         return;
-    kit::Session& db = kit::Session::Current();
-    db.ClearError();
-    if (!RemovedItems::Empty(db))
-        kit::PromptFailure(QStringLiteral("The list could not be emptied."), db);
+    session_.ClearError();
+    if (!RemovedItems::Empty(session_))
+        kit::PromptFailure(tr("The list could not be emptied."), session_);
     Load();
 }

@@ -14,4 +14,5 @@
 #include "ui_PcbLayout.h"
 #include "ui_PcbStatesLayout.h"
 #include "ui_PcbTypesLayout.h"
+#include "ui_RemovedLayout.h"
 #include "ui_StatisticsLayout.h"

@@ -4,12 +4,7 @@
 
 #include <QPainter>
 
-const CellDisplay& CellDisplay::Instance() {
-    static const CellDisplay display; // made on first use, kept until the program ends
-    return display;
-}
-
-void CellDisplay::Paint(QPainter& p, const QRect& r, const kit::Value& v, QColor, QColor, int) const {
+void PaintColorCell(QPainter& p, const QRect& r, const kit::Value& v) {
     if (v.IsNull())
         return;
     const int color = v.ToInt(-1);

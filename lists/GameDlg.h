@@ -1,43 +1,58 @@
 #pragma once
 
-#include "kit/ui/DropList.h"
-#include "kit/ui/EditString.h"
-#include "kit/ui/SqlArray.h"
+#include "kit/sql/Value.h"
+#include "kit/ui/SqlTableModel.h"
+#include "kit/ui/TableView.h"
 
 #include <QDialog>
 #include <QPushButton>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Ui {
 class GamesLayout;
 }
+
+// The games: a maker id (shown as the maker's name) and a name, the pair stored once.
+class GamesModel : public kit::SqlTableModel {
+    Q_OBJECT
+public:
+    explicit GamesModel(kit::Session& session, QObject* parent = nullptr);
+    QString Text(int row, int column) const override;
+
+protected:
+    bool CheckRow(int row) override;
+};
 
 // The games list: maker and name edited in place, a (maker, name) pair stored once, a game in use
 // never removed, sorted by the column whose heading was clicked last.
 class GameDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit GameDlg(QWidget* parent = nullptr);
+    explicit GameDlg(kit::Session& session, QWidget* parent = nullptr);
     ~GameDlg() override;
 
-    void GamesMenu(); // the grid's menu items
-    void AcceptGameName();
+    void GamesMenu(); // the list's menu items
     void RemoveGame();
-    // 0 for "Maker", 1 for "Game name": the same column again reverses the direction.
+    // As a click on a heading: 0 for "Maker", 1 for "Game name"; the same column again reverses
+    // the order.
     void SortByColumn(int column);
 
 private:
     const std::unique_ptr<Ui::GamesLayout> form_;
 
 public:
-    kit::SqlArray& TAB_game;
+    kit::TableView& TAB_game;
     QPushButton& BTN_Close;
-    kit::DropList makerList;      // the Maker column's editor: maker ids with their names
-    kit::EditString gameNameEdit; // the Game name column's editor
+    GamesModel games; // Maker is edited by "makerList", Game name by "gameNameEdit"
+    // What the Maker editor offers: every maker's id and name, by name.
+    std::vector<std::pair<kit::Value, kit::Value>> makerEntries;
 
 private:
     void FillMakerList();
     void SetUpGrid();
     void Load();
-    void Reload();
+
+    kit::Session& session_;
 };

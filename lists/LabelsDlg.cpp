@@ -1,30 +1,49 @@
 #include "lists/LabelsDlg.h"
 
 #include "db/Tables.h"
-#include "kit/ui/SqlArray.h"
+#include "kit/ui/EditString.h"
+#include "kit/ui/FieldDelegate.h"
 #include "kit/ui/TextKeys.h"
+#include "lists/NameRules.h"
 
+#include <QAction>
 #include <QPushButton>
 
-LabelsDlg::LabelsDlg(QWidget* parent, FormBuilder build, const kit::SqlId& table)
-    : QDialog(parent), form_(build(this)), TAB_labels(*findChild<kit::SqlArray*>()),
-      BTN_Close(*findChild<QPushButton*>(QStringLiteral("BTN_Close"))) {
+LabelsDlg::LabelsDlg(kit::Session& session, QWidget* parent, FormBuilder build, const kit::SqlId& table)
+    : QDialog(parent), form_(build(this)), TAB_labels(*findChild<kit::TableView*>()),
+      BTN_Close(*findChild<QPushButton*>(QStringLiteral("BTN_Close"))), labels(session) {
     connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
     kit::KeepDialogKeys(*this);
     SetUpGrid(table);
-    TAB_labels.Query();
+    LabelsMenu();
+    labels.Query();
 }
 
-LabelsDlg::~LabelsDlg() = default;
+LabelsDlg::~LabelsDlg() {
+    TAB_labels.setModel(nullptr); // the rows go before the view
+}
 
 void LabelsDlg::SetUpGrid(const kit::SqlId& table) {
-    labelEdit.setObjectName(QStringLiteral("labelEdit"));
-    labelEdit.setAccessibleName(tr("Label"));
-    TAB_labels.SetTable(table);
-    TAB_labels.AddKey(ID);
-    TAB_labels.AddColumn(LABEL, tr("Label")).Edit(labelEdit);
-    TAB_labels.Appending();
-    TAB_labels.Removing();
-    TAB_labels.AskRemove();
-    TAB_labels.SetOrderBy(LABEL);
+    labels.SetTable(table);
+    labels.SetKey(ID);
+    labels.AddColumn(LABEL, tr("Label"), true);
+    labels.SetOrderBy(LABEL);
+    TAB_labels.setModel(&labels);
+    TAB_labels.setItemDelegateForColumn(0, new kit::FieldDelegate(
+                                               [](QWidget* parent) {
+                                                   auto* edit = new kit::EditString(parent);
+                                                   edit->setObjectName(QStringLiteral("labelEdit"));
+                                                   edit->setAccessibleName(tr("Label"));
+                                                   return edit;
+                                               },
+                                               &TAB_labels));
+}
+
+void LabelsDlg::LabelsMenu() {
+    connect(TAB_labels.AddRowAction(kit::RowAction::Add, tr("Insert record")), &QAction::triggered, this,
+            [this] { StartInsert(TAB_labels, labels); });
+    connect(TAB_labels.AddRowAction(kit::RowAction::Edit, tr("Edit record")), &QAction::triggered, this,
+            [this] { StartEdit(TAB_labels); });
+    connect(TAB_labels.AddRowAction(kit::RowAction::Remove, tr("Delete record")), &QAction::triggered, this,
+            [this] { AskRemove(TAB_labels, labels); });
 }

@@ -9,29 +9,34 @@
 #include "lists/LocationDlg.h"
 #include "ui_LocationsLayout.h"
 
-LocationsDlg::LocationsDlg(QWidget* parent)
+#include <QAction>
+
+LocationsDlg::LocationsDlg(kit::Session& session, QWidget* parent)
     : QDialog(parent), form_(SetUpForm<Ui::LocationsLayout>(this)), TAB_locations(*form_->TAB_locations),
-      BTN_Close(*form_->BTN_Close), records_(TAB_locations, LOCATION, tr("location")) {
+      BTN_Close(*form_->BTN_Close), records_(session, TAB_locations, LOCATION, tr("location")) {
     connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
     kit::KeepDialogKeys(*this);
     SetUpGrid();
     LocationsMenu();
-    TAB_locations.Query();
+    records_.Model().Query();
 }
 
-LocationsDlg::~LocationsDlg() = default;
+LocationsDlg::~LocationsDlg() {
+    TAB_locations.setModel(nullptr); // the rows go before the view
+}
 
 void LocationsDlg::SetUpGrid() {
-    TAB_locations.SetTable(LOCATION);
-    TAB_locations.AddKey(ID);
-    TAB_locations.AddColumn(LABEL, tr("Label"));
+    records_.Model().AddColumn(LABEL, tr("Label"));
+    TAB_locations.setModel(&records_.Model());
 }
 
 void LocationsDlg::LocationsMenu() {
-    TAB_locations.ClearActions();
-    TAB_locations.AddAction(kit::RowAction::Add, tr("Create"), [this] { CreateLocation(); });
-    TAB_locations.AddAction(kit::RowAction::Edit, tr("Edit"), [this] { EditLocation(); });
-    TAB_locations.AddAction(kit::RowAction::Remove, tr("Remove"), [this] { RemoveLocation(); });
+    connect(TAB_locations.AddRowAction(kit::RowAction::Add, tr("Create")), &QAction::triggered, this,
+            &LocationsDlg::CreateLocation);
+    connect(TAB_locations.AddRowAction(kit::RowAction::Edit, tr("Edit")), &QAction::triggered, this,
+            &LocationsDlg::EditLocation);
+    connect(TAB_locations.AddRowAction(kit::RowAction::Remove, tr("Remove")), &QAction::triggered, this,
+            &LocationsDlg::RemoveLocation);
 }
 
 void LocationsDlg::CreateLocation() {

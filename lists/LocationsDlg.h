@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/TableView.h"
 #include "lists/RecordList.h"
 
 #include <QDialog>
@@ -10,15 +11,15 @@ namespace Ui {
 class LocationsLayout;
 }
 
-// "Locations list": the locations in a read-only grid, created, edited and removed through the
+// "Locations list": the locations in a read-only list, created, edited and removed through the
 // context menu and the location editor.
 class LocationsDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit LocationsDlg(QWidget* parent = nullptr);
+    explicit LocationsDlg(kit::Session& session, QWidget* parent = nullptr);
     ~LocationsDlg() override;
 
-    void LocationsMenu(); // the grid's menu items
+    void LocationsMenu(); // the list's menu items
     void CreateLocation();
     void EditLocation();
     void RemoveLocation();
@@ -27,7 +28,7 @@ private:
     const std::unique_ptr<Ui::LocationsLayout> form_;
 
 public:
-    kit::SqlArray& TAB_locations;
+    kit::TableView& TAB_locations;
     QPushButton& BTN_Close;
 
 private:

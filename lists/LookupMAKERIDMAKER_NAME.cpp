@@ -41,10 +41,9 @@ void LookupMAKERIDMAKER_NAME::Revalidate(kit::Session& session) {
     if (now != filled_ || !now.IsKnown())
         makerNameCache.clear();
     filled_ = now;
-    session_ = &session;
 }
 
-kit::Value LookupMAKERIDMAKER_NAME::Format(const kit::Value& v) const {
+kit::Value LookupMAKERIDMAKER_NAME::Format(kit::Session& session, const kit::Value& v) const {
     if (v.IsNull())
         return {};
     ExpireCache();
@@ -52,9 +51,9 @@ kit::Value LookupMAKERIDMAKER_NAME::Format(const kit::Value& v) const {
     const auto cached = makerNameCache.constFind(id);
     if (cached != makerNameCache.constEnd())
         return kit::Value(*cached);
-    if (missing_.contains(id) || !session_)
+    if (missing_.contains(id))
         return {};
-    kit::Sql sql(*session_);
+    kit::Sql sql(session);
     if (sql.Execute(QStringLiteral("select ID, MAKER_NAME from MAKER where ID = ?"), {kit::Value(id)}) &&
         sql.Fetch()) {
         const QString name = sql[1].ToText();

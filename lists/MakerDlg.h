@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/ui/EditString.h"
-#include "kit/ui/SqlArray.h"
+#include "kit/ui/SqlTableModel.h"
+#include "kit/ui/TableView.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -11,24 +11,34 @@ namespace Ui {
 class MakersLayout;
 }
 
+// The makers: a name stored once, written only when no maker has it yet (the same name in
+// another case is another name).
+class MakersModel : public kit::SqlTableModel {
+    Q_OBJECT
+public:
+    explicit MakersModel(kit::Session& session, QObject* parent = nullptr);
+
+protected:
+    bool CheckRow(int row) override;
+};
+
 // The makers list: names edited in place, a name stored once, a maker in use never removed.
 class MakerDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit MakerDlg(QWidget* parent = nullptr);
+    explicit MakerDlg(kit::Session& session, QWidget* parent = nullptr);
     ~MakerDlg() override;
 
-    void MakersMenu(); // the grid's menu items
-    void AcceptMakerName();
+    void MakersMenu(); // the list's menu items
     void RemoveMaker();
 
 private:
     const std::unique_ptr<Ui::MakersLayout> form_;
 
 public:
-    kit::SqlArray& TAB_maker;
+    kit::TableView& TAB_maker;
     QPushButton& BTN_Close;
-    kit::EditString makerNameEdit; // the name column's editor, shown in the cell being edited
+    MakersModel makers; // the name column is edited by "makerNameEdit"
 
 private:
     void SetUpGrid();

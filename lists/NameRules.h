@@ -7,20 +7,28 @@
 
 namespace kit {
 class Session;
-class SqlArray;
+class SqlTableModel;
+class TableView;
 } // namespace kit
 
-// The rules the makers' and the games' grids share: a name (or a maker and name) is stored once,
-// and a row that others use is never removed. Each rule reads the file through `session` (the
-// grid's) first; a read that fails
-// writes nothing and shows the "Database error" window the grid shows for a failed write.
+// How the lists edited in place add, edit and remove rows, and the rules the makers' and the
+// games' lists share: a name (or a maker and name) is stored once, and a row that others use is
+// never removed. Each rule reads the file first; a read that fails writes nothing and shows the
+// "Database error" window a failed write shows.
 
-// Confirms the grid's edit when `select` finds no row; when it finds one, says "Entry can't be
-// added as it already exists in the database." and cancels the edit.
-void ConfirmUnlessStored(kit::Session& session, kit::SqlArray& grid, const QString& select,
-                         const std::vector<kit::Value>& params);
+// Appends an empty row with its editors open; nothing is written before it is confirmed.
+void StartInsert(kit::TableView& view, kit::SqlTableModel& model);
+// Opens the current row's editors; nothing without a current row.
+void StartEdit(kit::TableView& view);
+// Asks "Do you really want to delete the selected record ?" (OK / Cancel), then deletes the
+// current row from the table and the list. A row only being added is just dropped.
+void AskRemove(kit::TableView& view, kit::SqlTableModel& model);
 
-// Removes the grid's current row (asking first, as the grid does) unless `select`, given the
-// row's key, finds a row using it: then says "Entry can't be deleted, at least one record is
-// using it.".
-void RemoveUnlessUsed(kit::Session& session, kit::SqlArray& grid, const QString& select);
+// True when `select` finds no row, so that the row may be written. When it finds one, says "Entry
+// can't be added as it already exists in the database."; false then, and when the read failed.
+bool NotStoredYet(kit::Session& session, bool adding, const QString& select,
+                  const std::vector<kit::Value>& params);
+
+// AskRemove() unless `select`, given the current row's key, finds a row using it: then says
+// "Entry can't be deleted, at least one record is using it.".
+void RemoveUnlessUsed(kit::TableView& view, kit::SqlTableModel& model, const QString& select);

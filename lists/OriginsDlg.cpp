@@ -10,31 +10,36 @@
 #include "lists/OriginDlg.h"
 #include "ui_OriginsLayout.h"
 
-OriginsDlg::OriginsDlg(QWidget* parent)
+#include <QAction>
+
+OriginsDlg::OriginsDlg(kit::Session& session, QWidget* parent)
     : QDialog(parent), form_(SetUpForm<Ui::OriginsLayout>(this)), TAB_origins(*form_->TAB_origins),
-      BTN_Close(*form_->BTN_Close), records_(TAB_origins, ORIGIN, tr("origin")) {
+      BTN_Close(*form_->BTN_Close), records_(session, TAB_origins, ORIGIN, tr("origin")) {
     connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
     kit::KeepDialogKeys(*this);
     SetUpGrid();
     OriginsMenu();
-    TAB_origins.Query();
+    records_.Model().Query();
 }
 
-OriginsDlg::~OriginsDlg() = default;
+OriginsDlg::~OriginsDlg() {
+    TAB_origins.setModel(nullptr); // the rows go before the view
+}
 
 void OriginsDlg::SetUpGrid() {
-    TAB_origins.SetTable(ORIGIN);
-    TAB_origins.AddKey(ID);
-    TAB_origins.AddColumn(NAME, tr("Name"));
-    TAB_origins.AddColumn(ORIGIN, tr("Origin"));
-    TAB_origins.AddColumn(COMMENTARY, tr("Comment"));
+    records_.Model().AddColumn(NAME, tr("Name"));
+    records_.Model().AddColumn(ORIGIN, tr("Origin"));
+    records_.Model().AddColumn(COMMENTARY, tr("Comment"));
+    TAB_origins.setModel(&records_.Model());
 }
 
 void OriginsDlg::OriginsMenu() {
-    TAB_origins.ClearActions();
-    TAB_origins.AddAction(kit::RowAction::Add, tr("Create"), [this] { CreateOrigin(); });
-    TAB_origins.AddAction(kit::RowAction::Edit, tr("Edit"), [this] { EditOrigin(); });
-    TAB_origins.AddAction(kit::RowAction::Remove, tr("Remove"), [this] { RemoveOrigin(); });
+    connect(TAB_origins.AddRowAction(kit::RowAction::Add, tr("Create")), &QAction::triggered, this,
+            &OriginsDlg::CreateOrigin);
+    connect(TAB_origins.AddRowAction(kit::RowAction::Edit, tr("Edit")), &QAction::triggered, this,
+            &OriginsDlg::EditOrigin);
+    connect(TAB_origins.AddRowAction(kit::RowAction::Remove, tr("Remove")), &QAction::triggered, this,
+            &OriginsDlg::RemoveOrigin);
 }
 
 void OriginsDlg::TabMovesFocus(OriginDlg& dlg) {

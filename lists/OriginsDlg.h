@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/TableView.h"
 #include "lists/RecordList.h"
 
 #include <QDialog>
@@ -11,15 +12,15 @@ namespace Ui {
 class OriginsLayout;
 }
 
-// "Origins list": the origins in a read-only grid, created, edited and removed through the context
+// "Origins list": the origins in a read-only list, created, edited and removed through the context
 // menu and the origin editor.
 class OriginsDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit OriginsDlg(QWidget* parent = nullptr);
+    explicit OriginsDlg(kit::Session& session, QWidget* parent = nullptr);
     ~OriginsDlg() override;
 
-    void OriginsMenu(); // the grid's menu items
+    void OriginsMenu(); // the list's menu items
     void CreateOrigin();
     void EditOrigin();
     void RemoveOrigin();
@@ -28,7 +29,7 @@ private:
     const std::unique_ptr<Ui::OriginsLayout> form_;
 
 public:
-    kit::SqlArray& TAB_origins;
+    kit::TableView& TAB_origins;
     QPushButton& BTN_Close;
 
 private:

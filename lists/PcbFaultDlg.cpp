@@ -3,4 +3,5 @@
 #include "db/Tables.h"
 #include "ui_PcbFaultsLayout.h"
 
-PcbFaultDlg::PcbFaultDlg(QWidget* parent) : LabelsDlg(parent, &BuildForm<Ui::PcbFaultsLayout>, PCB_FAULT) {}
+PcbFaultDlg::PcbFaultDlg(kit::Session& session, QWidget* parent)
+    : LabelsDlg(session, parent, &BuildForm<Ui::PcbFaultsLayout>, PCB_FAULT) {}

@@ -5,5 +5,5 @@
 // "PCB Fault": the faults a board's editor offers as check boxes.
 class PcbFaultDlg : public LabelsDlg {
 public:
-    explicit PcbFaultDlg(QWidget* parent = nullptr);
+    explicit PcbFaultDlg(kit::Session& session, QWidget* parent = nullptr);
 };

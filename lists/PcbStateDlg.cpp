@@ -4,184 +4,174 @@
 #include "db/Tables.h"
 #include "forms/FormSetup.h"
 #include "kit/sql/Session.h"
-#include "kit/sql/Sql.h"
-#include "kit/sql/StoredRow.h"
-#include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Colors.h"
+#include "kit/ui/EditString.h"
+#include "kit/ui/FieldDelegate.h"
 #include "kit/ui/Prompts.h"
 #include "kit/ui/TextKeys.h"
 #include "lists/CellDisplay.h"
 #include "ui_PcbStatesLayout.h"
 
+#include <QAction>
+#include <QBrush>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
 namespace {
+
 // A colour as a screen reader should say it: "#008000", not the number it is stored as.
 QString ColorName(const kit::Value& v) {
     const int color = StateColor(v);
     return kit::IsColor(color) ? kit::ToQColor(color).name() : PcbStateDlg::tr("No colour");
 }
+
+// A colour cell: painted in its colour, and a colour button over it that chooses another. The
+// button is the view's editor of its cell, so a choice goes to whatever row the cell is in now.
+class ColorCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* chooser = new kit::ColorPusher(parent);
+        chooser->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        connect(chooser, &kit::ColorPusher::colorChosen, this,
+                [this, chooser] { emit const_cast<ColorCellDelegate*>(this)->commitData(chooser); });
+        return chooser;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* chooser = static_cast<kit::ColorPusher*>(editor);
+        const kit::Value v = index.data(Qt::EditRole).value<kit::Value>();
+        if (!(chooser->GetData() == v))
+            chooser->SetData(v);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, QVariant::fromValue(static_cast<kit::ColorPusher*>(editor)->GetData()));
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        PaintColorCell(*painter, option.rect,
+                       kit::Value(StateColor(index.data(Qt::EditRole).value<kit::Value>())));
+    }
+
+protected:
+    // Keys and focus are the button's own: nothing is committed when it loses the focus.
+    bool eventFilter(QObject*, QEvent*) override { return false; }
+};
+
 } // namespace
 
-PcbStateDlg::PcbStateDlg(QWidget* parent)
+PcbStatesModel::PcbStatesModel(kit::Session& session, QObject* parent) : kit::SqlTableModel(session, parent) {
+    SetTable(PCB_STATE);
+    SetKey(ID);
+    AddColumn(LABEL, tr("Label"), true);
+    AddColumn(PAPER, tr("Background"));
+    AddColumn(INK, tr("Text"));
+}
+
+QVariant PcbStatesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    if (index.column() == LABEL_COLUMN && (role == Qt::ForegroundRole || role == Qt::BackgroundRole)) {
+        const int color = StateColor(Get(row, role == Qt::ForegroundRole ? INK_COLUMN : PAPER_COLUMN));
+        // No colour: the list's own colour.
+        return kit::IsColor(color) ? QVariant(QBrush(kit::ToQColor(color))) : QVariant();
+    }
+    if (index.column() != LABEL_COLUMN && role == Qt::DisplayRole)
+        return QString(); // the colour is painted, and said by the accessible text
+    return kit::SqlTableModel::data(index, role);
+}
+
+QString PcbStatesModel::Text(int row, int column) const {
+    if (column == LABEL_COLUMN)
+        return kit::SqlTableModel::Text(row, column);
+    return ColorName(Get(row, column));
+}
+
+bool PcbStatesModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!kit::SqlTableModel::setData(index, value, role))
+        return false;
+    if (index.column() != LABEL_COLUMN) {
+        // A colour is written at once, and shows in the label's colours.
+        submit();
+        emit dataChanged(this->index(index.row(), LABEL_COLUMN), this->index(index.row(), LABEL_COLUMN));
+    }
+    return true;
+}
+
+void PcbStatesModel::WriteFailed(WriteKind) {
+    kit::PromptFailure(tr("The state could not be saved."), Db());
+}
+
+PcbStateDlg::PcbStateDlg(kit::Session& session, QWidget* parent)
     : QDialog(parent), form_(SetUpForm<Ui::PcbStatesLayout>(this)),
-      TAB_pcbStateArray(*form_->TAB_pcbStateArray), BTN_Close(*form_->BTN_Close) {
+      TAB_pcbStateArray(*form_->TAB_pcbStateArray), BTN_Close(*form_->BTN_Close), states(session) {
     connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
     kit::KeepDialogKeys(*this);
     SetUpGrid();
-    TAB_pcbStateArray.ColumnWidths(QStringLiteral("189 80 82"));
-    TAB_pcbStateArray.WhenAcceptEdit = [this] { return LabelEdited(); };
-    connect(&TAB_pcbStateArray, &kit::ArrayCtrl::editCancelled, this, &PcbStateDlg::LabelEditCancelled);
+    TAB_pcbStateArray.SetColumnShares({189, 80, 82});
     // Only what can be stored: no "Append"; "Edit row" is also the double click and Enter.
     StatesMenu();
-    LoadStates();
+    states.Query();
+    OpenColorCells();
 }
 
-PcbStateDlg::~PcbStateDlg() = default;
+PcbStateDlg::~PcbStateDlg() {
+    TAB_pcbStateArray.setModel(nullptr); // the rows go before the view
+}
 
 void PcbStateDlg::SetUpGrid() {
-    kit::ArrayCtrl& grid = TAB_pcbStateArray;
-    labelEdit.setObjectName(QStringLiteral("labelEdit"));
-    labelEdit.setAccessibleName(tr("Label"));
-    grid.AddKey();
-    grid.AddColumn(tr("Label")).Edit(labelEdit);
-    grid.AddIndex();
-    grid.AddColumn(tr("Background"))
-        .Margin(0)
-        .Ctrls([this](int row) { return CreateColorCell(row, 1); })
-        .Spoken([this](int row) { return ColorName(TAB_pcbStateArray.Get(row, PAPER_COLOR)); });
-    grid.AddColumn(tr("Text"))
-        .Margin(0)
-        .Ctrls([this](int row) { return CreateColorCell(row, 2); })
-        .Spoken([this](int row) { return ColorName(TAB_pcbStateArray.Get(row, INK_COLOR)); });
+    kit::TableView& view = TAB_pcbStateArray;
+    view.setModel(&states);
+    view.setItemDelegateForColumn(PcbStatesModel::LABEL_COLUMN,
+                                  new kit::FieldDelegate(
+                                      [](QWidget* parent) {
+                                          auto* edit = new kit::EditString(parent);
+                                          edit->setObjectName(QStringLiteral("labelEdit"));
+                                          edit->setAccessibleName(tr("Label"));
+                                          return edit;
+                                      },
+                                      &view));
+    auto* colors = new ColorCellDelegate(&view);
+    view.setItemDelegateForColumn(PcbStatesModel::PAPER_COLUMN, colors);
+    view.setItemDelegateForColumn(PcbStatesModel::INK_COLUMN, colors);
+    connect(&view, &kit::TableView::rowEditStarted, this, &PcbStateDlg::KeepTabInRow);
 }
 
-void PcbStateDlg::LoadStates() {
-    kit::Sql sql;
-    sql.Execute(QStringLiteral("select ID,LABEL,INK,PAPER from PCB_STATE"));
-    std::vector<std::vector<kit::Value>> rows, stored;
-    while (sql.Fetch()) {
-        const QString label = sql[1].ToText();
-        // The colours as stored: a NULL stays NULL in the row, and is written back so, until the
-        // user chooses a colour for it.
-        const kit::AttrText shown{label, StateColor(sql[2]), StateColor(sql[3])};
-        rows.push_back({sql[0], shown, label, sql[3], sql[2]});
-        stored.push_back({sql[1], sql[3], sql[2]}); // LABEL, PAPER, INK as read
+void PcbStateDlg::OpenColorCells() {
+    for (int r = 0; r < states.rowCount(); ++r) {
+        TAB_pcbStateArray.openPersistentEditor(states.index(r, PcbStatesModel::PAPER_COLUMN));
+        TAB_pcbStateArray.openPersistentEditor(states.index(r, PcbStatesModel::INK_COLUMN));
     }
-    if (sql.WasError()) {
-        kit::PromptReadFailure(kit::Session::Current());
-        return;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int64_t key = rows[i][0].ToInt64();
-        TAB_pcbStateArray.Add(std::move(rows[i]));
-        known_[key] = {RowValues(TAB_pcbStateArray.GetCount() - 1), std::move(stored[i])};
-    }
-}
-
-QWidget* PcbStateDlg::CreateColorCell(int row, int column) {
-    auto* chooser = new kit::ColorPusher;
-    chooser->setAccessibleName(column == 1 ? tr("Background") : tr("Text"));
-    // The grid has the new colour in the row before this runs.
-    connect(chooser, &kit::ColorPusher::colorChosen, this, [this, row] { SaveStateRow(row); });
-    rowCtrls_[row][column - 1] = chooser;
-    TAB_pcbStateArray.SetDisplay(row, column, CellDisplay::Instance());
-    return chooser;
 }
 
 void PcbStateDlg::StatesMenu() {
-    TAB_pcbStateArray.AddAction(kit::RowAction::Edit, tr("Edit row"), [this] { StartLabelEdit(); });
+    connect(TAB_pcbStateArray.AddRowAction(kit::RowAction::Edit, tr("Edit row")), &QAction::triggered, this,
+            &PcbStateDlg::StartLabelEdit);
 }
 
 void PcbStateDlg::StartLabelEdit() {
-    const int r = TAB_pcbStateArray.GetCursor();
-    if (r < 0)
-        return;
-    TAB_pcbStateArray.Set(r, COLORED_LABEL, TAB_pcbStateArray.Get(r, LABEL_TEXT).ToText());
-    labelRow_ = r;
-    if (TAB_pcbStateArray.StartEdit(r))
-        KeepTabInRow(r);
+    const int r = TAB_pcbStateArray.CurrentRow();
+    if (r >= 0)
+        TAB_pcbStateArray.EditRow(r);
 }
 
 void PcbStateDlg::KeepTabInRow(int row) {
     // The colour cells come in the focus chain in the order they were made, row 1 first: Tab
-    // from the label goes on to this row's colours, then out of the grid.
-    const auto it = rowCtrls_.find(row);
-    if (it == rowCtrls_.end() || !it->second[0] || !it->second[1])
+    // from the label goes on to this row's colours, then out of the list.
+    QWidget* label = TAB_pcbStateArray.EditorAt(PcbStatesModel::LABEL_COLUMN);
+    QWidget* paper = TAB_pcbStateArray.indexWidget(states.index(row, PcbStatesModel::PAPER_COLUMN));
+    QWidget* ink = TAB_pcbStateArray.indexWidget(states.index(row, PcbStatesModel::INK_COLUMN));
+    if (!label || !paper || !ink)
         return;
-    QWidget::setTabOrder(&labelEdit, it->second[0]);
-    QWidget::setTabOrder(it->second[0], it->second[1]);
-    QWidget::setTabOrder(it->second[1], &BTN_Close);
-}
-
-bool PcbStateDlg::LabelEdited() {
-    // Leaving the row accepts the edit too: the edited row is then no longer the current one.
-    const int r = TAB_pcbStateArray.IsEdit() ? TAB_pcbStateArray.GetEditRow() : TAB_pcbStateArray.GetCursor();
-    labelRow_ = -1;
-    if (r < 0)
-        return true;
-    TAB_pcbStateArray.Set(r, LABEL_TEXT, TAB_pcbStateArray.Get(r, COLORED_LABEL).ToText());
-    SaveStateRow(r);
-    return true;
-}
-
-void PcbStateDlg::LabelEditCancelled() {
-    if (labelRow_ >= 0)
-        ShowLabelInColors(labelRow_);
-    labelRow_ = -1;
-}
-
-void PcbStateDlg::ShowLabelInColors(int row) {
-    const kit::ArrayCtrl& grid = TAB_pcbStateArray;
-    TAB_pcbStateArray.Set(row, COLORED_LABEL,
-                          kit::AttrText{grid.Get(row, LABEL_TEXT).ToText(),
-                                        StateColor(grid.Get(row, INK_COLOR)),
-                                        StateColor(grid.Get(row, PAPER_COLOR))});
-}
-
-std::vector<kit::Value> PcbStateDlg::RowValues(int row) const {
-    const kit::ArrayCtrl& grid = TAB_pcbStateArray;
-    return {grid.Get(row, LABEL_TEXT).ToText(), StateColor(grid.Get(row, PAPER_COLOR)),
-            StateColor(grid.Get(row, INK_COLOR))};
-}
-
-void PcbStateDlg::SaveStateRow(int row) {
-    const kit::ArrayCtrl& grid = TAB_pcbStateArray;
-    const int64_t key = grid.Get(row, KEY).ToInt64();
-    ShowLabelInColors(row);
-    Known& known = known_[key];
-    known.shown.resize(3);
-    known.stored.resize(3);
-    const std::vector<kit::Value> now = RowValues(row);
-    const kit::SqlId* const names[] = {&LABEL, &PAPER, &INK};
-    std::vector<kit::SqlId> columns;
-    std::vector<kit::Value> values, expected;
-    std::vector<size_t> changed;
-    for (size_t i = 0; i < now.size(); ++i) {
-        if (i < known.shown.size() && now[i] == known.shown[i])
-            continue; // an untouched colour stays as stored, even one the chooser can't show
-        changed.push_back(i);
-        columns.push_back(*names[i]);
-        values.push_back(now[i]);
-        expected.push_back(i < known.stored.size() ? known.stored[i] : kit::Value());
-    }
-    if (changed.empty())
-        return;
-    kit::Session& db = kit::Session::Current();
-    std::vector<kit::Value> seen;
-    const auto write = [&] {
-        db.ClearError();
-        kit::WriteSeen stored;
-        const kit::WriteOutcome outcome = kit::Write(
-            db, kit::RowWrite::Update(PCB_STATE, ID, key, columns, values).ExpectValues(expected), &stored);
-        seen = stored.values;
-        return outcome;
-    };
-    if (!kit::PromptWrite(
-            write, [&] { expected = seen; },
-            [&db] { kit::PromptFailure(tr("The state could not be saved."), db); }))
-        return;
-    for (size_t k = 0; k < changed.size(); ++k) {
-        known.shown[changed[k]] = now[changed[k]];
-        known.stored[changed[k]] = values[k];
-    }
+    QWidget::setTabOrder(label, paper);
+    QWidget::setTabOrder(paper, ink);
+    QWidget::setTabOrder(ink, &BTN_Close);
 }

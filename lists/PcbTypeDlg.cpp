@@ -3,4 +3,5 @@
 #include "db/Tables.h"
 #include "ui_PcbTypesLayout.h"
 
-PcbTypeDlg::PcbTypeDlg(QWidget* parent) : LabelsDlg(parent, &BuildForm<Ui::PcbTypesLayout>, PCB_TYPE) {}
+PcbTypeDlg::PcbTypeDlg(kit::Session& session, QWidget* parent)
+    : LabelsDlg(session, parent, &BuildForm<Ui::PcbTypesLayout>, PCB_TYPE) {}

@@ -5,5 +5,5 @@
 // "PCB Type": the PCB types.
 class PcbTypeDlg : public LabelsDlg {
 public:
-    explicit PcbTypeDlg(QWidget* parent = nullptr);
+    explicit PcbTypeDlg(kit::Session& session, QWidget* parent = nullptr);
 };

@@ -4,44 +4,50 @@
 #include "kit/sql/Session.h"
 #include "kit/sql/SqlBuild.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/TableView.h"
 
-RecordList::RecordList(kit::SqlArray& grid, const kit::SqlId& table, const QString& noun)
-    : grid_(grid), table_(table), noun_(noun) {}
+RecordList::RecordList(kit::Session& session, kit::TableView& view, const kit::SqlId& table,
+                       const QString& noun)
+    : session_(session), view_(view), table_(table), noun_(noun), model_(session) {
+    model_.SetTable(table);
+    model_.SetKey(ID);
+}
 
 kit::Value RecordList::SelectedKey() const {
-    return grid_.IsCursor() ? grid_.GetKey() : kit::Value();
+    return model_.Key(view_.CurrentRow());
 }
 
 bool RecordList::Load(kit::SqlCtrls& binding, const kit::Value& key) const {
-    kit::Session& db = kit::Session::Current();
-    if (binding.Load(db, table_, ID, key))
+    if (binding.Load(session_, table_, ID, key))
         return true;
     if (binding.WasReadError())
-        kit::PromptReadFailure(db, kit::Unread::Record);
+        kit::PromptReadFailure(session_, kit::Unread::Record);
     return false;
 }
 
+void RecordList::Reload(const kit::Value& key) {
+    model_.Query();
+    if (!key.IsNull())
+        view_.SetCurrentRow(model_.FindKey(key));
+}
+
 bool RecordList::Insert(kit::SqlCtrls& binding) {
-    kit::Session& db = kit::Session::Current();
-    db.ClearError();
-    if (binding.Insert(db, table_) != kit::WriteOutcome::Done) {
+    session_.ClearError();
+    if (binding.Insert(session_, table_) != kit::WriteOutcome::Done) {
         Failed(tr("The new %1 could not be stored."));
         return false;
     }
-    const kit::Value id(db.GetInsertedId());
-    grid_.ReQueryKeepCursor();
-    grid_.FindSetCursor(id);
+    Reload(kit::Value(session_.GetInsertedId()));
     return true;
 }
 
 bool RecordList::Update(kit::SqlCtrls& binding, const kit::Value& key) {
-    kit::Session& db = kit::Session::Current();
-    db.ClearError();
-    if (!kit::PromptWrite([&] { return binding.Update(db, table_, ID, key); },
+    session_.ClearError();
+    if (!kit::PromptWrite([&] { return binding.Update(session_, table_, ID, key); },
                           [&binding] { binding.OverwriteStored(); },
                           [this] { Failed(tr("The %1 could not be changed.")); }))
         return false;
-    grid_.ReQueryKeepCursor();
+    Reload(SelectedKey());
     return true;
 }
 
@@ -50,15 +56,14 @@ bool RecordList::Store(kit::SqlCtrls& binding, const kit::Value& key) {
 }
 
 void RecordList::Delete(const kit::Value& key) {
-    kit::Session& db = kit::Session::Current();
-    db.ClearError();
-    const kit::WriteOutcome outcome = kit::Write(db, kit::RowWrite::Delete(table_, ID, key));
+    session_.ClearError();
+    const kit::WriteOutcome outcome = kit::Write(session_, kit::RowWrite::Delete(table_, ID, key));
     kit::PromptWrite([outcome] { return outcome; }, {},
                      [this] { Failed(tr("The %1 could not be deleted.")); });
-    grid_.Query();
-    grid_.KillCursor();
+    model_.Query();
+    view_.SetCurrentRow(-1);
 }
 
 void RecordList::Failed(const QString& failure) const {
-    kit::PromptFailure(failure.arg(noun_), kit::Session::Current());
+    kit::PromptFailure(failure.arg(noun_), session_);
 }

@@ -274,6 +274,7 @@ void ListPrint::Print(QPagedPaintDevice& printer) const {
     QPainter p(&printer);
     const QFont font = ListFont(m.scale), bold = BoldFont(m.scale), big = BigFont();
     const int pages = static_cast<int>(m.starts.size());
+    const int painted = PagesToPaint(printer, pages);
     auto cell = [&](double x, double y, double w, double h, const QString& text, const QColor& ink,
                     const QColor& paper) {
         const QRectF r(x, y, w, h);
@@ -282,7 +283,7 @@ void ListPrint::Print(QPagedPaintDevice& printer) const {
         p.setPen(ink.isValid() ? ink : QColor(Qt::black));
         p.drawText(r.adjusted(m.pad, m.pad, -m.pad, -m.pad), OneLine(text), Wrapping());
     };
-    for (int page = 0; page < pages; ++page) {
+    for (int page = 0; page < painted; ++page) {
         if (page > 0)
             printer.newPage();
         double y = 0;

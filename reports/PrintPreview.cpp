@@ -7,13 +7,39 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLayout>
+#include <QLocale>
+#include <QPaintEngine>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QToolBar>
+#include <algorithm>
+
+namespace {
+int previewLimit = 200;
+int previewTotal = 0; // the pages of the document the preview last asked for
+} // namespace
+
+int PreviewPageLimit() {
+    return previewLimit;
+}
+
+void SetPreviewPageLimit(int pages) {
+    previewLimit = pages;
+}
+
+int PagesToPaint(const QPagedPaintDevice& printer, int pages) {
+    // Qt's preview paints through a recording engine of its own, the only one of its kind here.
+    const QPaintEngine* engine = printer.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Picture)
+        return pages;
+    previewTotal = pages;
+    return std::min(pages, previewLimit);
+}
 
 QPageLayout DefaultPageLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
@@ -47,8 +73,28 @@ void RunPrintPreview(const QString& title, const QString& pdfName, const PagePai
     printer.setPageLayout(pageLayout.isValid() ? pageLayout : DefaultPageLayout());
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter* p) { paint(*p); });
+    // A long document is shown by its first pages, and says so.
+    auto* note = new QLabel(&dialog);
+    note->setObjectName(QStringLiteral("previewNote"));
+    note->setWordWrap(true);
+    note->setContentsMargins(6, 2, 6, 2);
+    note->hide();
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint, note](QPrinter* p) {
+        previewTotal = 0;
+        paint(*p);
+        if (previewTotal == 0)
+            return; // printed, not previewed
+        if (previewTotal > previewLimit) {
+            note->setText(QCoreApplication::translate("PrintPreview",
+                                                      "The preview shows the first %1 of the %2 pages; "
+                                                      "printing and saving as PDF give every page.")
+                              .arg(previewLimit)
+                              .arg(QLocale().toString(previewTotal)));
+            note->show();
+        } else {
+            note->hide();
+        }
+    });
     auto* save = new QAction(QStringLiteral("Save as PDF…"), &dialog);
     save->setObjectName(QStringLiteral("savePdf"));
     QObject::connect(save, &QAction::triggered, &dialog, [&] {
@@ -86,7 +132,9 @@ void RunPrintPreview(const QString& title, const QString& pdfName, const PagePai
     QObject::connect(saveButton, &QPushButton::clicked, save, &QAction::trigger);
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
-    if (QLayout* layout = dialog.layout())
+    if (QLayout* layout = dialog.layout()) {
+        layout->addWidget(note);
         layout->addWidget(buttons);
+    }
     kit::Ui().RunDialog(dialog);
 }

@@ -1,14 +1,9 @@
 #include "kit/ui/ArrayCtrl.h"
-#include "kit/sql/Session.h"
-#include "kit/sql/Sql.h"
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Convert.h"
 #include "kit/ui/Display.h"
 #include "kit/ui/DropList.h"
 #include "kit/ui/EditString.h"
-#include "kit/ui/SqlArray.h"
-#include "tests/support/ScriptedUi.h"
-#include "tests/support/TestDb.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -17,7 +12,6 @@
 #include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using kit::Value;
 
@@ -325,153 +319,4 @@ TEST_F(ArrayCtrlTest, PerRowControlsHoldTheCellValueAndCellsPaintThroughTheirDis
     g.Remove(0);
     EXPECT_EQ(g.CtrlAt(0, 0), boxes[0]);
     EXPECT_EQ(g.viewport()->findChildren<IntBox*>().size(), 1);
-}
-
-// ---- the grid bound to a table ----
-
-namespace {
-
-// The statements the grid runs, without those of triggers.
-int Trace(unsigned, void* log, void*, void* sql) {
-    const QString text = QString::fromUtf8(static_cast<const char*>(sql));
-    if (!text.startsWith("--"))
-        static_cast<QStringList*>(log)->append(text);
-    return 0;
-}
-
-class SqlArrayTest : public TestDb {
-protected:
-    void SetUp() override {
-        TestDb::SetUp();
-        ASSERT_TRUE(session.Open(Path()));
-        kit::Session::SetDefault(&session);
-        ASSERT_TRUE(Exec("create table T(ID integer primary key, A text, B integer)"));
-        ASSERT_TRUE(Exec("create table LOG(WHAT text)"));
-        ASSERT_TRUE(Exec("create trigger T_B after update of B on T begin insert into LOG values('B'); end"));
-        ASSERT_TRUE(Exec("insert into T(A, B) values('pear', 1), ('apple', 2)"));
-        grid.SetTable(T);
-        grid.AddKey(ID);
-        grid.AddColumn(A, "A").Edit(aEdit);
-        grid.AddColumn(B, "B");
-        grid.SetOrderBy(A);
-        grid.Appending();
-        grid.Removing();
-        grid.resize(300, 200);
-        grid.show();
-        sqlite3_trace_v2(session.Handle(), SQLITE_TRACE_STMT, Trace, &log);
-    }
-    void TearDown() override {
-        sqlite3_trace_v2(session.Handle(), 0, nullptr, nullptr);
-        TestDb::TearDown();
-    }
-
-    const kit::SqlId T{"T"}, ID{"ID"}, A{"A"}, B{"B"};
-    kit::EditString aEdit;
-    kit::SqlArray grid;
-    QStringList log;
-};
-
-} // namespace
-
-TEST_F(SqlArrayTest, LoadsOrderedAndWritesEachChangeInItsOwnTransaction) {
-    ASSERT_TRUE(grid.Query());
-    ASSERT_EQ(grid.GetCount(), 2);
-    EXPECT_EQ(grid.GetShownText(0, 0), "apple");
-    EXPECT_EQ(grid.Get(0, 0).ToInt(), 2);
-    EXPECT_EQ(grid.MenuItems(), (QStringList{"Insert record", "[x] Edit record", "[x] Delete record"}));
-
-    log.clear();
-    QTest::keyClick(&grid, Qt::Key_Insert);
-    ASSERT_TRUE(grid.IsEditingNewRow());
-    QTest::keyClicks(&aEdit, "it's \"x\"");
-    QTest::keyClick(&aEdit, Qt::Key_Return);
-    EXPECT_FALSE(grid.IsEdit());
-    EXPECT_EQ(log, (QStringList{"BEGIN IMMEDIATE;", "insert into T(A,B) values(?,?)", "COMMIT;"}));
-    const Value id = Scalar("select ID from T where A = ?", {"it's \"x\""});
-    ASSERT_FALSE(id.IsNull());
-    EXPECT_EQ(grid.Get(2, 0).ToInt64(), id.ToInt64()); // the new ID is read back into the row
-
-    // Only what changed is written: B is not touched, so its trigger does not fire.
-    log.clear();
-    grid.SetCursor(0);
-    ASSERT_TRUE(grid.ChooseMenuItem("Edit record"));
-    aEdit.setText("apricot");
-    ASSERT_TRUE(grid.ConfirmEdit());
-    // The stored value is checked under the write lock, before the write.
-    EXPECT_EQ(log, (QStringList{"BEGIN IMMEDIATE;", "select A from T where ID = ?",
-                                "update T set A = ? where ID = ?", "COMMIT;"}));
-    EXPECT_EQ(Scalar("select A from T where ID = 2").ToText(), "apricot");
-    EXPECT_EQ(Scalar("select count(*) from LOG").ToInt(), 0);
-    // A reload keeps the cursor on its row when asked to.
-    grid.SetCursor(1); // pear, which the reload puts last
-    ASSERT_TRUE(grid.ReQueryKeepCursor());
-    EXPECT_EQ(grid.GetCursor(), 2);
-    EXPECT_EQ(grid.Get(2, 1).ToText(), "pear");
-    ASSERT_TRUE(grid.Query());
-    EXPECT_FALSE(grid.IsCursor());
-    grid.SetCursor(0);
-    // An edit that changes nothing writes nothing.
-    log.clear();
-    grid.StartEditRow();
-    ASSERT_TRUE(grid.ConfirmEdit());
-    EXPECT_TRUE(log.isEmpty());
-}
-
-TEST_F(SqlArrayTest, RemovalAsksAndOnlyOkDeletes) {
-    ASSERT_TRUE(grid.Query());
-    ScriptedUi ui;
-    grid.SetCursor(0);
-    ui.Answer("Do you really want to delete the selected record ?", "Cancel");
-    QTest::keyClick(&grid, Qt::Key_Delete);
-    EXPECT_EQ(Scalar("select count(*) from T").ToInt(), 2);
-    EXPECT_EQ(grid.GetCount(), 2);
-    ui.Answer("Do you really want to delete the selected record ?", "OK");
-    log.clear();
-    ASSERT_TRUE(grid.ChooseMenuItem("Delete record"));
-    EXPECT_EQ(log, (QStringList{"BEGIN IMMEDIATE;", "delete from T where ID = ?", "COMMIT;"}));
-    EXPECT_EQ(Scalar("select count(*) from T where A = 'apple'").ToInt(), 0);
-    ASSERT_EQ(grid.GetCount(), 1);
-    EXPECT_EQ(grid.GetShownText(0, 0), "pear");
-    EXPECT_EQ(ui.Prompts()[0].buttons, (QStringList{"OK", "Cancel"}));
-}
-
-TEST_F(SqlArrayTest, FailedWriteRollsBackShowsTheErrorAndTheReloadShowsWhatIsStored) {
-    ASSERT_TRUE(
-        Exec("create trigger T_NO before insert on T begin select raise(abort, 'no more rows'); end"));
-    ASSERT_TRUE(grid.Query());
-    ScriptedUi ui;
-    ui.Answer("Can't insert record.", "OK");
-    grid.StartInsert();
-    aEdit.setText("kiwi");
-    log.clear();
-    EXPECT_FALSE(grid.ConfirmEdit());
-    EXPECT_EQ(log, (QStringList{"BEGIN IMMEDIATE;", "insert into T(A,B) values(?,?)", "ROLLBACK;"}));
-    ASSERT_EQ(ui.Prompts().size(), 1);
-    EXPECT_EQ(ui.Prompts()[0].title, "Database error");
-    EXPECT_TRUE(ui.Prompts()[0].details.contains("no more rows"));
-    EXPECT_TRUE(ui.Prompts()[0].details.contains("insert into T(A,B) values(?,?)"));
-    // The typed row is still open for the user; a reload does not try it a second time.
-    EXPECT_TRUE(grid.IsEdit());
-    ASSERT_TRUE(grid.Query());
-    EXPECT_EQ(grid.GetCount(), 2);
-    EXPECT_EQ(Scalar("select count(*) from T").ToInt(), 2);
-}
-
-TEST_F(SqlArrayTest, ReadOnlyFileGivesTheErrorForEveryWrite) {
-    ReopenReadOnly();
-    ASSERT_TRUE(grid.Query());
-    ScriptedUi ui;
-    grid.SetCursor(0);
-    grid.StartEditRow();
-    aEdit.setText("changed");
-    ui.Answer("Can't update record.", "OK");
-    EXPECT_FALSE(grid.ConfirmEdit());
-    grid.CancelRowEdit();
-    EXPECT_EQ(grid.GetShownText(0, 0), "apple");
-    ui.Answer("Do you really want to delete the selected record ?", "OK");
-    ui.Answer("Can't delete record.", "OK");
-    grid.DoRemove();
-    EXPECT_EQ(grid.GetCount(), 2);
-    EXPECT_EQ(Scalar("select count(*) from T").ToInt(), 2);
-    EXPECT_TRUE(ui.Prompts().back().details.contains("readonly"));
 }

@@ -13,9 +13,11 @@
 #include "db/StartCheck.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
+#include "kit/ui/EditString.h"
 #include "lists/MakerDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/MenuPath.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -143,15 +145,15 @@ void RenameMaker(QMenuBar& menu, long serial) {
     ui.OnWindow("Makers list", [&](QDialog& w) {
         auto& dlg = dynamic_cast<MakerDlg&>(w);
         int row = -1;
-        for (int r = 0; r < dlg.TAB_maker.GetCount(); ++r)
-            if (dlg.TAB_maker.GetShownText(r, 0).startsWith("Mk "))
+        for (int r = 0; r < tv::Count(dlg.TAB_maker); ++r)
+            if (tv::Shown(dlg.TAB_maker, r, 0).startsWith("Mk "))
                 row = r;
         ASSERT_GE(row, 0);
-        dlg.TAB_maker.SetCursor(row);
-        ASSERT_TRUE(dlg.TAB_maker.ChooseMenuItem("Edit"));
-        TypeInto(dlg.makerNameEdit, name);
-        QTest::keyClick(&dlg.makerNameEdit, Qt::Key_Return);
-        ASSERT_GE(dlg.TAB_maker.Find(name, 1), 0);
+        dlg.TAB_maker.SetCurrentRow(row);
+        ASSERT_TRUE(tv::Choose(dlg.TAB_maker, "Edit"));
+        TypeInto(tv::EditorAt<kit::EditString>(dlg.TAB_maker, 0), name);
+        QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_maker, 0), Qt::Key_Return);
+        ASSERT_GE(tv::Find(dlg.TAB_maker, name, 0), 0);
         if (!::testing::Test::HasFailure())
             Report("maker", serial);
         dlg.BTN_Close.click();

@@ -1,9 +1,11 @@
 #include "app/DUVO.h"
-#include "kit/ui/ArrayModel.h"
 #include "kit/ui/Bar.h"
+#include "kit/ui/DropList.h"
+#include "kit/ui/EditString.h"
 #include "lists/GameDlg.h"
 #include "lists/LookupMAKERIDMAKER_NAME.h"
 #include "tests/support/MenuPath.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/UserInput.h"
@@ -53,17 +55,17 @@ protected:
     }
 
     static void Add(GameDlg& d, const QString& maker, const QString& name) {
-        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Add"));
+        ASSERT_TRUE(tv::Choose(d.TAB_game, "Add"));
         if (!maker.isEmpty())
-            ChooseEntry(d.makerList, maker);
-        TypeInto(d.gameNameEdit, name);
-        QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+            ChooseEntry(tv::EditorAt<kit::DropList>(d.TAB_game, 0), maker);
+        TypeInto(tv::EditorAt<kit::EditString>(d.TAB_game, 1), name);
+        QTest::keyClick(&tv::EditorAt<kit::EditString>(d.TAB_game, 1), Qt::Key_Return);
     }
     // "maker / game" for every row, as shown.
     static QStringList Shown(GameDlg& d) {
         QStringList out;
-        for (int r = 0; r < d.TAB_game.GetCount(); ++r)
-            out << d.TAB_game.GetShownText(r, 0) + " / " + d.TAB_game.GetShownText(r, 1);
+        for (int r = 0; r < tv::Count(d.TAB_game); ++r)
+            out << tv::Shown(d.TAB_game, r, 0) + " / " + tv::Shown(d.TAB_game, r, 1);
         return out;
     }
     QStringList Stored() {
@@ -80,31 +82,36 @@ protected:
 
 TEST_F(GamesTest, APairIsStoredOnceAndTheMakerListIsEveryMakerByName) {
     WithGames([&](GameDlg& d) {
-        ASSERT_EQ(d.makerList.GetCount(), 2);
-        EXPECT_EQ(d.makerList.itemText(0), "Alpha");
-        EXPECT_EQ(d.makerList.GetKey(0).ToInt(), 2);
-        EXPECT_EQ(d.TAB_game.MenuItems(), (QStringList{"Add", "[x] Edit", "[x] Remove"}));
-        EXPECT_EQ(d.TAB_game.Model().headerData(0, Qt::Horizontal).toString(), "Maker");
-        EXPECT_EQ(d.TAB_game.Model().headerData(1, Qt::Horizontal).toString(), "Game name");
+        // The Maker editor offers every maker, by name.
+        ASSERT_TRUE(tv::Choose(d.TAB_game, "Add"));
+        kit::DropList& makers = tv::EditorAt<kit::DropList>(d.TAB_game, 0);
+        ASSERT_EQ(makers.GetCount(), 2);
+        EXPECT_EQ(makers.itemText(0), "Alpha");
+        EXPECT_EQ(makers.GetKey(0).ToInt(), 2);
+        QTest::keyClick(&makers, Qt::Key_Escape);
+        ASSERT_EQ(tv::Count(d.TAB_game), 0);
+        EXPECT_EQ(tv::MenuItems(d.TAB_game), (QStringList{"Add", "[x] Edit", "[x] Remove"}));
+        EXPECT_EQ(d.TAB_game.model()->headerData(0, Qt::Horizontal).toString(), "Maker");
+        EXPECT_EQ(d.TAB_game.model()->headerData(1, Qt::Horizontal).toString(), "Game name");
 
         Add(d, "Alpha", "Gamma");
         Add(d, "Beta", "Gamma");
         ui.Answer(exists, "OK");
         Add(d, "Alpha", "Gamma");
         Add(d, "Alpha", "GAMMA");
-        EXPECT_EQ(d.TAB_game.GetCount(), 3);
+        EXPECT_EQ(tv::Count(d.TAB_game), 3);
 
         ui.Answer(exists, "OK"); // an unchanged game finds itself
-        ASSERT_TRUE(d.TAB_game.FindSetCursor("Gamma", 2));
-        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Edit"));
-        QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+        ASSERT_TRUE(tv::Select(d.TAB_game, "Gamma", 1));
+        ASSERT_TRUE(tv::Choose(d.TAB_game, "Edit"));
+        QTest::keyClick(&tv::EditorAt<kit::EditString>(d.TAB_game, 1), Qt::Key_Return);
 
         // No maker chosen: a null maker equals nothing, so the game is stored, its maker empty.
         Add(d, "", "Orphan");
-        const int orphan = d.TAB_game.Find("Orphan", 2);
+        const int orphan = tv::Find(d.TAB_game, "Orphan", 1);
         ASSERT_GE(orphan, 0);
-        EXPECT_EQ(d.TAB_game.GetShownText(orphan, 0), "");
-        EXPECT_FALSE(d.TAB_game.IsCursor());
+        EXPECT_EQ(tv::Shown(d.TAB_game, orphan, 0), "");
+        EXPECT_LT(d.TAB_game.CurrentRow(), 0);
     });
     EXPECT_EQ(Stored(), (QStringList{"2 / Gamma", "1 / Gamma", "2 / GAMMA", " / Orphan"}));
 }
@@ -113,17 +120,17 @@ TEST_F(GamesTest, AChangedGameIsCheckedAndStoredUnderItsKey) {
     ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(1, 'Gamma'), (2, 'Gamma')"));
     WithGames([&](GameDlg& d) {
         // Beta's Gamma moved to Alpha, where one exists: refused, the row shows its stored maker again.
-        ASSERT_TRUE(d.TAB_game.FindSetCursor(1, 1));
-        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Edit"));
-        ChooseEntry(d.makerList, "Alpha");
+        ASSERT_TRUE(tv::Select(d.TAB_game, 1, 0));
+        ASSERT_TRUE(tv::Choose(d.TAB_game, "Edit"));
+        ChooseEntry(tv::EditorAt<kit::DropList>(d.TAB_game, 0), "Alpha");
         ui.Answer(exists, "OK");
-        QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+        QTest::keyClick(&tv::EditorAt<kit::EditString>(d.TAB_game, 1), Qt::Key_Return);
         EXPECT_EQ(Shown(d), (QStringList{"Beta / Gamma", "Alpha / Gamma"}));
 
-        ASSERT_TRUE(d.TAB_game.FindSetCursor(1, 1));
-        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Edit"));
-        TypeInto(d.gameNameEdit, "Delta's \"Deluxe\" 100%");
-        QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+        ASSERT_TRUE(tv::Select(d.TAB_game, 1, 0));
+        ASSERT_TRUE(tv::Choose(d.TAB_game, "Edit"));
+        TypeInto(tv::EditorAt<kit::EditString>(d.TAB_game, 1), "Delta's \"Deluxe\" 100%");
+        QTest::keyClick(&tv::EditorAt<kit::EditString>(d.TAB_game, 1), Qt::Key_Return);
     });
     EXPECT_EQ(Stored(), (QStringList{"1 / Delta's \"Deluxe\" 100%", "2 / Gamma"}));
 }
@@ -132,15 +139,15 @@ TEST_F(GamesTest, RemoveIsRefusedForAGameOnABoardAndAsksOtherwise) {
     ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(1, 'Used'), (1, 'Free')"));
     ASSERT_TRUE(Exec("insert into PCB(GAME_ID) values(1)"));
     WithGames([&](GameDlg& d) {
-        EXPECT_FALSE(d.TAB_game.ChooseMenuItem("Remove")); // greyed without a row
-        ASSERT_TRUE(d.TAB_game.FindSetCursor("Used", 2));
+        EXPECT_FALSE(tv::Choose(d.TAB_game, "Remove")); // greyed without a row
+        ASSERT_TRUE(tv::Select(d.TAB_game, "Used", 1));
         ui.Answer(inUse, "OK");
-        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Remove"));
-        ASSERT_TRUE(d.TAB_game.FindSetCursor("Free", 2));
+        ASSERT_TRUE(tv::Choose(d.TAB_game, "Remove"));
+        ASSERT_TRUE(tv::Select(d.TAB_game, "Free", 1));
         ui.Answer(removeQuestion, "Cancel");
-        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Remove"));
+        ASSERT_TRUE(tv::Choose(d.TAB_game, "Remove"));
         ui.Answer(removeQuestion, "OK");
-        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Remove"));
+        ASSERT_TRUE(tv::Choose(d.TAB_game, "Remove"));
         EXPECT_EQ(Shown(d), (QStringList{"Beta / Used"}));
     });
     EXPECT_EQ(Stored(), (QStringList{"1 / Used"}));
@@ -166,9 +173,9 @@ TEST_F(GamesTest, SortingByEitherHeadingSurvivesEveryReload) {
         ui.Answer(exists, "OK");
         Add(d, "Alpha", "Ant");
         EXPECT_EQ(Shown(d), (QStringList{"Beta / Mid", "Alpha / Ant", "Alpha / Bee", "Alpha / Zed"}));
-        ASSERT_TRUE(d.TAB_game.FindSetCursor("Zed", 2));
+        ASSERT_TRUE(tv::Select(d.TAB_game, "Zed", 1));
         ui.Answer(removeQuestion, "OK");
-        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Remove"));
+        ASSERT_TRUE(tv::Choose(d.TAB_game, "Remove"));
         EXPECT_EQ(Shown(d), (QStringList{"Beta / Mid", "Alpha / Ant", "Alpha / Bee"}));
 
         ClickHeader(header, 1);
@@ -181,23 +188,22 @@ TEST_F(GamesTest, SortingByEitherHeadingSurvivesEveryReload) {
 
 TEST_F(GamesTest, MakerNamesAreCachedFor600SecondsAndAMissingMakerUntilTheNextLoad) {
     LookupMAKERIDMAKER_NAME& lookup = LookupMAKERIDMAKER_NAME::Instance();
-    lookup.Revalidate(session);
-    EXPECT_TRUE(lookup.Format(kit::Value()).IsNull());
-    EXPECT_EQ(lookup.Format(1).ToText(), "Beta");
+    EXPECT_TRUE(lookup.Format(session, kit::Value()).IsNull());
+    EXPECT_EQ(lookup.Format(session, 1).ToText(), "Beta");
     const QDateTime emptied = fakeNow;
     ASSERT_TRUE(Exec("update MAKER set MAKER_NAME = 'Renamed' where ID = 1"));
     fakeNow = emptied.addSecs(600);
-    EXPECT_EQ(lookup.Format(1).ToText(), "Beta"); // not more than 600 seconds yet
+    EXPECT_EQ(lookup.Format(session, 1).ToText(), "Beta"); // not more than 600 seconds yet
     fakeNow = emptied.addSecs(-5000);
-    EXPECT_EQ(lookup.Format(1).ToText(), "Beta"); // a clock going back keeps the cache
+    EXPECT_EQ(lookup.Format(session, 1).ToText(), "Beta"); // a clock going back keeps the cache
     fakeNow = emptied.addSecs(601);
-    EXPECT_EQ(lookup.Format(1).ToText(), "Renamed");
+    EXPECT_EQ(lookup.Format(session, 1).ToText(), "Renamed");
 
-    EXPECT_EQ(lookup.Format(7).ToText(), "");
+    EXPECT_EQ(lookup.Format(session, 7).ToText(), "");
     ASSERT_TRUE(Exec("insert into MAKER(ID, MAKER_NAME) values(7, 'Late')"));
-    EXPECT_EQ(lookup.Format(7).ToText(), ""); // found missing: not asked again on every paint
+    EXPECT_EQ(lookup.Format(session, 7).ToText(), ""); // found missing: not asked again on every paint
     lookup.ForgetMissing();
-    EXPECT_EQ(lookup.Format(7).ToText(), "Late");
+    EXPECT_EQ(lookup.Format(session, 7).ToText(), "Late");
 }
 
 // Painting the grid runs no select: a maker id that names no maker is looked up once per load.
@@ -218,13 +224,13 @@ TEST_F(GamesTest, TheGamesListShowsAMakerRenamedSinceTheLastLoad) {
     ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(1, 'Gamma'), (9, 'Lost')"));
     WithGames([&](GameDlg& d) { EXPECT_EQ(Shown(d), (QStringList{"Beta / Gamma", " / Lost"})); });
     ASSERT_TRUE(Exec("update MAKER set MAKER_NAME = 'Renamed' where ID = 1"));
-    WithGames([&](GameDlg& d) { EXPECT_EQ(d.TAB_game.GetShownText(0, 0), "Renamed"); });
+    WithGames([&](GameDlg& d) { EXPECT_EQ(tv::Shown(d.TAB_game, 0, 0), "Renamed"); });
     {
         kit::Session other;
         ASSERT_TRUE(other.Open(Path()));
         ASSERT_TRUE(other.Execute("update MAKER set MAKER_NAME = 'By another' where ID = 1"));
     }
-    WithGames([&](GameDlg& d) { EXPECT_EQ(d.TAB_game.GetShownText(0, 0), "By another"); });
+    WithGames([&](GameDlg& d) { EXPECT_EQ(tv::Shown(d.TAB_game, 0, 0), "By another"); });
     // As a restore does: the file replaced while closed, then opened again.
     session.Close();
     {
@@ -233,8 +239,8 @@ TEST_F(GamesTest, TheGamesListShowsAMakerRenamedSinceTheLastLoad) {
         ASSERT_TRUE(other.Execute("update MAKER set MAKER_NAME = 'Restored' where ID = 1"));
     }
     ASSERT_TRUE(session.Open(Path()));
-    WithGames([&](GameDlg& d) { EXPECT_EQ(d.TAB_game.GetShownText(0, 0), "Restored"); });
+    WithGames([&](GameDlg& d) { EXPECT_EQ(tv::Shown(d.TAB_game, 0, 0), "Restored"); });
     // Unchanged, the names are not read again: the 600 seconds still hold for the cells.
     fakeNow = fakeNow.addSecs(300);
-    WithGames([&](GameDlg& d) { EXPECT_EQ(d.TAB_game.GetShownText(0, 0), "Restored"); });
+    WithGames([&](GameDlg& d) { EXPECT_EQ(tv::Shown(d.TAB_game, 0, 0), "Restored"); });
 }

@@ -4,10 +4,11 @@
 
 #include "app/DUVO.h"
 #include "kit/ui/ArrayCtrl.h"
-#include "kit/ui/ArrayModel.h"
 #include "kit/ui/Bar.h"
+#include "kit/ui/TableView.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/MenuPath.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
@@ -46,6 +47,38 @@ struct GridWindow {
     QStringList shownMenu;
 };
 
+// The lists are table views; the PCB list is still the older grid. What the test reads and does
+// in either, the same way.
+bool IsEdit(QTableView& grid) {
+    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
+        return array->IsEdit();
+    return static_cast<kit::TableView&>(grid).IsEditing();
+}
+int Count(QTableView& grid) {
+    return grid.model()->rowCount();
+}
+int Cursor(QTableView& grid) {
+    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
+        return array->GetCursor();
+    return static_cast<kit::TableView&>(grid).CurrentRow();
+}
+void SetCursor(QTableView& grid, int row) {
+    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
+        row < 0 ? array->KillCursor() : array->SetCursor(row);
+    else
+        static_cast<kit::TableView&>(grid).SetCurrentRow(row);
+}
+QMenu& ContextMenu(QTableView& grid) {
+    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
+        return array->ContextMenu();
+    return static_cast<kit::TableView&>(grid).ContextMenu();
+}
+QStringList MenuItems(QTableView& grid) {
+    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
+        return array->MenuItems();
+    return tv::MenuItems(static_cast<kit::TableView&>(grid));
+}
+
 // The ways a user edits the current row.
 enum class EditKey { Return, KeypadEnter, F2, DoubleClick };
 
@@ -58,12 +91,12 @@ protected:
 
     // Opens the window through the main menu, shown and active with its grid focused (so that
     // keys go through the shortcuts as they do for a user), and runs `script` on it.
-    void InWindow(const std::function<void(kit::ArrayCtrl&)>& script) {
+    void InWindow(const std::function<void(QTableView&)>& script) {
         DUVO main(session);
         ui.OnWindow(GetParam().title, [&](QDialog& w) {
             w.show();
             QApplication::setActiveWindow(&w);
-            auto* grid = w.findChild<kit::ArrayCtrl*>(GetParam().grid);
+            auto* grid = w.findChild<QTableView*>(GetParam().grid);
             ASSERT_NE(grid, nullptr);
             grid->setFocus();
             ASSERT_EQ(QApplication::focusWidget(), grid);
@@ -74,10 +107,10 @@ protected:
     }
 
     // Expects what `outcome` says from `act`, and leaves the grid as it was.
-    void Expect(kit::ArrayCtrl& grid, const Outcome& outcome, const std::function<void()>& act,
+    void Expect(QTableView& grid, const Outcome& outcome, const std::function<void()>& act,
                 const char* what) {
         SCOPED_TRACE(what);
-        const int rows = grid.GetCount();
+        const int rows = Count(grid);
         const int shown = ui.Shown().size();
         if (outcome.kind == Outcome::Window)
             ui.OnWindow(outcome.text, [](QDialog& w) { w.reject(); });
@@ -85,17 +118,17 @@ protected:
             ui.Answer(outcome.text, outcome.button);
         act();
         EXPECT_FALSE(ui.Pending());
-        EXPECT_EQ(grid.IsEdit(), outcome.kind == Outcome::InPlace);
-        if (grid.IsEdit())
+        EXPECT_EQ(IsEdit(grid), outcome.kind == Outcome::InPlace);
+        if (IsEdit(grid))
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_FALSE(grid.IsEdit());
-        EXPECT_EQ(grid.GetCount(), rows);
+        EXPECT_FALSE(IsEdit(grid));
+        EXPECT_EQ(Count(grid), rows);
         if (outcome.kind == Outcome::None) {
             EXPECT_EQ(ui.Shown().size(), shown);
         }
     }
 
-    static void EditWith(kit::ArrayCtrl& grid, EditKey key) {
+    static void EditWith(QTableView& grid, EditKey key) {
         switch (key) {
         case EditKey::Return:
             QTest::keyClick(&grid, Qt::Key_Return);
@@ -107,7 +140,7 @@ protected:
             QTest::keyClick(&grid, Qt::Key_F2);
             break;
         case EditKey::DoubleClick: {
-            const QRect cell = grid.visualRect(grid.model()->index(grid.GetCursor(), 0));
+            const QRect cell = grid.visualRect(grid.model()->index(Cursor(grid), 0));
             QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
             break;
         }
@@ -118,25 +151,25 @@ protected:
 };
 
 TEST_P(GridKeysTest, InsertDeleteEnterF2AndDoubleClickDoWhatTheMenuDoes) {
-    InWindow([&](kit::ArrayCtrl& grid) {
-        ASSERT_GT(grid.GetCount(), 0);
+    InWindow([&](QTableView& grid) {
+        ASSERT_GT(Count(grid), 0);
         Expect(
             grid, GetParam().add, [&] { QTest::keyClick(&grid, Qt::Key_Insert); }, "Insert");
         for (EditKey key : {EditKey::Return, EditKey::KeypadEnter, EditKey::F2, EditKey::DoubleClick}) {
-            grid.SetCursor(0);
+            SetCursor(grid, 0);
             Expect(
                 grid, GetParam().edit, [&] { EditWith(grid, key); }, "edit key");
         }
-        grid.SetCursor(0);
+        SetCursor(grid, 0);
         Expect(
             grid, GetParam().remove, [&] { QTest::keyClick(&grid, Qt::Key_Delete); }, "Delete");
     });
 }
 
 TEST_P(GridKeysTest, WithoutARowEditAndRemoveAreGreyedAndTheirKeysDoNothing) {
-    InWindow([&](kit::ArrayCtrl& grid) {
-        grid.KillCursor();
-        for (const QString& item : grid.MenuItems())
+    InWindow([&](QTableView& grid) {
+        SetCursor(grid, -1);
+        for (const QString& item : MenuItems(grid))
             EXPECT_TRUE(!item.startsWith("Edit") && !item.startsWith("Remove") && !item.startsWith("Delete"))
                 << item.toStdString();
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_F2, Qt::Key_Delete})
@@ -146,9 +179,9 @@ TEST_P(GridKeysTest, WithoutARowEditAndRemoveAreGreyedAndTheirKeysDoNothing) {
 }
 
 TEST_P(GridKeysTest, MenuKeyAndShiftF10OpenTheMenuWhichShowsTheKeys) {
-    InWindow([&](kit::ArrayCtrl& grid) {
-        grid.SetCursor(0);
-        QMenu& menu = grid.ContextMenu();
+    InWindow([&](QTableView& grid) {
+        SetCursor(grid, 0);
+        QMenu& menu = ContextMenu(grid);
         int opened = 0;
         QObject::connect(&menu, &QMenu::aboutToShow, [&] { ++opened; });
         // The platform turns the Menu key into a context-menu event from the keyboard, then sends
@@ -178,7 +211,7 @@ TEST_P(GridKeysTest, MenuKeyAndShiftF10OpenTheMenuWhichShowsTheKeys) {
 }
 
 TEST_P(GridKeysTest, FromTheMenuKeyOrShiftF10TheFirstEnterRunsTheHighlightedItem) {
-    InWindow([&](kit::ArrayCtrl& grid) {
+    InWindow([&](QTableView& grid) {
         const std::function<void()> opens[] = {
             [&] {
                 QContextMenuEvent fromMenuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
@@ -187,7 +220,7 @@ TEST_P(GridKeysTest, FromTheMenuKeyOrShiftF10TheFirstEnterRunsTheHighlightedItem
             [&] { QTest::keyClick(&grid, Qt::Key_F10, Qt::ShiftModifier); },
         };
         // What the n-th item does, known by its key.
-        QMenu& menu = grid.ContextMenu();
+        QMenu& menu = ContextMenu(grid);
         const auto outcomeOf = [&](int n) {
             const QList<QAction*> items = menu.actions();
             const QKeySequence key = items[std::min<int>(n, items.size() - 1)]->shortcut();
@@ -198,7 +231,7 @@ TEST_P(GridKeysTest, FromTheMenuKeyOrShiftF10TheFirstEnterRunsTheHighlightedItem
         for (const auto& open : opens) {
             // The first item is highlighted as the menu opens; Down goes on to the next.
             for (int downs : {0, 1}) {
-                grid.SetCursor(0);
+                SetCursor(grid, 0);
                 Expect(
                     grid, outcomeOf(downs),
                     [&] {

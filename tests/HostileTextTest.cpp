@@ -6,8 +6,9 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "kit/ui/Bar.h"
+#include "kit/ui/DropList.h"
 #include "kit/ui/EditString.h"
-#include "kit/ui/SqlArray.h"
+#include "kit/ui/TableView.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
@@ -18,6 +19,7 @@
 #include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/MenuPath.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/WriteAttempts.h"
@@ -208,26 +210,26 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
 
     InWindow({"File", "Makers"}, "Makers list", [&](QDialog& w) {
         auto& d = dynamic_cast<MakerDlg&>(w);
-        ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Add"));
-        Fill(d.makerNameEdit, s);
-        QTest::keyClick(&d.makerNameEdit, Qt::Key_Return);
-        const int row = d.TAB_maker.Find(s, 1);
+        ASSERT_TRUE(tv::Choose(d.TAB_maker, "Add"));
+        Fill(tv::EditorAt<kit::EditString>(d.TAB_maker, 0), s);
+        QTest::keyClick(&tv::EditorAt<kit::EditString>(d.TAB_maker, 0), Qt::Key_Return);
+        const int row = tv::Find(d.TAB_maker, s, 0);
         ASSERT_GE(row, 0);
-        EXPECT_TRUE(Same(d.TAB_maker.GetShownText(row, 0), s));
+        EXPECT_TRUE(Same(tv::Shown(d.TAB_maker, row, 0), s));
     });
     const int64_t maker = NewId("MAKER");
     EXPECT_TRUE(Same(Stored("MAKER_NAME", "MAKER", maker), s));
 
     InWindow({"File", "Games"}, "Games list", [&](QDialog& w) {
         auto& d = dynamic_cast<GameDlg&>(w);
-        ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Add"));
-        Choose(d.makerList, s);
-        Fill(d.gameNameEdit, s);
-        QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
-        const int row = d.TAB_game.Find(s, 2);
+        ASSERT_TRUE(tv::Choose(d.TAB_game, "Add"));
+        Choose(tv::EditorAt<kit::DropList>(d.TAB_game, 0), s);
+        Fill(tv::EditorAt<kit::EditString>(d.TAB_game, 1), s);
+        QTest::keyClick(&tv::EditorAt<kit::EditString>(d.TAB_game, 1), Qt::Key_Return);
+        const int row = tv::Find(d.TAB_game, s, 1);
         ASSERT_GE(row, 0);
-        EXPECT_TRUE(Same(d.TAB_game.GetShownText(row, 0), s));
-        EXPECT_TRUE(Same(d.TAB_game.GetShownText(row, 1), s));
+        EXPECT_TRUE(Same(tv::Shown(d.TAB_game, row, 0), s));
+        EXPECT_TRUE(Same(tv::Shown(d.TAB_game, row, 1), s));
     });
     const int64_t gameId = NewId("GAME");
     EXPECT_EQ(Rows("select MAKER_ID, GAME_NAME from GAME where ID = ?", {gameId}),
@@ -239,14 +241,14 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
           std::tuple{"PCB Faults", "PCB Fault", "PCB_FAULT", "TAB_pcbFault"}}) {
         const char* gridName = grid; // a lambda cannot capture a structured binding before C++20
         InWindow({"Options", "Default values", item}, title, [&](QDialog& w) {
-            auto& g = *w.findChild<kit::SqlArray*>(gridName);
-            auto& edit = *w.findChild<kit::EditString*>("labelEdit");
-            ASSERT_TRUE(g.ChooseMenuItem("Insert record"));
+            auto& g = *w.findChild<kit::TableView*>(gridName);
+            ASSERT_TRUE(tv::Choose(g, "Insert record"));
+            auto& edit = tv::EditorAt<kit::EditString>(g, 0);
             Fill(edit, s);
             QTest::keyClick(&edit, Qt::Key_Return);
-            const int row = g.Find(s, 1);
+            const int row = tv::Find(g, s, 0);
             ASSERT_GE(row, 0);
-            EXPECT_TRUE(Same(g.GetShownText(row, 0), s));
+            EXPECT_TRUE(Same(tv::Shown(g, row, 0), s));
         });
         label[table] = NewId(table);
         EXPECT_TRUE(Same(Stored("LABEL", table, label[table]), s)) << table;
@@ -258,9 +260,9 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
             Fill(dynamic_cast<LocationDlg&>(e).LE_Label, s);
             dynamic_cast<LocationDlg&>(e).ok.click();
         });
-        ASSERT_TRUE(d.TAB_locations.ChooseMenuItem("Create"));
-        ASSERT_TRUE(d.TAB_locations.IsCursor()); // the new row
-        EXPECT_TRUE(Same(d.TAB_locations.GetShownText(d.TAB_locations.GetCursor(), 0), s));
+        ASSERT_TRUE(tv::Choose(d.TAB_locations, "Create"));
+        ASSERT_GE(d.TAB_locations.CurrentRow(), 0); // the new row
+        EXPECT_TRUE(Same(tv::Shown(d.TAB_locations, d.TAB_locations.CurrentRow(), 0), s));
     });
     const int64_t location = NewId("LOCATION");
     EXPECT_TRUE(Same(Stored("LABEL", "LOCATION", location), s));
@@ -274,10 +276,10 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
             Fill(o.DE_Comment, s);
             o.ok.click();
         });
-        ASSERT_TRUE(d.TAB_origins.ChooseMenuItem("Create"));
-        ASSERT_TRUE(d.TAB_origins.IsCursor());
+        ASSERT_TRUE(tv::Choose(d.TAB_origins, "Create"));
+        ASSERT_GE(d.TAB_origins.CurrentRow(), 0);
         for (int c = 0; c < 3; ++c)
-            EXPECT_TRUE(Same(d.TAB_origins.GetShownText(d.TAB_origins.GetCursor(), c), s)) << c;
+            EXPECT_TRUE(Same(tv::Shown(d.TAB_origins, d.TAB_origins.CurrentRow(), c), s)) << c;
     });
     const int64_t origin = NewId("ORIGIN");
     EXPECT_EQ(Rows("select NAME, ORIGIN, COMMENTARY from ORIGIN where ID = ?", {origin}),
@@ -286,14 +288,14 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
     const int64_t state = State("Untested");
     InWindow({"Options", "Default values", "PCB States"}, "PCB State", [&](QDialog& w) {
         auto& d = dynamic_cast<PcbStateDlg&>(w);
-        const int row = d.TAB_pcbStateArray.Find(state);
+        const int row = tv::FindKey(d.TAB_pcbStateArray, state);
         ASSERT_GE(row, 0);
-        d.TAB_pcbStateArray.SetCursor(row);
-        ASSERT_TRUE(d.TAB_pcbStateArray.ChooseMenuItem("Edit row"));
+        d.TAB_pcbStateArray.SetCurrentRow(row);
+        ASSERT_TRUE(tv::Choose(d.TAB_pcbStateArray, "Edit row"));
         auto& edit = *d.findChild<kit::EditString*>("labelEdit");
         Fill(edit, s);
         QTest::keyClick(&edit, Qt::Key_Return);
-        EXPECT_TRUE(Same(d.TAB_pcbStateArray.GetShownText(row, 0), s));
+        EXPECT_TRUE(Same(tv::Shown(d.TAB_pcbStateArray, row, 0), s));
     });
     EXPECT_TRUE(Same(Stored("LABEL", "PCB_STATE", state), s));
 

@@ -3,7 +3,6 @@
 #include "boards/ActionDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
-#include "kit/ui/ArrayModel.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/Prompts.h"
@@ -16,6 +15,7 @@
 #include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/MenuPath.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
@@ -187,16 +187,16 @@ TEST_F(KeysTest, ButtonTipsTellTheirKeys) {
 
 TEST_F(KeysTest, EnterPressesAFocusedCloseButNeverClosesAListFromItsGrid) {
     const std::vector<std::pair<const char*, std::function<std::unique_ptr<QDialog>()>>> lists{
-        {"makers", [] { return std::make_unique<MakerDlg>(); }},
-        {"locations", [] { return std::make_unique<LocationsDlg>(); }},
-        {"origins", [] { return std::make_unique<OriginsDlg>(); }},
-        {"states", [] { return std::make_unique<PcbStateDlg>(); }},
+        {"makers", [&] { return std::make_unique<MakerDlg>(session); }},
+        {"locations", [&] { return std::make_unique<LocationsDlg>(session); }},
+        {"origins", [&] { return std::make_unique<OriginsDlg>(session); }},
+        {"states", [&] { return std::make_unique<PcbStateDlg>(session); }},
     };
     for (const auto& [name, make] : lists) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             std::unique_ptr<QDialog> w = make();
             w->show();
-            auto* grid = w->findChild<kit::ArrayCtrl*>();
+            auto* grid = w->findChild<kit::TableView*>();
             ASSERT_TRUE(grid);
             grid->setFocus();
             QTest::keyClick(grid, key); // no row: nothing to edit, and nothing else happens
@@ -213,12 +213,12 @@ TEST_F(KeysTest, EnterPressesAFocusedCloseButNeverClosesAListFromItsGrid) {
 // ---- PCB State: Tab stays in the edited row
 
 TEST_F(KeysTest, TabFromAStateLabelVisitsThatRowsColours) {
-    PcbStateDlg dlg;
+    PcbStateDlg dlg(session);
     dlg.show();
-    kit::ArrayCtrl& grid = dlg.TAB_pcbStateArray;
-    const auto cell = [&](int row, int column) { return grid.CtrlAt(row, column); };
-    const kit::Value paperBefore = grid.Get(3, PcbStateDlg::PAPER_COLOR);
-    grid.SetCursor(3);
+    kit::TableView& grid = dlg.TAB_pcbStateArray;
+    const auto cell = [&](int row, int column) { return grid.indexWidget(grid.model()->index(row, column)); };
+    const kit::Value paperBefore = dlg.states.Get(3, PcbStatesModel::PAPER_COLUMN);
+    grid.SetCurrentRow(3);
     dlg.StartLabelEdit();
     auto* label = dlg.findChild<QWidget*>("labelEdit");
     ASSERT_EQ(dlg.focusWidget(), label);
@@ -228,7 +228,7 @@ TEST_F(KeysTest, TabFromAStateLabelVisitsThatRowsColours) {
     EXPECT_EQ(dlg.focusWidget(), cell(3, 2)); // Text
     QTest::keyClick(dlg.focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(dlg.focusWidget(), &dlg.BTN_Close);
-    EXPECT_EQ(grid.Get(3, PcbStateDlg::PAPER_COLOR), paperBefore);
+    EXPECT_EQ(dlg.states.Get(3, PcbStatesModel::PAPER_COLUMN), paperBefore);
 }
 
 // ---- the repair log
@@ -361,21 +361,21 @@ TEST_F(KeysTest, EnterOnADestructiveQuestionKeepsTheData) {
              dlg.RemoveEntry();
          }},
         {"Delete location ?",
-         [] {
-             LocationsDlg dlg;
-             dlg.TAB_locations.SetCursor(0);
+         [&] {
+             LocationsDlg dlg(session);
+             dlg.TAB_locations.SetCurrentRow(0);
              dlg.RemoveLocation();
          }},
         {"Delete origin ?",
-         [] {
-             OriginsDlg dlg;
-             dlg.TAB_origins.SetCursor(0);
+         [&] {
+             OriginsDlg dlg(session);
+             dlg.TAB_origins.SetCurrentRow(0);
              dlg.RemoveOrigin();
          }},
         {"Do you really want to delete the selected record ?",
-         [] {
-             MakerDlg dlg;
-             ASSERT_TRUE(dlg.TAB_maker.FindSetCursor(kit::Value("Taito"), 1));
+         [&] {
+             MakerDlg dlg(session);
+             ASSERT_TRUE(tv::Select(dlg.TAB_maker, kit::Value("Taito"), 0));
              dlg.RemoveMaker();
          }},
     };

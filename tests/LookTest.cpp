@@ -162,15 +162,15 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
     kit::FitOnScreen(main, main.minimumSize());
     Look(main, "main");
     {
-        MakerDlg d;
+        MakerDlg d(session);
         Run(d, "makers");
     }
     {
-        GameDlg d;
+        GameDlg d(session);
         Run(d, "games");
     }
     {
-        LocationsDlg d;
+        LocationsDlg d(session);
         Run(d, "locations");
     }
     {
@@ -178,7 +178,7 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
         Run(d, "location-editor");
     }
     {
-        OriginsDlg d;
+        OriginsDlg d(session);
         Run(d, "origins");
     }
     {
@@ -186,15 +186,15 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
         Run(d, "origin-editor");
     }
     {
-        PcbFaultDlg d;
+        PcbFaultDlg d(session);
         Run(d, "pcb-faults");
     }
     {
-        PcbStateDlg d;
+        PcbStateDlg d(session);
         Run(d, "pcb-states");
     }
     {
-        PcbTypeDlg d;
+        PcbTypeDlg d(session);
         Run(d, "pcb-types");
     }
     {

@@ -1,9 +1,9 @@
 #include "app/DUVO.h"
-#include "kit/ui/ArrayModel.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/EditString.h"
-#include "kit/ui/SqlArray.h"
 #include "tests/support/MenuPath.h"
+#include "kit/ui/TableView.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/UserInput.h"
@@ -38,26 +38,27 @@ protected:
 
     struct Window {
         QDialog& dlg;
-        kit::SqlArray& grid;
-        kit::EditString& edit;
+        kit::TableView& grid;
+        // The Label editor of the row being edited.
+        kit::EditString& Edit() const { return tv::EditorAt<kit::EditString>(grid, 0); }
         QStringList Shown() const {
             QStringList out;
-            for (int r = 0; r < grid.GetCount(); ++r)
-                out << grid.GetShownText(r, 0);
+            for (int r = 0; r < tv::Count(grid); ++r)
+                out << tv::Shown(grid, r, 0);
             return out;
         }
         void Insert(const QString& label) const {
             QTest::keyClick(&grid, Qt::Key_Insert);
-            ASSERT_TRUE(grid.IsEditingNewRow());
-            TypeInto(edit, label);
-            QTest::keyClick(&edit, Qt::Key_Return);
-            ASSERT_FALSE(grid.IsEdit());
+            ASSERT_TRUE(tv::IsEditingNewRow(grid));
+            TypeInto(Edit(), label);
+            QTest::keyClick(&Edit(), Qt::Key_Return);
+            ASSERT_FALSE(grid.IsEditing());
         }
         void Rename(const QString& from, const QString& to) const {
-            ASSERT_TRUE(grid.FindSetCursor(from, 1));
-            ASSERT_TRUE(grid.ChooseMenuItem("Edit record"));
-            TypeInto(edit, to);
-            QTest::keyClick(&edit, Qt::Key_Return);
+            ASSERT_TRUE(tv::Select(grid, from, 0));
+            ASSERT_TRUE(tv::Choose(grid, "Edit record"));
+            TypeInto(Edit(), to);
+            QTest::keyClick(&Edit(), Qt::Key_Return);
         }
     };
 
@@ -65,10 +66,9 @@ protected:
         const LabelWindow& p = GetParam();
         ui.OnWindow(p.title, [&](QDialog& dlg) {
             dlg.show();
-            auto* grid = dlg.findChild<kit::SqlArray*>(p.grid);
-            auto* edit = dlg.findChild<kit::EditString*>("labelEdit");
-            ASSERT_TRUE(grid && edit);
-            script(Window{dlg, *grid, *edit});
+            auto* grid = dlg.findChild<kit::TableView*>(p.grid);
+            ASSERT_TRUE(grid);
+            script(Window{dlg, *grid});
             dlg.findChild<QPushButton*>("BTN_Close")->click();
         });
         DUVO main(session);
@@ -92,8 +92,9 @@ TEST_P(PcbLabelsTest, InsertRenameAndDeleteThroughTheStandardMenu) {
     const QStringList defaults = Stored();
     WithWindow([&](const Window& w) {
         EXPECT_EQ(w.Shown(), GetParam().defaults);
-        EXPECT_EQ(w.grid.Model().headerData(0, Qt::Horizontal).toString(), "Label");
-        EXPECT_EQ(w.grid.MenuItems(), (QStringList{"Insert record", "[x] Edit record", "[x] Delete record"}));
+        EXPECT_EQ(w.grid.model()->headerData(0, Qt::Horizontal).toString(), "Label");
+        EXPECT_EQ(tv::MenuItems(w.grid),
+                  (QStringList{"Insert record", "[x] Edit record", "[x] Delete record"}));
         // Repeated and empty labels are welcome; a new row keeps its place at the end.
         w.Insert("Prototype");
         w.Insert("Prototype");
@@ -102,19 +103,19 @@ TEST_P(PcbLabelsTest, InsertRenameAndDeleteThroughTheStandardMenu) {
         w.Rename(GetParam().defaults.first(), "Renamed 'one'");
         EXPECT_EQ(w.Shown().first(), "Renamed 'one'"); // still in its place
 
-        ASSERT_TRUE(w.grid.FindSetCursor("Prototype", 1));
-        EXPECT_EQ(w.grid.MenuItems(), (QStringList{"Insert record", "Edit record", "Delete record"}));
+        ASSERT_TRUE(tv::Select(w.grid, "Prototype", 0));
+        EXPECT_EQ(tv::MenuItems(w.grid), (QStringList{"Insert record", "Edit record", "Delete record"}));
         ui.Answer(removeQuestion, "Cancel");
         QTest::keyClick(&w.grid, Qt::Key_Delete);
         ui.Answer(removeQuestion, "OK");
-        ASSERT_TRUE(w.grid.ChooseMenuItem("Delete record"));
-        EXPECT_EQ(w.grid.GetCount(), defaults.size() + 2);
+        ASSERT_TRUE(tv::Choose(w.grid, "Delete record"));
+        EXPECT_EQ(tv::Count(w.grid), defaults.size() + 2);
 
         // Escape on a new row writes nothing.
         QTest::keyClick(&w.grid, Qt::Key_Insert);
-        TypeInto(w.edit, "Never");
-        QTest::keyClick(&w.edit, Qt::Key_Escape);
-        EXPECT_EQ(w.grid.GetCount(), defaults.size() + 2);
+        TypeInto(w.Edit(), "Never");
+        QTest::keyClick(&w.Edit(), Qt::Key_Escape);
+        EXPECT_EQ(tv::Count(w.grid), defaults.size() + 2);
     });
     QStringList expected = defaults;
     const int renamed = static_cast<int>(expected.indexOf(GetParam().defaults.first()));
@@ -142,16 +143,16 @@ TEST_P(PcbLabelsTest, ReadOnlyFileShowsTheDatabaseErrorForEachWriteAndKeepsTheSt
     WithWindow([&](const Window& w) {
         ui.Answer("Can't insert record.", "OK");
         QTest::keyClick(&w.grid, Qt::Key_Insert);
-        TypeInto(w.edit, "Extra");
-        QTest::keyClick(&w.edit, Qt::Key_Return);
-        EXPECT_TRUE(w.grid.IsEdit()); // what was typed is not thrown away
-        QTest::keyClick(&w.edit, Qt::Key_Escape);
+        TypeInto(w.Edit(), "Extra");
+        QTest::keyClick(&w.Edit(), Qt::Key_Return);
+        EXPECT_TRUE(w.grid.IsEditing()); // what was typed is not thrown away
+        QTest::keyClick(&w.Edit(), Qt::Key_Escape);
 
         ui.Answer("Can't update record.", "OK");
         w.Rename(GetParam().defaults.first(), "Other");
-        QTest::keyClick(&w.edit, Qt::Key_Escape);
+        QTest::keyClick(&w.Edit(), Qt::Key_Escape);
 
-        ASSERT_TRUE(w.grid.FindSetCursor(GetParam().defaults.first(), 1));
+        ASSERT_TRUE(tv::Select(w.grid, GetParam().defaults.first(), 0));
         ui.Answer(removeQuestion, "OK");
         ui.Answer("Can't delete record.", "OK");
         QTest::keyClick(&w.grid, Qt::Key_Delete);

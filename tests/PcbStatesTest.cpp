@@ -1,14 +1,16 @@
 #include "app/DUVO.h"
-#include "kit/ui/ArrayModel.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
+#include "kit/ui/EditString.h"
 #include "lists/CellDisplay.h"
 #include "lists/PcbStateDlg.h"
 #include "tests/support/MenuPath.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
 #include <QColorDialog>
 #include <QImage>
 #include <QPainter>
@@ -27,7 +29,7 @@ protected:
     void SetUp() override {
         TestDb::SetUp();
         OpenDatabase(true); // the default states
-        dlg = std::make_unique<PcbStateDlg>();
+        dlg = std::make_unique<PcbStateDlg>(session);
         dlg->show();
         tester = std::make_unique<QAbstractItemModelTester>(
             Grid().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -38,11 +40,25 @@ protected:
         TestDb::TearDown();
     }
 
-    kit::ArrayCtrl& Grid() { return dlg->TAB_pcbStateArray; }
+    kit::TableView& Grid() { return dlg->TAB_pcbStateArray; }
+    PcbStatesModel& States() { return dlg->states; }
+    // The label as the list shows it: its text in the row's colours, -1 for the list's own.
+    kit::Value Colored(int row) {
+        const QModelIndex at = States().index(row, PcbStatesModel::LABEL_COLUMN);
+        const auto color = [&](int role) {
+            const QVariant brush = at.data(role);
+            if (!brush.canConvert<QBrush>())
+                return -1;
+            const QColor c = brush.value<QBrush>().color();
+            return c.red() + 256 * c.green() + 65536 * c.blue();
+        };
+        return kit::Value(kit::AttrText{at.data(kit::SqlTableModel::WholeTextRole).toString(),
+                                        color(Qt::ForegroundRole), color(Qt::BackgroundRole)});
+    }
     kit::EditString& LabelEdit() { return *dlg->findChild<kit::EditString*>("labelEdit"); }
     // The chooser of a row's "Background" (column 1) or "Text" (column 2) cell.
     kit::ColorPusher& Chooser(int row, int column) {
-        return *dynamic_cast<kit::ColorPusher*>(Grid().CtrlAt(row, column));
+        return *dynamic_cast<kit::ColorPusher*>(Grid().indexWidget(States().index(row, column)));
     }
     void DoubleClick(int row, int column) {
         const QRect cell = Grid().visualRect(Grid().model()->index(row, column));
@@ -75,8 +91,8 @@ protected:
 
 TEST_F(PcbStatesTest, ShowsTheDefaultStatesInTheirColours) {
     EXPECT_EQ(dlg->windowTitle(), "PCB State");
-    ASSERT_EQ(Grid().GetCount(), 8);
-    ASSERT_EQ(Grid().GetColumnCount(), 3);
+    ASSERT_EQ(tv::Count(Grid()), 8);
+    ASSERT_EQ(Grid().model()->columnCount(), 3);
     EXPECT_EQ(Grid().model()->headerData(0, Qt::Horizontal).toString(), "Label");
     EXPECT_EQ(Grid().model()->headerData(1, Qt::Horizontal).toString(), "Background");
     EXPECT_EQ(Grid().model()->headerData(2, Qt::Horizontal).toString(), "Text");
@@ -85,12 +101,13 @@ TEST_F(PcbStatesTest, ShowsTheDefaultStatesInTheirColours) {
     for (int r = 0; r < 8; ++r) {
         const auto& s = stored[r];
         const kit::AttrText colored{s[1].ToText(), s[2].ToInt(), s[3].ToInt()};
-        EXPECT_EQ(Grid().GetRow(r), (std::vector<kit::Value>{s[0], colored, s[1], s[3], s[2]}));
+        EXPECT_EQ((std::vector<kit::Value>{States().Key(r), Colored(r), States().Get(r, 0),
+                                           States().Get(r, 1), States().Get(r, 2)}),
+                  (std::vector<kit::Value>{s[0], colored, s[1], s[3], s[2]}));
         EXPECT_EQ(Chooser(r, 1).GetColor(), s[3].ToInt());
         EXPECT_EQ(Chooser(r, 2).GetColor(), s[2].ToInt());
     }
-    EXPECT_EQ(Grid().Get(0, PcbStateDlg::COLORED_LABEL),
-              kit::Value(kit::AttrText{"Fully working", 16777215, 32768}));
+    EXPECT_EQ(Colored(0), kit::Value(kit::AttrText{"Fully working", 16777215, 32768}));
     EXPECT_EQ(PixelAt(0, 0), Rgb(32768));    // the label on its own background
     EXPECT_EQ(PixelAt(0, 1), Rgb(32768));    // the background chooser
     EXPECT_EQ(PixelAt(0, 2), Rgb(16777215)); // the text chooser
@@ -102,14 +119,13 @@ TEST_F(PcbStatesTest, ShowsTheDefaultStatesInTheirColours) {
 }
 
 TEST_F(PcbStatesTest, AColourChangeWritesOnlyThatColourUnlessAnotherWriterChangedIt) {
-    const kit::Value id = Grid().Get(1, PcbStateDlg::KEY);
+    const kit::Value id = States().Key(1);
     const int paper = 10 + 20 * 256 + 30 * 65536;
     // Stored differently behind the window's back: what the user did not change keeps that value.
     ASSERT_TRUE(Exec("update PCB_STATE set LABEL = 'x' where ID = ?", {id}));
     PickColor(1, 1, QColor(10, 20, 30));
     EXPECT_EQ(State(id.ToInt64()), (Table{{"x", 0, paper}}));
-    EXPECT_EQ(Grid().Get(1, PcbStateDlg::COLORED_LABEL),
-              kit::Value(kit::AttrText{"Working with things to be done", 0, paper}));
+    EXPECT_EQ(Colored(1), kit::Value(kit::AttrText{"Working with things to be done", 0, paper}));
 
     PickColor(1, 2, QColor(255, 255, 255));
     EXPECT_EQ(State(id.ToInt64()), (Table{{"x", 16777215, paper}}));
@@ -124,15 +140,15 @@ TEST_F(PcbStatesTest, AColourChangeWritesOnlyThatColourUnlessAnotherWriterChange
 }
 
 TEST_F(PcbStatesTest, NoColourIsStoredAsMinusOneAndShownInNormalColours) {
-    const kit::Value id = Grid().Get(0, PcbStateDlg::KEY);
+    const kit::Value id = States().Key(0);
     PickColor(0, 1, QColor());
     PickColor(0, 2, QColor());
     EXPECT_EQ(State(id.ToInt64()), (Table{{"Fully working", -1, -1}}));
-    EXPECT_EQ(Grid().Get(0, PcbStateDlg::COLORED_LABEL), kit::Value(kit::AttrText{"Fully working", -1, -1}));
-    Grid().KillCursor();
+    EXPECT_EQ(Colored(0), kit::Value(kit::AttrText{"Fully working", -1, -1}));
+    Grid().SetCurrentRow(-1);
     EXPECT_EQ(PixelAt(0, 0), Grid().palette().color(QPalette::Base));
     // Opened again, the window shows no colour from the stored -1.
-    dlg = std::make_unique<PcbStateDlg>();
+    dlg = std::make_unique<PcbStateDlg>(session);
     EXPECT_EQ(Chooser(0, 1).GetColor(), -1);
     EXPECT_EQ(Chooser(0, 1).text(), "No colour");
 }
@@ -141,65 +157,61 @@ TEST_F(PcbStatesTest, LabelEditStoresTheTextExactlyAndShowsItInItsColours) {
     const QString megabyte = QString(1 << 20, QLatin1Char('L'));
     const QStringList labels = {QStringLiteral("Bob's \"mostly\" working"), QStringLiteral("50% _ok_ --;"),
                                 QString::fromUtf8("動作 🕹️ עובד\tok"), megabyte, QString()};
-    const kit::Value id = Grid().Get(2, PcbStateDlg::KEY);
+    const kit::Value id = States().Key(2);
     for (const QString& label : labels) {
         DoubleClick(2, 0);
-        ASSERT_TRUE(Grid().IsEdit());
+        ASSERT_TRUE(Grid().IsEditing());
         LabelEdit().selectAll();
         LabelEdit().insert(label); // as typed or pasted
         QTest::keyClick(&LabelEdit(), Qt::Key_Return);
-        EXPECT_FALSE(Grid().IsEdit());
+        EXPECT_FALSE(Grid().IsEditing());
         EXPECT_EQ(State(id.ToInt64()), (Table{{label, 16777215, 16711808}})) << label.left(30).toStdString();
-        EXPECT_EQ(Grid().Get(2, PcbStateDlg::COLORED_LABEL),
-                  kit::Value(kit::AttrText{label, 16777215, 16711808}));
+        EXPECT_EQ(Colored(2), kit::Value(kit::AttrText{label, 16777215, 16711808}));
     }
 }
 
 TEST_F(PcbStatesTest, TheEditorGetsThePlainLabelAndACancelShowsTheColoursAgain) {
     QTest::keyClicks(&Grid(), ""); // the grid has the focus
-    Grid().SetCursor(4);
+    Grid().SetCurrentRow(4);
     QTest::keyClick(&Grid(), Qt::Key_Return); // Enter on a row does what the double click does
-    ASSERT_TRUE(Grid().IsEdit());
+    ASSERT_TRUE(Grid().IsEditing());
     EXPECT_EQ(LabelEdit().text(), "Difficulties");
-    EXPECT_EQ(Grid().Get(4, PcbStateDlg::COLORED_LABEL), kit::Value("Difficulties"));
+    EXPECT_EQ(States().Get(4, PcbStatesModel::LABEL_COLUMN), kit::Value("Difficulties")); // the plain label
     QTest::keyClicks(&LabelEdit(), " galore");
     QTest::keyClick(&LabelEdit(), Qt::Key_Escape);
-    EXPECT_FALSE(Grid().IsEdit());
-    EXPECT_EQ(Grid().Get(4, PcbStateDlg::COLORED_LABEL),
-              kit::Value(kit::AttrText{"Difficulties", 16777215, 128}));
-    EXPECT_EQ(Scalar("select LABEL from PCB_STATE where ID = ?", {Grid().Get(4, PcbStateDlg::KEY)}),
+    EXPECT_FALSE(Grid().IsEditing());
+    EXPECT_EQ(Colored(4), kit::Value(kit::AttrText{"Difficulties", 16777215, 128}));
+    EXPECT_EQ(Scalar("select LABEL from PCB_STATE where ID = ?", {States().Key(4)}),
               kit::Value("Difficulties"));
 }
 
 TEST_F(PcbStatesTest, LeavingTheRowSavesTheEditedRow) {
     DoubleClick(5, 0);
     LabelEdit().setText("Very dead");
-    Grid().SetCursor(6);
-    EXPECT_FALSE(Grid().IsEdit());
+    Grid().SetCurrentRow(6);
+    EXPECT_FALSE(Grid().IsEditing());
     EXPECT_EQ(Rows("select LABEL from PCB_STATE where ID in (?, ?) order by ID",
-                   {Grid().Get(5, PcbStateDlg::KEY), Grid().Get(6, PcbStateDlg::KEY)}),
+                   {States().Key(5), States().Key(6)}),
               (Table{{"Very dead"}, {"For parts"}}));
 }
 
 TEST_F(PcbStatesTest, TheMenuOffersOnlyTheEditThatTheDoubleClickDoes) {
-    EXPECT_EQ(Grid().MenuItems(), (QStringList{"[x] Edit row"}));
-    Grid().SetCursor(7);
-    EXPECT_EQ(Grid().MenuItems(), (QStringList{"Edit row"}));
-    ASSERT_TRUE(Grid().ChooseMenuItem("Edit row"));
-    ASSERT_TRUE(Grid().IsEdit());
+    EXPECT_EQ(tv::MenuItems(Grid()), (QStringList{"[x] Edit row"}));
+    Grid().SetCurrentRow(7);
+    EXPECT_EQ(tv::MenuItems(Grid()), (QStringList{"Edit row"}));
+    ASSERT_TRUE(tv::Choose(Grid(), "Edit row"));
+    ASSERT_TRUE(Grid().IsEditing());
     EXPECT_EQ(LabelEdit().text(), "Untested");
     QTest::keyClick(&Grid(), Qt::Key_Insert); // nothing appends a row
-    EXPECT_EQ(Grid().GetCount(), 8);
+    EXPECT_EQ(tv::Count(Grid()), 8);
 }
 
-TEST_F(PcbStatesTest, CellDisplayFillsTheCellWithItsColourOrLeavesItAlone) {
-    const CellDisplay& display = CellDisplay::Instance();
-    EXPECT_EQ(&display, &CellDisplay::Instance());
+TEST_F(PcbStatesTest, AColourCellIsFilledWithItsColourOrLeftAlone) {
     for (const kit::Value& v : {kit::Value(), kit::Value(-1), kit::Value(0), kit::Value(0x3020FF)}) {
         QImage image(10, 6, QImage::Format_RGB32);
         image.fill(Qt::magenta);
         QPainter p(&image);
-        display.Paint(p, QRect(2, 1, 6, 4), v, Qt::blue, Qt::yellow, 0);
+        PaintColorCell(p, QRect(2, 1, 6, 4), v);
         p.end();
         const QColor expected = v.IsNull() || v.ToInt() == -1 ? QColor(Qt::magenta) : Rgb(v.ToInt());
         EXPECT_EQ(image.pixelColor(2, 1), expected);

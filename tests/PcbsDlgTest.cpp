@@ -571,12 +571,15 @@ TEST_F(PcbsDlgTest, ANullStateColourIsNoColourInEveryWindow) {
     EXPECT_FALSE(editor.DL_State.itemData(entry, Qt::ForegroundRole).isValid());
     EXPECT_FALSE(editor.DL_State.itemData(entry, Qt::BackgroundRole).isValid());
 
-    PcbStateDlg states;
-    kit::ArrayCtrl& grid = states.TAB_pcbStateArray;
-    const int row = grid.Find(dead);
+    PcbStateDlg states(session);
+    kit::TableView& grid = states.TAB_pcbStateArray;
+    const int row = states.states.FindKey(dead);
     ASSERT_GE(row, 0);
-    EXPECT_EQ(grid.Get(row, PcbStateDlg::COLORED_LABEL), kit::Value(kit::AttrText{"Dead", -1, -1}));
-    grid.SetCursor(row);
+    // Shown in the list's own colours.
+    EXPECT_EQ(states.states.index(row, 0).data().toString(), "Dead");
+    EXPECT_FALSE(states.states.index(row, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(states.states.index(row, 0).data(Qt::BackgroundRole).isValid());
+    grid.SetCurrentRow(row);
     states.StartLabelEdit();
     auto& edit = *states.findChild<kit::EditString*>("labelEdit");
     edit.selectAll();

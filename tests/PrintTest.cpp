@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
@@ -166,6 +167,46 @@ TEST_F(PrintTest, ALongLogSpansPagesWithNothingCut) {
         EXPECT_EQ(seen[e], 1) << "entry " << e;
 }
 
+// The pages are laid out one at a time: an entry taller than a page runs on over the next ones
+// line by line, each line printed once and in order, and the entries around it stay whole.
+TEST_F(PrintTest, AnEntryTallerThanAPageRunsOnLineByLine) {
+    const int64_t id = Board();
+    auto lines = [](char note, int count) {
+        QStringList out;
+        for (int i = 1; i <= count; ++i)
+            out << QString("Note %1 line %2.").arg(note).arg(i, 3, 10, QChar('0'));
+        return out;
+    };
+    AddEntry(id, 0, "2020-01-01 10:00:00", "Short entry before.");
+    AddEntry(id, 1, "2020-01-02 10:00:00", lines('A', 150).join('\n'));
+    AddEntry(id, 0, "2020-01-03 10:00:00", "Short entry between.");
+    AddEntry(id, 3, "2020-01-04 10:00:00", lines('B', 150).join("\r\n"));
+    AddEntry(id, 0, "2020-01-05 10:00:00", "Short entry after.");
+    const QString path = SheetPdf(id);
+    const int pages = PdfPages(path);
+    ASSERT_GE(pages, 4);
+    QString all;
+    for (int page = 1; page <= pages; ++page) {
+        // What shows within the page's margins: the line before a page reaches into its top
+        // margin, where it is clipped away but still in the file.
+        const QString text = ::Run("pdftotext", {"-enc", "UTF-8", "-f", QString::number(page), "-l",
+                                               QString::number(page), "-x", "0", "-y", "42", "-W", "595", "-H",
+                                               "800", path, "-"});
+        EXPECT_TRUE(text.contains(QString("Page %1 of %2").arg(page).arg(pages))) << page;
+        all += text;
+    }
+    all = all.simplified();
+    int at = 0;
+    for (const QString& line : lines('A', 150) + QStringList{"Short entry between."} + lines('B', 150) +
+                                   QStringList{"Short entry after."}) {
+        const int found = all.indexOf(line, at);
+        ASSERT_GE(found, 0) << line.toStdString() << " missing, or out of order";
+        EXPECT_EQ(all.indexOf(line, found + 1), -1) << line.toStdString() << " printed twice";
+        at = found + line.size();
+    }
+    EXPECT_EQ(all.count("Short entry before."), 1);
+}
+
 TEST_F(PrintTest, PicturesComeTwoPerRowWithTheirCaptionsWhenTheFileKeepsThem) {
     const int64_t id = Board();
     const int64_t other = AddBoard(gradius, 0, 0, 0, "G1");
@@ -247,6 +288,42 @@ TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
     });
     dlg.BTN_Sheet.click();
     EXPECT_TRUE(PdfText(Pdf("saved.pdf")).contains("Capcom - Strider"));
+}
+
+// A long document is previewed by its first pages (the preview keeps each page it shows), and
+// says so; the PDF saved from there has every page.
+TEST_F(PrintTest, ThePreviewOfALongSheetShowsItsFirstPagesAndSavesThemAll) {
+    DUVO main(session);
+    const int64_t id = Board();
+    for (int e = 1; e <= 200; ++e)
+        AddEntry(id, 0, QString("2020-01-01 10:%1:00").arg(e % 60, 2, 10, QChar('0')),
+                 QString("Entry %1, with words enough to take a line or more of the sheet.").arg(e));
+    const int before = PreviewPageLimit();
+    SetPreviewPageLimit(2);
+    PcbDlg dlg(kit::Session::Current());
+    ASSERT_TRUE(dlg.PrepareExisting(id));
+    ScriptedUi ui;
+    ui.OnDialog("Repair sheet", [&](QDialog& preview) {
+        auto* widget = preview.findChild<QPrintPreviewWidget*>();
+        auto* note = preview.findChild<QLabel*>("previewNote");
+        EXPECT_NE(widget, nullptr);
+        EXPECT_NE(note, nullptr);
+        if (widget && note) {
+            widget->updatePreview();
+            EXPECT_EQ(widget->pageCount(), 2);
+            EXPECT_FALSE(note->isHidden());
+            EXPECT_TRUE(note->text().startsWith("The preview shows the first 2 of the ")) << note->text().toStdString();
+        }
+        ui.ChooseFile("Save as PDF", Pdf("long.pdf"));
+        if (auto* save = preview.findChild<QAction*>("savePdf"))
+            save->trigger();
+        return int(QDialog::Rejected);
+    });
+    dlg.BTN_Sheet.click();
+    SetPreviewPageLimit(before);
+    const int pages = PdfPages(Pdf("long.pdf"));
+    EXPECT_GE(pages, 4);
+    EXPECT_TRUE(PdfText(Pdf("long.pdf"), pages).contains(QString("Page %1 of %1").arg(pages)));
 }
 
 // "Print list…": the list with its filters, columns, order and count, every row on some page.

@@ -9,9 +9,11 @@
 #include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/DropList.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/TopWindow.h"
 #include "boards/RepairLogTree.h"
 #include "sample/SampleCollection.h"
+#include "tests/support/Grids.h"
 #include "tests/support/TestDb.h"
 
 #include <QAbstractButton>
@@ -311,6 +313,14 @@ private:
                                            if (g)
                                                g->ChooseMenuItem(item);
                                        });
+        for (kit::TableView* view : Own<kit::TableView>(window))
+            for (const QString& item : tv::MenuItems(*view))
+                if (item != QStringLiteral("-") && !item.startsWith(QStringLiteral("[x] ")))
+                    items.emplace_back(view->objectName() + QStringLiteral(": ") + item,
+                                       [v = QPointer<kit::TableView>(view), item] {
+                                           if (v)
+                                               tv::Choose(*v, item);
+                                       });
         for (RepairLogTree* tree : Trees(window))
             for (const QString& item : tree->MenuItems())
                 if (item != QStringLiteral("-") && !item.startsWith(QStringLiteral("[x] ")) &&
@@ -394,19 +404,24 @@ private:
     void MoveAround(QWidget& window) {
         const int what = dice_.Below(3);
         if (what == 0) {
-            const std::vector<kit::ArrayCtrl*> grids = Own<kit::ArrayCtrl>(window);
+            const std::vector<QTableView*> grids = Own<QTableView>(window);
             const std::vector<RepairLogTree*> trees = Trees(window);
             const int n = static_cast<int>(grids.size() + trees.size());
             if (n == 0)
                 return PressKey(window);
             const int i = dice_.Below(n);
             if (i < static_cast<int>(grids.size())) {
-                kit::ArrayCtrl& grid = *grids[static_cast<size_t>(i)];
-                const int row = dice_.Below(grid.GetCount());
+                QTableView& grid = *grids[static_cast<size_t>(i)];
+                const int count = grid.model() ? grid.model()->rowCount() : 0;
+                const int row = dice_.Below(count);
                 Note(QStringLiteral("row %1 of %2").arg(row).arg(grid.objectName()));
                 grid.setFocus();
-                if (grid.GetCount() > 0)
-                    grid.SetCursor(row);
+                if (count > 0) {
+                    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
+                        array->SetCursor(row);
+                    else if (auto* view = qobject_cast<kit::TableView*>(&grid))
+                        view->SetCurrentRow(row);
+                }
             } else {
                 RepairLogTree& tree = *trees[static_cast<size_t>(i) - grids.size()];
                 const int node = dice_.Below(tree.GetNodeCount());

@@ -7,6 +7,7 @@
 #include "lists/OriginDlg.h"
 #include "lists/OriginsDlg.h"
 #include "tests/support/MenuPath.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestDb.h"
 
@@ -33,8 +34,8 @@ struct RecordListKind {
     QStringList columns; // the grid's columns, in order
     QStringList headings;
     QString firstField; // the editor's field that has the focus first, by name
-    std::function<std::unique_ptr<QDialog>()> open;
-    std::function<kit::SqlArray&(QDialog&)> grid;
+    std::function<std::unique_ptr<QDialog>(kit::Session&)> open;
+    std::function<kit::TableView&(QDialog&)> grid;
     std::function<std::vector<kit::DataCtrl*>(QDialog&)> fields; // one per column
 };
 
@@ -53,8 +54,8 @@ const std::vector<RecordListKind> kinds = {
      {"LABEL"},
      {"Label"},
      "LE_Label",
-     [] { return std::make_unique<LocationsDlg>(); },
-     [](QDialog& w) -> kit::SqlArray& { return dynamic_cast<LocationsDlg&>(w).TAB_locations; },
+     [](kit::Session& db) { return std::make_unique<LocationsDlg>(db); },
+     [](QDialog& w) -> kit::TableView& { return dynamic_cast<LocationsDlg&>(w).TAB_locations; },
      [](QDialog& w) -> std::vector<kit::DataCtrl*> { return {&dynamic_cast<LocationDlg&>(w).LE_Label}; }},
     {"Origins",
      {"File", "Origins"},
@@ -66,8 +67,8 @@ const std::vector<RecordListKind> kinds = {
      {"NAME", "ORIGIN", "COMMENTARY"},
      {"Name", "Origin", "Comment"},
      "",
-     [] { return std::make_unique<OriginsDlg>(); },
-     [](QDialog& w) -> kit::SqlArray& { return dynamic_cast<OriginsDlg&>(w).TAB_origins; },
+     [](kit::Session& db) { return std::make_unique<OriginsDlg>(db); },
+     [](QDialog& w) -> kit::TableView& { return dynamic_cast<OriginsDlg&>(w).TAB_origins; },
      [](QDialog& w) -> std::vector<kit::DataCtrl*> {
          auto& e = dynamic_cast<OriginDlg&>(w);
          return {&e.LE_Name, &e.LE_Origin, &e.DE_Comment};
@@ -129,14 +130,14 @@ protected:
     // The list as the user sees it: built, shown, its grid's model checked while the test runs.
     void Open() {
         tester.reset();
-        dlg = Kind().open();
+        dlg = Kind().open(session);
         dlg->show();
         tester = std::make_unique<QAbstractItemModelTester>(
             Grid().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
-    kit::SqlArray& Grid() { return Kind().grid(*dlg); }
-    bool Choose(const QString& item) { return Grid().ChooseMenuItem(item); }
-    void Select(int64_t id) { ASSERT_TRUE(Grid().FindSetCursor(kit::Value(id))); }
+    kit::TableView& Grid() { return Kind().grid(*dlg); }
+    bool Choose(const QString& item) { return tv::Choose(Grid(), item); }
+    void Select(int64_t id) { ASSERT_TRUE(tv::SelectKey(Grid(), kit::Value(id))); }
 
     // An editor script: fills the fields with `values`, then ends with `end` (OK by default).
     ScriptedUi::WindowScript Fill(const Row& values, std::function<void(QDialog&)> end = {}) {
@@ -161,17 +162,17 @@ TEST_P(RecordListsTest, TheMainMenuOpensTheListWithItsMenuAndColumns) {
     AddRow(Values("first", "more"));
     DUVO main(session);
     ui.OnWindow(Kind().title, [&](QDialog& w) {
-        kit::SqlArray& grid = Kind().grid(w);
-        EXPECT_EQ(grid.MenuItems(), (QStringList{"Create", "[x] Edit", "[x] Remove"}));
+        kit::TableView& grid = Kind().grid(w);
+        EXPECT_EQ(tv::MenuItems(grid), (QStringList{"Create", "[x] Edit", "[x] Remove"}));
         QStringList headings, cells;
-        for (int c = 0; c < grid.GetColumnCount(); ++c) {
+        for (int c = 0; c < grid.model()->columnCount(); ++c) {
             headings << grid.model()->headerData(c, Qt::Horizontal).toString();
-            cells << grid.GetShownText(0, c);
+            cells << tv::Shown(grid, 0, c);
         }
         EXPECT_EQ(headings, Kind().headings);
         EXPECT_EQ(cells, Texts(Values("first", "more")));
-        EXPECT_EQ(grid.GetCount(), 1);
-        EXPECT_FALSE(grid.IsCursor());
+        EXPECT_EQ(tv::Count(grid), 1);
+        EXPECT_LT(grid.CurrentRow(), 0);
         Button(w, "BTN_Close").click();
         EXPECT_EQ(w.result(), QDialog::Rejected);
     });
@@ -187,9 +188,9 @@ TEST_P(RecordListsTest, CreateStoresWhatWasTypedAndSelectsIt) {
     const Table stored = Stored();
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[1], WithId(stored[1][0].ToInt64(), Values("first", "more")));
-    EXPECT_EQ(Grid().GetCount(), 2);
-    EXPECT_EQ(Grid().GetKey(), stored[1][0]);
-    EXPECT_EQ(Grid().GetRow(Grid().GetCursor()), stored[1]);
+    EXPECT_EQ(tv::Count(Grid()), 2);
+    EXPECT_EQ(tv::CurrentKey(Grid()), stored[1][0]);
+    EXPECT_EQ(tv::Row(Grid(), Grid().CurrentRow()), stored[1]);
 
     // The same values again are not refused; fields left empty are stored as NULL.
     ui.OnWindow(Kind().newTitle, Fill(Values("first", "more")));
@@ -201,7 +202,7 @@ TEST_P(RecordListsTest, CreateStoresWhatWasTypedAndSelectsIt) {
                        .arg(Kind().columns.join(", "), Kind().table),
                    {other}),
               expected);
-    EXPECT_EQ(Grid().GetCount(), 4);
+    EXPECT_EQ(tv::Count(Grid()), 4);
 }
 
 TEST_P(RecordListsTest, CancelEscapeAndTheCloseBoxStoreNothing) {
@@ -245,8 +246,8 @@ TEST_P(RecordListsTest, EditWritesTheChangedColumnsAndAnUnchangedOkWritesNothing
     });
     ASSERT_TRUE(Choose("Edit"));
     EXPECT_EQ(Stored().back(), WithId(b, Values("renamed", "x")));
-    EXPECT_EQ(Grid().GetKey(), kit::Value(b)); // the selection is kept
-    EXPECT_EQ(Grid().Get(1), kit::Value("renamed"));
+    EXPECT_EQ(tv::CurrentKey(Grid()), kit::Value(b)); // the selection is kept
+    EXPECT_EQ(tv::Value(Grid(), Grid().CurrentRow(), 0), kit::Value("renamed"));
 
     // Changed behind the editor's back while it runs: an OK that changed nothing writes nothing.
     ui.OnWindow(Kind().editTitle, [&](QDialog& w) {
@@ -255,7 +256,7 @@ TEST_P(RecordListsTest, EditWritesTheChangedColumnsAndAnUnchangedOkWritesNothing
             {b}));
         Button(w, "ok").click();
     });
-    const QRect cell = Grid().visualRect(Grid().model()->index(Grid().Find(kit::Value(b)), 0));
+    const QRect cell = Grid().visualRect(Grid().model()->index(tv::FindKey(Grid(), kit::Value(b)), 0));
     QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, cell.center());
     auto expected = WithId(b, Values("renamed", "x"));
     expected.back() = kit::Value("elsewhere");
@@ -283,13 +284,13 @@ TEST_P(RecordListsTest, RemoveAsksAndOnlyYesDeletesABoardKeepsTheId) {
     ui.Answer(question, "&No");
     ASSERT_TRUE(Choose("Remove"));
     EXPECT_EQ(Stored().size(), 2u);
-    EXPECT_EQ(Grid().GetCount(), 2);
+    EXPECT_EQ(tv::Count(Grid()), 2);
 
     ui.Answer(question, "&Yes");
     ASSERT_TRUE(Choose("Remove"));
     EXPECT_EQ(Stored(), (Table{WithId(a, Values("first"))}));
-    EXPECT_EQ(Grid().GetCount(), 1);
-    EXPECT_FALSE(Grid().IsCursor());
+    EXPECT_EQ(tv::Count(Grid()), 1);
+    EXPECT_LT(Grid().CurrentRow(), 0);
     EXPECT_EQ(Scalar(QString("select %1 from PCB").arg(column)), kit::Value(b));
     ASSERT_EQ(ui.Prompts().size(), 2);
     EXPECT_EQ(ui.Prompts()[0].buttons, (QStringList{"&Yes", "&No"}));
@@ -301,7 +302,7 @@ TEST_P(RecordListsTest, EditAndRemoveWithoutASelectedRowDoNothing) {
     EXPECT_FALSE(Choose("Remove"));
     AddRow(Values("first"));
     Open();
-    ASSERT_FALSE(Grid().IsCursor());
+    ASSERT_LT(Grid().CurrentRow(), 0);
     EXPECT_FALSE(Choose("Edit")); // greyed
     EXPECT_FALSE(Choose("Remove"));
     EXPECT_TRUE(ui.Shown().isEmpty());
@@ -328,19 +329,20 @@ TEST_P(RecordListsTest, RefusedWritesSayWhatFailedAndWhy) {
     ui.OnWindow(Kind().newTitle, fillThenCancel);
     ui.Answer("The new " + Kind().noun + " could not be stored.\n\nrefused", "OK");
     ASSERT_TRUE(Choose("Create"));
-    EXPECT_EQ(Grid().GetKey(), kit::Value(a)); // no other row selected
+    EXPECT_EQ(tv::CurrentKey(Grid()), kit::Value(a)); // no other row selected
 
     ui.OnWindow(Kind().editTitle, fillThenCancel);
     ui.Answer("The " + Kind().noun + " could not be changed.\n\nrefused", "OK");
     ASSERT_TRUE(Choose("Edit"));
-    EXPECT_EQ(Grid().Get(Grid().GetCursor(), 1), kit::Value("good")); // the reload shows what is stored
+    EXPECT_EQ(tv::Value(Grid(), Grid().CurrentRow(), 0),
+              kit::Value("good")); // the reload shows what is stored
 
     Select(bad);
     ui.Answer("Delete " + Kind().noun + " ?", "&Yes");
     ui.Answer("The " + Kind().noun + " could not be deleted.\n\nrefused", "OK");
     ASSERT_TRUE(Choose("Remove"));
     EXPECT_EQ(Stored(), (Table{WithId(a, Values("good")), WithId(bad, Values("bad"))}));
-    EXPECT_EQ(Grid().GetCount(), 2);
+    EXPECT_EQ(tv::Count(Grid()), 2);
     EXPECT_FALSE(ui.Pending());
 }
 
@@ -354,7 +356,7 @@ TEST_P(RecordListsTest, ADamagedPageSaysTheListCouldNotBeRead) {
     DamageMiddlePage(Kind().table);
     ui.Answer("The list could not be read: database disk image is malformed", "OK");
     Open();
-    EXPECT_EQ(Grid().GetCount(), 0);
+    EXPECT_EQ(tv::Count(Grid()), 0);
     EXPECT_FALSE(ui.Pending());
 }
 
@@ -375,7 +377,7 @@ protected:
 };
 
 TEST_F(RecordEditorTest, LocationEditorTakesEnterAndTabIntoTheLabel) {
-    LocationsDlg dlg;
+    LocationsDlg dlg(session);
     ui.OnWindow("Location", [](QDialog& w) {
         kit::LineEdit& label = dynamic_cast<LocationDlg&>(w).LE_Label;
         QTest::keyClicks(&label, "Shelf");
@@ -386,12 +388,12 @@ TEST_F(RecordEditorTest, LocationEditorTakesEnterAndTabIntoTheLabel) {
         QTest::keyClicks(&label, "left");
         dynamic_cast<LocationDlg&>(w).ok.click();
     });
-    ASSERT_TRUE(dlg.TAB_locations.ChooseMenuItem("Create"));
+    ASSERT_TRUE(tv::Choose(dlg.TAB_locations, "Create"));
     EXPECT_EQ(Scalar("select LABEL from LOCATION"), kit::Value("Shelf\ntop\tleft"));
 }
 
 TEST_F(RecordEditorTest, OriginEditorTabMovesBetweenFieldsAndEnterStaysInside) {
-    OriginsDlg dlg;
+    OriginsDlg dlg(session);
     ui.OnWindow("New origin", [](QDialog& w) {
         auto& e = dynamic_cast<OriginDlg&>(w);
         w.show(); // the focus moves only in a shown window
@@ -415,7 +417,7 @@ TEST_F(RecordEditorTest, OriginEditorTabMovesBetweenFieldsAndEnterStaysInside) {
         EXPECT_TRUE(e.LE_Name.tabChangesFocus());
         e.ok.click();
     });
-    ASSERT_TRUE(dlg.TAB_origins.ChooseMenuItem("Create"));
+    ASSERT_TRUE(tv::Choose(dlg.TAB_origins, "Create"));
     EXPECT_EQ(Rows("select NAME, ORIGIN, COMMENTARY from ORIGIN"),
               (Table{{"Bob\nSmith", "Flea market", "Works\nmostly"}}));
 }

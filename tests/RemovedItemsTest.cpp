@@ -1,11 +1,12 @@
 // Recently removed: a board removed with its log and pictures, or one entry of a log, comes
 // back whole, every column of every row exactly as it was.
+#include "db/RemovedItems.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "boards/RemovedDlg.h"
-#include "db/RemovedItems.h"
 #include "kit/ui/Bar.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QRegularExpression>
@@ -214,22 +215,22 @@ TEST_F(RemovedItemsTest, EmptyClearsTheListAndLetsThePicturesGo) {
 TEST_F(RemovedItemsTest, TheWindowListsRemovalsAndRestoresTheSelectedOne) {
     RemoveInList(other);
     RemoveInList(board);
-    RemovedDlg dlg;
+    RemovedDlg dlg(session);
     dlg.resize(dlg.sizeHint().expandedTo(QSize(560, 300)));
     dlg.show();
-    ASSERT_EQ(dlg.TAB_removed.GetCount(), 2);
-    EXPECT_EQ(dlg.TAB_removed.GetShownText(0, 2), "Strider (S-1)"); // the newest first
-    EXPECT_EQ(dlg.TAB_removed.GetShownText(0, 1), "Board");
-    EXPECT_FALSE(dlg.TAB_removed.GetShownText(0, 0).isEmpty());
+    ASSERT_EQ(tv::Count(dlg.TAB_removed), 2);
+    EXPECT_EQ(tv::Shown(dlg.TAB_removed, 0, 2), "Strider (S-1)"); // the newest first
+    EXPECT_EQ(tv::Shown(dlg.TAB_removed, 0, 1), "Board");
+    EXPECT_FALSE(tv::Shown(dlg.TAB_removed, 0, 0).isEmpty());
     dlg.BTN_Restore.click();
     EXPECT_EQ(Scalar("select count(*) from PCB where ID = ?", {board}), kit::Value(1));
-    ASSERT_EQ(dlg.TAB_removed.GetCount(), 1);
+    ASSERT_EQ(tv::Count(dlg.TAB_removed), 1);
     ui.Answer("Let go of everything removed, with its pictures, for good ?", "No");
     dlg.BTN_Empty.click();
-    EXPECT_EQ(dlg.TAB_removed.GetCount(), 1);
+    EXPECT_EQ(tv::Count(dlg.TAB_removed), 1);
     ui.Answer("Let go of everything removed, with its pictures, for good ?", "Yes");
     dlg.BTN_Empty.click();
-    EXPECT_EQ(dlg.TAB_removed.GetCount(), 0);
+    EXPECT_EQ(tv::Count(dlg.TAB_removed), 0);
     EXPECT_FALSE(dlg.BTN_Restore.isEnabled());
 }
 

@@ -5,6 +5,7 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "kit/ui/Bar.h"
+#include "kit/ui/EditString.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
@@ -14,6 +15,7 @@
 #include "pictures/PictureModel.h"
 #include "pictures/PictureStrip.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QBuffer>
@@ -95,56 +97,69 @@ protected:
              entry},
             {"grid row", "PCB_TYPE", "LABEL", "", "",
              [=](const QString& text, const Inside& inside) {
-                 PcbTypeDlg dlg;
-                 kit::SqlArray& grid = dlg.TAB_labels;
-                 ASSERT_TRUE(grid.FindSetCursor(kit::Value(Type("Original"))));
-                 ASSERT_TRUE(grid.ChooseMenuItem("Edit record"));
-                 dlg.labelEdit.setText(text);
-                 Open o{[&] {
-                            QTest::keyClick(&dlg.labelEdit, Qt::Key_Return);
-                            return !grid.IsEdit();
-                        },
-                        [&] { QTest::keyClick(&dlg.labelEdit, Qt::Key_Escape); },
-                        [&] { return dlg.labelEdit.text(); }};
+                 PcbTypeDlg dlg(session);
+                 kit::TableView& grid = dlg.TAB_labels;
+                 ASSERT_TRUE(tv::SelectKey(grid, kit::Value(Type("Original"))));
+                 ASSERT_TRUE(tv::Choose(grid, "Edit record"));
+                 tv::EditorAt<kit::EditString>(dlg.TAB_labels, 0).setText(text);
+                 Open o{
+                     [&] {
+                         QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_labels, 0), Qt::Key_Return);
+                         return !grid.IsEditing();
+                     },
+                     [&] {
+                         QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_labels, 0), Qt::Key_Escape);
+                     },
+                     [&] { return tv::EditorAt<kit::EditString>(dlg.TAB_labels, 0).text(); }};
                  inside(o);
              },
              Type("Original")},
             // The makers' and games' grids check the name first, then write as every grid does.
             {"maker row", "MAKER", "MAKER_NAME", "", "",
              [=](const QString& text, const Inside& inside) {
-                 MakerDlg dlg;
-                 kit::SqlArray& grid = dlg.TAB_maker;
-                 ASSERT_TRUE(grid.FindSetCursor(kit::Value(konami)));
-                 ASSERT_TRUE(grid.ChooseMenuItem("Edit"));
-                 dlg.makerNameEdit.setText(text);
+                 MakerDlg dlg(session);
+                 kit::TableView& grid = dlg.TAB_maker;
+                 ASSERT_TRUE(tv::SelectKey(grid, kit::Value(konami)));
+                 ASSERT_TRUE(tv::Choose(grid, "Edit"));
+                 tv::EditorAt<kit::EditString>(dlg.TAB_maker, 0).setText(text);
                  Open o{[&] {
-                            QTest::keyClick(&dlg.makerNameEdit, Qt::Key_Return);
-                            return !grid.IsEdit();
+                            QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_maker, 0), Qt::Key_Return);
+                            return !grid.IsEditing();
                         },
-                        [&] { QTest::keyClick(&dlg.makerNameEdit, Qt::Key_Escape); },
-                        [&] { return grid.IsEdit() ? dlg.makerNameEdit.text() : QString(); }};
+                        [&] {
+                            QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_maker, 0), Qt::Key_Escape);
+                        },
+                        [&] {
+                            return grid.IsEditing() ? tv::EditorAt<kit::EditString>(dlg.TAB_maker, 0).text()
+                                                    : QString();
+                        }};
                  inside(o);
              },
              konami},
             {"game row", "GAME", "GAME_NAME", "MAKER_ID", QString::number(sega),
              [=](const QString& text, const Inside& inside) {
-                 GameDlg dlg;
-                 kit::SqlArray& grid = dlg.TAB_game;
-                 ASSERT_TRUE(grid.FindSetCursor(kit::Value(ghosts)));
-                 ASSERT_TRUE(grid.ChooseMenuItem("Edit"));
-                 dlg.gameNameEdit.setText(text);
+                 GameDlg dlg(session);
+                 kit::TableView& grid = dlg.TAB_game;
+                 ASSERT_TRUE(tv::SelectKey(grid, kit::Value(ghosts)));
+                 ASSERT_TRUE(tv::Choose(grid, "Edit"));
+                 tv::EditorAt<kit::EditString>(dlg.TAB_game, 1).setText(text);
                  Open o{[&] {
-                            QTest::keyClick(&dlg.gameNameEdit, Qt::Key_Return);
-                            return !grid.IsEdit();
+                            QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_game, 1), Qt::Key_Return);
+                            return !grid.IsEditing();
                         },
-                        [&] { QTest::keyClick(&dlg.gameNameEdit, Qt::Key_Escape); },
-                        [&] { return grid.IsEdit() ? dlg.gameNameEdit.text() : QString(); }};
+                        [&] {
+                            QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_game, 1), Qt::Key_Escape);
+                        },
+                        [&] {
+                            return grid.IsEditing() ? tv::EditorAt<kit::EditString>(dlg.TAB_game, 1).text()
+                                                    : QString();
+                        }};
                  inside(o);
              },
              ghosts},
             {"location", "LOCATION", "LABEL", "", "",
              [=](const QString& text, const Inside& inside) {
-                 LocationsDlg list;
+                 LocationsDlg list(session);
                  ui.OnWindow("Edit location", [&](QDialog& w) {
                      auto& dlg = dynamic_cast<LocationDlg&>(w);
                      dlg.LE_Label.setPlainText(text);
@@ -155,8 +170,8 @@ protected:
                             [&] { dlg.cancel.click(); }, [&] { return dlg.LE_Label.toPlainText(); }};
                      inside(o);
                  });
-                 ASSERT_TRUE(list.TAB_locations.FindSetCursor(kit::Value(shelf)));
-                 ASSERT_TRUE(list.TAB_locations.ChooseMenuItem("Edit"));
+                 ASSERT_TRUE(tv::SelectKey(list.TAB_locations, kit::Value(shelf)));
+                 ASSERT_TRUE(tv::Choose(list.TAB_locations, "Edit"));
              },
              shelf},
         };
@@ -222,22 +237,22 @@ TEST_F(StaleEditTest, RemovingARowRemovedMeanwhileSaysSo) {
         ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Remove"));
     }
     {
-        PcbTypeDlg dlg;
-        ASSERT_TRUE(dlg.TAB_labels.FindSetCursor(kit::Value(Type("Bootleg"))));
-        const int count = dlg.TAB_labels.GetCount();
+        PcbTypeDlg dlg(session);
+        ASSERT_TRUE(tv::SelectKey(dlg.TAB_labels, kit::Value(Type("Bootleg"))));
+        const int count = tv::Count(dlg.TAB_labels);
         ASSERT_TRUE(Exec(other, "delete from PCB_TYPE where LABEL = 'Bootleg'"));
         ui.Answer("Do you really want to delete the selected record ?", "OK");
         ui.Answer(RemovedNote, "OK");
-        ASSERT_TRUE(dlg.TAB_labels.ChooseMenuItem("Delete record"));
-        EXPECT_EQ(dlg.TAB_labels.GetCount(), count - 1);
+        ASSERT_TRUE(tv::Choose(dlg.TAB_labels, "Delete record"));
+        EXPECT_EQ(tv::Count(dlg.TAB_labels), count - 1);
     }
     {
-        LocationsDlg list;
-        ASSERT_TRUE(list.TAB_locations.FindSetCursor(kit::Value(attic)));
+        LocationsDlg list(session);
+        ASSERT_TRUE(tv::SelectKey(list.TAB_locations, kit::Value(attic)));
         ASSERT_TRUE(Exec(other, "delete from LOCATION where ID = ?", {attic}));
         ui.Answer("Delete location ?", "Yes");
         ui.Answer(RemovedNote, "OK");
-        ASSERT_TRUE(list.TAB_locations.ChooseMenuItem("Remove"));
+        ASSERT_TRUE(tv::Choose(list.TAB_locations, "Remove"));
     }
 }
 
@@ -259,7 +274,7 @@ TEST_F(StaleEditTest, AWriteATriggerIgnoresIsReported) {
         ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
     }
     {
-        LocationsDlg list;
+        LocationsDlg list(session);
         ui.OnWindow("Location", [&](QDialog& w) {
             auto& dlg = dynamic_cast<LocationDlg&>(w);
             dlg.LE_Label.setPlainText("Cellar");
@@ -268,7 +283,7 @@ TEST_F(StaleEditTest, AWriteATriggerIgnoresIsReported) {
             dlg.cancel.click();
         });
         ui.AnswerContaining("The new location could not be stored.", "OK");
-        ASSERT_TRUE(list.TAB_locations.ChooseMenuItem("Create"));
+        ASSERT_TRUE(tv::Choose(list.TAB_locations, "Create"));
     }
     for (const kit::PromptRequest& p : ui.Prompts())
         EXPECT_TRUE(p.text.contains("ignored")) << p.text.toStdString();

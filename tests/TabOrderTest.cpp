@@ -1,7 +1,9 @@
 // Tab through every window made from a Designer form visits its controls in reading order: left
 // to right, top to bottom, OK and Cancel (or Close) where the eye finds them, and round again.
 #include "boards/ActionDlg.h"
+#include "boards/BoardRemoval.h"
 #include "boards/PcbDlg.h"
+#include "boards/RemovedDlg.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
@@ -115,14 +117,17 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
     const std::vector<const char*> okCancel{"ok", "cancel"}, close{"BTN_Close"};
     const int64_t board = AddBoard(ghosts, 0, 0, shelf, "tab");
     const int64_t entry = AddEntry(board, 0, "2011-03-05 10:00:00", "looked", "0", 1);
+    // A removal, so that "Recently removed" has its buttons to walk through.
+    ASSERT_EQ(BoardRemoval::Remove(session, AddBoard(ghosts, 0, 0, shelf, "gone")), kit::WriteOutcome::Done);
     const std::vector<Window> windows{
-        {"Makers list", [] { return std::make_unique<MakerDlg>(); }, close},
-        {"Games list", [] { return std::make_unique<GameDlg>(); }, close},
-        {"Locations list", [] { return std::make_unique<LocationsDlg>(); }, close},
-        {"Origins list", [] { return std::make_unique<OriginsDlg>(); }, close},
-        {"PCB Type", [] { return std::make_unique<PcbTypeDlg>(); }, close},
-        {"PCB Fault", [] { return std::make_unique<PcbFaultDlg>(); }, close},
-        {"PCB State", [] { return std::make_unique<PcbStateDlg>(); }, close},
+        {"Makers list", [&] { return std::make_unique<MakerDlg>(session); }, close},
+        {"Games list", [&] { return std::make_unique<GameDlg>(session); }, close},
+        {"Locations list", [&] { return std::make_unique<LocationsDlg>(session); }, close},
+        {"Origins list", [&] { return std::make_unique<OriginsDlg>(session); }, close},
+        {"PCB Type", [&] { return std::make_unique<PcbTypeDlg>(session); }, close},
+        {"PCB Fault", [&] { return std::make_unique<PcbFaultDlg>(session); }, close},
+        {"PCB State", [&] { return std::make_unique<PcbStateDlg>(session); }, close},
+        {"Recently removed", [&] { return std::make_unique<RemovedDlg>(session); }, close},
         {"Location", [] { return std::make_unique<LocationDlg>(); }, okCancel},
         {"Origin", [] { return std::make_unique<OriginDlg>(); }, okCancel},
         {"Analysis", [this] { return std::make_unique<ActionDlg>(session, 1, ActionDlg::Analysis, 0); }, okCancel},

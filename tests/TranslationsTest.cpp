@@ -3,6 +3,7 @@
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
+#include "boards/RemovedDlg.h"
 #include "boards/RepairLogTree.h"
 #include "pictures/PictureStrip.h"
 #include "kit/ui/ArrayCtrl.h"
@@ -146,13 +147,18 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
     const int64_t logged = AddBoard(ghosts, 0, 0, shelf, "texts");
     AddEntry(logged, 0, "2011-03-05 10:00:00", "looked", "0", 1);
     const std::vector<std::function<std::unique_ptr<QDialog>()>> windows{
-        [] { return std::make_unique<MakerDlg>(); },     [] { return std::make_unique<GameDlg>(); },
-        [] { return std::make_unique<LocationsDlg>(); }, [] { return std::make_unique<LocationDlg>(); },
-        [] { return std::make_unique<OriginsDlg>(); },   [] { return std::make_unique<OriginDlg>(); },
-        [] { return std::make_unique<PcbTypeDlg>(); },   [] { return std::make_unique<PcbFaultDlg>(); },
-        [] { return std::make_unique<PcbStateDlg>(); },
-        [this] { return std::make_unique<ActionDlg>(session, 1, ActionDlg::Analysis, 0); },
-        [this] { return std::make_unique<ActionDlg>(session, 1, ActionDlg::Action, 1); },
+        [&] { return std::make_unique<MakerDlg>(session); },
+        [&] { return std::make_unique<GameDlg>(session); },
+        [&] { return std::make_unique<LocationsDlg>(session); },
+        [] { return std::make_unique<LocationDlg>(); },
+        [&] { return std::make_unique<OriginsDlg>(session); },
+        [] { return std::make_unique<OriginDlg>(); },
+        [&] { return std::make_unique<PcbTypeDlg>(session); },
+        [&] { return std::make_unique<PcbFaultDlg>(session); },
+        [&] { return std::make_unique<PcbStateDlg>(session); },
+        [&] { return std::make_unique<RemovedDlg>(session); },
+        [&] { return std::make_unique<ActionDlg>(session, 1, ActionDlg::Analysis, 0); },
+        [&] { return std::make_unique<ActionDlg>(session, 1, ActionDlg::Action, 1); },
         [this] {
             auto pcb = std::make_unique<PcbDlg>(session);
             pcb->PrepareNew();

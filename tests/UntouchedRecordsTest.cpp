@@ -5,6 +5,7 @@
 #include "boards/PcbsDlg.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/EditDate.h"
+#include "kit/ui/EditString.h"
 #include "kit/ui/EditTime.h"
 #include "kit/ui/Seam.h"
 #include "lists/LocationDlg.h"
@@ -14,6 +15,7 @@
 #include "lists/PcbStateDlg.h"
 #include "lists/PcbTypeDlg.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QTest>
@@ -129,35 +131,35 @@ protected:
             break;
         }
         case Editor::Location: {
-            LocationsDlg list;
+            LocationsDlg list(session);
             ui.OnWindow("Edit location", [](QDialog& w) { dynamic_cast<LocationDlg&>(w).ok.click(); });
-            ASSERT_TRUE(list.TAB_locations.FindSetCursor(kit::Value(shelf)));
-            ASSERT_TRUE(list.TAB_locations.ChooseMenuItem("Edit"));
+            ASSERT_TRUE(tv::SelectKey(list.TAB_locations, kit::Value(shelf)));
+            ASSERT_TRUE(tv::Choose(list.TAB_locations, "Edit"));
             break;
         }
         case Editor::Origin: {
-            OriginsDlg list;
+            OriginsDlg list(session);
             ui.OnWindow("Edit origin", [](QDialog& w) { dynamic_cast<OriginDlg&>(w).ok.click(); });
-            ASSERT_TRUE(list.TAB_origins.FindSetCursor(kit::Value(origin)));
-            ASSERT_TRUE(list.TAB_origins.ChooseMenuItem("Edit"));
+            ASSERT_TRUE(tv::SelectKey(list.TAB_origins, kit::Value(origin)));
+            ASSERT_TRUE(tv::Choose(list.TAB_origins, "Edit"));
             break;
         }
         case Editor::TypeGrid: {
-            PcbTypeDlg dlg;
-            ASSERT_TRUE(dlg.TAB_labels.FindSetCursor(kit::Value(Key(e))));
-            ASSERT_TRUE(dlg.TAB_labels.ChooseMenuItem("Edit record"));
-            QTest::keyClick(&dlg.labelEdit, Qt::Key_Return);
-            EXPECT_FALSE(dlg.TAB_labels.IsEdit());
+            PcbTypeDlg dlg(session);
+            ASSERT_TRUE(tv::SelectKey(dlg.TAB_labels, kit::Value(Key(e))));
+            ASSERT_TRUE(tv::Choose(dlg.TAB_labels, "Edit record"));
+            QTest::keyClick(&tv::EditorAt<kit::EditString>(dlg.TAB_labels, 0), Qt::Key_Return);
+            EXPECT_FALSE(dlg.TAB_labels.IsEditing());
             break;
         }
         case Editor::StateGrid: {
-            PcbStateDlg dlg;
-            ASSERT_TRUE(dlg.TAB_pcbStateArray.FindSetCursor(kit::Value(Key(e))));
-            ASSERT_TRUE(dlg.TAB_pcbStateArray.ChooseMenuItem("Edit row"));
+            PcbStateDlg dlg(session);
+            ASSERT_TRUE(tv::SelectKey(dlg.TAB_pcbStateArray, kit::Value(Key(e))));
+            ASSERT_TRUE(tv::Choose(dlg.TAB_pcbStateArray, "Edit row"));
             auto* edit = dlg.findChild<QLineEdit*>("labelEdit");
             ASSERT_NE(edit, nullptr);
             QTest::keyClick(edit, Qt::Key_Return);
-            EXPECT_FALSE(dlg.TAB_pcbStateArray.IsEdit());
+            EXPECT_FALSE(dlg.TAB_pcbStateArray.IsEditing());
             break;
         }
         }
@@ -253,9 +255,9 @@ TEST_F(UntouchedRecordsTest, AChangedFieldIsWrittenAloneInTheStandardForm) {
 
     // A state's label changed: its colours, one too large for a colour and one not a number, stay.
     ASSERT_TRUE(Exec("update PCB_STATE set PAPER = 4294967551, INK = 'red' where ID = ?", {dead}));
-    PcbStateDlg states;
-    ASSERT_TRUE(states.TAB_pcbStateArray.FindSetCursor(kit::Value(dead)));
-    ASSERT_TRUE(states.TAB_pcbStateArray.ChooseMenuItem("Edit row"));
+    PcbStateDlg states(session);
+    ASSERT_TRUE(tv::SelectKey(states.TAB_pcbStateArray, kit::Value(dead)));
+    ASSERT_TRUE(tv::Choose(states.TAB_pcbStateArray, "Edit row"));
     auto* edit = states.findChild<QLineEdit*>("labelEdit");
     ASSERT_NE(edit, nullptr);
     edit->setText("Gone");

@@ -82,7 +82,7 @@ TEST_F(WindowsTest, TheMainWindowIsAFrameAndOwnsTheDialogsItOpens) {
 
 // Without a script, a window made from a form runs as Qt runs a dialog: modal, until a button ends it.
 TEST_F(WindowsTest, AFormWindowRunsModallyUntilItsButtonEndsIt) {
-    MakerDlg dlg;
+    MakerDlg dlg(session);
     bool modal = false;
     QTimer::singleShot(0, [&] {
         modal = QApplication::activeModalWidget() == &dlg && dlg.isVisible();
@@ -104,7 +104,7 @@ TEST_F(WindowsTest, ADialogOpensCentredOnItsOpenerAndIsItsOwnAfterwards) {
         EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
         w.reject();
     });
-    MakerDlg dlg;
+    MakerDlg dlg(session);
     kit::Exec(dlg);
     EXPECT_FALSE(ui.Pending());
     EXPECT_EQ(dlg.parentWidget(), nullptr); // never dies with the window that once opened it
@@ -119,7 +119,7 @@ TEST_F(WindowsTest, ReadersHearWhatTheEyeSees) {
 
     const int green = 128 << 8; // stored as red + 256 * green + 65536 * blue: 32768
     ASSERT_TRUE(Exec("update PCB_STATE set PAPER = ? where LABEL = 'Fully working'", {green}));
-    PcbStateDlg fresh;
+    PcbStateDlg fresh(session);
     fresh.show();
     EXPECT_EQ(Cell(fresh.TAB_pcbStateArray, 0, 1), "#008000");
 
@@ -167,12 +167,12 @@ TEST_F(WindowsTest, WindowsGrowTheirContentAndKeepTheirButtonsWhole) {
         const char* grows; // widens and deepens with the window
     };
     const std::vector<Case> cases{
-        {"Games", [] { return std::make_unique<GameDlg>(); }, "TAB_game"},
-        {"Locations", [] { return std::make_unique<LocationsDlg>(); }, "TAB_locations"},
-        {"Origins", [] { return std::make_unique<OriginsDlg>(); }, "TAB_origins"},
-        {"PCB State", [] { return std::make_unique<PcbStateDlg>(); }, "TAB_pcbStateArray"},
-        {"PCB types", [] { return std::make_unique<PcbTypeDlg>(); }, "TAB_pcbType"},
-        {"PCB faults", [] { return std::make_unique<PcbFaultDlg>(); }, "TAB_pcbFault"},
+        {"Games", [&] { return std::make_unique<GameDlg>(session); }, "TAB_game"},
+        {"Locations", [&] { return std::make_unique<LocationsDlg>(session); }, "TAB_locations"},
+        {"Origins", [&] { return std::make_unique<OriginsDlg>(session); }, "TAB_origins"},
+        {"PCB State", [&] { return std::make_unique<PcbStateDlg>(session); }, "TAB_pcbStateArray"},
+        {"PCB types", [&] { return std::make_unique<PcbTypeDlg>(session); }, "TAB_pcbType"},
+        {"PCB faults", [&] { return std::make_unique<PcbFaultDlg>(session); }, "TAB_pcbFault"},
         {"Origin", [] { return std::make_unique<OriginDlg>(); }, "DE_Comment"},
         {"Location", [] { return std::make_unique<LocationDlg>(); }, "LE_Label"},
     };
@@ -295,7 +295,7 @@ TEST_F(KeptPlaceTest, SizePositionAndColumnsComeBackNextTime) {
             script(dynamic_cast<GameDlg&>(w));
             w.reject();
         });
-        GameDlg dlg;
+        GameDlg dlg(session);
         kit::Exec(dlg);
     };
     double share = 0;

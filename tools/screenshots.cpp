@@ -3,18 +3,21 @@
 // also pictured on a small screen at 150 % by a second run of its own.
 #include "app/DUVO.h"
 #include "app/HomeView.h"
+#include "boards/BoardRemoval.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "boards/RemovedDlg.h"
 #include "db/DefaultValues.h"
+#include "db/RemovedItems.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
-#include "kit/ui/ArrayCtrl.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
 #include "kit/ui/FocusMark.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/WindowPlace.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationsDlg.h"
@@ -163,7 +166,7 @@ void MainWindowWithMenu(DUVO& w, const QString& top, const QString& name, const 
 }
 
 // A list with its grid's context menu open under the current row, as the Menu key opens it.
-void GridWithMenu(QWidget& window, kit::ArrayCtrl& grid, const QString& name) {
+void GridWithMenu(QWidget& window, kit::TableView& grid, const QString& name) {
     window.show();
     QApplication::processEvents();
     const QImage image = window.grab().toImage();
@@ -171,7 +174,7 @@ void GridWithMenu(QWidget& window, kit::ArrayCtrl& grid, const QString& name) {
     QMenu& menu = grid.ContextMenu();
     menu.adjustSize();
     const QImage popup = menu.grab().toImage();
-    const QRect row = grid.visualRect(grid.model()->index(grid.GetCursor(), 0));
+    const QRect row = grid.visualRect(grid.model()->index(grid.CurrentRow(), 0));
     const QPoint at = grid.viewport()->mapTo(&window, row.bottomLeft());
     QImage out(std::max(image.width(), at.x() + popup.width() + 8),
                std::max(image.height(), at.y() + popup.height() + 8), QImage::Format_ARGB32);
@@ -317,41 +320,52 @@ void AddSamplePictures(kit::Session& db) {
     }
 }
 
-void Lists() {
+void Lists(kit::Session& db) {
     {
-        MakerDlg d;
+        MakerDlg d(db);
         Snap(d, "makers");
     }
     {
-        GameDlg d;
+        GameDlg d(db);
         d.SortByColumn(0);
         Snap(d, "games");
     }
     {
-        PcbTypeDlg d;
+        PcbTypeDlg d(db);
         Snap(d, "pcb-types");
     }
     {
-        PcbFaultDlg d;
+        PcbFaultDlg d(db);
         Snap(d, "pcb-faults");
     }
     {
-        LocationsDlg d;
-        d.TAB_locations.SetCursor(2);
+        LocationsDlg d(db);
+        d.TAB_locations.SetCurrentRow(2);
         Snap(d, "locations");
         if (suffix.isEmpty()) // the menu is composed at the first scale only
             GridWithMenu(d, d.TAB_locations, "locations-menu");
         d.EditLocation();
     }
     {
-        OriginsDlg d;
-        d.TAB_origins.SetCursor(0);
+        OriginsDlg d(db);
+        d.TAB_origins.SetCurrentRow(0);
         Snap(d, "origins");
         d.EditOrigin();
     }
     {
-        PcbStateDlg d;
+        PcbStateDlg d(db);
         Snap(d, "pcb-states");
+    }
+    {
+        // One board removed for the picture, then put back as "Restore" does.
+        int64_t action = 0;
+        kit::Sql last(db);
+        if (last.Execute(QStringLiteral("select max(ID) from PCB")) && last.Fetch())
+            BoardRemoval::Remove(db, last[0].ToInt64(), &action);
+        RemovedDlg d(db);
+        Snap(d, "recently-removed");
+        int64_t id = 0;
+        RemovedItems::Restore(db, action, id);
     }
     if (suffix.isEmpty()) { // the colour chooser is not made from a form yet
         kit::ColorPusher pusher;
@@ -591,14 +605,14 @@ int main(int argc, char** argv) {
             Statistics(dir.path(), QStringLiteral("statistics-2x-1920x1080"));
             // The lists and their editors too, as a high-density screen shows them.
             suffix = QStringLiteral("-2x");
-            Lists();
+            Lists(session);
             BoardEditors(session);
             ImportPreview(session, dir.path());
             Labels(session, dir.path());
         } else if (small) {
             SmallScreen();
         } else {
-            Lists();
+            Lists(session);
             Boards(session);
             ImportPreview(session, dir.path());
             SheetPage(session, dir.path());

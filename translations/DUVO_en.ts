@@ -745,6 +745,18 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
         <source>Label</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Insert record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete record</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LocationLayout</name>
@@ -854,29 +866,6 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>NameRules</name>
-    <message>
-        <source>Can&apos;t insert record.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Can&apos;t update record.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Entry can&apos;t be added as it already exists in the database.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Can&apos;t delete record.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Entry can&apos;t be deleted, at least one record is using it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1173,19 +1162,7 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Background</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Edit row</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The state could not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1201,6 +1178,25 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PcbStatesModel</name>
+    <message>
+        <source>Label</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The state could not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1384,6 +1380,10 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
         <source>&amp;Save as PDF…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The preview shows the first %1 of the %2 pages; printing and saving as PDF give every page.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QPrintPreviewDialog</name>
@@ -1404,6 +1404,79 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
     </message>
     <message>
         <source>The %1 could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RemovedDlg</name>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This was put back already.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It could not be restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Let go of everything removed, with its pictures, for good ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The list could not be emptied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RemovedLayout</name>
+    <message>
+        <source>Recently removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RemovedModel</name>
+    <message>
+        <source>Board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1683,27 +1756,7 @@ It is the backup of %2 (%3).</source>
     </message>
 </context>
 <context>
-    <name>kit::SqlArray</name>
-    <message>
-        <source>record</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Do you really want to delete the selected %1 ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Insert %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete %1</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>kit::SqlTableModel</name>
     <message>
         <source>Can&apos;t insert record.</source>
         <translation type="unfinished"></translation>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ui/RowAction.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -14,14 +16,6 @@ class QPoint;
 namespace kit {
 
 class ArrayCtrl;
-
-// What a context-menu item of a grid does to rows, which gives it its keys and when it is greyed.
-enum class RowAction {
-    Add,    // Insert
-    Edit,   // Enter, F2 and the double click; greyed without a row
-    Remove, // Delete; greyed without a row
-    Other,  // no key
-};
 
 // A grid's context menu. Its items are QActions on the grid, so they answer their keys (as widget
 // shortcuts) while the grid has the focus, and the open menu shows those keys beside them. The

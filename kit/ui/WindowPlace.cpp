@@ -1,6 +1,7 @@
 #include "kit/ui/WindowPlace.h"
 
 #include "kit/ui/ArrayCtrl.h"
+#include "kit/ui/TableView.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -64,7 +65,7 @@ QMargins FrameMargins(const QWidget& window) {
     return {border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + border, border, border};
 }
 
-QString GridKey(const QString& key, const ArrayCtrl& grid) {
+QString GridKey(const QString& key, const QTableView& grid) {
     return key + QStringLiteral("/") +
            (grid.objectName().isEmpty() ? QStringLiteral("grid") : grid.objectName()) +
            QStringLiteral("Columns");
@@ -128,6 +129,15 @@ bool RestorePlace(QWidget& window, const QString& key, const QSize& designMinimu
         if (!widths.isEmpty() && widths.split(QLatin1Char(' ')).size() == grid->GetColumnCount())
             grid->ColumnWidths(widths);
     }
+    for (TableView* view : window.findChildren<TableView*>()) {
+        const QStringList widths = settings->value(GridKey(key, *view)).toString().split(QLatin1Char(' '));
+        if (view->model() && widths.size() == view->model()->columnCount()) {
+            std::vector<int> shares;
+            for (const QString& w : widths)
+                shares.push_back(w.toInt());
+            view->SetColumnShares(shares);
+        }
+    }
     const QRect kept = settings->value(key + QStringLiteral("/geometry")).toRect();
     if (!kept.isValid())
         return false;
@@ -149,6 +159,12 @@ void KeepPlace(const QWidget& window, const QString& key) {
         for (int i = 0; i < grid->GetColumnCount(); ++i)
             widths << QString::number(grid->horizontalHeader()->sectionSize(i));
         settings->setValue(GridKey(key, *grid), widths.join(QLatin1Char(' ')));
+    }
+    for (const TableView* view : window.findChildren<TableView*>()) {
+        QStringList widths;
+        for (int w : view->ColumnShares())
+            widths << QString::number(w);
+        settings->setValue(GridKey(key, *view), widths.join(QLatin1Char(' ')));
     }
 }
 

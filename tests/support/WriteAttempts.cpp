@@ -7,8 +7,9 @@
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
+#include "kit/ui/DropList.h"
 #include "kit/ui/EditString.h"
-#include "kit/ui/SqlArray.h"
+#include "kit/ui/TableView.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
 #include "lists/LocationsDlg.h"
@@ -17,6 +18,7 @@
 #include "lists/OriginsDlg.h"
 #include "lists/PcbStateDlg.h"
 #include "tests/support/MenuPath.h"
+#include "tests/support/Grids.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -169,9 +171,9 @@ void OkOrGiveUp(QDialog& w, RecordingUi& ui, const std::function<bool()>& typed)
 }
 
 // Enter in a grid's name editor; an edit whose write failed stays open, and Escape gives it up.
-void EnterThenGiveUp(kit::ArrayCtrl& grid, QWidget& edit) {
+void EnterThenGiveUp(kit::TableView& grid, QWidget& edit) {
     QTest::keyClick(&edit, Qt::Key_Return);
-    if (grid.IsEdit())
+    if (grid.IsEditing())
         QTest::keyClick(&edit, Qt::Key_Escape);
 }
 
@@ -229,7 +231,7 @@ std::function<void(RecordingUi&)> TypeEntry(const QString& title, const QString&
 // The three writes of a grid of bare labels (PCB types, PCB faults), through its own menu.
 std::vector<WriteAttempt> LabelAttempts(const char* window, const QStringList& menu, const char* grid,
                                         const char* table, const QString& rename, const QString& remove) {
-    auto in = [=](QDialog& w) -> kit::SqlArray& { return *w.findChild<kit::SqlArray*>(grid); };
+    auto in = [=](QDialog& w) -> kit::TableView& { return *w.findChild<kit::TableView*>(grid); };
     auto edit = [](QDialog& w) -> kit::EditString& {
         return *w.findChild<kit::EditString*>(QStringLiteral("labelEdit"));
     };
@@ -238,7 +240,7 @@ std::vector<WriteAttempt> LabelAttempts(const char* window, const QStringList& m
     return {
         {name + ": insert", menu, window,
          [=](QDialog& w, RecordingUi&, bool& attempted) {
-             ASSERT_TRUE(in(w).ChooseMenuItem("Insert record"));
+             ASSERT_TRUE(tv::Choose(in(w), "Insert record"));
              TypeInto(edit(w), "New label");
              attempted = true;
              EnterThenGiveUp(in(w), edit(w));
@@ -246,9 +248,9 @@ std::vector<WriteAttempt> LabelAttempts(const char* window, const QStringList& m
          "select count(*) from " + t + " where LABEL = 'New label'"},
         {name + ": rename", menu, window,
          [=](QDialog& w, RecordingUi&, bool& attempted) {
-             if (!Select(in(w), rename, 1))
+             if (!tv::Select(in(w), kit::Value(rename), 0))
                  return;
-             ASSERT_TRUE(in(w).ChooseMenuItem("Edit record"));
+             ASSERT_TRUE(tv::Choose(in(w), "Edit record"));
              TypeInto(edit(w), rename + " 2");
              attempted = true;
              EnterThenGiveUp(in(w), edit(w));
@@ -256,10 +258,10 @@ std::vector<WriteAttempt> LabelAttempts(const char* window, const QStringList& m
          "select count(*) from " + t + " where LABEL = '" + rename + " 2'"},
         {name + ": delete", menu, window,
          [=](QDialog& w, RecordingUi& ui, bool& attempted) {
-             if (!Select(in(w), remove, 1))
+             if (!tv::Select(in(w), kit::Value(remove), 0))
                  return;
              ui.Answer("Do you really want to delete the selected record ?", "OK");
-             attempted = in(w).ChooseMenuItem("Delete record");
+             attempted = tv::Choose(in(w), "Delete record");
          },
          "select count(*) = 0 from " + t + " where LABEL = '" + remove + "'"},
     };
@@ -267,15 +269,11 @@ std::vector<WriteAttempt> LabelAttempts(const char* window, const QStringList& m
 
 // A state's row in the states window, by its label.
 int StateRow(PcbStateDlg& dlg, const QString& label) {
-    kit::ArrayCtrl& grid = dlg.TAB_pcbStateArray;
-    for (int r = 0; r < grid.GetCount(); ++r)
-        if (grid.Get(r, PcbStateDlg::LABEL_TEXT).ToText() == label)
-            return r;
-    return -1;
+    return tv::Find(dlg.TAB_pcbStateArray, kit::Value(label), PcbStatesModel::LABEL_COLUMN);
 }
 
 // Picks red 1, green 2, blue 3 for the "Dead" state's background or text colour.
-WriteAttempt ColourAttempt(const std::string& name, int index, const char* column) {
+WriteAttempt ColourAttempt(const std::string& name, int column, const char* stored) {
     return {
         name,
         {"Options", "Default values", "PCB States"},
@@ -289,14 +287,14 @@ WriteAttempt ColourAttempt(const std::string& name, int index, const char* colum
                 w2.findChild<QColorDialog*>()->setCurrentColor(QColor(1, 2, 3));
                 w2.findChild<QAbstractButton*>(QStringLiteral("ok"))->click();
             });
-            kit::ArrayCtrl& grid = dlg.TAB_pcbStateArray;
+            kit::TableView& grid = dlg.TAB_pcbStateArray;
             auto* chooser =
-                dynamic_cast<kit::ColorPusher*>(grid.CtrlAt(row, grid.Model().VisibleColumnOf(index)));
+                dynamic_cast<kit::ColorPusher*>(grid.indexWidget(grid.model()->index(row, column)));
             ASSERT_NE(chooser, nullptr);
             QTest::mouseClick(chooser, Qt::LeftButton);
             attempted = true;
         },
-        QStringLiteral("select count(*) from PCB_STATE where LABEL = 'Dead' and %1 = 197121").arg(column)};
+        QStringLiteral("select count(*) from PCB_STATE where LABEL = 'Dead' and %1 = 197121").arg(stored)};
 }
 
 } // namespace
@@ -308,61 +306,61 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
         {"Makers: add", makers, "Makers list",
          [](QDialog& w, RecordingUi&, bool& attempted) {
              auto& d = As<MakerDlg>(w);
-             ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Add"));
-             TypeInto(d.makerNameEdit, "New maker");
+             ASSERT_TRUE(tv::Choose(d.TAB_maker, "Add"));
+             TypeInto(tv::EditorAt<kit::EditString>(d.TAB_maker, 0), "New maker");
              attempted = true;
-             QTest::keyClick(&d.makerNameEdit, Qt::Key_Return);
+             QTest::keyClick(&tv::EditorAt<kit::EditString>(d.TAB_maker, 0), Qt::Key_Return);
          },
          "select count(*) from MAKER where MAKER_NAME = 'New maker'"},
         {"Makers: rename", makers, "Makers list",
          [](QDialog& w, RecordingUi&, bool& attempted) {
              auto& d = As<MakerDlg>(w);
-             if (!Select(d.TAB_maker, "Atari", 1))
+             if (!tv::Select(d.TAB_maker, kit::Value("Atari"), 0))
                  return;
-             ASSERT_TRUE(d.TAB_maker.ChooseMenuItem("Edit"));
-             TypeInto(d.makerNameEdit, "Atari Games");
+             ASSERT_TRUE(tv::Choose(d.TAB_maker, "Edit"));
+             TypeInto(tv::EditorAt<kit::EditString>(d.TAB_maker, 0), "Atari Games");
              attempted = true;
-             QTest::keyClick(&d.makerNameEdit, Qt::Key_Return);
+             QTest::keyClick(&tv::EditorAt<kit::EditString>(d.TAB_maker, 0), Qt::Key_Return);
          },
          "select count(*) from MAKER where MAKER_NAME = 'Atari Games'"},
         {"Makers: remove", makers, "Makers list",
          [](QDialog& w, RecordingUi& ui, bool& attempted) {
              auto& d = As<MakerDlg>(w);
-             if (!Select(d.TAB_maker, "Unused", 1))
+             if (!tv::Select(d.TAB_maker, kit::Value("Unused"), 0))
                  return;
              ui.Answer("Do you really want to delete the selected record ?", "OK");
-             attempted = d.TAB_maker.ChooseMenuItem("Remove");
+             attempted = tv::Choose(d.TAB_maker, "Remove");
          },
          "select count(*) = 0 from MAKER where MAKER_NAME = 'Unused'"},
         {"Games: add", games, "Games list",
          [](QDialog& w, RecordingUi&, bool& attempted) {
              auto& d = As<GameDlg>(w);
-             ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Add"));
-             if (d.makerList.findText("Konami") >= 0)
-                 ChooseEntry(d.makerList, "Konami");
-             TypeInto(d.gameNameEdit, "New game");
+             ASSERT_TRUE(tv::Choose(d.TAB_game, "Add"));
+             if (tv::EditorAt<kit::DropList>(d.TAB_game, 0).findText("Konami") >= 0)
+                 ChooseEntry(tv::EditorAt<kit::DropList>(d.TAB_game, 0), "Konami");
+             TypeInto(tv::EditorAt<kit::EditString>(d.TAB_game, 1), "New game");
              attempted = true;
-             QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+             QTest::keyClick(&tv::EditorAt<kit::EditString>(d.TAB_game, 1), Qt::Key_Return);
          },
          "select count(*) from GAME where GAME_NAME = 'New game'"},
         {"Games: change", games, "Games list",
          [](QDialog& w, RecordingUi&, bool& attempted) {
              auto& d = As<GameDlg>(w);
-             if (!Select(d.TAB_game, "Gradius", 2))
+             if (!tv::Select(d.TAB_game, kit::Value("Gradius"), 1))
                  return;
-             ASSERT_TRUE(d.TAB_game.ChooseMenuItem("Edit"));
-             TypeInto(d.gameNameEdit, "Gradius II");
+             ASSERT_TRUE(tv::Choose(d.TAB_game, "Edit"));
+             TypeInto(tv::EditorAt<kit::EditString>(d.TAB_game, 1), "Gradius II");
              attempted = true;
-             QTest::keyClick(&d.gameNameEdit, Qt::Key_Return);
+             QTest::keyClick(&tv::EditorAt<kit::EditString>(d.TAB_game, 1), Qt::Key_Return);
          },
          "select count(*) from GAME where GAME_NAME = 'Gradius II'"},
         {"Games: remove", games, "Games list",
          [](QDialog& w, RecordingUi& ui, bool& attempted) {
              auto& d = As<GameDlg>(w);
-             if (!Select(d.TAB_game, "Ghosts'n Goblins", 2))
+             if (!tv::Select(d.TAB_game, kit::Value("Ghosts'n Goblins"), 1))
                  return;
              ui.Answer("Do you really want to delete the selected record ?", "OK");
-             attempted = d.TAB_game.ChooseMenuItem("Remove");
+             attempted = tv::Choose(d.TAB_game, "Remove");
          },
          "select count(*) = 0 from GAME where GAME_NAME = 'Ghosts''n Goblins'"},
         {"Locations: create", locations, "Locations list",
@@ -372,13 +370,13 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                  attempted = true;
                  OkOrGiveUp(e, ui, [&] { return As<LocationDlg>(e).LE_Label.toPlainText() == "New shelf"; });
              });
-             EXPECT_TRUE(As<LocationsDlg>(w).TAB_locations.ChooseMenuItem("Create"));
+             EXPECT_TRUE(tv::Choose(As<LocationsDlg>(w).TAB_locations, "Create"));
          },
          "select count(*) from LOCATION where LABEL = 'New shelf'"},
         {"Locations: edit", locations, "Locations list",
          [](QDialog& w, RecordingUi& ui, bool& attempted) {
              auto& d = As<LocationsDlg>(w);
-             if (!Select(d.TAB_locations, "Shelf 2", 1))
+             if (!tv::Select(d.TAB_locations, kit::Value("Shelf 2"), 0))
                  return;
              ui.OnWindow("Edit location", [&](QDialog& e) {
                  As<LocationDlg>(e).LE_Label.selectAll();
@@ -386,16 +384,16 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                  attempted = true;
                  OkOrGiveUp(e, ui, [&] { return As<LocationDlg>(e).LE_Label.toPlainText() == "Shelf 3"; });
              });
-             EXPECT_TRUE(d.TAB_locations.ChooseMenuItem("Edit"));
+             EXPECT_TRUE(tv::Choose(d.TAB_locations, "Edit"));
          },
          "select count(*) from LOCATION where LABEL = 'Shelf 3'"},
         {"Locations: remove", locations, "Locations list",
          [](QDialog& w, RecordingUi& ui, bool& attempted) {
              auto& d = As<LocationsDlg>(w);
-             if (!Select(d.TAB_locations, "Attic", 1))
+             if (!tv::Select(d.TAB_locations, kit::Value("Attic"), 0))
                  return;
              ui.Answer("Delete location ?", "Yes");
-             attempted = d.TAB_locations.ChooseMenuItem("Remove");
+             attempted = tv::Choose(d.TAB_locations, "Remove");
          },
          "select count(*) = 0 from LOCATION where LABEL = 'Attic'"},
         {"Origins: create", origins, "Origins list",
@@ -411,13 +409,13 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                             o.DE_Comment.toPlainText() == "Boxed";
                  });
              });
-             EXPECT_TRUE(As<OriginsDlg>(w).TAB_origins.ChooseMenuItem("Create"));
+             EXPECT_TRUE(tv::Choose(As<OriginsDlg>(w).TAB_origins, "Create"));
          },
          "select count(*) from ORIGIN where NAME = 'Carol' and ORIGIN = 'Auction' and COMMENTARY = 'Boxed'"},
         {"Origins: edit", origins, "Origins list",
          [](QDialog& w, RecordingUi& ui, bool& attempted) {
              auto& d = As<OriginsDlg>(w);
-             if (!Select(d.TAB_origins, "Fair", 1))
+             if (!tv::Select(d.TAB_origins, kit::Value("Fair"), 0))
                  return;
              ui.OnWindow("Edit origin", [&](QDialog& e) {
                  As<OriginDlg>(e).LE_Name.selectAll();
@@ -425,16 +423,16 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                  attempted = true;
                  OkOrGiveUp(e, ui, [&] { return As<OriginDlg>(e).LE_Name.toPlainText() == "Fair 2"; });
              });
-             EXPECT_TRUE(d.TAB_origins.ChooseMenuItem("Edit"));
+             EXPECT_TRUE(tv::Choose(d.TAB_origins, "Edit"));
          },
          "select count(*) from ORIGIN where NAME = 'Fair 2'"},
         {"Origins: remove", origins, "Origins list",
          [](QDialog& w, RecordingUi& ui, bool& attempted) {
              auto& d = As<OriginsDlg>(w);
-             if (!Select(d.TAB_origins, "Bob", 1))
+             if (!tv::Select(d.TAB_origins, kit::Value("Bob"), 0))
                  return;
              ui.Answer("Delete origin ?", "Yes");
-             attempted = d.TAB_origins.ChooseMenuItem("Remove");
+             attempted = tv::Choose(d.TAB_origins, "Remove");
          },
          "select count(*) = 0 from ORIGIN where NAME = 'Bob'"},
     };
@@ -452,16 +450,16 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                        const int row = StateRow(d, "Untested");
                        if (row < 0)
                            return;
-                       d.TAB_pcbStateArray.SetCursor(row);
-                       ASSERT_TRUE(d.TAB_pcbStateArray.ChooseMenuItem("Edit row"));
+                       d.TAB_pcbStateArray.SetCurrentRow(row);
+                       ASSERT_TRUE(tv::Choose(d.TAB_pcbStateArray, "Edit row"));
                        auto& edit = *d.findChild<kit::EditString*>(QStringLiteral("labelEdit"));
                        TypeInto(edit, "Not tested yet");
                        attempted = true;
                        QTest::keyClick(&edit, Qt::Key_Return);
                    },
                    "select count(*) from PCB_STATE where LABEL = 'Not tested yet'"});
-    all.push_back(ColourAttempt("PCB State: background", PcbStateDlg::PAPER_COLOR, "PAPER"));
-    all.push_back(ColourAttempt("PCB State: text colour", PcbStateDlg::INK_COLOR, "INK"));
+    all.push_back(ColourAttempt("PCB State: background", PcbStatesModel::PAPER_COLUMN, "PAPER"));
+    all.push_back(ColourAttempt("PCB State: text colour", PcbStatesModel::INK_COLUMN, "INK"));
     all.push_back({"PCB list: create", boards, "Pcbs list",
                    [](QDialog& w, RecordingUi& ui, bool& attempted) {
                        ui.OnWindow("New PCB", [&](QDialog& e) {
@@ -614,12 +612,12 @@ QStringList CollectionFixture::Shown(const WindowView& view, DUVO& main, Recordi
     QStringList shown;
     ui.OnWindow(view.window, [&](QDialog& w) {
         w.show();
-        auto* grid = w.findChild<kit::ArrayCtrl*>(view.grid);
-        EXPECT_NE(grid, nullptr) << view.name;
-        for (int r = 0; grid && r < grid->GetCount(); ++r) {
+        auto* table = w.findChild<QTableView*>(view.grid);
+        EXPECT_NE(table, nullptr) << view.name;
+        for (int r = 0; table && r < tv::Count(*table); ++r) {
             QStringList cells;
             for (int c : view.columns)
-                cells << grid->GetShownText(r, c);
+                cells << tv::Shown(*table, r, c);
             shown << cells.join(QStringLiteral(" | "));
         }
         Close(w);
