@@ -240,9 +240,9 @@ QString GamesDatabase() {
 }
 
 void BM_GamesOpen(benchmark::State& state) {
-    Open(GamesDatabase());
+    Collection& c = Open(GamesDatabase());
     Timed(state, [&] {
-        GameDlg dlg(kit::Session::Current());
+        GameDlg dlg(c.session);
         dlg.show();
         QApplication::processEvents();
     });
@@ -256,8 +256,8 @@ void BM_GamesOpen_Raw(benchmark::State& state) {
     }
 }
 void BM_GamesByMaker(benchmark::State& state) {
-    Open(GamesDatabase());
-    GameDlg dlg(kit::Session::Current());
+    Collection& c = Open(GamesDatabase());
+    GameDlg dlg(c.session);
     dlg.show();
     Timed(state, [&] { dlg.SortByColumn(0); });
 }

@@ -81,7 +81,7 @@ void RawFetch(benchmark::State& state, const char* select) {
 // Built, loaded and painted once, as the user first sees it.
 template <class Dlg> void Open(benchmark::State& state) {
     for (auto _ : state) {
-        Dlg dlg(kit::Session::Current());
+        Dlg dlg(*db);
         benchmark::DoNotOptimize(dlg.grab());
     }
 }
@@ -119,7 +119,7 @@ void BM_GamesByMaker_RawFetch(benchmark::State& s) {
 
 // A click on "Maker" with every name already cached: no statement at all.
 void BM_GamesByMaker_Sort(benchmark::State& state) {
-    GameDlg dlg(kit::Session::Current());
+    GameDlg dlg(*db);
     dlg.SortByColumn(0);
     for (auto _ : state)
         dlg.SortByColumn(0);
@@ -129,7 +129,7 @@ void BM_GamesByMaker_Sort(benchmark::State& state) {
 void BM_GamesByMaker_SortColdCache(benchmark::State& state) {
     QDateTime now = QDateTime::currentDateTime();
     LookupMAKERIDMAKER_NAME::Instance().SetClock([&] { return now; });
-    GameDlg dlg(kit::Session::Current());
+    GameDlg dlg(*db);
     for (auto _ : state) {
         now = now.addSecs(601);
         dlg.SortByColumn(0);

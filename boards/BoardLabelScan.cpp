@@ -126,7 +126,7 @@ bool BoardLabelScan::OpenCode(const QString& code) {
         } else if (kit::PromptYesNo(gone +
                                     QStringLiteral("\n\n%1 was removed on %2. Open \"Recently removed…\" ?")
                                         .arg(it->what, kit::FormatDateTime(it->removed)))) {
-            RemovedDlg dlg(kit::Session::Current());
+            RemovedDlg dlg(session_);
             kit::Exec(dlg);
         }
         return true;
