@@ -83,7 +83,7 @@ TEST_F(DamagedFilesTest, EveryWindowOpensAndEveryFailedWriteIsReported) {
             UpgradeSchema(program);
             InsertDefaultValues(program);
             program.ClearError();
-            DUVO main(session);
+            DUVO main(program);
             RecordingUi ui;
             // A window whose list cannot be read says so; it reports nothing else.
             for (const WindowView& view : Views()) {
