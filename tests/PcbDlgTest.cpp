@@ -68,8 +68,8 @@ TEST_F(PcbDlgTest, ChoiceListsComeFromTheirTables) {
 // The game list is read once while nothing changes, and anew after any change to the file,
 // whichever connection made it.
 TEST_F(PcbDlgTest, GameListFollowsEveryChangeToTheFile) {
-    auto games = [] {
-        PcbDlg dlg(kit::Session::Current());
+    auto games = [this] {
+        PcbDlg dlg(session);
         return Entries(dlg.DL_Game);
     };
     const QStringList before = games();
