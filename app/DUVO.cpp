@@ -67,7 +67,7 @@ void ConnectReports() {
 }
 } // namespace
 
-DUVO::DUVO(kit::Session& session) : form_(SetUpForm<Ui::DUVOLayout>(this)), session_(session) {
+DUVO::DUVO(kit::Session& session, HomeReads homeReads) : form_(SetUpForm<Ui::DUVOLayout>(this)), session_(session) {
     kit::SetDateFormat(QStringLiteral("%3:02d/%2:02d/%1:4d"));
     kit::SetDateScan(QStringLiteral("dmy"));
     ConnectReports();
@@ -77,7 +77,10 @@ DUVO::DUVO(kit::Session& session) : form_(SetUpForm<Ui::DUVOLayout>(this)), sess
     setMinimumSize(kit::Zx(480), kit::Zy(300) + Menu().sizeHint().height());
     home_ = new HomeView(session_);
     form_->clientLayout->addWidget(home_);
-    home_->Refresh();
+    if (homeReads == HomeReads::AfterIndexing)
+        home_->HoldUntilIndexed();
+    else
+        home_->Refresh();
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] { OpenFirstMenu(); });
     auto* find = new QShortcut(QKeySequence::Find, this);

@@ -20,7 +20,8 @@ class DUVOLayout;
 class DUVO : public QMainWindow {
     Q_OBJECT
 public:
-    explicit DUVO(kit::Session& session);
+    enum class HomeReads { Now, AfterIndexing };
+    explicit DUVO(kit::Session& session, HomeReads home = HomeReads::Now);
     ~DUVO() override;
 
     // Shows the window where it was last and runs the program until the window closes.

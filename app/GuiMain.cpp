@@ -44,7 +44,7 @@ bool RunOnce(const QString& path, const StartUp::Clock& clock, bool trusted, QSt
     case StartUp::Next::MainWindow:
         break;
     }
-    DUVO window(start.Session());
+    DUVO window(start.Session(), start.IndexesLater() ? DUVO::HomeReads::AfterIndexing : DUVO::HomeReads::Now);
     start.StartChecks(window);
     window.Run();
     start.StopChecks();

@@ -292,7 +292,25 @@ bool HomeView::IsWelcome() const {
     return pages_->currentIndex() == 1;
 }
 
+void HomeView::HoldUntilIndexed() {
+    held_ = true;
+    Refresh();
+}
+
+void HomeView::Indexed() {
+    if (!held_)
+        return;
+    held_ = false;
+    problem_->hide();
+    Refresh();
+}
+
 void HomeView::Refresh() {
+    if (held_) {
+        problem_->setText(tr("The boards on the bench and the counts show once the repair logs are indexed."));
+        problem_->show();
+        return;
+    }
     kit::Session& db = session_;
     const KeepError keep(db);
     Glance::Counts counts;

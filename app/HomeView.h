@@ -28,6 +28,10 @@ public:
     // Reads every part again (three statements) and shows them, or the welcome when there is no
     // board. The session's error is left as it was: a read that fails is told here, in the view.
     void Refresh();
+    // On a large file opened the first time, the repair logs' index is built after the window
+    // shows; read before it, the bench would take minutes. Until Indexed(), Refresh() only says so.
+    void HoldUntilIndexed();
+    void Indexed();
     // Enter in "Find a board": a text that is exactly one board's tag opens that board at once
     // (what a scanner typing a tag and Enter needs); any other text opens "Pcbs list" searching
     // for it; no text opens the list as it is.
@@ -73,4 +77,5 @@ private:
     QLabel* neverTested_;
     QLabel* problem_;
     QPushButton* welcome_[3];
+    bool held_ = false;
 };

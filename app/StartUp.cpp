@@ -2,6 +2,7 @@
 
 #include "app/BackupFacts.h"
 #include "app/DUVO.h"
+#include "app/HomeView.h"
 #include "db/Backups.h"
 #include "db/DefaultValues.h"
 #include "db/Integrity.h"
@@ -296,8 +297,10 @@ void StartUp::BuildIndexesLater() {
             return;
         }
         poll->stop();
-        if (window)
+        if (window) {
             window->setStatusBar(nullptr);
+            window->Home().Indexed();
+        }
     });
     poll->start(100);
     indexer_ = std::thread([this, indexes = laterIndexes_] {

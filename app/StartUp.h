@@ -34,6 +34,8 @@ public:
     // False when the file could not be opened, or the user chose not to open it (Declined()).
     bool Open();
     bool Declined() const { return declined_; }
+    // Indexes a large file gets after the window has shown (see BuildIndexesLater).
+    bool IndexesLater() const { return !laterIndexes_.isEmpty(); }
     Next Prepare();
     // The triggers and views of a received file were accepted already (before it was restored).
     void TrustReceivedObjects() { trusted_ = true; }

@@ -2,6 +2,10 @@
 // check of the file, the automatic backups, and restoring a backup from the start or the File menu.
 #include "app/CollectionLock.h"
 #include "app/DUVO.h"
+#include "app/HomeView.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
 #include "app/GuiMain.h"
 #include "db/Backups.h"
 #include "kit/sql/Session.h"
@@ -719,7 +723,16 @@ TEST_F(StartUpTest, TheLogsIndexOfALargeFileIsBuiltAfterTheWindowIsUp) {
         kit::Sql sql(dynamic_cast<DUVO&>(w).Session());
         EXPECT_TRUE(sql.Execute("select count(*) from PCB_ACTION") && sql.Fetch()); // the file is read
         EXPECT_EQ(sql[0].ToInt64(), 301);
+        // Without the index the bench would be read for minutes: the home waits for it.
+        HomeView& home = static_cast<DUVO&>(w).Home();
+        EXPECT_FALSE(home.Problem().isHidden());
+        EXPECT_TRUE(home.Problem().text().contains("indexed"));
         WaitForStartChecks();
+        QDeadlineTimer deadline(10000);
+        while (!home.Problem().isHidden() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(home.Problem().isHidden());
+        EXPECT_TRUE(home.Total().text().contains("1")) << home.Total().text().toStdString();
         w.close();
     });
     Start(Day2);
