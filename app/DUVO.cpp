@@ -176,12 +176,12 @@ void DUVO::OpenStatistics() {
     StatisticsDlg dlg(session_);
     // A click on a state's bar lists that state's boards; what changed there shows on return,
     // once the click is over (the charts it came from are replaced).
-    connect(&dlg, &StatisticsDlg::stateChosen, &dlg, [&dlg](int64_t stateId) {
+    connect(&dlg, &StatisticsDlg::stateChosen, &dlg, [this, &dlg](int64_t stateId) {
         {
-            PcbsDlg list;
+            PcbsDlg list(session_);
             list.DL_State.SetData(stateId);
             list.ApplyFilters();
-            list.Run();
+            kit::Exec(list);
         }
         QMetaObject::invokeMethod(
             &dlg, [&dlg] { dlg.Reload(); }, Qt::QueuedConnection);

@@ -6,6 +6,7 @@
 #include "db/BoardLabel.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Colors.h"
+#include "kit/ui/Seam.h"
 #include "reports/ImportDlg.h"
 
 #include <QGroupBox>
@@ -446,7 +447,7 @@ void HomeView::OpenBoard(int64_t id) {
 }
 
 void HomeView::OpenList(int64_t stateId, const QString& search) {
-    PcbsDlg list;
+    PcbsDlg list(session_);
     if (stateId != 0) {
         list.DL_State.SetData(stateId);
         list.ApplyFilters();
@@ -455,7 +456,7 @@ void HomeView::OpenList(int64_t stateId, const QString& search) {
         list.ES_Search.setText(search);
         list.FinishSearch();
     }
-    list.Run();
+    kit::Exec(list);
     Refresh();
 }
 

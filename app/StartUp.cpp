@@ -34,8 +34,6 @@ StartUp::StartUp(const QString& path, Clock clock) : path_(path), clock_(std::mo
 
 StartUp::~StartUp() {
     StopChecks();
-    if (kit::Session::Default() == &session_)
-        kit::Session::SetDefault(nullptr);
 }
 
 StartUp* StartUp::Current() {
@@ -49,7 +47,6 @@ bool StartUp::Open() {
     }
     if (!session_.Open(path_))
         return false;
-    kit::Session::SetDefault(&session_);
     return true;
 }
 

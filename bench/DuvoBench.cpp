@@ -46,7 +46,7 @@ double Since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// One open collection per size, the program's default connection while it is measured.
+// One open collection per size, on which the windows measured run.
 struct Collection {
     kit::Session session;
     int64_t deadState = 0;
@@ -67,7 +67,6 @@ Collection& Open(const QString& path) {
         c->faultA = sql.Fetch() ? sql[0].ToInt64() : 0;
         c->faultB = sql.Fetch() ? sql[0].ToInt64() : 0;
     }
-    kit::Session::SetDefault(&c->session);
     return *c;
 }
 
@@ -123,7 +122,6 @@ StartTimes StartOn(const QString& path) {
         start.WaitForChecks();
         times.background = Since(t);
     }
-    kit::Session::SetDefault(nullptr);
     return times;
 }
 
@@ -405,7 +403,6 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    kit::Session::SetDefault(nullptr);
 
     std::printf("\nRatios, each operation over its reference in this run:\n");
     const char* sizes[] = {"1000", "10000", "100000"};

@@ -76,12 +76,10 @@ int main(int argc, char** argv) {
     if (!session.Open(SampleDatabase(1000)))
         return 1;
     collection = &session;
-    kit::Session::SetDefault(&session);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nLabels for 1,000 boards previewed, slowest sheet kind: %.0f ms   goal <= 2000 ms: %s\n",
                 reporter.worst, reporter.worst <= 2000 ? "met" : "MISSED");
-    kit::Session::SetDefault(nullptr);
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "kit/sql/Sql.h"
 #include "kit/ui/Option.h"
 #include "kit/ui/Seam.h"
+#include "kit/ui/TopWindow.h"
 #include "reports/BoardsExport.h"
 #include "sample/SampleCollection.h"
 
@@ -186,7 +187,6 @@ void ListOperations(int boards, int reps) {
     kit::Session s;
     s.Open(path);
     UpgradeSchema(s); // the log's index, as the program's start adds it
-    kit::Session::SetDefault(&s);
     FaultOptions::DefineTickedFunction(s); // the fault filter's condition, for the raw fetches
     const Ids ids = Find(s);
     auto name = [&](const char* what) { return Label(what, boards).toStdString(); };
@@ -201,13 +201,13 @@ void ListOperations(int boards, int reps) {
             reps, [&] { dlg.reset(); },
             [&] {
                 return Timed([&] {
-                    dlg = std::make_unique<PcbsDlg>();
+                    dlg = std::make_unique<PcbsDlg>(s);
                     dlg->show();
                 });
             },
             [&] { return TimedRaw(s, {all}); }, batch);
     }
-    PcbsDlg dlg;
+    PcbsDlg dlg(s);
     dlg.show();
     Paint();
     Pair(
@@ -301,7 +301,6 @@ void ListOperations(int boards, int reps) {
                                 : QStringLiteral("MISSED (<= %1 ms)").arg(goal).toUtf8().constData());
     dlg.ES_Search.clear();
     Paint();
-    kit::Session::SetDefault(nullptr);
 }
 
 // The first search of a window reads and folds every log comment.
@@ -309,7 +308,6 @@ void FirstSearch(int boards, int reps) {
     const QString path = SampleDatabase(boards);
     kit::Session s;
     s.Open(path);
-    kit::Session::SetDefault(&s);
     std::unique_ptr<PcbsDlg> dlg;
     Pair(
         {Label("first search (reads the logs)", boards).toStdString(),
@@ -320,7 +318,7 @@ void FirstSearch(int boards, int reps) {
          "raw fetch of every log comment"},
         reps,
         [&] {
-            dlg = std::make_unique<PcbsDlg>();
+            dlg = std::make_unique<PcbsDlg>(s);
             dlg->show();
             Paint();
         },
@@ -335,7 +333,6 @@ void FirstSearch(int boards, int reps) {
             return TimedRaw(s, {{QStringLiteral("select PCB_ID, ID, COMMENTARY from PCB_ACTION"), {}}});
         });
     dlg.reset();
-    kit::Session::SetDefault(nullptr);
 }
 
 // Removing boards from a copy of the collection: the two deletes, then the row out of the list.
@@ -351,10 +348,9 @@ void Removal(int boards, int reps) {
     kit::Session s;
     s.Open(path);
     UpgradeSchema(s);
-    kit::Session::SetDefault(&s);
     YesSeam yes;
     kit::SetUiSeam(&yes);
-    PcbsDlg dlg;
+    PcbsDlg dlg(s);
     dlg.show();
     Paint();
     // The reference deletes boards from the end and reads the list again, as a list that keeps
@@ -362,7 +358,7 @@ void Removal(int boards, int reps) {
     int64_t next = boards;
     Pair(
         {Label("removal of a board", boards).toStdString(), {}, {}, 0, 50, "the deletes and a raw fetch"},
-        reps, [&] { dlg.TAB_pcbs.SetCursor(dlg.TAB_pcbs.GetCount() / 2); },
+        reps, [&] { dlg.SetCurrentRow(dlg.TAB_pcbs.model()->rowCount() / 2); },
         [&] { return Timed([&] { dlg.RemovePcb(); }); },
         [&] {
             const auto t = Clock::now();
@@ -376,7 +372,6 @@ void Removal(int boards, int reps) {
             return MsSince(t);
         });
     kit::SetUiSeam(nullptr);
-    kit::Session::SetDefault(nullptr);
     s.Close();
     QFile::remove(path);
 }
@@ -405,14 +400,12 @@ void Editor(int reps) {
     sb.Open(Heavy(100000, big));
     ss.Open(Heavy(10000, small));
     auto open = [](kit::Session& s, int64_t id) {
-        kit::Session::SetDefault(&s);
         const double ms = Timed([&] {
             PcbDlg dlg(s);
             dlg.PrepareExisting(id);
             dlg.show();
             Paint();
         });
-        kit::Session::SetDefault(nullptr);
         return ms;
     };
     Pair(
@@ -451,7 +444,6 @@ struct Started {
     std::unique_ptr<DUVO> main;
     explicit Started(const char* path) {
         session.Open(QString::fromLocal8Bit(path));
-        kit::Session::SetDefault(&session);
         UpgradeSchema(session);
         main = std::make_unique<DUVO>(session);
         main->show();
@@ -459,7 +451,6 @@ struct Started {
     }
     ~Started() {
         main.reset();
-        kit::Session::SetDefault(nullptr);
     }
 };
 
@@ -578,7 +569,7 @@ int ListPairsChild(int argc, char** argv) {
         Started started(argv[2]);
         std::unique_ptr<PcbsDlg> dlg;
         const double ms = Timed([&] {
-            dlg = std::make_unique<PcbsDlg>();
+            dlg = std::make_unique<PcbsDlg>(started.session);
             dlg->show();
         });
         std::printf("%f\n", ms); // closing the window is not part of opening it
@@ -591,7 +582,7 @@ int ListPairsChild(int argc, char** argv) {
     }
     if (mode == "--peak-list") {
         Started started(argv[2]);
-        PcbsDlg dlg;
+        PcbsDlg dlg(started.session);
         dlg.show();
         Paint();
         std::printf("%ld\n", PeakKiB());
@@ -599,7 +590,7 @@ int ListPairsChild(int argc, char** argv) {
     }
     if (mode == "--peak-search") {
         Started started(argv[2]);
-        PcbsDlg dlg;
+        PcbsDlg dlg(started.session);
         dlg.show();
         Paint();
         dlg.ES_Search.setText(QStringLiteral("ic23"));

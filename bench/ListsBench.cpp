@@ -44,7 +44,6 @@ void MakeDatabase() {
     folder = new QTemporaryDir;
     db = new kit::Session;
     db->Open(folder->filePath(QStringLiteral("DUVO.db")));
-    kit::Session::SetDefault(db);
     UpgradeSchema(*db);
     QRandomGenerator random(20240601);
     Fill("insert into MAKER(MAKER_NAME) values(?)", kRows,
@@ -159,7 +158,6 @@ int main(int argc, char** argv) {
     MakeDatabase();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    kit::Session::SetDefault(nullptr);
     delete db;
     delete folder;
     return 0;

@@ -114,7 +114,6 @@ PicturesCollection& Collection() {
 
 void BM_EditorOpen(benchmark::State& state) {
     PicturesCollection& c = Collection();
-    kit::Session::SetDefault(&c.session);
     const int64_t board = state.range(0) == 0 ? c.bare : c.pictured;
     int shown = 0;
     for (auto _ : state) {
@@ -133,7 +132,6 @@ void BM_EditorOpen(benchmark::State& state) {
 // long a key press or a click would have waited.
 void BM_AddTwentyPhotos(benchmark::State& state) {
     PicturesCollection& c = Collection();
-    kit::Session::SetDefault(&c.session);
     const QByteArray photo = Photo();
     std::vector<PictureSource> sources;
     for (int i = 0; i < 20; ++i) {
@@ -203,7 +201,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     {
-        kit::Session::SetDefault(&Collection().session);
         PcbDlg warm(Collection().session); // the first window of a process pays for fonts and styles
         warm.show();
         QApplication::processEvents();
@@ -215,7 +212,6 @@ int main(int argc, char** argv) {
     if (bare != reporter.times.end() && pictured != reporter.times.end())
         std::printf("\nEditor open, 50 photos / none: %.2fx   goal <= 2x: %s\n",
                     pictured->second / bare->second, pictured->second <= 2 * bare->second ? "met" : "MISSED");
-    kit::Session::SetDefault(nullptr);
     benchmark::Shutdown();
     return 0;
 }

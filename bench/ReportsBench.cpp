@@ -89,8 +89,8 @@ void Statistics(kit::Session& session, int boards) {
 
 // Every board of the list to a PDF file, its rows read from the grid page by page, beside the
 // same print made from a copy of the whole list (as the print was made before).
-void ListPrintOf(int boards, bool fromCopy) {
-    PcbsDlg list;
+void ListPrintOf(kit::Session& session, int boards, bool fromCopy) {
+    PcbsDlg list(session);
     for (PcbColumns::Kind kind : {PcbColumns::State, PcbColumns::TestedLast, PcbColumns::Faults})
         list.ShowColumn(kind, true);
     const BoardReports::List shown = list.ShownList();
@@ -148,7 +148,6 @@ void RepairSheetOf(int entries) {
         kit::Session session;
         if (id == 0 || !session.Open(copy))
             return;
-        kit::Session::SetDefault(&session);
         const QString pdf = QDir::temp().filePath(QStringLiteral("duvo-sheet-bench.pdf"));
         ResetPeak();
         const double before = Status("VmRSS:");
@@ -166,7 +165,6 @@ void RepairSheetOf(int entries) {
         if (!keep.isEmpty())
             QFile::rename(pdf, QString::fromLocal8Bit(keep) + QStringLiteral("-%1.pdf").arg(entries));
         QFile::remove(pdf);
-        kit::Session::SetDefault(nullptr);
     }
     QFile::remove(copy);
 }
@@ -191,10 +189,8 @@ int main(int argc, char** argv) {
         kit::Session session;
         if (!session.Open(boards == 1000000 ? MillionBoards() : SampleDatabase(boards)))
             return 1;
-        kit::Session::SetDefault(&session);
         Statistics(session, boards);
-        ListPrintOf(boards, boards < 1000000);
-        kit::Session::SetDefault(nullptr);
+        ListPrintOf(session, boards, boards < 1000000);
     }
     return 0;
 }

@@ -2,14 +2,21 @@
 
 #include "boards/PcbRows.h"
 
+#include "kit/sql/Dates.h"
+
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace PcbColumns {
 
 namespace {
-const char* const kTitles[KindCount] = {"Game",   "Type",        "Tag",         "Location",
-                                        "State",  "Maker",       "Tested last", "Faults",
-                                        "Origin", "Log entries", "Last entry"};
+const char* const kTitles[KindCount] = {
+    QT_TRANSLATE_NOOP("PcbColumns", "Game"),        QT_TRANSLATE_NOOP("PcbColumns", "Type"),
+    QT_TRANSLATE_NOOP("PcbColumns", "Tag"),         QT_TRANSLATE_NOOP("PcbColumns", "Location"),
+    QT_TRANSLATE_NOOP("PcbColumns", "State"),       QT_TRANSLATE_NOOP("PcbColumns", "Maker"),
+    QT_TRANSLATE_NOOP("PcbColumns", "Tested last"), QT_TRANSLATE_NOOP("PcbColumns", "Faults"),
+    QT_TRANSLATE_NOOP("PcbColumns", "Origin"),      QT_TRANSLATE_NOOP("PcbColumns", "Log entries"),
+    QT_TRANSLATE_NOOP("PcbColumns", "Last entry")};
 // What DUVO.ini stores for each column: never its title, which a translation changes.
 const char* const kIds[KindCount] = {"game",       "type",   "tag",    "location",   "state",    "maker",
                                      "testedLast", "faults", "origin", "logEntries", "lastEntry"};
@@ -18,7 +25,7 @@ const QString kWidthsKey = QStringLiteral("PcbsList/ColumnWidths");
 } // namespace
 
 QString Title(Kind kind) {
-    return QString::fromLatin1(kTitles[kind]);
+    return QCoreApplication::translate("PcbColumns", kTitles[kind]);
 }
 
 SortAs SortBy(Kind kind) {
@@ -76,6 +83,35 @@ kit::Value Cell(const PcbRows& rows, int board, Kind kind) {
         return rows.LogCount(board);
     case LastEntry:
         return rows.LastEntry(board).isValid() ? kit::Value(rows.LastEntry(board)) : kit::Value();
+    default:
+        return {};
+    }
+}
+
+QString Text(const PcbRows& rows, int board, Kind kind) {
+    switch (kind) {
+    case Game:
+        return rows.GameCell(board).text;
+    case Type:
+        return rows.TypeLabel(board);
+    case Tag:
+        return rows.At(board).tag;
+    case Location:
+        return rows.LocationLabel(board);
+    case State:
+        return rows.StateLabel(board);
+    case Maker:
+        return rows.MakerName(board);
+    case TestedLast:
+        return rows.At(board).tested.isValid() ? kit::FormatDate(rows.At(board).tested) : QString();
+    case Faults:
+        return rows.FaultLabels(board);
+    case Origin:
+        return rows.OriginPlace(board);
+    case LogEntries:
+        return QString::number(rows.LogCount(board));
+    case LastEntry:
+        return rows.LastEntry(board).isValid() ? kit::FormatDate(rows.LastEntry(board)) : QString();
     default:
         return {};
     }

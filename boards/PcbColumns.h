@@ -28,7 +28,7 @@ enum Kind {
 };
 enum class SortAs { Text, Date, Number };
 
-QString Title(Kind kind);
+QString Title(Kind kind); // as shown, translated
 SortAs SortBy(Kind kind);
 inline bool IsOptional(Kind kind) {
     return kind >= State;
@@ -43,7 +43,9 @@ inline bool NeedsLogSummary(Kind kind) {
     return kind == LogEntries || kind == LastEntry;
 }
 
+// A board's cell: its value (dates as dates, counts as numbers) and the text the list shows.
 kit::Value Cell(const PcbRows& rows, int board, Kind kind);
+QString Text(const PcbRows& rows, int board, Kind kind);
 
 // Where the list remembers its columns: DUVO.ini beside the collection file.
 struct Choice {

@@ -4,92 +4,79 @@
 #include "db/StateColors.h"
 #include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
+#include "kit/sql/Statement.h"
 #include "kit/ui/Colors.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <numeric>
-#include <sqlite3.h>
+#include <thread>
+#include <sqlite3.h> // the storage classes a column is read by
 #include <tuple>
 
 namespace {
 
 // A prepared statement stepped row by row: the boards are read straight from SQLite, without a
-// value object per cell, since there may be a million of them.
+// value object per cell, since there may be a million of them. A statement that fails, to
+// prepare or at any step, leaves its error on the session and sets `failed`.
 class Rows {
 public:
-    // A statement that fails, to prepare or at any step, leaves its error on the session and
-    // sets `failed`.
     Rows(kit::Session& session, const char* sql, bool& failed)
-        : session_(session), sql_(sql), failed_(failed) {
-        if (!session.IsOpen() || sqlite3_prepare_v2(session.Handle(), sql, -1, &st_, nullptr) != SQLITE_OK)
-            Fail();
+        : st_(session, QString::fromLatin1(sql)), failed_(failed) {
+        if (!st_.IsValid())
+            failed_ = true;
     }
-    ~Rows() { sqlite3_finalize(st_); }
-    Rows(const Rows&) = delete;
-    Rows& operator=(const Rows&) = delete;
     bool Next() {
-        if (!st_)
+        if (!st_.IsValid())
             return false;
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            Fail();
-        return false;
+        const kit::Statement::Step step = st_.Next();
+        if (step == kit::Statement::Step::Failed)
+            failed_ = true;
+        return step == kit::Statement::Step::Row;
     }
-    void Bind(int i, int64_t v) { sqlite3_bind_int64(st_, i, v); }
-    sqlite3_stmt* Get() const { return st_; }
+    void Bind(int i, int64_t v) {
+        if (!st_.BindInt64(i, v))
+            failed_ = true;
+    }
+    const kit::Statement& Get() const { return st_; }
 
 private:
-    void Fail() {
-        failed_ = true;
-        const QString why = session_.IsOpen() ? QString::fromUtf8(sqlite3_errmsg(session_.Handle()))
-                                              : QStringLiteral("database is not open");
-        session_.SetError(why, QString::fromUtf8(sql_));
-    }
-    kit::Session& session_;
-    const char* sql_;
+    kit::Statement st_;
     bool& failed_;
-    sqlite3_stmt* st_ = nullptr;
 };
 
-bool IsNull(sqlite3_stmt* st, int c) {
-    return sqlite3_column_type(st, c) == SQLITE_NULL;
-}
+using Row = kit::Statement;
 
-QString Text(sqlite3_stmt* st, int c) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, c)) : QString();
-}
-
-QByteArray Bytes(sqlite3_stmt* st, int c) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    return p ? QByteArray(p, sqlite3_column_bytes(st, c)) : QByteArray();
+QByteArray Bytes(const Row& st, int c) {
+    int n = 0;
+    const char* p = st.Utf8(c, n);
+    return p ? QByteArray(p, n) : QByteArray();
 }
 
 // A reference as the join sees it: only an integer can equal a row's ID.
-bool Reference(sqlite3_stmt* st, int c, int64_t& id) {
-    if (sqlite3_column_type(st, c) != SQLITE_INTEGER)
+bool Reference(const Row& st, int c, int64_t& id) {
+    if (st.Type(c) != SQLITE_INTEGER)
         return false;
-    id = sqlite3_column_int64(st, c);
+    id = st.Int64(c);
     return true;
 }
 
 // A stored date by the one date rule; the common storage form is read in place, without a copy.
-QDate StoredDate(sqlite3_stmt* st, int c) {
-    switch (sqlite3_column_type(st, c)) {
+QDate StoredDate(const Row& st, int c) {
+    switch (st.Type(c)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        return kit::Value(sqlite3_column_double(st, c)).ToDate();
+        return kit::Value(st.Double(c)).ToDate();
     case SQLITE_TEXT:
         break;
     default:
         return {};
     }
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    const int n = sqlite3_column_bytes(st, c);
+    int n = 0;
+    const char* p = st.Utf8(c, n);
     QDate date;
     if (kit::ReadStorageDate(p, n, date))
         return date;
@@ -97,16 +84,16 @@ QDate StoredDate(sqlite3_stmt* st, int c) {
 }
 
 // PCB_STATE.INK and PAPER as every window reads them (a value of the stored kind, then the one rule).
-int Colour(sqlite3_stmt* st, int c) {
-    switch (sqlite3_column_type(st, c)) {
+int Colour(const Row& st, int c) {
+    switch (st.Type(c)) {
     case SQLITE_INTEGER:
-        return StateColor(kit::Value(static_cast<int64_t>(sqlite3_column_int64(st, c))));
+        return StateColor(kit::Value(static_cast<int64_t>(st.Int64(c))));
     case SQLITE_FLOAT:
-        return StateColor(kit::Value(sqlite3_column_double(st, c)));
+        return StateColor(kit::Value(st.Double(c)));
     case SQLITE_NULL:
         return StateColor(kit::Value());
     default:
-        return StateColor(kit::Value(Text(st, c)));
+        return StateColor(kit::Value(st.Text(c)));
     }
 }
 
@@ -146,7 +133,7 @@ int PcbRows::IdIndex::Find(int64_t id) const {
 
 namespace {
 
-int Find(const PcbRows::IdIndex& at, sqlite3_stmt* st, int c) {
+int Find(const PcbRows::IdIndex& at, const Row& st, int c) {
     int64_t id = 0;
     return Reference(st, c, id) ? at.Find(id) : -1;
 }
@@ -164,10 +151,10 @@ void PcbRows::LoadReferences(kit::Session& session) {
         Rows r(session, sql, failed_);
         while (r.Next()) {
             Named n;
-            n.id = sqlite3_column_int64(r.Get(), 0);
-            n.text = Text(r.Get(), 1);
+            n.id = r.Get().Int64(0);
+            n.text = r.Get().Text(1);
             if (place)
-                n.other = Text(r.Get(), 2);
+                n.other = r.Get().Text(2);
             if (colours) {
                 n.ink = Colour(r.Get(), 2);
                 n.paper = Colour(r.Get(), 3);
@@ -189,7 +176,7 @@ void PcbRows::LoadReferences(kit::Session& session) {
     {
         Rows r(session, "select ID, MAKER_NAME from MAKER", failed_);
         for (size_t i = 0; r.Next() && i < makers_.size(); ++i) {
-            makerNull[i] = IsNull(r.Get(), 1);
+            makerNull[i] = r.Get().IsNull(1);
             makerBytes[i] = Bytes(r.Get(), 1);
         }
     }
@@ -201,14 +188,14 @@ void PcbRows::LoadReferences(kit::Session& session) {
     while (r.Next()) {
         Game g;
         g.maker = Find(makerAt_, r.Get(), 1);
-        g.name = Text(r.Get(), 2);
-        g.nameNull = IsNull(r.Get(), 2);
+        g.name = r.Get().Text(2);
+        g.nameNull = r.Get().IsNull(2);
         const QString maker = g.maker < 0 ? QString() : makers_[g.maker].text;
         g.text =
             maker.isEmpty() || g.name.isEmpty() ? maker + g.name : maker + QStringLiteral(" - ") + g.name;
         const bool mNull = g.maker < 0 || makerNull[g.maker];
         keys.emplace_back(!mNull, mNull ? QByteArray() : makerBytes[g.maker], !g.nameNull, Bytes(r.Get(), 2));
-        gameAt_.Set(sqlite3_column_int64(r.Get(), 0), static_cast<int>(games_.size()));
+        gameAt_.Set(r.Get().Int64(0), static_cast<int>(games_.size()));
         games_.push_back(std::move(g));
     }
     // A board without a game sorts as a NULL maker and a NULL game name.
@@ -235,10 +222,9 @@ void PcbRows::CheckUnread() const {
         qFatal("PcbRows changed while the search reads them (pause the search first)");
 }
 
-bool PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults) {
+void PcbRows::Clear(const std::vector<std::pair<int64_t, QString>>& faults) {
     CheckUnread();
     failed_ = false;
-    LoadReferences(session);
     faultIds_.clear();
     faultLabels_.clear();
     faultAt_.Clear();
@@ -254,41 +240,126 @@ bool PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, Q
     removed_ = 0;
     logCount_.clear();
     lastEntry_.clear();
+}
+
+bool PcbRows::Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults) {
+    Clear(faults);
+    LoadReferences(session);
+    Piece all;
+    ReadPiece(session, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), all);
+    return Finish({&all});
+}
+
+bool PcbRows::LoadInPieces(kit::Session& session, const QString& path,
+                           const std::vector<std::pair<int64_t, QString>>& faults) {
+    Clear(faults);
+    // The boards by ID in two halves, each on a connection of its own, while this one reads the
+    // small tables; then the references are resolved here.
+    int64_t low = 0, high = -1;
     {
-        Rows r(session, kBoards, failed_);
-        while (r.Next()) {
-            boards_.emplace_back();
-            faultBits_.resize(boards_.size() * words_, 0);
-            ReadBoard(Count() - 1, r.Get());
+        Rows r(session, "select min(ID), max(ID) from PCB", failed_);
+        if (r.Next() && !r.Get().IsNull(0)) {
+            low = r.Get().Int64(0);
+            high = r.Get().Int64(1);
         }
+    }
+    const int64_t middle = low / 2 + high / 2; // never past either end, whatever their signs
+    Piece first, second;
+    auto read = [this, &path](int64_t from, int64_t to, Piece& piece) {
+        kit::Session db;
+        if (!db.OpenReadOnly(path)) {
+            piece.failed = true;
+            return;
+        }
+        db.SetBusyTimeout(2000);
+        ReadPiece(db, from, to, piece);
+    };
+    std::thread one(read, std::numeric_limits<int64_t>::min(), middle, std::ref(first));
+    std::thread two(read, middle + 1, std::numeric_limits<int64_t>::max(), std::ref(second));
+    LoadReferences(session);
+    one.join();
+    two.join();
+    return Finish({&first, &second});
+}
+
+void PcbRows::ReadPiece(kit::Session& session, int64_t from, int64_t to, Piece& piece) const {
+    const QByteArray select = QByteArray(kBoards) + " where ID between ? and ?";
+    Rows r(session, select.constData(), piece.failed);
+    r.Bind(1, from);
+    r.Bind(2, to);
+    std::vector<uint64_t> decided(words_);
+    while (r.Next()) {
+        piece.boards.emplace_back();
+        piece.bits.resize(piece.boards.size() * words_, 0);
+        ReadBoard(piece, piece.boards.size() - 1, r.Get(), decided);
+    }
+}
+
+bool PcbRows::Finish(const std::vector<Piece*>& pieces) {
+    for (Piece* piece : pieces) {
+        failed_ |= piece->failed;
+        const size_t at = boards_.size();
+        if (boards_.empty()) {
+            boards_ = std::move(piece->boards);
+            faultBits_ = std::move(piece->bits);
+        } else {
+            std::move(piece->boards.begin(), piece->boards.end(), std::back_inserter(boards_));
+            faultBits_.insert(faultBits_.end(), piece->bits.begin(), piece->bits.end());
+        }
+        for (const Wide& w : piece->wide)
+            wide_.push_back({w.board + at, w.reference, w.id});
+        *piece = Piece();
     }
     if (failed_) {
         boards_.clear();
         faultBits_.clear();
-        boardAt_.Clear();
     }
+    for (size_t board = 0; board < boards_.size(); ++board)
+        Resolve(board);
+    wide_.clear();
     Order();
     return !failed_;
 }
 
-void PcbRows::ReadBoard(int board, sqlite3_stmt* st) {
-    Board& b = boards_[board];
-    b.id = sqlite3_column_int64(st, 0);
-    b.game = Find(gameAt_, st, 1);
-    b.type = Find(typeAt_, st, 2);
+namespace {
+
+// A reference as read, before the small tables are: its ID when it fits in the index field, kWide
+// when it is kept aside, -1 when it names no row (NULL, a text).
+constexpr int32_t kWide = -3;
+
+int32_t RawReference(const Row& st, int c, int64_t& wide) {
+    int64_t id = 0;
+    if (!Reference(st, c, id))
+        return -1;
+    if (id >= 0 && id <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(id);
+    wide = id;
+    return kWide;
+}
+
+} // namespace
+
+void PcbRows::ReadBoard(Piece& piece, size_t board, const kit::Statement& st, std::vector<uint64_t>& decided) const {
+    Board& b = piece.boards[board];
+    b.id = st.Int64(0);
+    int32_t* refs[] = {&b.game, &b.type, &b.location, &b.origin};
+    const int columns[] = {1, 2, 6, 7};
+    for (int k = 0; k < 4; ++k) {
+        int64_t wide = 0;
+        *refs[k] = RawReference(st, columns[k], wide);
+        if (*refs[k] == kWide)
+            piece.wide.push_back({board, k, wide});
+    }
     b.stateNull = !Reference(st, 3, b.stateId);
-    b.state = Find(stateAt_, st, 3);
-    b.tag = Text(st, 5);
-    b.location = Find(locationAt_, st, 6);
-    b.origin = Find(originAt_, st, 7);
+    b.tag = st.Text(5);
     b.tested = StoredDate(st, 8);
     b.removed = false;
-    uint64_t* bits = FaultWords(board);
+    uint64_t* bits = &piece.bits[board * words_];
     std::fill(bits, bits + words_, 0);
-    std::vector<uint64_t>& decided = decided_;
-    decided.assign(words_, 0);
-    if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 4)))
-        FaultOptions::ForEachEntry(p, sqlite3_column_bytes(st, 4), [&](int64_t id, bool ticked) {
+    std::fill(decided.begin(), decided.end(), 0);
+    int faultBytes = 0;
+    if (const char* p = st.Utf8(4, faultBytes))
+        FaultOptions::ForEachEntry(p, faultBytes, [&](int64_t id, bool ticked) {
             const int box = faultAt_.Find(id);
             if (box < 0)
                 return false;
@@ -300,7 +371,24 @@ void PcbRows::ReadBoard(int board, sqlite3_stmt* st) {
                 bits[box / 64] |= bit;
             return false;
         });
-    boardAt_.Set(b.id, board);
+}
+
+void PcbRows::Resolve(size_t board) {
+    Board& b = boards_[board];
+    const IdIndex* at[] = {&gameAt_, &typeAt_, &locationAt_, &originAt_};
+    int32_t* refs[] = {&b.game, &b.type, &b.location, &b.origin};
+    for (int k = 0; k < 4; ++k) {
+        if (*refs[k] >= 0) {
+            *refs[k] = at[k]->Find(*refs[k]);
+        } else if (*refs[k] == kWide) {
+            *refs[k] = -1;
+            for (const Wide& w : wide_)
+                if (w.board == board && w.reference == k)
+                    *refs[k] = at[k]->Find(w.id);
+        }
+    }
+    b.state = b.stateNull ? -1 : stateAt_.Find(b.stateId);
+    boardAt_.Set(b.id, static_cast<int>(board));
 }
 
 int PcbRows::Rank(int board) const {
@@ -326,18 +414,17 @@ void PcbRows::Order() {
 
 int PcbRows::Reload(kit::Session& session, int64_t id) {
     CheckUnread();
-    const QByteArray select = QByteArray(kBoards) + " where ID = ?";
-    bool failed = false;
-    Rows r(session, select.constData(), failed);
-    r.Bind(1, id);
+    Piece read;
+    ReadPiece(session, id, id, read);
     int board = IndexOf(id);
-    if (!r.Next()) {
-        if (failed)
+    if (read.boards.empty()) {
+        if (read.failed)
             return board; // unread: the board stays as it was
         if (board >= 0)
             Remove(board);
         return -1;
     }
+    bool failed = false;
     if (board < 0) {
         boards_.emplace_back();
         faultBits_.resize(boards_.size() * words_, 0);
@@ -349,13 +436,19 @@ int PcbRows::Reload(kit::Session& session, int64_t id) {
     } else if (boards_[board].removed) {
         --removed_;
     }
-    ReadBoard(board, r.Get());
+    boards_[board] = std::move(read.boards[0]);
+    std::copy(read.bits.begin(), read.bits.begin() + static_cast<std::ptrdiff_t>(words_), FaultWords(board));
+    wide_ = std::move(read.wide);
+    for (Wide& w : wide_)
+        w.board = static_cast<size_t>(board);
+    Resolve(board);
+    wide_.clear();
     Order();
     if (!logCount_.empty()) {
         Rows log(session, "select count(*), max(ACTION_DATE) from PCB_ACTION where PCB_ID = ?", failed);
         log.Bind(1, id);
         if (log.Next()) {
-            logCount_[board] = sqlite3_column_int(log.Get(), 0);
+            logCount_[board] = static_cast<int>(log.Get().Int64(0));
             lastEntry_[board] = StoredDate(log.Get(), 1);
         }
     }
@@ -464,7 +557,7 @@ bool PcbRows::LoadLogSummary(kit::Session& session) {
         const int board = IndexOf(id);
         if (board < 0)
             continue;
-        logCount_[board] = sqlite3_column_int(r.Get(), 1);
+        logCount_[board] = static_cast<int>(r.Get().Int64(1));
         lastEntry_[board] = StoredDate(r.Get(), 2);
     }
     return !failed;

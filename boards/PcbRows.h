@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-struct sqlite3_stmt;
 namespace kit {
 class Session;
-}
+class Statement;
+} // namespace kit
 
 // Every board of the collection in memory, as the PCB list needs it: the references resolved
 // to the rows of the small tables, the state id and the ticked faults kept for the filters.
@@ -61,6 +61,10 @@ public:
     // those are remembered as ticked or not.
     // False when a read failed: the error is left on the session and no board is kept.
     bool Load(kit::Session& session, const std::vector<std::pair<int64_t, QString>>& faults);
+    // The same, the boards read in pieces on connections of their own to the file at `path`
+    // (read-only), at the same time as the small tables on `session`.
+    bool LoadInPieces(kit::Session& session, const QString& path,
+                      const std::vector<std::pair<int64_t, QString>>& faults);
     // Reads board `id` again (after an edit, or a new one); -1 when it is not in the file. A read
     // that fails leaves the board as it was.
     int Reload(kit::Session& session, int64_t id);
@@ -127,7 +131,24 @@ private:
     void CheckUnread() const;
     void LoadReferences(kit::Session& session);
     void RankGames();
-    void ReadBoard(int board, sqlite3_stmt* statement);
+    // A reference kept aside while the boards are read: one whose ID does not fit the index field.
+    struct Wide {
+        size_t board;
+        int reference; // 0 game, 1 type, 2 location, 3 origin
+        int64_t id;
+    };
+    // Boards as read, their references still IDs, until the small tables are there to resolve them.
+    struct Piece {
+        std::vector<Board> boards;
+        std::vector<uint64_t> bits;
+        std::vector<Wide> wide;
+        bool failed = false;
+    };
+    void Clear(const std::vector<std::pair<int64_t, QString>>& faults);
+    void ReadPiece(kit::Session& session, int64_t from, int64_t to, Piece& piece) const;
+    void ReadBoard(Piece& piece, size_t board, const kit::Statement& statement, std::vector<uint64_t>& decided) const;
+    bool Finish(const std::vector<Piece*>& pieces);
+    void Resolve(size_t board);
     void Order();
     uint64_t* FaultWords(int board) { return &faultBits_[static_cast<size_t>(board) * words_]; }
     const uint64_t* FaultWords(int board) const { return &faultBits_[static_cast<size_t>(board) * words_]; }
@@ -147,7 +168,7 @@ private:
     IdIndex boardAt_;
     int removed_ = 0;
     bool failed_ = false;
-    std::vector<uint64_t> decided_; // scratch: the faults an entry has decided, per board read
+    std::vector<Wide> wide_;
     std::vector<int32_t> logCount_;
     std::vector<QDate> lastEntry_;
     mutable std::atomic<int> readers_{0};

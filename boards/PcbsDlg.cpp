@@ -4,39 +4,36 @@
 #include "boards/BoardRemoval.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
+#include "boards/PcbListModel.h"
 #include "boards/SearchText.h"
-#include "boards/StateList.h"
 #include "db/RemovedItems.h"
-#include "db/StateColors.h"
-#include "db/Tables.h"
+#include "forms/FormSetup.h"
 #include "kit/sql/Dates.h"
 #include "kit/sql/Session.h"
-#include "kit/sql/Sql.h"
-#include "kit/sql/SqlBuild.h"
-#include "kit/ui/ArrayModel.h"
-#include "kit/ui/Colors.h"
+#include "kit/sql/Statement.h"
+#include "kit/ui/DropList.h"
 #include "kit/ui/Prompts.h"
+#include "kit/ui/TextKeys.h"
 #include "kit/ui/WindowPlace.h"
-#include "pictures/PictureStore.h"
+#include "ui_PcbsLayout.h"
 
+#include <QAction>
 #include <QCollator>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QShortcut>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <thread>
 
 namespace {
-
-// The collection file of the connection, or "" for one in memory.
-QString DatabasePath() {
-    return kit::Session::Current().FileName();
-}
 
 // Escape in the search field empties it; an empty field lets Escape close the window as usual.
 // Down (or Page Down) goes on into the list, so that Enter then opens the board found.
@@ -76,8 +73,6 @@ private:
     QTableView& list_;
 };
 
-constexpr int kOptionalWidth = 82;
-
 // Calls `then` once, after the first paint of `widget`.
 class AfterPaint : public QObject {
 public:
@@ -104,42 +99,102 @@ private:
     std::function<void()> then_;
 };
 
+// The shares of the grid's width the four columns always there open with, and an optional one.
+constexpr int kFixedWeights[] = {346, 82, 81, 82};
+constexpr int kOptionalWeight = 82;
+
+QKeySequence KeyOf(const QKeyEvent& event) {
+    return QKeySequence(
+        QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event.key())));
+}
+
+QAction* GridAction(QTableView& grid, QMenu& menu, const QString& text, const QList<QKeySequence>& keys) {
+    auto* action = new QAction(text, &grid);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    grid.addAction(action);
+    menu.addAction(action);
+    return action;
+}
+
+// The faults the list offers, in the order of their boxes (and of the board editor's entries).
+bool ReadFaults(kit::Session& session, std::vector<std::pair<int64_t, QString>>& faults) {
+    kit::Statement st(session, QStringLiteral("select ID, LABEL from PCB_FAULT order by LABEL"));
+    kit::Statement::Step step;
+    while ((step = st.Next()) == kit::Statement::Step::Row)
+        faults.emplace_back(st.Int64(0), st.Text(1));
+    return step != kit::Statement::Step::Failed;
+}
+
 } // namespace
 
-PcbsDlg::PcbsDlg() {
-    CtrlLayout();
-    SetupGrid();
-    SetupReports();
-    LoadStateFilter();
+PcbsDlg::PcbsDlg(kit::Session& session, QWidget* parent)
+    : QDialog(parent), session_(session), rows_(std::make_unique<PcbRows>()), reader_(StartReading()),
+      form_(SetUpForm<Ui::PcbsLayout>(this)), ES_Search(*form_->ES_Search),
+      TAB_pcbs(*form_->TAB_pcbs), L_Count(*form_->L_Count), BTN_New(*form_->BTN_New),
+      BTN_Print(*form_->BTN_Print), BTN_Export(*form_->BTN_Export), BTN_Labels(*form_->BTN_Labels),
+      BTN_Close(*form_->BTN_Close), L_Filters(*form_->L_Filters), L_State(*form_->L_State),
+      DL_State(*form_->DL_State), L_Faults(*form_->L_Faults), faultOptions(new FaultBoxes(L_Faults)),
+      rows(*rows_), model_(new PcbListModel(rows, this)), menu_(new QMenu(&TAB_pcbs)) {
+    SetUpButtons();
+    SetUpReports();
+    SetUpGrid();
+    PcbListMenu();
     LoadFaultFilters();
-    std::vector<std::pair<int64_t, QString>> faults;
-    for (int i = 0; i < faultOptions->GetCount(); ++i)
-        faults.emplace_back(faultOptions->IdAt(i), faultOptions->BoxAt(i).text());
-    // Some of the boards are not the collection: the list says so and shows none.
-    if (!rows.Load(kit::Session::Current(), faults))
-        TellReadFailure();
-    if (std::any_of(gridColumns.begin(), gridColumns.end(), PcbColumns::NeedsLogSummary))
+    if (!JoinReading()) {
+        std::vector<std::pair<int64_t, QString>> faults;
+        for (int i = 0; i < faultOptions->GetCount(); ++i)
+            faults.emplace_back(faultOptions->IdAt(i), faultOptions->BoxAt(i).accessibleName());
+        // Some of the boards are not the collection: the list says so and shows none.
+        if (!rows.Load(session_, faults))
+            TellReadFailure();
+    }
+    LoadStateFilter();
+    if (std::any_of(model_->Columns().begin(), model_->Columns().end(), PcbColumns::NeedsLogSummary))
         LoadLogSummary();
-    SetupSearch();
-    scan = new BoardLabelScan(*this, kit::Session::Current(), [this](int64_t id) { EditPcb(id); });
+    SetUpSearch();
+    scan = new BoardLabelScan(*this, session_, [this](int64_t id) { EditPcb(id); });
     SetTabOrder();
     ascending = true;
     LoadPcbList(true);
+    FitColumns();
+    TAB_pcbs.setFocus();
     // From here on, each read that fails says so: the user asked for it.
     opening = false;
 }
 
-void PcbsDlg::TellReadFailure() {
-    // While the window opens, one box for all its reads.
-    if (opening && readFailureTold)
-        return;
-    readFailureTold = true;
-    kit::PromptReadFailure(kit::Session::Current());
+std::thread PcbsDlg::StartReading() {
+    const QString path = session_.FileName();
+    // A write not yet committed is seen by its own connection alone: the boards are then read on it.
+    if (path.isEmpty() || session_.InTransaction())
+        return {};
+    return std::thread([this, path] {
+        kit::Session db;
+        if (!db.OpenReadOnly(path))
+            return;
+        db.SetBusyTimeout(2000);
+        std::vector<std::pair<int64_t, QString>> faults;
+        if (!ReadFaults(db, faults) || !rows_->LoadInPieces(db, path, faults))
+            return;
+        readFaults_ = std::move(faults);
+        readAhead_ = true;
+    });
 }
 
-void PcbsDlg::LoadLogSummary() {
-    if (!rows.LoadLogSummary(kit::Session::Current()))
-        TellReadFailure();
+bool PcbsDlg::JoinReading() {
+    if (reader_.joinable())
+        reader_.join();
+    if (!readAhead_)
+        return false; // read again on the window's connection, which tells what failed
+    // Read with the faults the boxes show, or again.
+    if (readFaults_.size() != static_cast<size_t>(faultOptions->GetCount()))
+        return false;
+    for (int i = 0; i < faultOptions->GetCount(); ++i)
+        if (readFaults_[static_cast<size_t>(i)] !=
+            std::make_pair(faultOptions->IdAt(i), faultOptions->BoxAt(i).accessibleName()))
+            return false;
+    return true;
 }
 
 PcbsDlg::~PcbsDlg() {
@@ -147,58 +202,344 @@ PcbsDlg::~PcbsDlg() {
     SaveColumns();
 }
 
-void PcbsDlg::CtrlLayout() {
-    InitLayout();
-    Title(QStringLiteral("Pcbs list"));
-    Rejector(BTN_Close);
+void PcbsDlg::TellReadFailure() {
+    // While the window opens, one box for all its reads.
+    if (opening && readFailureTold)
+        return;
+    readFailureTold = true;
+    kit::PromptReadFailure(session_);
+}
+
+void PcbsDlg::LoadLogSummary() {
+    if (!rows.LoadLogSummary(session_))
+        TellReadFailure();
+}
+
+void PcbsDlg::SetUpButtons() {
+    connect(&BTN_Close, &QPushButton::clicked, this, &QDialog::reject);
     connect(&BTN_New, &QPushButton::clicked, this, [this] { NewPcb(); });
-    SetInitialFocus(TAB_pcbs);
-    faultOptions = new FaultBoxes(L_Faults);
+    kit::KeepDialogKeys(*this);
 }
 
-void PcbsDlg::SetupGrid() {
-    TAB_pcbs.MultiSelect();
-    TAB_pcbs.AddKey();
-    for (PcbColumns::Kind kind : {PcbColumns::Game, PcbColumns::Type, PcbColumns::Tag, PcbColumns::Location})
-        AddGridColumn(kind);
-    TAB_pcbs.AddIndex(); // the state's label, which the colours show to the eye
-    // Read as the eye sees it: the game, then the state its colours stand for.
-    TAB_pcbs.ColumnAt(0).Spoken([this](int row) {
-        const QString game = TAB_pcbs.GetShownText(row, 0);
-        const QString state = TAB_pcbs.Get(row, STATE_LABEL).ToText();
-        return state.isEmpty() ? game : game + QStringLiteral(", ") + state;
-    });
-    TAB_pcbs.Model().WhenToolTip = [this](int row, int column) { return LogToolTip(row, column); };
-    TAB_pcbs.SetRowName(QStringLiteral("PCB"));
-    PcbListMenu();
-    const PcbColumns::Choice choice = PcbColumns::Read(IniPath());
-    for (PcbColumns::Kind kind : choice.shown)
-        AddGridColumn(kind);
-    QString widths = QStringLiteral("346 82 81 82");
-    for (size_t i = 4; i < gridColumns.size(); ++i)
-        widths += QStringLiteral(" %1").arg(kOptionalWidth);
-    if (choice.widths.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() ==
-        static_cast<int>(gridColumns.size()))
-        widths = choice.widths;
-    TAB_pcbs.ColumnWidths(widths);
-
+void PcbsDlg::SetUpGrid() {
+    TAB_pcbs.setModel(model_);
+    // Fixed row heights: nothing is measured per row, so a list of any length shows at once.
+    QHeaderView* rowsHeader = TAB_pcbs.verticalHeader();
+    rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
+    rowsHeader->setDefaultSectionSize(TAB_pcbs.fontMetrics().height() + 8);
     QHeaderView* header = TAB_pcbs.horizontalHeader();
-    header->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& at) {
-        kit::ExecuteContextMenu([this](kit::Bar& bar) { HeaderMenu(bar); }, header->mapToGlobal(at));
+    header->setSectionsClickable(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+
+    const PcbColumns::Choice choice = PcbColumns::Read(IniPath());
+    for (size_t c = 0; c < std::size(kFixedWeights); ++c)
+        AddGridColumn(static_cast<PcbColumns::Kind>(c), kFixedWeights[c]);
+    for (PcbColumns::Kind kind : choice.shown)
+        AddGridColumn(kind, kOptionalWeight);
+    // The widths kept last time, when they are one per column.
+    const QStringList kept = choice.widths.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (kept.size() == static_cast<int>(weights_.size()))
+        for (size_t c = 0; c < weights_.size(); ++c)
+            weights_[c] = std::max(1, kept[static_cast<int>(c)].toInt());
+
+    model_->toolTip = [this](int row, int column) { return LogToolTip(row, column); };
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { SortByColumn(column); });
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (fitting_)
+            return;
+        // Dragged by the user: the new widths are the shares from now on.
+        for (size_t c = 0; c < weights_.size(); ++c)
+            if (!TAB_pcbs.isColumnHidden(static_cast<int>(c)))
+                weights_[c] = std::max(1, TAB_pcbs.horizontalHeader()->sectionSize(static_cast<int>(c)));
     });
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this,
+            [this, header](const QPoint& at) { HeaderMenu().popup(header->mapToGlobal(at)); });
+    connect(TAB_pcbs.selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                // A choice made with Shift starts at the row last made current without it.
+                if (!movingFromAnchor_ && !shiftClick_)
+                    anchor_ = current;
+                UpdateActions();
+            });
+    connect(TAB_pcbs.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { UpdateActions(); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateActions(); });
+    TAB_pcbs.installEventFilter(this);
+    TAB_pcbs.viewport()->installEventFilter(this);
 }
 
-void PcbsDlg::AddGridColumn(PcbColumns::Kind kind) {
-    const int column = static_cast<int>(gridColumns.size());
-    gridColumns.push_back(kind);
-    TAB_pcbs.AddColumn(PcbColumns::Title(kind), kOptionalWidth).WhenHeaderClick = [this, column] {
-        SortByColumn(column);
-    };
+void PcbsDlg::AddGridColumn(PcbColumns::Kind kind, int weight) {
+    model_->AddColumn(kind);
+    weights_.push_back(weight);
 }
 
-void PcbsDlg::SetupSearch() {
-    search = std::make_unique<PcbSearch>(rows, DatabasePath(), this,
+void PcbsDlg::PcbListMenu() {
+    createAction_ = GridAction(TAB_pcbs, *menu_, tr("Create"), {QKeySequence(Qt::Key_Insert)});
+    connect(createAction_, &QAction::triggered, this, [this] { NewPcb(); });
+    // Enter first: it is the key the menu shows.
+    editAction_ = GridAction(TAB_pcbs, *menu_, tr("Edit"),
+                             {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_F2)});
+    connect(editAction_, &QAction::triggered, this, [this] { EditPcb(0); });
+    removeAction_ = GridAction(TAB_pcbs, *menu_, tr("Remove"), {QKeySequence(Qt::Key_Delete)});
+    connect(removeAction_, &QAction::triggered, this, [this] { RemovePcb(); });
+    undoAction_ = GridAction(TAB_pcbs, *menu_, tr("Undo removal"), {QKeySequence::Undo});
+    // Anywhere in the window: the search field keeps its own undo while it has the focus.
+    undoAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(undoAction_);
+    connect(undoAction_, &QAction::triggered, this, [this] { UndoRemoval(); });
+    if (BoardReports::Hooks().printLabels) {
+        labelsAction_ = GridAction(TAB_pcbs, *menu_, tr("Print labels…"), {});
+        connect(labelsAction_, &QAction::triggered, this, [this] { PrintLabels(); });
+    }
+    UpdateActions();
+}
+
+void PcbsDlg::UpdateActions() {
+    const bool row = CurrentRow() >= 0;
+    editAction_->setEnabled(row);
+    removeAction_->setEnabled(row);
+    undoAction_->setEnabled(lastRemoval != 0);
+    if (labelsAction_)
+        labelsAction_->setEnabled(TAB_pcbs.selectionModel()->hasSelection());
+}
+
+bool PcbsDlg::ChooseMenuItem(const QString& text) {
+    UpdateActions();
+    for (QAction* a : menu_->actions())
+        if (a->text() == text) {
+            if (!a->isEnabled())
+                return false;
+            a->trigger();
+            return true;
+        }
+    return false;
+}
+
+QStringList PcbsDlg::MenuItems() {
+    UpdateActions();
+    QStringList out;
+    for (QAction* a : menu_->actions())
+        out << (a->isEnabled() ? QString() : QStringLiteral("[x] ")) + a->text();
+    return out;
+}
+
+void PcbsDlg::PopUpMenu(const QPoint& globalPos, bool fromKeyboard) {
+    UpdateActions();
+    menu_->popup(globalPos);
+    if (!fromKeyboard)
+        return;
+    // From the keyboard its first item is highlighted, so that Enter runs it.
+    for (QAction* a : menu_->actions())
+        if (a->isEnabled()) {
+            menu_->setActiveAction(a);
+            break;
+        }
+}
+
+void PcbsDlg::GridMenu(const QContextMenuEvent& event) {
+    if (event.reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex at = TAB_pcbs.indexAt(TAB_pcbs.viewport()->mapFromGlobal(event.globalPos()));
+        if (at.isValid() && at.row() != CurrentRow())
+            SetCurrentRow(at.row());
+        PopUpMenu(event.globalPos(), false);
+        return;
+    }
+    // From the keyboard (the Menu key, Shift+F10): under the current row.
+    const int row = CurrentRow();
+    const QRect cell = row >= 0 ? TAB_pcbs.visualRect(model_->index(row, 0)) : QRect();
+    PopUpMenu(TAB_pcbs.viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0)), true);
+}
+
+bool PcbsDlg::ShiftMove(const QKeyEvent& key) {
+    // Qt's own Shift moves start where the mouse last pressed, not at the row the program made
+    // current since.
+    const int n = model_->rowCount();
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier || n == 0)
+        return false;
+    const int current = std::max(0, TAB_pcbs.currentIndex().row());
+    const int page = std::max(1, TAB_pcbs.viewport()->height() / std::max(1, TAB_pcbs.verticalHeader()->defaultSectionSize()));
+    int row = current;
+    switch (key.key()) {
+    case Qt::Key_Up:
+        row = current - 1;
+        break;
+    case Qt::Key_Down:
+        row = current + 1;
+        break;
+    case Qt::Key_PageUp:
+        row = current - page;
+        break;
+    case Qt::Key_PageDown:
+        row = current + page;
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = n - 1;
+        break;
+    default:
+        return false;
+    }
+    row = std::clamp(row, 0, n - 1);
+    const int from = anchor_.isValid() ? anchor_.row() : current;
+    const int last = std::max(0, model_->columnCount() - 1);
+    movingFromAnchor_ = true;
+    TAB_pcbs.selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+    TAB_pcbs.selectionModel()->select(
+        QItemSelection(model_->index(std::min(from, row), 0), model_->index(std::max(from, row), last)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    movingFromAnchor_ = false;
+    TAB_pcbs.scrollTo(model_->index(row, 0));
+    return true;
+}
+
+bool PcbsDlg::GridKey(QKeyEvent& key) {
+    if (key.key() == Qt::Key_F10 && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        GridMenu(QContextMenuEvent(QContextMenuEvent::Keyboard, QPoint(), QPoint(), key.modifiers()));
+        return true;
+    }
+    // An item's key reaches the grid itself when no shortcut took it (the window is not the
+    // active one, say): the same items answer it.
+    UpdateActions();
+    const QKeySequence pressed = KeyOf(key);
+    for (QAction* a : menu_->actions())
+        if (a->isEnabled() && a->shortcuts().contains(pressed)) {
+            a->trigger();
+            return true;
+        }
+    shiftClick_ = false;
+    return ShiftMove(key);
+}
+
+bool PcbsDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &TAB_pcbs) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return GridKey(*static_cast<QKeyEvent*>(event));
+        case QEvent::ContextMenu:
+            GridMenu(*static_cast<QContextMenuEvent*>(event));
+            return true;
+        case QEvent::FocusIn: {
+            // Qt makes the first row current when a view without one gets the focus; here focus
+            // alone chooses nothing, and the first arrow key goes to the first row.
+            const bool hadCurrent = TAB_pcbs.currentIndex().isValid();
+            static_cast<QObject&>(TAB_pcbs).event(event);
+            if (!hadCurrent && TAB_pcbs.currentIndex().isValid() && CurrentRow() < 0)
+                TAB_pcbs.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    if (watched == TAB_pcbs.viewport()) {
+        if (event->type() == QEvent::ContextMenu) {
+            GridMenu(*static_cast<QContextMenuEvent*>(event));
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress)
+            shiftClick_ = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QModelIndex at = TAB_pcbs.indexAt(mouse->position().toPoint());
+            if (mouse->button() != Qt::LeftButton || !at.isValid())
+                return false;
+            if (at.row() != CurrentRow())
+                SetCurrentRow(at.row());
+            EditPcb(0);
+            return true;
+        }
+        if (event->type() == QEvent::Resize) {
+            auto* sized = static_cast<QResizeEvent*>(event);
+            if (sized->oldSize().width() >= 0)
+                GridResized(sized->size().width() - sized->oldSize().width());
+        }
+        return false;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PcbsDlg::FitColumns() {
+    const int total = TAB_pcbs.viewport()->width();
+    double sum = 0;
+    for (size_t c = 0; c < weights_.size(); ++c)
+        if (!TAB_pcbs.isColumnHidden(static_cast<int>(c)))
+            sum += weights_[c];
+    if (total <= 0 || sum <= 0)
+        return;
+    fitting_ = true;
+    int left = total;
+    int last = -1;
+    for (size_t c = 0; c < weights_.size(); ++c) {
+        if (TAB_pcbs.isColumnHidden(static_cast<int>(c)))
+            continue;
+        const int width = std::max(8, static_cast<int>(total * weights_[c] / sum));
+        TAB_pcbs.horizontalHeader()->resizeSection(static_cast<int>(c), width);
+        left -= width;
+        last = static_cast<int>(c);
+    }
+    // What rounding left over goes to the last column, so the columns fill the grid exactly.
+    if (last >= 0 && left > 0)
+        TAB_pcbs.horizontalHeader()->resizeSection(last, TAB_pcbs.horizontalHeader()->sectionSize(last) + left);
+    fitting_ = false;
+    fitted_ = true;
+}
+
+void PcbsDlg::ColumnWidths(const QString& widths) {
+    const QStringList parts = widths.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int i = 0;
+    for (size_t c = 0; c < weights_.size() && i < parts.size(); ++c)
+        if (!TAB_pcbs.isColumnHidden(static_cast<int>(c)))
+            weights_[c] = std::max(1, parts[i++].toInt());
+    FitColumns();
+}
+
+void PcbsDlg::showEvent(QShowEvent* event) {
+    // The width the window opens with is shared anew: the widths kept are proportions.
+    if (!placed_)
+        FitColumns();
+    placed_ = true;
+    QDialog::showEvent(event);
+}
+
+void PcbsDlg::GridResized(int grown) {
+    if (!placed_) {
+        FitColumns();
+        return;
+    }
+    if (grown == 0)
+        return;
+    // The game and the type need no more room than they have: the tag and the location take
+    // what the window gains or gives, in their proportion.
+    QHeaderView& header = *TAB_pcbs.horizontalHeader();
+    std::vector<int> takers;
+    int takersWidth = 0;
+    for (PcbColumns::Kind kind : {PcbColumns::Tag, PcbColumns::Location}) {
+        const int c = model_->ColumnOf(kind);
+        takers.push_back(c);
+        takersWidth += header.sectionSize(c);
+    }
+    if (takersWidth + grown <= 0)
+        return;
+    fitting_ = true;
+    int left = grown;
+    for (size_t k = 0; k < takers.size(); ++k) {
+        const int width = header.sectionSize(takers[k]);
+        const int share = k + 1 == takers.size() ? left : grown * width / std::max(1, takersWidth);
+        header.resizeSection(takers[k], std::max(8, width + share));
+        left -= share;
+    }
+    fitting_ = false;
+    for (size_t c = 0; c < weights_.size(); ++c)
+        if (!TAB_pcbs.isColumnHidden(static_cast<int>(c)))
+            weights_[c] = std::max(1, header.sectionSize(static_cast<int>(c)));
+}
+
+void PcbsDlg::SetUpSearch() {
+    search = std::make_unique<PcbSearch>(rows, session_.FileName(), this,
                                          [this](PcbSearch::Result r) { Searched(std::move(r)); });
     // The logs are read for the search once the list is there to see, ahead of the first word.
     new AfterPaint(*TAB_pcbs.viewport(), [this] { search->Prepare(); });
@@ -211,7 +552,7 @@ void PcbsDlg::SetupSearch() {
     });
 }
 
-void PcbsDlg::SetupReports() {
+void PcbsDlg::SetUpReports() {
     const BoardReports& hooks = BoardReports::Hooks();
     BTN_Export.setVisible(bool(hooks.exportList));
     BTN_Print.setVisible(bool(hooks.printList));
@@ -230,138 +571,56 @@ void PcbsDlg::SetupReports() {
 BoardReports::List PcbsDlg::ShownList() const {
     BoardReports::List list;
     list.view = &TAB_pcbs;
-    list.title = GetTitle();
+    list.title = windowTitle();
     QStringList filters;
     if (stateFilter != 0)
-        filters << QStringLiteral("State: ") + DL_State.currentText();
+        filters << tr("State: %1").arg(DL_State.currentText());
     QStringList ticked;
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         if (faultOptions->BoxAt(i).isChecked())
             ticked << faultOptions->BoxAt(i).text().replace(QLatin1String("&&"), QLatin1String("&"));
     if (!ticked.isEmpty())
-        filters << QStringLiteral("Fault(s): ") + ticked.join(QStringLiteral(", "));
+        filters << tr("Fault(s): %1").arg(ticked.join(QStringLiteral(", ")));
     list.filters = filters.join(QStringLiteral("; "));
-    list.state = [this](int row) { return TAB_pcbs.Get(row, STATE_LABEL).ToText(); };
-    const int n = TAB_pcbs.GetCount();
-    list.count = n == 1 ? QStringLiteral("1 board")
-                        : QLocale(QLocale::English).toString(n) + QStringLiteral(" boards");
+    list.state = [this](int row) { return rows.StateLabel(model_->BoardAt(row)); };
+    const int n = model_->rowCount();
+    list.count = n == 1 ? tr("1 board") : tr("%1 boards").arg(QLocale(QLocale::English).toString(n));
     return list;
-}
-
-void PcbsDlg::resizeEvent(QResizeEvent* event) {
-    const QHeaderView& header = *TAB_pcbs.horizontalHeader();
-    std::vector<int> widths;
-    for (int i = 0; i < TAB_pcbs.GetColumnCount(); ++i)
-        widths.push_back(header.sectionSize(i));
-    const int gridBefore = TAB_pcbs.width();
-    TopWindow::resizeEvent(event);
-    const int grown = TAB_pcbs.width() - gridBefore;
-    if (!isVisible() || grown == 0)
-        return;
-    // The game and the type need no more room than they have: the tag and the location take
-    // what the window gains or gives, in their proportion.
-    std::vector<int> takers;
-    int takersWidth = 0;
-    for (int i = 0; i < TAB_pcbs.GetColumnCount(); ++i) {
-        const QString title = TAB_pcbs.ColumnAt(i).GetTitle();
-        if (title == QLatin1String("Tag") || title == QLatin1String("Location")) {
-            takers.push_back(i);
-            takersWidth += widths[i];
-        }
-    }
-    if (takers.empty() || takersWidth + grown <= 0)
-        return;
-    int left = grown;
-    for (size_t k = 0; k < takers.size(); ++k) {
-        const int share =
-            k + 1 == takers.size() ? left : grown * widths[takers[k]] / std::max(1, takersWidth);
-        widths[takers[k]] = std::max(8, widths[takers[k]] + share);
-        left -= share;
-    }
-    QStringList text;
-    for (int w : widths)
-        text << QString::number(w);
-    TAB_pcbs.ColumnWidths(text.join(QLatin1Char(' ')));
 }
 
 void PcbsDlg::LoadStateFilter() {
     stateFilter = 0;
-    DL_State.Add(0, QStringLiteral("All"));
-    if (!AddStateEntries(kit::Session::Current(), DL_State))
-        TellReadFailure();
-    DL_State.WhenAction = [this] { ApplyFilters(); };
+    // The states as the list read them, in the file's row order, each in its colours.
+    DL_State.Add(0, tr("All"));
+    for (const PcbRows::Named& state : rows.States())
+        DL_State.Add(state.id, kit::AttrText{state.text, state.ink, state.paper});
     DL_State.SetData(0);
+    connect(&DL_State, qOverload<int>(&QComboBox::activated), this, [this] { ApplyFilters(); });
 }
 
-// Reading order: the search and the buttons beside it, the list, its filters; Close last.
+// Reading order: the search and the buttons beside it, the list, its filters; Close last. The
+// form has it but for the fault boxes, which are made here.
 void PcbsDlg::SetTabOrder() {
-    std::vector<QWidget*> order{&ES_Search};
-    std::vector<QPushButton*> buttons;
-    for (QPushButton* b : findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
-        if (b != &BTN_Close)
-            buttons.push_back(b);
-    // As they are read: a row of buttons from left to right, then the row under it.
-    std::sort(buttons.begin(), buttons.end(), [](const QWidget* a, const QWidget* b) {
-        return std::make_pair(a->y(), a->x()) < std::make_pair(b->y(), b->x());
-    });
-    order.insert(order.end(), buttons.begin(), buttons.end());
-    order.push_back(&TAB_pcbs);
-    order.push_back(&DL_State);
-    for (int i = 0; i < faultOptions->GetCount(); ++i)
-        order.push_back(&faultOptions->BoxAt(i));
-    order.push_back(&BTN_Close);
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    QWidget* previous = &DL_State;
+    for (int i = 0; i < faultOptions->GetCount(); ++i) {
+        QWidget::setTabOrder(previous, &faultOptions->BoxAt(i));
+        previous = &faultOptions->BoxAt(i);
+    }
+    QWidget::setTabOrder(previous, &BTN_Close);
 }
 
 void PcbsDlg::LoadFaultFilters() {
-    if (!faultOptions->AddEveryFault(kit::Session::Current()))
+    std::vector<std::pair<int64_t, QString>> faults;
+    const bool read = ReadFaults(session_, faults);
+    for (const auto& [id, label] : faults)
+        faultOptions->Add(id, label);
+    if (!read)
         TellReadFailure();
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         connect(&faultOptions->BoxAt(i), &QCheckBox::toggled, this, [this] { ApplyFilters(); });
     // Tall enough to show every fault filter, as far as the screen allows.
     resize(width(), height() + faultOptions->Shortfall());
     kit::FitOnScreen(*this, minimumSize());
-}
-
-std::vector<kit::Value> PcbsDlg::GridRow(int board, const std::vector<bool>& shown) const {
-    std::vector<kit::Value> values(static_cast<size_t>(TAB_pcbs.GetIndexCount()));
-    values[KEY] = rows.At(board).id;
-    values[STATE_LABEL] = rows.StateLabel(board);
-    // A hidden column holds nothing: a million boards would pay for it.
-    for (size_t c = 0; c < gridColumns.size(); ++c)
-        if (shown[c])
-            values[TAB_pcbs.Model().ColumnAt(static_cast<int>(c)).index] =
-                PcbColumns::Cell(rows, board, gridColumns[c]);
-    return values;
-}
-
-std::vector<std::vector<kit::Value>> PcbsDlg::GridRows(const std::vector<int>& boards) const {
-    std::vector<bool> shown;
-    for (size_t c = 0; c < gridColumns.size(); ++c)
-        shown.push_back(!TAB_pcbs.Model().ColumnAt(static_cast<int>(c)).hidden);
-    std::vector<std::vector<kit::Value>> out(boards.size());
-    auto build = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            out[i] = GridRow(boards[i], shown);
-    };
-    // A long list is made by a few threads at once: the cells only share texts of the rows,
-    // which are not changed meanwhile.
-    constexpr size_t kPerThread = 25000;
-    const size_t threads = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()),
-                                             (boards.size() + kPerThread - 1) / kPerThread});
-    if (threads <= 1) {
-        build(0, boards.size());
-        return out;
-    }
-    std::vector<std::thread> helpers;
-    const size_t chunk = (boards.size() + threads - 1) / threads;
-    for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(build, t * chunk, std::min(boards.size(), (t + 1) * chunk));
-    build(0, std::min(boards.size(), chunk));
-    for (std::thread& h : helpers)
-        h.join();
-    return out;
 }
 
 void PcbsDlg::LoadPcbList(bool asc) {
@@ -374,11 +633,11 @@ void PcbsDlg::LoadPcbList(bool asc) {
         boards.erase(std::remove_if(boards.begin(), boards.end(),
                                     [&](int b) { return b >= static_cast<int>(found.size()) || !found[b]; }),
                      boards.end());
-    std::vector<std::vector<kit::Value>> grid = GridRows(boards);
-    TAB_pcbs.Clear();
-    TAB_pcbs.AddRows(std::move(grid));
+    model_->SetBoards(std::move(boards));
     gridSorted = false;
-    TAB_pcbs.SetSortMark(0, !asc);
+    QHeaderView* header = TAB_pcbs.horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(0, asc ? Qt::AscendingOrder : Qt::DescendingOrder);
     ShowCount();
 }
 
@@ -388,21 +647,20 @@ void PcbsDlg::ShowCount() {
         return;
     }
     const QLocale english(QLocale::English);
-    QString text = QStringLiteral("%1 of %2 boards")
-                       .arg(english.toString(TAB_pcbs.GetCount()), english.toString(rows.Listed()));
+    QString text = tr("%1 of %2 boards").arg(english.toString(model_->rowCount()), english.toString(rows.Listed()));
     // The boards listed are then those found by their own texts only: never passed off as all.
     if (searching && !logError.isEmpty())
-        text += QStringLiteral(". The logs could not be searched: ") + logError;
+        text += tr(". The logs could not be searched: %1").arg(logError);
     L_Count.setText(text);
 }
 
 void PcbsDlg::ApplyFilters() {
     stateFilter = DL_State.GetData().ToInt64();
-    const kit::Value current = TAB_pcbs.IsCursor() ? TAB_pcbs.GetKey() : kit::Value();
+    const int64_t current = CurrentBoard();
     LoadPcbList(ascending);
     // The board the user was on stays current while the filters still list it.
-    if (!current.IsNull())
-        TAB_pcbs.FindSetCursor(current);
+    if (current != 0)
+        SetCurrentBoard(current);
 }
 
 void PcbsDlg::SearchChanged() {
@@ -417,7 +675,7 @@ void PcbsDlg::SearchChanged() {
     }
     search->Search(ES_Search.text());
     if (search->Reading())
-        L_Count.setText(QStringLiteral("Searching the repair logs…"));
+        L_Count.setText(tr("Searching the repair logs…"));
 }
 
 void PcbsDlg::Searched(PcbSearch::Result result) {
@@ -437,70 +695,68 @@ void PcbsDlg::FinishSearch() {
 QString PcbsDlg::LogToolTip(int row, int column) const {
     if (column != 0 || !searching)
         return {};
-    const auto it = foundByEntry.find(rows.IndexOf(TAB_pcbs.Get(row, 0).ToInt64()));
+    const auto it = foundByEntry.find(model_->BoardAt(row));
     if (it == foundByEntry.end())
         return {};
-    kit::Sql sql;
-    if (!sql.Execute(QStringLiteral("select ACTION_DATE, COMMENTARY from PCB_ACTION where ID = ?"),
-                     {kit::Value(it->second)}) ||
-        !sql.Fetch())
+    kit::Statement st(session_, QStringLiteral("select ACTION_DATE, COMMENTARY from PCB_ACTION where ID = ?"));
+    if (!st.BindInt64(1, it->second) || st.Next() != kit::Statement::Step::Row)
         return {};
-    return QStringLiteral("Log, %1: %2").arg(kit::FormatDate(sql[0].ToDateTime().date()), sql[1].ToText());
+    return tr("Log, %1: %2").arg(kit::FormatDate(st.Get(0).ToDateTime().date()), st.Text(1));
 }
 
 void PcbsDlg::SortByColumn(int column) {
-    if (column < 0 || column >= static_cast<int>(gridColumns.size()))
+    const std::vector<PcbColumns::Kind>& columns = model_->Columns();
+    if (column < 0 || column >= static_cast<int>(columns.size()))
         return;
-    const PcbColumns::Kind kind = gridColumns[column];
+    const PcbColumns::Kind kind = columns[static_cast<size_t>(column)];
+    const std::vector<int>& boards = model_->Boards();
+    const int n = static_cast<int>(boards.size());
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    QHeaderView* header = TAB_pcbs.horizontalHeader();
     if (kind == PcbColumns::Game) {
         // The rows listed stay the same: only their order changes, to the maker/game order in the
         // other direction, boards of one maker and game in ID order as the statement gives them.
         // A click reverses the game order on screen; from another column's order it starts
         // ascending.
         ascending = gridSorted ? true : !ascending;
-        const std::vector<int> boards = ShownBoards();
-        std::vector<int> order(boards.size());
-        std::iota(order.begin(), order.end(), 0);
         std::sort(order.begin(), order.end(), [&](int a, int b) {
             const int ra = rows.Rank(boards[a]), rb = rows.Rank(boards[b]);
             if (ra != rb)
                 return ascending ? ra < rb : ra > rb;
             return rows.At(boards[a]).id < rows.At(boards[b]).id;
         });
-        TAB_pcbs.Model().Reorder(order);
+        model_->Reorder(order);
         gridSorted = false;
-        TAB_pcbs.SetSortMark(0, !ascending);
+        header->setSortIndicator(0, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         return;
     }
     // A second click on the same column reverses it; any other column starts ascending.
     const bool descending = gridSorted && sortColumn == column ? !sortDescending : false;
-    const int n = TAB_pcbs.GetCount();
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
     auto sorted = [&](auto key) {
         std::vector<decltype(key(0))> keys;
-        keys.reserve(n);
+        keys.reserve(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
-            keys.push_back(key(r));
+            keys.push_back(key(boards[r]));
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return descending ? keys[b] < keys[a] : keys[a] < keys[b]; });
     };
     switch (PcbColumns::SortBy(kind)) {
     case PcbColumns::SortAs::Date: // no date first, as the database orders NULL
-        sorted([&](int r) {
-            const QDate d = TAB_pcbs.Get(r, TAB_pcbs.Model().ColumnAt(column).index).ToDate();
+        sorted([&](int board) {
+            const QDate d = PcbColumns::Cell(rows, board, kind).ToDate();
             return d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min();
         });
         break;
     case PcbColumns::SortAs::Number:
-        sorted([&](int r) { return TAB_pcbs.Get(r, TAB_pcbs.Model().ColumnAt(column).index).ToInt64(); });
+        sorted([&](int board) { return PcbColumns::Cell(rows, board, kind).ToInt64(); });
         break;
     case PcbColumns::SortAs::Text: {
         QCollator collator;
         std::vector<QCollatorSortKey> keys;
-        keys.reserve(n);
+        keys.reserve(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
-            keys.push_back(collator.sortKey(TAB_pcbs.GetShownText(r, column)));
+            keys.push_back(collator.sortKey(PcbColumns::Text(rows, boards[r], kind)));
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const int c = keys[a].compare(keys[b]);
             return descending ? c > 0 : c < 0;
@@ -508,56 +764,84 @@ void PcbsDlg::SortByColumn(int column) {
         break;
     }
     }
-    TAB_pcbs.Model().Reorder(order);
-    TAB_pcbs.SetSortMark(column, descending);
+    model_->Reorder(order);
+    header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     gridSorted = true;
     sortColumn = column;
     sortDescending = descending;
 }
 
-void PcbsDlg::PcbListMenu() {
-    TAB_pcbs.AddAction(kit::RowAction::Add, QStringLiteral("Create"), [this] { NewPcb(); });
-    TAB_pcbs.AddAction(kit::RowAction::Edit, QStringLiteral("Edit"), [this] { EditPcb(0); });
-    TAB_pcbs.AddAction(kit::RowAction::Remove, QStringLiteral("Remove"), [this] { RemovePcb(); });
-    undoAction = &TAB_pcbs.AddAction(
-        kit::RowAction::Other, QStringLiteral("Undo removal"), [this] { UndoRemoval(); },
-        [this] { return lastRemoval != 0; });
-    undoAction->setShortcut(QKeySequence::Undo);
-    // Anywhere in the window: the search field keeps its own undo while it has the focus.
-    undoAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(undoAction);
-    if (BoardReports::Hooks().printLabels)
-        TAB_pcbs.AddAction(
-            kit::RowAction::Other, QStringLiteral("Print labels…"), [this] { PrintLabels(); },
-            [this] { return TAB_pcbs.IsSelection(); });
-}
-
 void PcbsDlg::UndoRemoval() {
     if (lastRemoval == 0)
         return;
-    kit::Session& db = kit::Session::Current();
     int64_t id = 0;
-    const kit::WriteOutcome outcome = RemovedItems::Restore(db, lastRemoval, id);
+    const kit::WriteOutcome outcome = RemovedItems::Restore(session_, lastRemoval, id);
     if (outcome != kit::WriteOutcome::Done) {
         if (outcome == kit::WriteOutcome::Removed)
-            kit::PromptOK(QStringLiteral("This was put back already."));
+            kit::PromptOK(tr("This was put back already."));
         else
             kit::PromptWrite([outcome] { return outcome; }, {},
-                             [&db] { kit::PromptFailure(QStringLiteral("The board could not be put back."), db); });
+                             [this] { kit::PromptFailure(tr("The board could not be put back."), session_); });
     } else {
         BoardChanged(id);
         LoadPcbList(ascending);
-        TAB_pcbs.FindSetCursor(id);
+        SetCurrentBoard(id);
     }
     lastRemoval = 0;
-    undoAction->setText(QStringLiteral("Undo removal"));
-    TAB_pcbs.UpdateActions();
+    undoAction_->setText(tr("Undo removal"));
+    UpdateActions();
+}
+
+int PcbsDlg::CurrentRow() const {
+    const QModelIndex current = TAB_pcbs.currentIndex();
+    if (!current.isValid() || !TAB_pcbs.selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return -1;
+    return current.row();
+}
+
+void PcbsDlg::SetCurrentRow(int row) {
+    if (row < 0 || row >= model_->rowCount() || model_->columnCount() == 0) {
+        TAB_pcbs.selectionModel()->clearSelection();
+        TAB_pcbs.selectionModel()->clearCurrentIndex();
+        return;
+    }
+    const QModelIndex i = model_->index(row, 0);
+    // Through the view, so that a choice with Shift starts from here.
+    TAB_pcbs.setCurrentIndex(i);
+    TAB_pcbs.selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    anchor_ = i;
+    TAB_pcbs.scrollTo(i);
+}
+
+bool PcbsDlg::SetCurrentBoard(int64_t id) {
+    const int row = model_->RowOf(id);
+    if (row < 0)
+        return false;
+    SetCurrentRow(row);
+    return true;
+}
+
+int64_t PcbsDlg::CurrentBoard() const {
+    const int row = CurrentRow();
+    return row < 0 ? 0 : model_->IdAt(row);
+}
+
+QString PcbsDlg::ShownText(int row, int column) const {
+    // A column taken away shows nothing.
+    return TAB_pcbs.isColumnHidden(column) ? QString() : model_->Text(row, column);
 }
 
 std::vector<int64_t> PcbsDlg::ChosenBoards() const {
+    // From the selection's ranges: a whole list chosen is one range, however long.
+    const int n = model_->rowCount();
+    std::vector<bool> chosen(static_cast<size_t>(n), false);
+    for (const QItemSelectionRange& range : TAB_pcbs.selectionModel()->selection())
+        for (int r = std::max(0, range.top()); r <= range.bottom() && r < n; ++r)
+            chosen[static_cast<size_t>(r)] = true;
     std::vector<int64_t> ids;
-    for (int row : TAB_pcbs.GetSelection())
-        ids.push_back(TAB_pcbs.Get(row, KEY).ToInt64());
+    for (int r = 0; r < n; ++r)
+        if (chosen[static_cast<size_t>(r)])
+            ids.push_back(model_->IdAt(r));
     return ids;
 }
 
@@ -566,30 +850,43 @@ void PcbsDlg::PrintLabels() {
         return;
     const std::vector<int64_t> chosen = ChosenBoards();
     if (chosen.empty()) {
-        kit::PromptOK(QStringLiteral("Choose the boards to label in the list first."));
+        kit::PromptOK(tr("Choose the boards to label in the list first."));
         return;
     }
     std::vector<int64_t> listed;
     if (chosen.size() == 1)
-        for (int r = 0; r < TAB_pcbs.GetCount(); ++r)
-            listed.push_back(TAB_pcbs.Get(r, KEY).ToInt64());
-    BoardReports::Hooks().printLabels(kit::Session::Current(), chosen, listed);
+        for (int r = 0; r < model_->rowCount(); ++r)
+            listed.push_back(model_->IdAt(r));
+    BoardReports::Hooks().printLabels(session_, chosen, listed);
 }
 
-void PcbsDlg::HeaderMenu(kit::Bar& bar) {
-    for (PcbColumns::Kind kind : PcbColumns::Optional())
-        bar.Add(PcbColumns::Title(kind), [this, kind] { ShowColumn(kind, !IsColumnShown(kind)); })
-            .Check(IsColumnShown(kind));
+QMenu& PcbsDlg::HeaderMenu() {
+    if (!headerMenu_) {
+        headerMenu_ = new QMenu(TAB_pcbs.horizontalHeader());
+        for (PcbColumns::Kind kind : PcbColumns::Optional()) {
+            QAction* a = headerMenu_->addAction(PcbColumns::Title(kind));
+            a->setCheckable(true);
+            connect(a, &QAction::triggered, this, [this, kind](bool on) { ShowColumn(kind, on); });
+        }
+        connect(headerMenu_, &QMenu::aboutToShow, this, [this] {
+            const std::vector<PcbColumns::Kind> kinds = PcbColumns::Optional();
+            for (size_t i = 0; i < kinds.size(); ++i)
+                headerMenu_->actions()[static_cast<int>(i)]->setChecked(IsColumnShown(kinds[i]));
+        });
+    }
+    const std::vector<PcbColumns::Kind> kinds = PcbColumns::Optional();
+    for (size_t i = 0; i < kinds.size(); ++i)
+        headerMenu_->actions()[static_cast<int>(i)]->setChecked(IsColumnShown(kinds[i]));
+    return *headerMenu_;
 }
 
 int PcbsDlg::GridColumn(PcbColumns::Kind kind) const {
-    const auto it = std::find(gridColumns.begin(), gridColumns.end(), kind);
-    return it == gridColumns.end() ? -1 : static_cast<int>(it - gridColumns.begin());
+    return model_->ColumnOf(kind);
 }
 
 bool PcbsDlg::IsColumnShown(PcbColumns::Kind kind) const {
     const int column = GridColumn(kind);
-    return column >= 0 && !TAB_pcbs.Model().ColumnAt(column).hidden;
+    return column >= 0 && !TAB_pcbs.isColumnHidden(column);
 }
 
 void PcbsDlg::ShowColumn(PcbColumns::Kind kind, bool show) {
@@ -598,40 +895,32 @@ void PcbsDlg::ShowColumn(PcbColumns::Kind kind, bool show) {
     if (show && PcbColumns::NeedsLogSummary(kind) && !rows.HasLogSummary())
         LoadLogSummary();
     if (GridColumn(kind) < 0)
-        AddGridColumn(kind);
+        AddGridColumn(kind, kOptionalWeight);
     else
-        TAB_pcbs.HideColumn(GridColumn(kind), !show);
-    // The rows get the column's values (or lose them), in the order they are shown.
-    const int current = TAB_pcbs.IsCursor() ? rows.IndexOf(TAB_pcbs.GetKey().ToInt64()) : -1;
-    std::vector<std::vector<kit::Value>> grid = GridRows(ShownBoards());
-    TAB_pcbs.Clear();
-    TAB_pcbs.AddRows(std::move(grid));
-    if (current >= 0)
-        TAB_pcbs.FindSetCursor(rows.At(current).id);
+        TAB_pcbs.setColumnHidden(GridColumn(kind), !show);
+    // The cells are read from the boards as they are shown: nothing to fill in.
+    if (fitted_)
+        FitColumns();
     SaveColumns();
 }
 
-std::vector<int> PcbsDlg::ShownBoards() const {
-    std::vector<int> boards(TAB_pcbs.GetCount());
-    for (int r = 0; r < TAB_pcbs.GetCount(); ++r)
-        boards[r] = rows.IndexOf(TAB_pcbs.Get(r, 0).ToInt64());
-    return boards;
-}
-
 QString PcbsDlg::IniPath() const {
-    const QString db = DatabasePath();
+    const QString db = session_.FileName();
     return db.isEmpty() ? QString() : QFileInfo(db).dir().filePath(QStringLiteral("DUVO.ini"));
 }
 
 void PcbsDlg::SaveColumns() const {
     PcbColumns::Choice choice;
     QStringList widths;
-    for (size_t c = 0; c < gridColumns.size(); ++c) {
-        if (TAB_pcbs.Model().ColumnAt(static_cast<int>(c)).hidden)
+    const std::vector<PcbColumns::Kind>& columns = model_->Columns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (TAB_pcbs.isColumnHidden(static_cast<int>(c)))
             continue;
-        if (PcbColumns::IsOptional(gridColumns[c]))
-            choice.shown.push_back(gridColumns[c]);
-        widths << QString::number(TAB_pcbs.horizontalHeader()->sectionSize(static_cast<int>(c)));
+        if (PcbColumns::IsOptional(columns[c]))
+            choice.shown.push_back(columns[c]);
+        // A list never shown keeps the shares it opened with.
+        widths << QString::number(fitted_ ? TAB_pcbs.horizontalHeader()->sectionSize(static_cast<int>(c))
+                                          : weights_[c]);
     }
     choice.widths = widths.join(QLatin1Char(' '));
     PcbColumns::Write(IniPath(), choice);
@@ -639,7 +928,7 @@ void PcbsDlg::SaveColumns() const {
 
 void PcbsDlg::BoardChanged(int64_t id) {
     search->Pause();
-    const int board = rows.Reload(kit::Session::Current(), id);
+    const int board = rows.Reload(session_, id);
     if (board >= 0)
         search->Changed(board);
     search->Resume();
@@ -647,23 +936,23 @@ void PcbsDlg::BoardChanged(int64_t id) {
 }
 
 void PcbsDlg::NewPcb() {
-    const int64_t id = PcbDlg::RunNew(kit::Session::Current());
+    const int64_t id = PcbDlg::RunNew(session_);
     if (id == 0)
         return;
     BoardChanged(id);
     LoadPcbList(ascending);
-    TAB_pcbs.FindSetCursor(id);
+    SetCurrentBoard(id);
 }
 
 bool PcbsDlg::EditBoard(int64_t id) {
-    return PcbDlg::RunExisting(kit::Session::Current(), id);
+    return PcbDlg::RunExisting(session_, id);
 }
 
 void PcbsDlg::EditPcb(int64_t id) {
     if (id == 0) {
-        if (!TAB_pcbs.IsCursor())
+        id = CurrentBoard();
+        if (id == 0)
             return;
-        id = TAB_pcbs.GetKey().ToInt64();
     }
     const bool stored = EditBoard(id);
     // The log may have changed through the editor's tree even when the editor was cancelled.
@@ -672,31 +961,31 @@ void PcbsDlg::EditPcb(int64_t id) {
         return;
     // Back in the order the list was in, on the board just edited, in view.
     LoadPcbList(ascending);
-    TAB_pcbs.FindSetCursor(id);
+    SetCurrentBoard(id);
 }
 
 void PcbsDlg::RemovePcb() {
-    if (!TAB_pcbs.IsCursor())
+    const int row = CurrentRow();
+    if (row < 0)
         return;
-    const int row = TAB_pcbs.GetCursor();
-    const int64_t id = TAB_pcbs.GetKey().ToInt64();
-    if (!kit::PromptYesNoSafe(QStringLiteral("Delete PCB ?")))
+    const int64_t id = model_->IdAt(row);
+    if (!kit::PromptYesNoSafe(tr("Delete PCB ?")))
         return;
-    kit::Session& db = kit::Session::Current();
-    db.ClearError();
-    const QString what =
-        QStringLiteral("%1 %2").arg(TAB_pcbs.Get(row, GAME).ToText(), TAB_pcbs.Get(row, TAG).ToText()).trimmed();
+    session_.ClearError();
+    const int board = model_->BoardAt(row);
+    const QString what = QStringLiteral("%1 %2").arg(rows.GameCell(board).text, rows.At(board).tag).trimmed();
     int64_t removal = 0;
-    const kit::WriteOutcome outcome = BoardRemoval::Remove(db, id, &removal);
+    const kit::WriteOutcome outcome = BoardRemoval::Remove(session_, id, &removal);
     if (outcome != kit::WriteOutcome::Done) {
-        kit::PromptWrite(
-            [outcome] { return outcome; }, {},
-            [&db] { kit::PromptFailure(QStringLiteral("The board could not be deleted."), db); });
+        kit::PromptWrite([outcome] { return outcome; }, {},
+                         [this] { kit::PromptFailure(tr("The board could not be deleted."), session_); });
         // The board is shown as the file has it now: gone when another program removed it.
         BoardChanged(id);
         if (rows.IndexOf(id) < 0) {
-            TAB_pcbs.Remove(row);
-            TAB_pcbs.SetCursor(std::min(row, TAB_pcbs.GetCount() - 1));
+            model_->RemoveRow(row);
+            SetCurrentRow(std::min(row, model_->rowCount() - 1));
+        } else {
+            model_->BoardChanged(row);
         }
         ShowCount();
         return;
@@ -704,13 +993,13 @@ void PcbsDlg::RemovePcb() {
     search->Pause();
     rows.Remove(rows.IndexOf(id));
     search->Resume();
-    TAB_pcbs.Remove(row);
+    model_->RemoveRow(row);
     // The next board takes the removed one's place (the last one, when it was the last).
-    TAB_pcbs.SetCursor(std::min(row, TAB_pcbs.GetCount() - 1));
+    SetCurrentRow(std::min(row, model_->rowCount() - 1));
     ShowCount();
     if (removal != 0) {
         lastRemoval = removal;
-        undoAction->setText(QStringLiteral("Undo removal of %1").arg(what));
-        TAB_pcbs.UpdateActions();
+        undoAction_->setText(tr("Undo removal of %1").arg(what));
+        UpdateActions();
     }
 }

@@ -14,5 +14,6 @@
 #include "ui_PcbLayout.h"
 #include "ui_PcbStatesLayout.h"
 #include "ui_PcbTypesLayout.h"
+#include "ui_PcbsLayout.h"
 #include "ui_RemovedLayout.h"
 #include "ui_StatisticsLayout.h"

@@ -16,13 +16,13 @@ kit::Value EntryKey(int64_t entryId) {
 // A read that failed because the file has no pictures at all: one from before pictures that this
 // program may not upgrade (it is read-only) has nothing to show, and nothing went wrong.
 bool NoPictureTable(kit::Sql& failed) {
-    kit::Sql sql(*failed.GetSession());
+    kit::Sql sql(failed.GetSession());
     const bool none =
         sql.Execute(QStringLiteral("select count(*) from sqlite_master where type = 'table' and "
                                    "name = 'PCB_PICTURE'")) &&
         sql.Fetch() && sql[0].ToInt() == 0;
     if (none)
-        failed.GetSession()->ClearError();
+        failed.GetSession().ClearError();
     return none;
 }
 

@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(BoardKeysTest, GameIsFoundByAnyWordWhateverItsCaseOrAccents) {
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     dlg.PrepareNew();
     ScriptedUi ui;
     ui.OnWindow("New PCB", [&](QDialog&) {
@@ -93,7 +93,7 @@ TEST_F(BoardKeysTest, GameIsFoundByAnyWordWhateverItsCaseOrAccents) {
 }
 
 TEST_F(BoardKeysTest, ATypedGameIsStoredAsItsKey) {
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     dlg.PrepareNew();
     ScriptedUi ui;
     ui.OnWindow("New PCB", [&](QDialog&) {
@@ -107,7 +107,7 @@ TEST_F(BoardKeysTest, ATypedGameIsStoredAsItsKey) {
 
 TEST_F(BoardKeysTest, ArrowKeysMoveBetweenTheFaultBoxesAndStayInside) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ScriptedUi ui;
     ui.OnWindow("Edit PCB", [&](QDialog&) {
@@ -135,7 +135,7 @@ TEST_F(BoardKeysTest, ArrowKeysMoveBetweenTheFaultBoxesAndStayInside) {
 TEST_F(BoardKeysTest, CtrlLLinksAnActionInTheRepairLog) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
     AddEntry(id, 0, "2011-03-05 10:00:00", "Black screen");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(id));
     for (int n = 0; n < dlg.Tree().GetNodeCount(); ++n)
         if (dlg.Tree().GetText(n) == "Black screen")
@@ -153,22 +153,22 @@ TEST_F(BoardKeysTest, CtrlLLinksAnActionInTheRepairLog) {
 TEST_F(BoardKeysTest, DownGoesFromTheSearchFieldIntoTheList) {
     AddBoard(strider, 0, 0, 0, "S1");
     AddBoard(gradius, 0, 0, 0, "G1");
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     ScriptedUi ui;
-    ui.OnWindow("Pcbs list", [&](kit::TopWindow&) {
+    ui.OnWindow("Pcbs list", [&](QDialog&) {
         QApplication::setActiveWindow(&dlg);
         dlg.ES_Search.setFocus();
         QTest::keyClicks(&dlg.ES_Search, "zzz");
         EXPECT_EQ(dlg.ES_Search.text(), "zzz");
         QTest::keyClick(&dlg.ES_Search, Qt::Key_Escape);
         EXPECT_TRUE(dlg.ES_Search.text().isEmpty());
-        EXPECT_FALSE(dlg.IsBroken()); // the first Escape only empties the field
+        EXPECT_FALSE(Ended(dlg)); // the first Escape only empties the field
         QTest::keyClick(&dlg.ES_Search, Qt::Key_Down);
         EXPECT_EQ(QApplication::focusWidget(), &dlg.TAB_pcbs);
         EXPECT_EQ(dlg.TAB_pcbs.currentIndex().row(), 0);
-        dlg.Break(kit::IDCANCEL);
+        dlg.reject();
     });
-    dlg.Run();
+    kit::Exec(dlg);
 }
 
 // Print and Save as PDF stay in sight however narrow the preview, instead of behind the
@@ -176,7 +176,7 @@ TEST_F(BoardKeysTest, DownGoesFromTheSearchFieldIntoTheList) {
 TEST_F(BoardKeysTest, ThePrintPreviewShowsItsTwoButtonsAtAnyWidth) {
     AddBoard(strider, 0, 0, 0, "S1");
     DUVO main(session); // the list's reports come with the main window
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     ScriptedUi ui;
     int checked = 0;
     ui.OnDialog("Print list", [&](QDialog& preview) {
@@ -205,7 +205,7 @@ TEST_F(BoardKeysTest, ThePrintPreviewShowsItsTwoButtonsAtAnyWidth) {
 TEST_F(BoardKeysTest, TheFocusedControlIsFramed) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
     AddEntry(id, 0, "2011-03-05 10:00:00", "Black screen");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ScriptedUi ui;
     ui.OnWindow("Edit PCB", [&](QDialog&) {
@@ -269,7 +269,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheBoardWindows) {
     const QStringList after{"TC_AnalysisAction", "LV_Pictures", "BTN_AddPictures"};
     {
         DUVO main(session); // the repair sheet's button comes with the main window
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(id));
         ScriptedUi ui;
         ui.OnWindow("Edit PCB", [&](QDialog&) {
@@ -281,7 +281,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheBoardWindows) {
         kit::Exec(dlg);
     }
     {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         dlg.PrepareNew();
         ScriptedUi ui;
         ui.OnWindow("New PCB", [&](QDialog&) {
@@ -298,9 +298,9 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
     {
         DUVO main(session);
-        PcbsDlg dlg;
+        PcbsDlg dlg(session);
         ScriptedUi ui;
-        ui.OnWindow("Pcbs list", [&](kit::TopWindow&) {
+        ui.OnWindow("Pcbs list", [&](QDialog&) {
             QStringList faults;
             for (const auto& r : Rows("select ID from PCB_FAULT order by LABEL"))
                 faults << QString("fault%1").arg(r[0].ToInt64());
@@ -308,9 +308,9 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
                 QStringList{"ES_Search", "BTN_New", "BTN_Print", "BTN_Export", "BTN_Labels", "TAB_pcbs", "DL_State"} +
                 faults + QStringList{"BTN_Close"};
             EXPECT_EQ(TabWalk(dlg, dlg.ES_Search), expected);
-            dlg.Break(kit::IDCANCEL);
+            dlg.reject();
         });
-        dlg.Run();
+        kit::Exec(dlg);
     }
     {
         ActionDlg dlg(session, id, ActionDlg::Analysis, 0);

@@ -46,10 +46,10 @@ protected:
 // Wherever the focus is in the PCB list, a scan opens the board, even one the filters hide; what
 // was typed in the search field before stays there, the code does not.
 TEST_F(BoardLabelScanTest, AScanAnywhereInThePcbListOpensTheBoard) {
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.show();
     ChooseEntry(dlg.DL_State, "Dead"); // Gradius is not listed
-    ASSERT_EQ(dlg.TAB_pcbs.GetCount(), 2);
+    ASSERT_EQ(dlg.TAB_pcbs.model()->rowCount(), 2);
     struct Place {
         const char* name;
         QWidget* widget;
@@ -80,7 +80,7 @@ TEST_F(BoardLabelScanTest, AScanAnywhereInThePcbListOpensTheBoard) {
 // Typed by hand: in the search field the whole code and Enter open the board; in the grid the
 // keys are a person's, and Enter edits the current row as always.
 TEST_F(BoardLabelScanTest, TypedByHandTheSearchFieldOpensTheCodeTheGridItsCurrentRow) {
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.show();
     auto* scan = dlg.findChild<BoardLabelScan*>();
     ASSERT_NE(scan, nullptr);
@@ -96,14 +96,14 @@ TEST_F(BoardLabelScanTest, TypedByHandTheSearchFieldOpensTheCodeTheGridItsCurren
     EXPECT_EQ(dlg.ES_Search.text(), "");
 
     dlg.TAB_pcbs.setFocus();
-    dlg.TAB_pcbs.FindSetCursor(kit::Value(strider1));
+    dlg.SetCurrentBoard(strider1);
     ExpectEditor(ui, "S1");
     Scan(dlg.TAB_pcbs, QString("DUVO-PCB-%1").arg(outrun1));
     EXPECT_FALSE(ui.Pending());
 }
 
 TEST_F(BoardLabelScanTest, ACodeWhoseBoardIsGoneSaysSo) {
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.show();
     dlg.TAB_pcbs.setFocus();
     ASSERT_TRUE(Exec("delete from PCB where ID = ?", {outrun1})); // by another program
@@ -114,7 +114,7 @@ TEST_F(BoardLabelScanTest, ACodeWhoseBoardIsGoneSaysSo) {
     EXPECT_FALSE(ui.Pending());
     EXPECT_TRUE(ui.Shown().contains(text));
     // Not a board's code at all: nothing opens, the grid's Enter edits its row.
-    dlg.TAB_pcbs.FindSetCursor(kit::Value(strider1));
+    dlg.SetCurrentBoard(strider1);
     ExpectEditor(ui, "S1");
     Scan(dlg.TAB_pcbs, "DUVO-PCB-X1");
     EXPECT_FALSE(ui.Pending());

@@ -9,6 +9,7 @@
 #include "reports/PrintPreview.h"
 #include "reports/RepairSheet.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/PcbsList.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
@@ -260,17 +261,17 @@ TEST_F(BoardLabelsTest, PrintLabelsPreviewsTheChosenBoardsAndOffersAllListedForO
     for (int i = 0; i < 30; ++i)
         ids.push_back(
             AddBoard(i % 2 ? strider : gradius, 0, 0, shelf, QString("T%1").arg(i, 2, 10, QChar('0'))));
-    PcbsDlg list;
+    PcbsDlg list(session);
     list.show();
     ASSERT_TRUE(list.BTN_Labels.isVisibleTo(&list));
     // Three rows chosen with the keyboard: the first, then Shift+Down twice.
     list.TAB_pcbs.setFocus();
-    list.TAB_pcbs.SetCursor(0);
+    list.SetCurrentRow(0);
     QTest::keyClick(&list.TAB_pcbs, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(&list.TAB_pcbs, Qt::Key_Down, Qt::ShiftModifier);
     std::vector<int64_t> shown;
     for (int r = 0; r < 3; ++r)
-        shown.push_back(list.TAB_pcbs.Get(r, 0).ToInt64());
+        shown.push_back(BoardOfRow(list, r));
     ASSERT_EQ(list.ChosenBoards(), shown);
 
     ScriptedUi ui;
@@ -289,7 +290,7 @@ TEST_F(BoardLabelsTest, PrintLabelsPreviewsTheChosenBoardsAndOffersAllListedForO
         dlg.BTN_Pdf.click();
         dlg.BTN_Close.click();
     });
-    ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Print labels…"));
+    ASSERT_TRUE(list.ChooseMenuItem("Print labels…"));
     EXPECT_FALSE(ui.Pending());
     const std::vector<QImage> pages = Rasterise(Pdf("chosen.pdf"), dir.filePath("chosen"));
     ASSERT_EQ(pages.size(), 2u);
@@ -322,5 +323,5 @@ TEST_F(BoardLabelsTest, PrintLabelsPreviewsTheChosenBoardsAndOffersAllListedForO
     // The first label of the last page is the 29th board listed, at the first place.
     const QString crop = dir.filePath("printed-29.png");
     ASSERT_TRUE(printed[2].copy(Pixels(LabelSheet::PlaceRect(LabelSheet::A4_2x7, 0))).save(crop));
-    EXPECT_EQ(Decode({crop}).front(), QStringList{BoardLabel::Code(list.TAB_pcbs.Get(28, 0).ToInt64())});
+    EXPECT_EQ(Decode({crop}).front(), QStringList{BoardLabel::Code(BoardOfRow(list, 28))});
 }

@@ -98,14 +98,14 @@ protected:
 };
 
 TEST_F(BoardsLookTest, PcbsList) {
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.Faults().Find(Fault("Graphics"))->click();
     ExpectTidy(dlg);
     Render(dlg, "pcbs-list");
 }
 
 TEST_F(BoardsLookTest, PcbEditorWithItsRepairLog) {
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     ExpectTidy(dlg);
     Render(dlg, "pcb-editor");

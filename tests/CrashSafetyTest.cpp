@@ -80,8 +80,8 @@ int AnnounceWrites(unsigned type, void*, void* statement, void*) {
 void CreateBoard(QMenuBar& menu, long serial) {
     const QString n = QString::number(serial);
     ScriptedUi ui;
-    ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
-        auto& list = static_cast<PcbsDlg&>(w);
+    ui.OnWindow("Pcbs list", [&](QDialog& w) {
+        auto& list = dynamic_cast<PcbsDlg&>(w);
         ui.OnWindow("New PCB", [&](QDialog& w2) {
             auto& pcb = static_cast<PcbDlg&>(w2);
             ChooseEntry(pcb.DL_Game, "Capcom - Strider");
@@ -130,7 +130,7 @@ void CreateBoard(QMenuBar& menu, long serial) {
             pcb.D_LastTestDate.setText("05/03/2011");
             pcb.ok.click();
         });
-        ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Create"));
+        ASSERT_TRUE(list.ChooseMenuItem("Create"));
         if (!::testing::Test::HasFailure())
             Report("edit", serial);
         list.BTN_Close.click();
@@ -171,7 +171,6 @@ TEST(CrashSafetyChild, DISABLED_WritesUntilKilled) {
     // Opened as the program opens it at every start.
     kit::Session session;
     ASSERT_TRUE(session.Open(path));
-    kit::Session::SetDefault(&session);
     UpgradeSchema(session);
     InsertDefaultValues(session);
     session.ClearError();
@@ -213,7 +212,6 @@ TEST(CrashSafetyChild, DISABLED_WritesUntilKilled) {
     }
     if (HasFailure())
         Report("failed");
-    kit::Session::SetDefault(nullptr);
 }
 
 // ---- the parent
@@ -230,7 +228,6 @@ protected:
         ASSERT_TRUE(Exec("insert into MAKER(MAKER_NAME) values('Mk 0')"));
         renamed = session.GetInsertedId();
         makers = Scalar("select count(*) from MAKER").ToInt64();
-        kit::Session::SetDefault(nullptr);
         session.Close(); // from here on only the child and the checks open the file
     }
 

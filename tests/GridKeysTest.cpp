@@ -47,12 +47,15 @@ struct GridWindow {
     QStringList shownMenu;
 };
 
-// The lists are table views; the PCB list is still the older grid. What the test reads and does
-// in either, the same way.
+// The lists are DUVO's table views, the PCB list a plain one with its own menu; an older grid
+// may remain. What the test reads and does in any of them, the same way.
+kit::TableView* Table(QTableView& grid) {
+    return qobject_cast<kit::TableView*>(&grid);
+}
 bool IsEdit(QTableView& grid) {
     if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
         return array->IsEdit();
-    return static_cast<kit::TableView&>(grid).IsEditing();
+    return Table(grid) && Table(grid)->IsEditing(); // a plain view edits nothing in place
 }
 int Count(QTableView& grid) {
     return grid.model()->rowCount();
@@ -60,23 +63,42 @@ int Count(QTableView& grid) {
 int Cursor(QTableView& grid) {
     if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
         return array->GetCursor();
-    return static_cast<kit::TableView&>(grid).CurrentRow();
+    if (Table(grid))
+        return Table(grid)->CurrentRow();
+    const QModelIndex current = grid.currentIndex();
+    return current.isValid() && grid.selectionModel()->isRowSelected(current.row(), QModelIndex()) ? current.row()
+                                                                                                   : -1;
 }
 void SetCursor(QTableView& grid, int row) {
-    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
+    if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid)) {
         row < 0 ? array->KillCursor() : array->SetCursor(row);
-    else
-        static_cast<kit::TableView&>(grid).SetCurrentRow(row);
+    } else if (Table(grid)) {
+        Table(grid)->SetCurrentRow(row);
+    } else if (row < 0) {
+        grid.selectionModel()->clearSelection();
+        grid.selectionModel()->clearCurrentIndex();
+    } else {
+        const QModelIndex i = grid.model()->index(row, 0);
+        grid.setCurrentIndex(i);
+        grid.selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
 }
 QMenu& ContextMenu(QTableView& grid) {
     if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
         return array->ContextMenu();
-    return static_cast<kit::TableView&>(grid).ContextMenu();
+    if (Table(grid))
+        return Table(grid)->ContextMenu();
+    return *grid.findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
 }
 QStringList MenuItems(QTableView& grid) {
     if (auto* array = qobject_cast<kit::ArrayCtrl*>(&grid))
         return array->MenuItems();
-    return tv::MenuItems(static_cast<kit::TableView&>(grid));
+    if (Table(grid))
+        return tv::MenuItems(*Table(grid));
+    QStringList out;
+    for (QAction* a : ContextMenu(grid).actions())
+        out << (a->isEnabled() ? QString() : QStringLiteral("[x] ")) + a->text();
+    return out;
 }
 
 // The ways a user edits the current row.

@@ -141,8 +141,8 @@ TEST_F(HomeTest, AnEmptyCollectionIsWelcomedAndItsButtonsStart) {
     EXPECT_EQ(home.WelcomeButton(HomeView::OpenPcbList).text(), "&Open the PCB list");
 
     ScriptedUi ui;
-    ui.OnWindow("Pcbs list", [](kit::TopWindow& w) {
-        auto& list = static_cast<PcbsDlg&>(w);
+    ui.OnWindow("Pcbs list", [](QDialog& w) {
+        auto& list = dynamic_cast<PcbsDlg&>(w);
         EXPECT_EQ(list.L_Count.text(),
                   "No boards yet — New… adds one, File, Import boards from CSV… brings a spreadsheet.");
         list.BTN_Close.click();
@@ -232,10 +232,10 @@ TEST_F(HomeTest, FindABoardOpensTheTaggedBoardOrSearchesTheList) {
     const std::vector<std::pair<QString, int>> searches = {
         {"twice", 2}, {"strider", 1}, {"konami", 1}, {"", 4}};
     for (const auto& [text, listed] : searches) {
-        ui.OnWindow("Pcbs list", [&, text = text, listed = listed](kit::TopWindow& w) {
-            auto& list = static_cast<PcbsDlg&>(w);
+        ui.OnWindow("Pcbs list", [&, text = text, listed = listed](QDialog& w) {
+            auto& list = dynamic_cast<PcbsDlg&>(w);
             EXPECT_EQ(list.ES_Search.text(), text);
-            EXPECT_EQ(list.TAB_pcbs.GetCount(), listed) << text.toStdString();
+            EXPECT_EQ(list.TAB_pcbs.model()->rowCount(), listed) << text.toStdString();
             list.BTN_Close.click();
         });
         home.FindBoard(text);
@@ -254,10 +254,10 @@ TEST_F(HomeTest, AStatesCountOpensTheListFilteredToIt) {
         shown << b->text();
     EXPECT_EQ(shown, (QStringList{"Fully working: 1", "Dead: 2", "No state: 1"}));
     ScriptedUi ui;
-    ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
-        auto& list = static_cast<PcbsDlg&>(w);
+    ui.OnWindow("Pcbs list", [&](QDialog& w) {
+        auto& list = dynamic_cast<PcbsDlg&>(w);
         EXPECT_EQ(list.StateFilter(), State("Dead"));
-        EXPECT_EQ(list.TAB_pcbs.GetCount(), 2);
+        EXPECT_EQ(list.TAB_pcbs.model()->rowCount(), 2);
         list.BTN_Close.click();
     });
     main.Home().StateButtons()[1]->click();

@@ -20,6 +20,7 @@
 #include "tests/support/BoardsFixture.h"
 #include "tests/support/MenuPath.h"
 #include "tests/support/Grids.h"
+#include "tests/support/PcbsList.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/WriteAttempts.h"
@@ -315,7 +316,7 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
         EXPECT_TRUE(box->isChecked());
     };
     int64_t board = 0;
-    InWindow({"PCB", "PCB list"}, "Pcbs list", [&](kit::TopWindow& w) {
+    InWindow({"PCB", "PCB list"}, "Pcbs list", [&](QDialog& w) {
         auto& list = dynamic_cast<PcbsDlg&>(w);
         // The filters show the state and the fault too.
         EXPECT_GE(list.DL_State.findText(s), 0);
@@ -352,19 +353,19 @@ TEST_P(HostileTextTest, EveryTextFieldStoresAndShowsItExactly) {
             ASSERT_TRUE(tree.ChooseMenuItem("Edit"));
             pcb.ok.click();
         });
-        ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Create"));
-        ASSERT_TRUE(list.TAB_pcbs.IsCursor());
-        const int row = list.TAB_pcbs.GetCursor();
-        board = list.TAB_pcbs.GetKey().ToInt64();
-        EXPECT_TRUE(Same(list.TAB_pcbs.GetShownText(row, 0), game));
+        ASSERT_TRUE(list.ChooseMenuItem("Create"));
+        ASSERT_TRUE((list.CurrentRow() >= 0));
+        const int row = list.CurrentRow();
+        board = list.CurrentBoard();
+        EXPECT_TRUE(Same(list.ShownText(row, 0), game));
         for (int c = 1; c < 4; ++c)
-            EXPECT_TRUE(Same(list.TAB_pcbs.GetShownText(row, c), s)) << c;
+            EXPECT_TRUE(Same(list.ShownText(row, c), s)) << c;
         // Opened again from the list, the editor shows what was stored.
         ui.OnWindow("Edit PCB", [&](QDialog& e) {
             expectShown(dynamic_cast<PcbDlg&>(e));
             dynamic_cast<PcbDlg&>(e).cancel.click();
         });
-        ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+        ASSERT_TRUE(list.ChooseMenuItem("Edit"));
     });
     EXPECT_EQ(board, NewId("PCB"));
     EXPECT_EQ(
@@ -416,7 +417,7 @@ TEST_F(StoredNulTest, EveryWindowShowsTextsWithANulAndEveryOtherRow) {
         EXPECT_EQ(shown, Expected(view)) << view.name;
         EXPECT_EQ(shown.filter(nul).size(), view.name == "Origins" ? 2 : 1) << view.name;
     }
-    ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
+    ui.OnWindow("Pcbs list", [&](QDialog& w) {
         auto& list = dynamic_cast<PcbsDlg&>(w);
         ui.OnWindow("Edit PCB", [&](QDialog& e) {
             auto& pcb = dynamic_cast<PcbDlg&>(e);
@@ -426,8 +427,8 @@ TEST_F(StoredNulTest, EveryWindowShowsTextsWithANulAndEveryOtherRow) {
             EXPECT_EQ(pcb.Faults().Find(Fault("Graphics" + nul))->accessibleName(), "Graphics" + nul);
             pcb.cancel.click();
         });
-        ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value("Doomed" + nul), 3));
-        ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+        ASSERT_TRUE(SelectTag(list, "Doomed" + nul));
+        ASSERT_TRUE(list.ChooseMenuItem("Edit"));
         ui.OnWindow("Edit PCB", [&](QDialog& e) {
             const RepairLogTree& tree = dynamic_cast<PcbDlg&>(e).Tree();
             ASSERT_EQ(tree.GetNodeCount(), 4);
@@ -435,8 +436,8 @@ TEST_F(StoredNulTest, EveryWindowShowsTextsWithANulAndEveryOtherRow) {
             EXPECT_EQ(tree.GetText(3), "Leaf note");
             dynamic_cast<PcbDlg&>(e).cancel.click();
         });
-        ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value("Keep"), 3));
-        ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+        ASSERT_TRUE(SelectTag(list, "Keep"));
+        ASSERT_TRUE(list.ChooseMenuItem("Edit"));
         w.findChild<QAbstractButton*>(QStringLiteral("BTN_Close"))->click();
     });
     ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"PCB", "PCB list"}));

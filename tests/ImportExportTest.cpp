@@ -31,17 +31,18 @@ QByteArray ReadFile(const QString& path) {
 }
 
 // The grid's cells as shown, in the order on screen.
-std::vector<QStringList> ShownCells(kit::ArrayCtrl& grid) {
+std::vector<QStringList> ShownCells(const QTableView& grid) {
     const QHeaderView& h = *grid.horizontalHeader();
+    const QAbstractItemModel& model = *grid.model();
     std::vector<QStringList> out(1);
     for (int v = 0; v < h.count(); ++v)
         if (!h.isSectionHidden(h.logicalIndex(v)))
-            out[0] << grid.ColumnAt(h.logicalIndex(v)).GetTitle();
-    for (int r = 0; r < grid.GetCount(); ++r) {
+            out[0] << model.headerData(h.logicalIndex(v), Qt::Horizontal).toString();
+    for (int r = 0; r < model.rowCount(); ++r) {
         QStringList line;
         for (int v = 0; v < h.count(); ++v)
             if (!h.isSectionHidden(h.logicalIndex(v)))
-                line << grid.GetShownText(r, h.logicalIndex(v));
+                line << model.index(r, h.logicalIndex(v)).data(Qt::UserRole + 1).toString(); // whole
         out.push_back(line);
     }
     return out;
@@ -103,7 +104,7 @@ TEST_F(ImportExportTest, ExportButtonWritesTheRowsAndColumnsAsShown) {
     AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "A0");
     AddBoard(outrun, Type("Conversion"), State("Dead"), shelf, QString("long ") + QString(2000, 'x'));
     AddBoard(0, 0, 0, 0, "no game\r\nsecond line");
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     ASSERT_TRUE(dlg.BTN_Export.isVisibleTo(&dlg));
     dlg.SortByColumn(2);                                // by Tag
     dlg.TAB_pcbs.horizontalHeader()->moveSection(3, 0); // Location first
@@ -200,11 +201,11 @@ TEST_F(ImportExportTest, ExportedListDatesAreIsoAndReadBack) {
     ASSERT_TRUE(Exec("update PCB set LAST_TEST_DATE = '2011-03-05' where ID = ?", {a}));
     AddEntry(a, 0, "2021-07-09 08:30:00", "looked");
     AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "G1");
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.ShowColumn(PcbColumns::TestedLast, true);
     dlg.ShowColumn(PcbColumns::LastEntry, true);
     const int tested = dlg.GridColumn(PcbColumns::TestedLast);
-    ASSERT_EQ(dlg.TAB_pcbs.GetShownText(0, tested), "05/03/2011");
+    ASSERT_EQ(dlg.ShownText(0, tested), "05/03/2011");
     ScriptedUi ui;
     ui.ChooseFile("Export", FilePath("list.csv"));
     ui.AnswerContaining("2 boards written to ", "OK");

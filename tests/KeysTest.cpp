@@ -239,7 +239,7 @@ protected:
         KeysTest::SetUp();
         pcb = AddBoard(strider, 0, 0, 0, "b");
         AddEntry(pcb, 0, "2011-03-05 10:00:00", "No sound");
-        dlg = std::make_unique<PcbDlg>(kit::Session::Current()); // over the open database
+        dlg = std::make_unique<PcbDlg>(session); // over the open database
         ASSERT_TRUE(dlg->PrepareExisting(pcb));
         dlg->show();
     }
@@ -348,14 +348,14 @@ TEST_F(KeysTest, EnterOnADestructiveQuestionKeepsTheData) {
     };
     const std::vector<Case> cases{
         {"Delete PCB ?",
-         [] {
-             PcbsDlg dlg;
-             dlg.TAB_pcbs.SetCursor(0);
+         [this] {
+             PcbsDlg dlg(session);
+             dlg.SetCurrentRow(0);
              dlg.RemovePcb();
          }},
         {"Delete entry ?",
          [&] {
-             PcbDlg dlg(kit::Session::Current());
+             PcbDlg dlg(session);
              ASSERT_TRUE(dlg.PrepareExisting(board));
              dlg.Tree().SetCursor(1);
              dlg.RemoveEntry();

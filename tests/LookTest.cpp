@@ -198,17 +198,17 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
         Run(d, "pcb-types");
     }
     {
-        PcbsDlg d;
-        d.TAB_pcbs.SetCursor(0);
+        PcbsDlg d(session);
+        d.SetCurrentRow(0);
         Run(d, "pcbs-list");
     }
     {
-        PcbDlg d(kit::Session::Current());
+        PcbDlg d(session);
         d.PrepareNew();
         Run(d, "pcb-new");
     }
     {
-        PcbDlg d(kit::Session::Current());
+        PcbDlg d(session);
         ASSERT_TRUE(d.PrepareExisting(board));
         Run(d, "pcb-editor");
     }
@@ -279,11 +279,11 @@ TEST_F(LookChild, KeptPlacesFromAnotherScaleComeBackInside) {
         kit::Exec(dlg);
     };
     {
-        PcbsDlg d;
+        PcbsDlg d(session);
         run(d, "list");
     }
     {
-        PcbDlg d(kit::Session::Current());
+        PcbDlg d(session);
         ASSERT_TRUE(d.PrepareExisting(board));
         run(d, "editor");
     }

@@ -5,12 +5,15 @@
 #include "kit/sql/Sql.h"
 #include "kit/ui/ArrayModel.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/PcbsList.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QFile>
+#include <QAction>
+#include <QMenu>
 #include <QHeaderView>
 #include <QSettings>
 #include <QTest>
@@ -21,16 +24,16 @@ namespace {
 QStringList Tags(const PcbsDlg& dlg) {
     const int tag = dlg.GridColumn(PcbColumns::Tag);
     QStringList out;
-    for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
-        out << dlg.TAB_pcbs.GetShownText(r, tag);
+    for (int r = 0; r < dlg.TAB_pcbs.model()->rowCount(); ++r)
+        out << dlg.ShownText(r, tag);
     return out;
 }
 
 QStringList Column(const PcbsDlg& dlg, PcbColumns::Kind kind) {
     const int c = dlg.GridColumn(kind);
     QStringList out;
-    for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
-        out << dlg.TAB_pcbs.GetShownText(r, c);
+    for (int r = 0; r < dlg.TAB_pcbs.model()->rowCount(); ++r)
+        out << dlg.ShownText(r, c);
     return out;
 }
 
@@ -105,7 +108,7 @@ TEST_F(PcbSearchTest, EveryWordIsFoundInTheBoardOrItsLog) {
         {"zzz", {}},
         {"", all},
     };
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     QAbstractItemModelTester tester(dlg.TAB_pcbs.model());
     for (const Case& c : cases) {
         Search(dlg, QString::fromUtf8(c.typed));
@@ -114,7 +117,7 @@ TEST_F(PcbSearchTest, EveryWordIsFoundInTheBoardOrItsLog) {
 }
 
 TEST_F(PcbSearchTest, CombinesWithTheStateAndFaultFilters) {
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     Search(dlg, "shelf");
     EXPECT_EQ(Tags(dlg), (QStringList{"S1", "O_1"}));
     Choose(dlg.DL_State, "Dead");
@@ -130,7 +133,7 @@ TEST_F(PcbSearchTest, CombinesWithTheStateAndFaultFilters) {
 }
 
 TEST_F(PcbSearchTest, ABoardFoundThroughItsLogNamesTheEntry) {
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     Search(dlg, "7F");
     ASSERT_EQ(Tags(dlg), (QStringList{"Épée 50%"}));
     EXPECT_EQ(ToolTip(dlg, 0), "Log, 05/03/2011: replaced 74LS245 at 7F");
@@ -142,7 +145,7 @@ TEST_F(PcbSearchTest, ABoardFoundThroughItsLogNamesTheEntry) {
 
 // The log as the board editor leaves it is searched at once, and a removed board is gone.
 TEST_F(PcbSearchTest, EditedAndRemovedBoardsAreSearchedAsTheyAreNow) {
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     Search(dlg, "bootleg");
     ASSERT_EQ(Tags(dlg), (QStringList{"Épée 50%"}));
     ScriptedUi ui;
@@ -151,21 +154,21 @@ TEST_F(PcbSearchTest, EditedAndRemovedBoardsAreSearchedAsTheyAreNow) {
         EXPECT_TRUE(Exec("update PCB set PCB_TYPE_ID = ? where ID = ?", {Type("Original"), strider1}));
         w.reject();
     });
-    dlg.TAB_pcbs.SetCursor(0);
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Edit"));
+    dlg.SetCurrentRow(0);
+    ASSERT_TRUE(dlg.ChooseMenuItem("Edit"));
     Search(dlg, "reseated");
     EXPECT_EQ(Tags(dlg), (QStringList{"Épée 50%"}));
     ui.Answer("Delete PCB ?", "Yes");
-    dlg.TAB_pcbs.SetCursor(0);
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
-    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 0);
+    dlg.SetCurrentRow(0);
+    ASSERT_TRUE(dlg.ChooseMenuItem("Remove"));
+    EXPECT_EQ(dlg.TAB_pcbs.model()->rowCount(), 0);
     EXPECT_EQ(dlg.L_Count.text(), "0 of 3 boards");
     Search(dlg, "epee");
     EXPECT_EQ(Tags(dlg), QStringList());
 }
 
 TEST_F(PcbSearchTest, CtrlFFocusesTheFieldAndEscapeEmptiesIt) {
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     dlg.TAB_pcbs.setFocus();
@@ -174,11 +177,11 @@ TEST_F(PcbSearchTest, CtrlFFocusesTheFieldAndEscapeEmptiesIt) {
     QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(dlg.ES_Search.hasFocus());
     Search(dlg, "dead");
-    ASSERT_EQ(dlg.TAB_pcbs.GetCount(), 2);
+    ASSERT_EQ(dlg.TAB_pcbs.model()->rowCount(), 2);
     ScriptedUi ui; // an Escape that reached the window would close it: no window may end here
     QTest::keyClick(&dlg.ES_Search, Qt::Key_Escape);
     EXPECT_EQ(dlg.ES_Search.text(), "");
-    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 4);
+    EXPECT_EQ(dlg.TAB_pcbs.model()->rowCount(), 4);
     EXPECT_TRUE(dlg.isVisible());
 }
 
@@ -189,14 +192,27 @@ TEST_F(PcbSearchTest, OptionalColumnsSortByWhatTheyHoldAndAreRemembered) {
     ASSERT_TRUE(Exec("update PCB set LAST_TEST_DATE = '2012-01-02' where ID = ?", {strider1}));
     ASSERT_TRUE(Exec("update PCB set LAST_TEST_DATE = '2011-06-15' where ID = ?", {gradius1}));
     {
-        PcbsDlg dlg;
+        PcbsDlg dlg(session);
         QAbstractItemModelTester tester(dlg.TAB_pcbs.model());
-        const kit::MenuBuilder menu = [&](kit::Bar& b) { dlg.HeaderMenu(b); };
-        EXPECT_EQ(kit::MenuItems(menu), (QStringList{"State", "Maker", "Tested last", "Faults", "Origin",
-                                                     "Log entries", "Last entry"}));
+        // The header's menu, as its right click shows it: an item ticked for each column shown.
+        const auto choose = [&](const QString& item) {
+            for (QAction* a : dlg.HeaderMenu().actions())
+                if (a->text() == item) {
+                    a->trigger();
+                    return true;
+                }
+            return false;
+        };
+        QStringList items;
+        for (QAction* a : dlg.HeaderMenu().actions())
+            items << (a->isChecked() ? "[v] " : "") + a->text();
+        EXPECT_EQ(items, (QStringList{"State", "Maker", "Tested last", "Faults", "Origin", "Log entries",
+                                      "Last entry"}));
         for (const char* item :
              {"Log entries", "Tested last", "Faults", "Maker", "State", "Origin", "Last entry"})
-            ASSERT_TRUE(kit::ChooseMenuItem(menu, {item}));
+            ASSERT_TRUE(choose(item));
+        for (QAction* a : dlg.HeaderMenu().actions())
+            EXPECT_TRUE(a->isChecked()) << a->text().toStdString();
         EXPECT_EQ(Column(dlg, PcbColumns::Faults), (QStringList{"", "Sound", "", ""}));
         EXPECT_EQ(Column(dlg, PcbColumns::Origin), (QStringList{"", "Swap meet", "A friend", ""}));
         EXPECT_EQ(Column(dlg, PcbColumns::State), (QStringList{"Untested", "Fully working", "Dead", "Dead"}));
@@ -213,9 +229,9 @@ TEST_F(PcbSearchTest, OptionalColumnsSortByWhatTheyHoldAndAreRemembered) {
         EXPECT_EQ(Column(dlg, PcbColumns::TestedLast), (QStringList{"02/01/2012", "15/06/2011", "", ""}));
 
         // Hidden again: gone from the header and from the file.
-        ASSERT_TRUE(kit::ChooseMenuItem(menu, {"Faults"}));
+        ASSERT_TRUE(choose("Faults"));
         EXPECT_FALSE(dlg.IsColumnShown(PcbColumns::Faults));
-        EXPECT_EQ(dlg.TAB_pcbs.GetShownText(0, dlg.GridColumn(PcbColumns::Faults)), "");
+        EXPECT_EQ(dlg.ShownText(0, dlg.GridColumn(PcbColumns::Faults)), "");
         dlg.TAB_pcbs.horizontalHeader()->resizeSection(dlg.GridColumn(PcbColumns::Tag), 300);
     }
     const QString ini = dir.filePath("DUVO.ini");
@@ -223,7 +239,7 @@ TEST_F(PcbSearchTest, OptionalColumnsSortByWhatTheyHoldAndAreRemembered) {
     // Kept by names of their own, which a translated title does not change.
     EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("PcbsList/Columns").toStringList(),
               (QStringList{"logEntries", "testedLast", "maker", "state", "origin", "lastEntry"}));
-    PcbsDlg again;
+    PcbsDlg again(session);
     for (PcbColumns::Kind k : {PcbColumns::LogEntries, PcbColumns::TestedLast, PcbColumns::Maker,
                                PcbColumns::State, PcbColumns::Origin, PcbColumns::LastEntry})
         EXPECT_TRUE(again.IsColumnShown(k)) << PcbColumns::Title(k).toStdString();
@@ -239,7 +255,7 @@ TEST_F(PcbSearchTest, OptionalColumnsSortByWhatTheyHoldAndAreRemembered) {
 TEST_F(PcbSearchTest, ColumnsKeptByTheirTitlesInAnEarlierFileStillShow) {
     QSettings(dir.filePath("DUVO.ini"), QSettings::IniFormat)
         .setValue("PcbsList/Columns", QStringList{"Tested last", "Maker", "nonsense", "Game"});
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     EXPECT_TRUE(dlg.IsColumnShown(PcbColumns::TestedLast));
     EXPECT_TRUE(dlg.IsColumnShown(PcbColumns::Maker));
     EXPECT_FALSE(dlg.IsColumnShown(PcbColumns::State));
@@ -276,7 +292,7 @@ TEST_F(PcbSearchTest, FiltersInMemoryListWhatTheStatementLists) {
     ASSERT_TRUE(Exec("commit"));
 
     FaultOptions::DefineTickedFunction(session); // the statement's fault condition
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     for (int round = 0; round < 60; ++round) {
         const int64_t state = pick(3) == 0 ? 0 : states[pick(states.size())][0].ToInt64();
         std::vector<int64_t> ticked;
@@ -296,8 +312,8 @@ TEST_F(PcbSearchTest, FiltersInMemoryListWhatTheStatementLists) {
             while (sql.Fetch())
                 expected.push_back(sql[0].ToInt64());
             std::vector<int64_t> shown;
-            for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
-                shown.push_back(dlg.TAB_pcbs.Get(r, 0).ToInt64());
+            for (int r = 0; r < dlg.TAB_pcbs.model()->rowCount(); ++r)
+                shown.push_back(BoardOfRow(dlg, r));
             ASSERT_EQ(shown, expected)
                 << "round " << round << " after the " << how << ", state " << state << ", " << ticked.size()
                 << " faults, " << (dlg.IsAscending() ? "ascending" : "descending");
@@ -321,18 +337,18 @@ TEST_F(PcbSearchTest, ALongListIsTheStatementsToo) {
     AddEntry(Scalar("select ID from PCB where TAG = '3'").ToInt64(), 0, "2013-02-02 10:00:00", "rewired");
     AddEntry(Scalar("select ID from PCB where TAG = '59998'").ToInt64(), 0, "2013-02-01 10:00:00",
              "wire mod");
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     std::vector<kit::Value> expected;
     for (const auto& row : Rows(PcbListStatement(0, {}, true).text))
         expected.push_back(row[6]);
     std::vector<kit::Value> shown;
-    for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
-        shown.push_back(dlg.TAB_pcbs.Get(r, 3));
+    for (int r = 0; r < dlg.TAB_pcbs.model()->rowCount(); ++r)
+        shown.push_back(kit::Value(dlg.ShownText(r, dlg.GridColumn(PcbColumns::Tag))));
     EXPECT_EQ(shown, expected);
 
     // And searched in pieces: every piece's finds, through the fields and through the logs.
     Search(dlg, "strider");
-    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 12001);
+    EXPECT_EQ(dlg.TAB_pcbs.model()->rowCount(), 12001);
     Search(dlg, "wire");
     ASSERT_EQ(Tags(dlg), (QStringList{"3", "59998"})); // one game: in ID order
     EXPECT_EQ(ToolTip(dlg, 0), "Log, 02/02/2013: rewired");
@@ -342,12 +358,12 @@ TEST_F(PcbSearchTest, ALongListIsTheStatementsToo) {
 // Logs that cannot be read are no reason to pass the boards found by their own texts off as the
 // whole answer: the count says what went wrong, and those boards stay listed.
 TEST_F(PcbSearchTest, LogsThatCannotBeReadAreToldAndTheBoardsOwnFindsStay) {
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     Search(dlg, "74ls245");
     ASSERT_EQ(Tags(dlg), (QStringList{"Épée 50%"}));
     EXPECT_EQ(dlg.L_Count.text(), "1 of 4 boards");
 
-    PcbsDlg later;
+    PcbsDlg later(session);
     ASSERT_TRUE(Exec("drop table PCB_ACTION")); // as a damaged file would have it
     Search(later, "dead");
     EXPECT_EQ(Tags(later), (QStringList{"Épée 50%", "O_1"}));
@@ -369,7 +385,7 @@ TEST_F(PcbSearchTest, ALogDamagedMidScanIsToldAndTheBoardsOwnFindsStay) {
         AddEntry(strider1, 0, "2012-01-01 10:00:00", QString(200, QChar('a' + i % 26)));
     ASSERT_TRUE(Exec("commit"));
     DamageMiddlePage("PCB_ACTION");
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     Search(dlg, "dead");
     EXPECT_EQ(Tags(dlg), (QStringList{"Épée 50%", "O_1"}));
     const QString count = dlg.L_Count.text();

@@ -1,14 +1,16 @@
+#include "boards/PcbsDlg.h"
 #include "app/DUVO.h"
 #include "boards/ActionDlg.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
-#include "boards/PcbsDlg.h"
+#include "boards/PcbListModel.h"
 #include "forms/MyImages.h"
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Colors.h"
 #include "kit/ui/EditString.h"
 #include "lists/PcbStateDlg.h"
 #include "tests/support/BoardsFixture.h"
+#include "tests/support/PcbsList.h"
 #include "tests/support/MenuPath.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/UserInput.h"
@@ -23,29 +25,30 @@
 namespace {
 
 // The grid as the user reads it: one "Game | Type | Tag | Location" line per row.
-QStringList Lines(const kit::ArrayCtrl& grid) {
+QStringList Lines(const QTableView& grid) {
     QStringList out;
-    for (int r = 0; r < grid.GetCount(); ++r) {
+    for (int r = 0; r < grid.model()->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < grid.GetColumnCount(); ++c)
-            cells << grid.GetShownText(r, c);
+        for (int c = 0; c < grid.model()->columnCount(); ++c)
+            if (!grid.isColumnHidden(c))
+                cells << grid.model()->index(r, c).data(PcbListModel::WholeTextRole).toString();
         out << cells.join(" | ");
     }
     return out;
 }
 
-QStringList Games(const kit::ArrayCtrl& grid) {
+QStringList Games(const QTableView& grid) {
     QStringList out;
-    for (int r = 0; r < grid.GetCount(); ++r)
-        out << grid.GetShownText(r, 0);
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        out << grid.model()->index(r, 0).data().toString();
     return out;
 }
 
-QColor CellColor(const kit::ArrayCtrl& grid, int row, Qt::ItemDataRole role) {
+QColor CellColor(const QTableView& grid, int row, Qt::ItemDataRole role) {
     return grid.model()->data(grid.model()->index(row, 0), role).value<QBrush>().color();
 }
 
-void ClickHeader(kit::ArrayCtrl& grid, int column) {
+void ClickHeader(QTableView& grid, int column) {
     QHeaderView* h = grid.horizontalHeader();
     const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
@@ -85,23 +88,23 @@ protected:
 TEST_F(PcbsDlgTest, EmptyDatabaseGivesAnEmptyListAndTheFilters) {
     ASSERT_TRUE(Exec("delete from PCB_STATE"));
     ASSERT_TRUE(Exec("delete from PCB_FAULT"));
-    PcbsDlg dlg;
-    EXPECT_EQ(dlg.GetTitle(), "Pcbs list");
-    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 0);
+    PcbsDlg dlg(session);
+    EXPECT_EQ(dlg.windowTitle(), "Pcbs list");
+    EXPECT_EQ(dlg.TAB_pcbs.model()->rowCount(), 0);
     EXPECT_EQ(dlg.DL_State.count(), 1);
     EXPECT_EQ(dlg.DL_State.currentText(), "All");
     EXPECT_EQ(dlg.Faults().GetCount(), 0);
-    EXPECT_EQ(dlg.TAB_pcbs.MenuItems(), (QStringList{"Create", "[x] Edit", "[x] Remove", "[x] Undo removal"}));
+    EXPECT_EQ(dlg.MenuItems(), (QStringList{"Create", "[x] Edit", "[x] Remove", "[x] Undo removal"}));
     QStringList titles;
-    for (int c = 0; c < dlg.TAB_pcbs.GetColumnCount(); ++c)
-        titles << dlg.TAB_pcbs.ColumnAt(c).GetTitle();
+    for (int c = 0; c < dlg.TAB_pcbs.model()->columnCount(); ++c)
+        titles << dlg.TAB_pcbs.model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titles, (QStringList{"Game", "Type", "Tag", "Location"}));
     // Edit and Remove are greyed without a current row.
     ScriptedUi ui;
-    EXPECT_FALSE(dlg.TAB_pcbs.ChooseMenuItem("Edit"));
-    EXPECT_FALSE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
-    ui.OnWindow("Pcbs list", [&](kit::TopWindow&) { dlg.BTN_Close.click(); });
-    dlg.Run();
+    EXPECT_FALSE(dlg.ChooseMenuItem("Edit"));
+    EXPECT_FALSE(dlg.ChooseMenuItem("Remove"));
+    ui.OnWindow("Pcbs list", [&](QDialog&) { dlg.BTN_Close.click(); });
+    kit::Exec(dlg);
 }
 
 // The way a collector works: from the main menu, a new board with everything filled in, its
@@ -113,11 +116,11 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
     PcbsDlg* list = nullptr;
     int64_t id = 0;
 
-    ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
-        list = &static_cast<PcbsDlg&>(w);
+    ui.OnWindow("Pcbs list", [&](QDialog& w) {
+        list = &dynamic_cast<PcbsDlg&>(w);
         QAbstractItemModelTester tester(list->TAB_pcbs.model(),
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
-        EXPECT_EQ(list->TAB_pcbs.GetCount(), 0);
+        EXPECT_EQ(list->TAB_pcbs.model()->rowCount(), 0);
         EXPECT_EQ(list->DL_State.count(), 9);
         EXPECT_EQ(list->Faults().GetCount(), 6);
 
@@ -187,11 +190,11 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
             EXPECT_EQ(tree.GetNodeCount(), 2);
             dlg.ok.click();
         });
-        ASSERT_TRUE(list->TAB_pcbs.ChooseMenuItem("Create"));
+        ASSERT_TRUE(list->ChooseMenuItem("Create"));
 
         // Back in the list: the new board is the current row, in its state's colours.
-        ASSERT_EQ(list->TAB_pcbs.GetCount(), 1);
-        id = list->TAB_pcbs.GetKey().ToInt64();
+        ASSERT_EQ(list->TAB_pcbs.model()->rowCount(), 1);
+        id = list->CurrentBoard();
         EXPECT_GT(id, 0);
         EXPECT_EQ(Lines(list->TAB_pcbs), QStringList{"Capcom - Strider | Original | #12 'B-board' | Attic"});
         EXPECT_EQ(CellColor(list->TAB_pcbs, 0, Qt::BackgroundRole), kit::ToQColor(65535)); // yellow
@@ -216,10 +219,10 @@ TEST_F(PcbsDlgTest, WholeFlowFromTheMainMenu) {
 
 TEST_F(PcbsDlgTest, CreateWithoutAnalysisOrCancelled) {
     AddCollection();
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     ScriptedUi ui;
     ui.OnWindow("New PCB", [](QDialog& w) { static_cast<PcbDlg&>(w).cancel.click(); });
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Create"));
+    ASSERT_TRUE(dlg.ChooseMenuItem("Create"));
     EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(3));
 
     ui.OnWindow("New PCB", [](QDialog& w) {
@@ -234,15 +237,15 @@ TEST_F(PcbsDlgTest, CreateWithoutAnalysisOrCancelled) {
     dlg.BTN_New.click();
     EXPECT_FALSE(ui.Pending());
     const int64_t id = Scalar("select max(ID) from PCB").ToInt64();
-    EXPECT_EQ(dlg.TAB_pcbs.GetKey().ToInt64(), id);
-    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 4);
+    EXPECT_EQ(dlg.CurrentBoard(), id);
+    EXPECT_EQ(dlg.TAB_pcbs.model()->rowCount(), 4);
     EXPECT_EQ(Scalar("select count(*) from PCB_ACTION"), kit::Value(0));
 }
 
 TEST_F(PcbsDlgTest, FiltersByStateAndFaults) {
     AddCollection();
     AddBoard(strider, Type("Original"), State("Dead"), shelf, "old", {}); // saved before any fault
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     QAbstractItemModelTester tester(dlg.TAB_pcbs.model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(Games(dlg.TAB_pcbs),
@@ -259,7 +262,7 @@ TEST_F(PcbsDlgTest, FiltersByStateAndFaults) {
     EXPECT_EQ(Lines(dlg.TAB_pcbs), QStringList{"Capcom - Strider | Original | S1 | Shelf 2"});
     Tick(dlg, Fault("Graphics"));
     Tick(dlg, Fault("Sound"));
-    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 4);
+    EXPECT_EQ(dlg.TAB_pcbs.model()->rowCount(), 4);
 }
 
 // The filter matches whole entries: fault 1 is not fault 11 or 21, wherever the entry stands.
@@ -272,16 +275,46 @@ TEST_F(PcbsDlgTest, FaultFilterMatchesWholeEntriesOnly) {
     AddBoard(strider, 0, 0, 0, "twenty-one", "21:1;");
     AddBoard(strider, 0, 0, 0, "tag only", "1:0;"); // its tag can't fool the filter
     ASSERT_TRUE(Exec("update PCB set TAG = '%;1:1;%' where TAG = 'tag only'"));
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     Tick(dlg, 1);
     std::vector<int64_t> keys;
-    for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
-        keys.push_back(dlg.TAB_pcbs.Get(r, 0).ToInt64());
+    for (int r = 0; r < dlg.TAB_pcbs.model()->rowCount(); ++r)
+        keys.push_back(BoardOfRow(dlg, r));
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<int64_t>{first, later}));
 }
 
 // The list is the only way to a board, so a board that lacks anything is still listed.
+// References are resolved once the small tables are read, whatever their IDs: beyond 32 bits,
+// below zero, or a text that names no row; and each board's own, from either half of the boards.
+TEST_F(PcbsDlgTest, EveryReferenceFindsItsRowWhateverItsId) {
+    AddCollection();
+    ASSERT_TRUE(Exec("insert into GAME(ID, MAKER_ID, GAME_NAME) values(5000000000, ?, 'Far game')",
+                     {Scalar("select MAKER_ID from GAME where ID = ?", {strider})}));
+    ASSERT_TRUE(Exec("insert into LOCATION(ID, LABEL) values(-7, 'Below zero')"));
+    ASSERT_TRUE(Exec("insert into PCB(ID, GAME_ID, LOCATION_ID, TAG) values(9000000000, 5000000000, -7, 'far')"));
+    ASSERT_TRUE(Exec("insert into PCB(GAME_ID, LOCATION_ID, TAG) values(?, 'minus 7', 'text')", {strider}));
+    PcbsDlg dlg(session);
+    EXPECT_EQ(Lines(dlg.TAB_pcbs),
+              (QStringList{"Capcom - Far game |  | far | Below zero", "Capcom - Strider | Original | S1 | Shelf 2",
+                           "Capcom - Strider |  | text | ", "Konami - Gradius | Bootleg | G1 | Attic",
+                           "Sega - Out Run | Conversion | O1 | Shelf 2"}));
+    // Read again after an edit, the same.
+    ASSERT_TRUE(Exec("update PCB set TAG = 'farther' where ID = 9000000000"));
+    ASSERT_TRUE(dlg.SetCurrentBoard(9000000000));
+    ScriptedUi ui;
+    ui.OnWindow("Edit PCB", [](QDialog& w) { dynamic_cast<PcbDlg&>(w).ok.click(); });
+    ASSERT_TRUE(dlg.ChooseMenuItem("Edit"));
+    EXPECT_EQ(Lines(dlg.TAB_pcbs).front(), "Capcom - Far game |  | farther | Below zero");
+    // Inside a transaction the boards are read on its own connection, in one piece: the same list.
+    ASSERT_TRUE(Exec("begin"));
+    {
+        PcbsDlg inOne(session);
+        EXPECT_EQ(Lines(inOne.TAB_pcbs), Lines(dlg.TAB_pcbs));
+    }
+    ASSERT_TRUE(Exec("rollback"));
+}
+
 TEST_F(PcbsDlgTest, BoardsMissingAnythingAreListedWithEmptyCells) {
     AddCollection();
     ASSERT_TRUE(Exec("insert into GAME(MAKER_ID, GAME_NAME) values(99, 'Orphan game')"));
@@ -289,7 +322,7 @@ TEST_F(PcbsDlgTest, BoardsMissingAnythingAreListedWithEmptyCells) {
     AddBoard(0, 0, 0, 0, "bare");
     AddBoard(orphan, Type("Original"), 77, 55, "gone", Faults({{"Sound", true}}));
     ASSERT_TRUE(Exec("delete from LOCATION where ID = ?", {attic}));
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     EXPECT_EQ(Lines(dlg.TAB_pcbs),
               (QStringList{"(no game) |  | bare | ", "Orphan game | Original | gone | ",
                            "Capcom - Strider | Original | S1 | Shelf 2", "Konami - Gradius | Bootleg | G1 | ",
@@ -311,7 +344,7 @@ TEST_F(PcbsDlgTest, BoardsMissingAnythingAreListedWithEmptyCells) {
 
 TEST_F(PcbsDlgTest, GameHeaderReversesTheStoredDirectionOtherHeadersSortOnScreen) {
     AddCollection();
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.show();
     const QStringList up{"Capcom - Strider", "Konami - Gradius", "Sega - Out Run"};
     const QStringList down{"Sega - Out Run", "Konami - Gradius", "Capcom - Strider"};
@@ -342,8 +375,8 @@ TEST_F(PcbsDlgTest, GameHeaderReversesTheStoredDirectionOtherHeadersSortOnScreen
     // A board operation keeps the order on screen, and the mark with it; one click reverses it.
     ScriptedUi ui;
     ui.Answer("Delete PCB ?", "Yes");
-    dlg.TAB_pcbs.SetCursor(0); // Out Run
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
+    dlg.SetCurrentRow(0); // Out Run
+    ASSERT_TRUE(dlg.ChooseMenuItem("Remove"));
     EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Konami - Gradius", "Capcom - Strider"}));
     EXPECT_EQ(dlg.TAB_pcbs.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     ClickHeader(dlg.TAB_pcbs, 0);
@@ -357,12 +390,12 @@ TEST_F(PcbsDlgTest, EditAndRemoveBoards) {
     AddEntry(gradius1, 0, "2011-03-05 10:00:00", "a");
     AddEntry(gradius1, 1, "2011-03-06 10:00:00", "b");
     AddEntry(strider1, 0, "2011-03-06 10:00:00", "other board");
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     ScriptedUi ui;
 
     // Double click on Gradius, change its tag.
     dlg.show();
-    dlg.TAB_pcbs.SetCursor(1);
+    dlg.SetCurrentRow(1);
     ui.OnWindow("Edit PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
         EXPECT_EQ(pcb.Tree().GetNodeCount(), 3);
@@ -372,29 +405,29 @@ TEST_F(PcbsDlgTest, EditAndRemoveBoards) {
     const QRect cell = dlg.TAB_pcbs.visualRect(dlg.TAB_pcbs.model()->index(1, 0));
     QTest::mouseDClick(dlg.TAB_pcbs.viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(Scalar("select TAG from PCB where ID = ?", {gradius1}), kit::Value("G1 fixed"));
-    EXPECT_EQ(dlg.TAB_pcbs.GetShownText(1, 2), "G1 fixed");
-    EXPECT_EQ(dlg.TAB_pcbs.GetCursor(), 1); // the edited board stays current
+    EXPECT_EQ(dlg.ShownText(1, 2), "G1 fixed");
+    EXPECT_EQ(dlg.CurrentRow(), 1); // the edited board stays current
 
     // Cancel leaves the board as it was.
-    dlg.TAB_pcbs.SetCursor(1);
+    dlg.SetCurrentRow(1);
     ui.OnWindow("Edit PCB", [](QDialog& w) {
         auto& pcb = static_cast<PcbDlg&>(w);
         pcb.ES_Tag.setText("never");
         pcb.cancel.click();
     });
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Edit"));
+    ASSERT_TRUE(dlg.ChooseMenuItem("Edit"));
     EXPECT_EQ(Scalar("select TAG from PCB where ID = ?", {gradius1}), kit::Value("G1 fixed"));
 
     // Remove: No keeps it, Yes takes the board and its whole log.
-    dlg.TAB_pcbs.SetCursor(1);
+    dlg.SetCurrentRow(1);
     ui.Answer("Delete PCB ?", "No");
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
-    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 3);
-    dlg.TAB_pcbs.SetCursor(1);
+    ASSERT_TRUE(dlg.ChooseMenuItem("Remove"));
+    EXPECT_EQ(dlg.TAB_pcbs.model()->rowCount(), 3);
+    dlg.SetCurrentRow(1);
     ui.Answer("Delete PCB ?", "Yes");
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
+    ASSERT_TRUE(dlg.ChooseMenuItem("Remove"));
     EXPECT_EQ(Games(dlg.TAB_pcbs), (QStringList{"Capcom - Strider", "Sega - Out Run"}));
-    EXPECT_EQ(dlg.TAB_pcbs.GetCursor(), 1); // the next board takes its place
+    EXPECT_EQ(dlg.CurrentRow(), 1); // the next board takes its place
     EXPECT_EQ(Scalar("select count(*) from PCB where ID = ?", {gradius1}), kit::Value(0));
     EXPECT_EQ(Rows("select COMMENTARY from PCB_ACTION"),
               (std::vector<std::vector<kit::Value>>{{"other board"}}));
@@ -405,28 +438,28 @@ TEST_F(PcbsDlgTest, TheCurrentBoardStaysCurrentAndInViewAfterAnEditAndAFilterCha
     AddCollection();
     for (int i = 0; i < 60; ++i)
         AddBoard(strider, 0, 0, 0, QString("bulk %1").arg(i, 2, 10, QChar('0')));
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.show();
     ClickHeader(dlg.TAB_pcbs, 0); // descending: Sega, Konami, then the Striders
-    ASSERT_EQ(dlg.TAB_pcbs.GetShownText(0, 0), "Sega - Out Run");
-    const int row = dlg.TAB_pcbs.GetCount() - 1;
-    const kit::Value edited = dlg.TAB_pcbs.Get(row, 0);
-    dlg.TAB_pcbs.SetCursor(row);
+    ASSERT_EQ(dlg.ShownText(0, 0), "Sega - Out Run");
+    const int row = dlg.TAB_pcbs.model()->rowCount() - 1;
+    const int64_t edited = BoardOfRow(dlg, row);
+    dlg.SetCurrentRow(row);
     dlg.TAB_pcbs.scrollToTop(); // the user scrolled away
     ScriptedUi ui;
     ui.OnWindow("Edit PCB", [](QDialog& w) { static_cast<PcbDlg&>(w).ok.click(); });
     QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_Return);
     EXPECT_FALSE(ui.Pending());
-    EXPECT_EQ(dlg.TAB_pcbs.GetKey(), edited);
-    EXPECT_EQ(dlg.TAB_pcbs.GetShownText(0, 0), "Sega - Out Run") << "the order on screen is kept";
-    const QRect shown = dlg.TAB_pcbs.visualRect(dlg.TAB_pcbs.model()->index(dlg.TAB_pcbs.GetCursor(), 0));
+    EXPECT_EQ(dlg.CurrentBoard(), edited);
+    EXPECT_EQ(dlg.ShownText(0, 0), "Sega - Out Run") << "the order on screen is kept";
+    const QRect shown = dlg.TAB_pcbs.visualRect(dlg.TAB_pcbs.model()->index(dlg.CurrentRow(), 0));
     EXPECT_TRUE(dlg.TAB_pcbs.viewport()->rect().contains(shown)) << "the edited board is out of view";
 
-    dlg.TAB_pcbs.FindSetCursor(kit::Value(strider1));
+    dlg.SetCurrentBoard(strider1);
     Tick(dlg, Fault("Graphics")); // Strider S1 has it
-    EXPECT_EQ(dlg.TAB_pcbs.GetKey(), kit::Value(strider1));
+    EXPECT_EQ(dlg.CurrentBoard(), strider1);
     Tick(dlg, Fault("Logical")); // no board has both: nothing to be current
-    EXPECT_FALSE(dlg.TAB_pcbs.IsCursor());
+    EXPECT_FALSE((dlg.CurrentRow() >= 0));
 }
 
 // A removal that fails half-way keeps both the board and its log, and says why.
@@ -435,15 +468,15 @@ TEST_F(PcbsDlgTest, RemovingABoardIsAllOrNothing) {
     AddEntry(outrun1, 0, "2011-03-05 10:00:00", "log");
     ASSERT_TRUE(Exec(
         "create trigger keep_boards before delete on PCB begin select raise(abort, 'boards are kept'); end"));
-    PcbsDlg dlg;
-    dlg.TAB_pcbs.FindSetCursor(outrun1);
+    PcbsDlg dlg(session);
+    dlg.SetCurrentBoard(outrun1);
     ScriptedUi ui;
     ui.Answer("Delete PCB ?", "Yes");
     ui.AnswerContaining("boards are kept", "OK");
-    ASSERT_TRUE(dlg.TAB_pcbs.ChooseMenuItem("Remove"));
+    ASSERT_TRUE(dlg.ChooseMenuItem("Remove"));
     EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(3));
     EXPECT_EQ(Scalar("select count(*) from PCB_ACTION"), kit::Value(1));
-    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 3);
+    EXPECT_EQ(dlg.TAB_pcbs.model()->rowCount(), 3);
 }
 
 TEST_F(PcbsDlgTest, EveryFaultFilterIsReachableWithManyFaults) {
@@ -451,7 +484,7 @@ TEST_F(PcbsDlgTest, EveryFaultFilterIsReachableWithManyFaults) {
         ASSERT_TRUE(
             Exec("insert into PCB_FAULT(LABEL) values(?)", {QString("Zz %1").arg(i, 2, 10, QChar('0'))}));
     AddCollection();
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.show();
     FaultBoxes& boxes = dlg.Faults();
     ASSERT_EQ(boxes.GetCount(), 42);
@@ -461,7 +494,7 @@ TEST_F(PcbsDlgTest, EveryFaultFilterIsReachableWithManyFaults) {
     EXPECT_TRUE(
         boxes.viewport()->rect().contains(QRect(last.mapTo(boxes.viewport(), QPoint(0, 0)), last.size())));
     QTest::mouseClick(&last, Qt::LeftButton, {}, QPoint(8, last.height() / 2)); // on the box itself
-    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 0); // no board has that fault ticked
+    EXPECT_EQ(dlg.TAB_pcbs.model()->rowCount(), 0); // no board has that fault ticked
 }
 
 TEST_F(PcbsDlgTest, HostileTagsAreShownExactlyAndLeaveTheFilterAlone) {
@@ -477,12 +510,12 @@ TEST_F(PcbsDlgTest, HostileTagsAreShownExactlyAndLeaveTheFilterAlone) {
     for (const QString& tag : tags)
         AddBoard(strider, Type("Original"), State("Dead"), shelf, tag, Faults({}));
     const int64_t ticked = AddBoard(gradius, 0, 0, 0, "ticked", Faults({{"Sound", true}}));
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.show();
     QApplication::processEvents(); // paints the cells, the long one included
     QStringList shown;
-    for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
-        shown << dlg.TAB_pcbs.GetShownText(r, 2);
+    for (int r = 0; r < dlg.TAB_pcbs.model()->rowCount(); ++r)
+        shown << dlg.ShownText(r, 2);
     for (const QString& tag : tags)
         EXPECT_TRUE(shown.contains(tag)) << tag.left(20).toStdString();
     // The long tag is whole in the row, but the painter gets only what a cell can show.
@@ -490,9 +523,9 @@ TEST_F(PcbsDlgTest, HostileTagsAreShownExactlyAndLeaveTheFilterAlone) {
     const QAbstractItemModel* model = dlg.TAB_pcbs.model();
     EXPECT_LE(model->data(model->index(longRow, 2), Qt::DisplayRole).toString().size(), 1000);
     Tick(dlg, Fault("Sound"));
-    ASSERT_EQ(dlg.TAB_pcbs.GetCount(), 1);
-    EXPECT_EQ(dlg.TAB_pcbs.GetKey(), kit::Value());
-    EXPECT_EQ(dlg.TAB_pcbs.Get(0, 0), kit::Value(ticked));
+    ASSERT_EQ(dlg.TAB_pcbs.model()->rowCount(), 1);
+    EXPECT_EQ(dlg.CurrentBoard(), 0);
+    EXPECT_EQ(BoardOfRow(dlg, 0), ticked);
 }
 
 // A damaged page in the middle of the boards: the list says it could not be read instead of
@@ -505,8 +538,8 @@ TEST_F(PcbsDlgTest, ADamagedPageAmongTheBoardsSaysTheListCouldNotBeRead) {
     DamageMiddlePage("PCB");
     ScriptedUi ui;
     ui.AnswerContaining("The list could not be read: database disk image is malformed", "OK");
-    PcbsDlg dlg;
-    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 0);
+    PcbsDlg dlg(session);
+    EXPECT_EQ(dlg.TAB_pcbs.model()->rowCount(), 0);
     EXPECT_FALSE(ui.Pending());
     EXPECT_TRUE(ui.Prompts().front().text.startsWith("The list could not be read: "));
 }
@@ -532,15 +565,15 @@ TEST_F(PcbsDlgTest, TheFaultFilterAndTheEditorAgreeOnEveryStoredText) {
     std::map<int64_t, bool> expected;
     for (const auto& c : cases)
         expected[AddBoard(strider, 0, 0, 0, c.stored, c.stored)] = c.ticked;
-    PcbsDlg list;
+    PcbsDlg list(session);
     Tick(list, sound);
     std::map<int64_t, bool> listed;
     for (const auto& [id, ticked] : expected)
         listed[id] = false;
-    for (int r = 0; r < list.TAB_pcbs.GetCount(); ++r)
-        listed[list.TAB_pcbs.Get(r, 0).ToInt64()] = true;
+    for (int r = 0; r < list.TAB_pcbs.model()->rowCount(); ++r)
+        listed[BoardOfRow(list, r)] = true;
     for (const auto& [id, ticked] : expected) {
-        PcbDlg editor(kit::Session::Current());
+        PcbDlg editor(session);
         ASSERT_TRUE(editor.PrepareExisting(id));
         const QString stored = Scalar("select PCB_FAULT_OPTION from PCB where ID = ?", {id}).ToText();
         EXPECT_EQ(editor.Faults().Find(sound)->isChecked(), ticked) << stored.toStdString();
@@ -556,15 +589,17 @@ TEST_F(PcbsDlgTest, ANullStateColourIsNoColourInEveryWindow) {
     const int64_t board = AddBoard(strider, 0, dead, 0, "pale");
     ScriptedUi ui;
 
-    PcbsDlg list;
-    ASSERT_EQ(list.TAB_pcbs.GetCount(), 1);
-    EXPECT_EQ(list.TAB_pcbs.Get(0, 1), kit::Value(kit::AttrText{"Capcom - Strider", -1, -1}));
+    PcbsDlg list(session);
+    ASSERT_EQ(list.TAB_pcbs.model()->rowCount(), 1);
+    EXPECT_EQ(list.ShownText(0, 0), "Capcom - Strider");
+    EXPECT_FALSE(list.TAB_pcbs.model()->index(0, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(list.TAB_pcbs.model()->index(0, 0).data(Qt::BackgroundRole).isValid());
     const int filter = list.DL_State.FindKey(dead);
     ASSERT_GE(filter, 0);
     EXPECT_FALSE(list.DL_State.itemData(filter, Qt::ForegroundRole).isValid());
     EXPECT_FALSE(list.DL_State.itemData(filter, Qt::BackgroundRole).isValid());
 
-    PcbDlg editor(kit::Session::Current());
+    PcbDlg editor(session);
     ASSERT_TRUE(editor.PrepareExisting(board));
     const int entry = editor.DL_State.FindKey(dead);
     ASSERT_GE(entry, 0);
@@ -592,10 +627,11 @@ TEST_F(PcbsDlgTest, ANullStateColourIsNoColourInEveryWindow) {
 // The grid's own context menu, from a right click on a row, as the user opens it.
 TEST_F(PcbsDlgTest, TheGridsMenuRunsItsItemsFromARightClick) {
     AddCollection();
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.show();
-    const int row = dlg.TAB_pcbs.Find(kit::Value("G1"), 3);
-    ASSERT_GE(row, 0);
+    ASSERT_TRUE(SelectTag(dlg, "G1"));
+    const int row = dlg.CurrentRow();
+    dlg.SetCurrentRow(-1);
     ScriptedUi ui;
     ui.OnWindow("Edit PCB", [](QDialog& w) {
         EXPECT_EQ(dynamic_cast<PcbDlg&>(w).ES_Tag.text(), "G1");
@@ -612,36 +648,36 @@ TEST_F(PcbsDlgTest, TheGridsMenuRunsItsItemsFromARightClick) {
 TEST_F(PcbsDlgTest, SeveralRowsAreChosenTheRowActionsTakeTheCurrentOne) {
     DUVO main(session); // "Print labels…" is in the menu once the reports are connected
     AddCollection();
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.show();
     dlg.TAB_pcbs.setFocus();
     auto keys = [&](std::initializer_list<int> rows) {
         std::vector<int64_t> out;
         for (int r : rows)
-            out.push_back(dlg.TAB_pcbs.Get(r, 0).ToInt64());
+            out.push_back(BoardOfRow(dlg, r));
         return out;
     };
     auto click = [&](int row, Qt::KeyboardModifiers mods) {
         const QRect cell = dlg.TAB_pcbs.visualRect(dlg.TAB_pcbs.model()->index(row, 0));
         QTest::mouseClick(dlg.TAB_pcbs.viewport(), Qt::LeftButton, mods, cell.center());
     };
-    EXPECT_EQ(dlg.TAB_pcbs.MenuItems(),
+    EXPECT_EQ(dlg.MenuItems(),
               (QStringList{"Create", "[x] Edit", "[x] Remove", "[x] Undo removal", "[x] Print labels…"}));
     click(0, {});
     click(2, Qt::ControlModifier);
     EXPECT_EQ(dlg.ChosenBoards(), keys({0, 2}));
-    EXPECT_EQ(dlg.TAB_pcbs.GetCursor(), 2);
+    EXPECT_EQ(dlg.CurrentRow(), 2);
     click(0, Qt::ShiftModifier);
     EXPECT_EQ(dlg.ChosenBoards(), keys({0, 1, 2}));
-    dlg.TAB_pcbs.SetCursor(1); // chooses that row alone
+    dlg.SetCurrentRow(1); // chooses that row alone
     EXPECT_EQ(dlg.ChosenBoards(), keys({1}));
     QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(dlg.ChosenBoards(), keys({1, 2}));
     QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(dlg.ChosenBoards(), keys({0, 1, 2}));
-    EXPECT_EQ(dlg.TAB_pcbs.MenuItems(), (QStringList{"Create", "Edit", "Remove", "[x] Undo removal", "Print labels…"}));
+    EXPECT_EQ(dlg.MenuItems(), (QStringList{"Create", "Edit", "Remove", "[x] Undo removal", "Print labels…"}));
 
-    const QString current = dlg.TAB_pcbs.GetShownText(dlg.TAB_pcbs.GetCursor(), 2);
+    const QString current = dlg.ShownText(dlg.CurrentRow(), 2);
     ScriptedUi ui;
     ui.OnWindow("Edit PCB", [&](QDialog& w) {
         EXPECT_EQ(dynamic_cast<PcbDlg&>(w).ES_Tag.text(), current);
@@ -652,6 +688,6 @@ TEST_F(PcbsDlgTest, SeveralRowsAreChosenTheRowActionsTakeTheCurrentOne) {
     QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_A, Qt::ControlModifier);
     ui.Answer("Delete PCB ?", "Yes");
     QTest::keyClick(&dlg.TAB_pcbs, Qt::Key_Delete);
-    EXPECT_EQ(dlg.TAB_pcbs.GetCount(), 2);
+    EXPECT_EQ(dlg.TAB_pcbs.model()->rowCount(), 2);
     EXPECT_EQ(Scalar("select count(*) from PCB"), kit::Value(2));
 }

@@ -262,11 +262,11 @@ TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
     DUVO main(session); // connects the reports
     const int64_t id = Board();
     {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         dlg.PrepareNew();
         EXPECT_FALSE(dlg.BTN_Sheet.isEnabled()); // nothing stored yet
     }
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ASSERT_TRUE(dlg.BTN_Sheet.isEnabled());
     ScriptedUi ui;
@@ -300,7 +300,7 @@ TEST_F(PrintTest, ThePreviewOfALongSheetShowsItsFirstPagesAndSavesThemAll) {
                  QString("Entry %1, with words enough to take a line or more of the sheet.").arg(e));
     const int before = PreviewPageLimit();
     SetPreviewPageLimit(2);
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ScriptedUi ui;
     ui.OnDialog("Repair sheet", [&](QDialog& preview) {
@@ -332,7 +332,7 @@ TEST_F(PrintTest, PrintListPrintsTheListAsShown) {
     for (int i = 0; i < 300; ++i)
         AddBoard(i % 2 ? strider : gradius, Type("Original"), State(i % 3 ? "Dead" : "Fully working"), shelf,
                  QString("T%1").arg(i, 3, 10, QChar('0')));
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     ASSERT_TRUE(dlg.BTN_Print.isVisibleTo(&dlg));
     ChooseEntry(dlg.DL_State, "Dead");
     ScriptedUi ui;
@@ -360,8 +360,8 @@ TEST_F(PrintTest, PrintListPrintsTheListAsShown) {
                 tags << word;
     }
     QStringList shown;
-    for (int r = 0; r < dlg.TAB_pcbs.GetCount(); ++r)
-        shown << dlg.TAB_pcbs.GetShownText(r, 2);
+    for (int r = 0; r < dlg.TAB_pcbs.model()->rowCount(); ++r)
+        shown << dlg.ShownText(r, 2);
     EXPECT_EQ(tags, shown);
 }
 
@@ -394,7 +394,7 @@ TEST_F(PrintTest, PrintedListKeepsEveryCellWhole) {
     for (const Columns& set : sets)
         for (QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
             SCOPED_TRACE(std::string(set.name) + (orientation == QPageLayout::Portrait ? ", portrait" : ", landscape"));
-            PcbsDlg dlg;
+            PcbsDlg dlg(session);
             for (PcbColumns::Kind kind : set.optional)
                 dlg.ShowColumn(kind, true);
             const BoardReports::List shown = dlg.ShownList();
@@ -462,7 +462,7 @@ TEST_F(PrintTest, PrintListOffersLandscapeWhenTheColumnsDoNotFit) {
     const int64_t id = Board();
     AddEntry(id, 0, "2020-01-02 10:00:00", "Checked.");
     for (bool every : {false, true}) {
-        PcbsDlg dlg;
+        PcbsDlg dlg(session);
         if (every)
             for (PcbColumns::Kind kind : PcbColumns::Optional())
                 dlg.ShowColumn(kind, true);

@@ -3,6 +3,7 @@
 #include "boards/ActionDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "tests/support/PcbsList.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Bar.h"
 #include "tests/support/MenuPath.h"
@@ -40,7 +41,7 @@ TEST_F(ReadOnlyLockedTest, ReadOnlyFileEveryWindowShowsItsDataAndEveryWriteRepor
     for (const WindowView& view : Views())
         EXPECT_EQ(Shown(view, main, ui), Expected(view)) << view.name;
     // The board editor, with its repair log and an entry of it.
-    ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
+    ui.OnWindow("Pcbs list", [&](QDialog& w) {
         auto& list = dynamic_cast<PcbsDlg&>(w);
         ui.OnWindow("Edit PCB", [&](QDialog& e) {
             auto& pcb = dynamic_cast<PcbDlg&>(e);
@@ -60,8 +61,8 @@ TEST_F(ReadOnlyLockedTest, ReadOnlyFileEveryWindowShowsItsDataAndEveryWriteRepor
             EXPECT_TRUE(pcb.Tree().ChooseMenuItem("Edit"));
             pcb.cancel.click();
         });
-        ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value("Keep"), 3));
-        EXPECT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+        ASSERT_TRUE(SelectTag(list, "Keep"));
+        EXPECT_TRUE(list.ChooseMenuItem("Edit"));
         list.BTN_Close.click();
     });
     ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"PCB", "PCB list"}));

@@ -72,10 +72,10 @@ protected:
     }
 
     void RemoveInList(int64_t id) {
-        PcbsDlg list;
-        ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value(id)));
+        PcbsDlg list(session);
+        ASSERT_TRUE(list.SetCurrentBoard(id));
         ui.Answer("Delete PCB ?", "Yes");
-        ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Remove"));
+        ASSERT_TRUE(list.ChooseMenuItem("Remove"));
         ASSERT_EQ(Scalar("select count(*) from PCB where ID = ?", {id}), kit::Value(0));
     }
 
@@ -152,7 +152,7 @@ TEST_F(RemovedItemsTest, ARestoreWhoseIdsWereTakenMeanwhileGivesNewIdsAndKeepsTh
 TEST_F(RemovedItemsTest, ARemovedEntryComesBackInItsPlaceInTheLog) {
     const QStringList before = Dump();
     {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(board));
         int node = -1;
         for (int n = 1; n < dlg.Tree().GetNodeCount(); ++n)
@@ -177,7 +177,7 @@ TEST_F(RemovedItemsTest, ARemovedEntryComesBackInItsPlaceInTheLog) {
 // An entry whose board is gone meanwhile does not come back as a row no window reaches.
 TEST_F(RemovedItemsTest, AnEntryOfABoardRemovedSinceStaysRemoved) {
     {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(board));
         dlg.Tree().SetCursor(dlg.Tree().GetNodeCount() - 1);
         ui.Answer("Delete entry ?", "Yes");
@@ -237,22 +237,22 @@ TEST_F(RemovedItemsTest, TheWindowListsRemovalsAndRestoresTheSelectedOne) {
 // Ctrl+Z in the PCB list puts back the board removed last there; the menu says which.
 TEST_F(RemovedItemsTest, CtrlZInThePcbListUndoesTheLastRemoval) {
     const QStringList before = Dump();
-    PcbsDlg list;
+    PcbsDlg list(session);
     list.show();
-    EXPECT_TRUE(list.TAB_pcbs.MenuItems().contains("[x] Undo removal"));
-    ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value(board)));
-    const int shown = list.TAB_pcbs.GetCount();
+    EXPECT_TRUE(list.MenuItems().contains("[x] Undo removal"));
+    ASSERT_TRUE(list.SetCurrentBoard(board));
+    const int shown = list.TAB_pcbs.model()->rowCount();
     ui.Answer("Delete PCB ?", "Yes");
-    ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Remove"));
-    EXPECT_EQ(list.TAB_pcbs.GetCount(), shown - 1);
-    EXPECT_TRUE(list.TAB_pcbs.MenuItems().contains("Undo removal of Capcom - Strider S-1"))
-        << list.TAB_pcbs.MenuItems().join(", ").toStdString();
+    ASSERT_TRUE(list.ChooseMenuItem("Remove"));
+    EXPECT_EQ(list.TAB_pcbs.model()->rowCount(), shown - 1);
+    EXPECT_TRUE(list.MenuItems().contains("Undo removal of Capcom - Strider S-1"))
+        << list.MenuItems().join(", ").toStdString();
     list.activateWindow();
     QTest::keyClick(&list.TAB_pcbs, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(list.TAB_pcbs.GetCount(), shown);
-    EXPECT_EQ(list.TAB_pcbs.GetKey(), kit::Value(board));
+    EXPECT_EQ(list.TAB_pcbs.model()->rowCount(), shown);
+    EXPECT_EQ(list.CurrentBoard(), board);
     EXPECT_EQ(Dump(), before);
-    EXPECT_TRUE(list.TAB_pcbs.MenuItems().contains("[x] Undo removal"));
+    EXPECT_TRUE(list.MenuItems().contains("[x] Undo removal"));
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 
 #include <QElapsedTimer>
 #include <set>
-#include <thread>
 #include <sqlite3.h>
+#include <thread>
 
 class SessionTest : public TestDb {
 protected:
@@ -182,15 +182,22 @@ TEST_F(SessionTest, AStepThatFailsMidResultIsAnErrorNotTheEnd) {
     EXPECT_EQ(session.GetLastErrorCode(), SQLITE_ERROR);
 }
 
-// With no session set, statements fail and say so; nothing dereferences a missing session.
-TEST_F(SessionTest, NoDefaultSessionFailsEveryStatementWithItsReason) {
-    kit::Session::SetDefault(nullptr);
-    kit::Sql sql;
-    EXPECT_FALSE(sql.Execute("select 1"));
-    EXPECT_TRUE(sql.WasError());
-    EXPECT_EQ(kit::Session::Current().GetLastError(), "database is not open");
-    EXPECT_FALSE(kit::Session::Current().IsOpen());
-    kit::Session::Current().ClearError();
+// A session never opened, or closed, fails every statement and says why.
+TEST_F(SessionTest, AClosedSessionFailsEveryStatementWithItsReason) {
+    kit::Session never;
+    for (kit::Session* s : {&never, &session}) {
+        s->Close();
+        kit::Sql sql(*s);
+        EXPECT_FALSE(sql.Execute("select 1"));
+        EXPECT_TRUE(sql.WasError());
+        EXPECT_FALSE(sql.Fetch());
+        EXPECT_EQ(s->GetLastError(), "database is not open");
+        EXPECT_EQ(s->GetLastErrorCode(), SQLITE_MISUSE);
+        kit::Statement st(*s, "select 1");
+        EXPECT_FALSE(st.IsValid());
+        EXPECT_EQ(st.Next(), kit::Statement::Step::Failed);
+        EXPECT_FALSE(s->Execute("create table T(N)"));
+    }
 }
 
 // The window's thread, the search's readers and the start's checks open sessions at the same time:

@@ -62,7 +62,7 @@ protected:
         return {
             {"board editor", "PCB", "TAG", "LOCATION_ID", QString::number(attic),
              [=](const QString& text, const Inside& inside) {
-                 PcbsDlg list;
+                 PcbsDlg list(session);
                  ui.OnWindow("Edit PCB", [&](QDialog& w) {
                      auto& dlg = dynamic_cast<PcbDlg&>(w);
                      dlg.ES_Tag.setText(text);
@@ -73,13 +73,13 @@ protected:
                             [&] { dlg.cancel.click(); }, [&] { return dlg.ES_Tag.text(); }};
                      inside(o);
                  });
-                 ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value(board)));
-                 ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+                 ASSERT_TRUE(list.SetCurrentBoard(board));
+                 ASSERT_TRUE(list.ChooseMenuItem("Edit"));
              },
              board},
             {"entry editor", "PCB_ACTION", "COMMENTARY", "FINISHED", "'1'",
              [=](const QString& text, const Inside& inside) {
-                 PcbDlg dlg(kit::Session::Current());
+                 PcbDlg dlg(session);
                  ASSERT_TRUE(dlg.PrepareExisting(board));
                  ui.OnWindow("Analysis", [&](QDialog& w) {
                      auto& e = dynamic_cast<ActionDlg&>(w);
@@ -229,12 +229,12 @@ TEST_F(StaleEditTest, ARowRemovedMeanwhileIsReportedAndTheTypingKept) {
 // Removals too check what they change: a row already gone is said to be gone, not "deleted".
 TEST_F(StaleEditTest, RemovingARowRemovedMeanwhileSaysSo) {
     {
-        PcbsDlg list;
-        ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value(board)));
+        PcbsDlg list(session);
+        ASSERT_TRUE(list.SetCurrentBoard(board));
         ASSERT_TRUE(Exec(other, "delete from PCB"));
         ui.Answer("Delete PCB ?", "Yes");
         ui.Answer(RemovedNote, "OK");
-        ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Remove"));
+        ASSERT_TRUE(list.ChooseMenuItem("Remove"));
     }
     {
         PcbTypeDlg dlg(session);
@@ -261,7 +261,7 @@ TEST_F(StaleEditTest, AWriteATriggerIgnoresIsReported) {
     ASSERT_TRUE(Exec(other, "create trigger deaf before update on PCB begin select raise(ignore); end"));
     ASSERT_TRUE(Exec(other, "create trigger mute before insert on LOCATION begin select raise(ignore); end"));
     {
-        PcbsDlg list;
+        PcbsDlg list(session);
         ui.OnWindow("Edit PCB", [&](QDialog& w) {
             auto& dlg = dynamic_cast<PcbDlg&>(w);
             dlg.ES_Tag.setText("mine");
@@ -270,8 +270,8 @@ TEST_F(StaleEditTest, AWriteATriggerIgnoresIsReported) {
             dlg.cancel.click();
         });
         ui.AnswerContaining("The board could not be changed.", "OK");
-        ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value(board)));
-        ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+        ASSERT_TRUE(list.SetCurrentBoard(board));
+        ASSERT_TRUE(list.ChooseMenuItem("Edit"));
     }
     {
         LocationsDlg list(session);
@@ -298,7 +298,7 @@ TEST_F(StaleEditTest, AFullDiskKeepsTheEditorsOpenAsTypedUntilSpaceIsFreed) {
         ASSERT_TRUE(Exec(QString("pragma max_page_count = %1").arg(Scalar("pragma page_count").ToInt64())));
     };
     const auto free = [&] { ASSERT_TRUE(Exec("pragma max_page_count = 1000000")); };
-    PcbsDlg list;
+    PcbsDlg list(session);
     ui.OnWindow("Edit PCB", [&](QDialog& w) {
         auto& dlg = dynamic_cast<PcbDlg&>(w);
         dlg.ES_Tag.setText(big);
@@ -334,8 +334,8 @@ TEST_F(StaleEditTest, AFullDiskKeepsTheEditorsOpenAsTypedUntilSpaceIsFreed) {
         EXPECT_TRUE(Ended(dlg));
     });
     ui.AnswerContaining("The board could not be changed.", "OK");
-    ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value(board)));
-    ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+    ASSERT_TRUE(list.SetCurrentBoard(board));
+    ASSERT_TRUE(list.ChooseMenuItem("Edit"));
     for (const kit::PromptRequest& p : ui.Prompts())
         EXPECT_TRUE(p.text.contains("full")) << p.text.toStdString();
     EXPECT_EQ(Rows("select TAG, LOCATION_ID, LAST_TEST_DATE from PCB where ID = ?", {board}),
@@ -350,7 +350,7 @@ TEST_F(StaleEditTest, AnEntryWhoseLogCouldNotBeRenumberedIsWrittenAgainOnTheNext
     AddEntry(board, 1, "2011-03-06 10:00:00", "action");
     ASSERT_TRUE(Exec(other, "create trigger stuck before update of PARENT_ID on PCB_ACTION "
                             "begin select raise(abort, 'stuck'); end"));
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     ui.OnWindow("Analysis", [&](QDialog& w) {
         auto& e = dynamic_cast<ActionDlg&>(w);
@@ -440,7 +440,7 @@ TEST_F(StaleEditTest, AWriteUnderABoardRemovedMeanwhileIsRefusedAndStoresNothing
         ASSERT_TRUE(Exec("insert into PCB_PICTURE(PCB_ID, ADDED, CAPTION, IMAGE, THUMB, WIDTH, HEIGHT) "
                          "values(?, '2024-01-02 03:04:05', 'old caption', ?, ?, 24, 16)",
                          {b, kit::Value(png), kit::Value(png)}));
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(b));
         ASSERT_TRUE(Exec(other, c.removal.arg(b).arg(e))) << c.name;
         const auto before = Rows(everything);

@@ -77,7 +77,6 @@ protected:
     }
 
     void CloseFixture() {
-        kit::Session::SetDefault(nullptr);
         session.Close();
     }
 

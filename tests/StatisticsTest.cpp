@@ -171,10 +171,10 @@ TEST_F(StatisticsTest, WindowFromThePcbMenu) {
                 at = static_cast<int>(i);
         }
         ASSERT_GE(at, 0);
-        ui.OnWindow("Pcbs list", [&](kit::TopWindow& w2) {
-            auto& list = static_cast<PcbsDlg&>(w2);
+        ui.OnWindow("Pcbs list", [&](QDialog& w2) {
+            auto& list = dynamic_cast<PcbsDlg&>(w2);
             EXPECT_EQ(list.DL_State.GetData().ToInt64(), dead);
-            EXPECT_EQ(list.TAB_pcbs.GetCount(), deadBoards);
+            EXPECT_EQ(list.TAB_pcbs.model()->rowCount(), deadBoards);
             list.BTN_Close.click();
         });
         // A real click on the middle of the Dead bar's row.

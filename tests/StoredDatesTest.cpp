@@ -65,7 +65,7 @@ protected:
 TEST_F(StoredDatesTest, EveryStoredFormShowsAsTheSameDateEverywhere) {
     DUVO main(session);
     for (size_t i = 0; i < boards.size(); ++i) {
-        PcbDlg editor(kit::Session::Current());
+        PcbDlg editor(session);
         ASSERT_TRUE(editor.PrepareExisting(boards[i]));
         EXPECT_EQ(editor.D_LastTestDate.text(), Shown) << Forms[i].what;
 
@@ -77,16 +77,16 @@ TEST_F(StoredDatesTest, EveryStoredFormShowsAsTheSameDateEverywhere) {
         EXPECT_TRUE(PdfText(pdf).contains(Shown)) << Forms[i].what;
     }
 
-    PcbsDlg list;
+    PcbsDlg list(session);
     list.ShowColumn(PcbColumns::TestedLast, true);
     int tested = -1;
-    for (int c = 0; c < list.TAB_pcbs.GetColumnCount(); ++c)
-        if (list.TAB_pcbs.ColumnAt(c).GetTitle() == "Tested last")
+    for (int c = 0; c < list.TAB_pcbs.model()->columnCount(); ++c)
+        if (list.TAB_pcbs.model()->headerData(c, Qt::Horizontal).toString() == "Tested last")
             tested = c;
     ASSERT_GE(tested, 0);
-    ASSERT_EQ(list.TAB_pcbs.GetCount(), static_cast<int>(boards.size()));
-    for (int r = 0; r < list.TAB_pcbs.GetCount(); ++r)
-        EXPECT_EQ(list.TAB_pcbs.GetShownText(r, tested), Shown) << r;
+    ASSERT_EQ(list.TAB_pcbs.model()->rowCount(), static_cast<int>(boards.size()));
+    for (int r = 0; r < list.TAB_pcbs.model()->rowCount(); ++r)
+        EXPECT_EQ(list.ShownText(r, tested), Shown) << r;
 
     // The printed list, with the column shown.
     ScriptedUi ui;
@@ -146,7 +146,7 @@ TEST_F(StoredDatesTest, LogEntryDatesInOtherFormsShowInTheTreeAndCountInTheirMon
         const int64_t id = AddEntry(pcb, 0, "2000-01-01", "entry");
         ASSERT_TRUE(Exec("update PCB_ACTION set ACTION_DATE = ? where ID = ?", {e.stored, id}));
     }
-    PcbDlg editor(kit::Session::Current());
+    PcbDlg editor(session);
     ASSERT_TRUE(editor.PrepareExisting(pcb));
     QStringList shown;
     for (int n = 1; n < editor.Tree().GetNodeCount(); ++n)

@@ -2,7 +2,9 @@
 // to right, top to bottom, OK and Cancel (or Close) where the eye finds them, and round again.
 #include "boards/ActionDlg.h"
 #include "boards/BoardRemoval.h"
+#include "boards/BoardReports.h"
 #include "boards/PcbDlg.h"
+#include "boards/PcbsDlg.h"
 #include "boards/RemovedDlg.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationDlg.h"
@@ -119,7 +121,18 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
     const int64_t entry = AddEntry(board, 0, "2011-03-05 10:00:00", "looked", "0", 1);
     // A removal, so that "Recently removed" has its buttons to walk through.
     ASSERT_EQ(BoardRemoval::Remove(session, AddBoard(ghosts, 0, 0, shelf, "gone")), kit::WriteOutcome::Done);
+    // The PCB list: the search and the buttons beside and under it, the list, its filters (the
+    // state and the fault boxes, framed beside the list), Close last although it stands top right.
+    std::vector<const char*> listOrder{"ES_Search", "BTN_New"};
+    if (BoardReports::Hooks().printList)
+        listOrder.push_back("BTN_Print");
+    if (BoardReports::Hooks().exportList)
+        listOrder.push_back("BTN_Export");
+    if (BoardReports::Hooks().printLabels)
+        listOrder.push_back("BTN_Labels");
+    listOrder.insert(listOrder.end(), {"TAB_pcbs", "L_Filters", "BTN_Close"});
     const std::vector<Window> windows{
+        {"Pcbs list", [&] { return std::make_unique<PcbsDlg>(session); }, close, listOrder},
         {"Makers list", [&] { return std::make_unique<MakerDlg>(session); }, close},
         {"Games list", [&] { return std::make_unique<GameDlg>(session); }, close},
         {"Locations list", [&] { return std::make_unique<LocationsDlg>(session); }, close},

@@ -1,6 +1,7 @@
 // Every text a window made from a form shows is in the translation file, in that window's context:
 // a text added without running lupdate (the update_translations target) would stay untranslatable.
 #include "boards/ActionDlg.h"
+#include "boards/PcbsDlg.h"
 #include "boards/FaultBoxes.h"
 #include "boards/PcbDlg.h"
 #include "boards/RemovedDlg.h"
@@ -131,6 +132,13 @@ QStringList ShownTexts(QDialog& w) {
         for (const QAction* a : strip->View().actions())
             out << a->text();
     }
+    // A plain view's header.
+    for (QTableView* view : w.findChildren<QTableView*>()) {
+        if (qobject_cast<kit::ArrayCtrl*>(view))
+            continue;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            out << view->model()->headerData(c, Qt::Horizontal).toString();
+    }
     for (const QMenu* menu : w.findChildren<QMenu*>())
         for (const QAction* a : menu->actions())
             if (!a->isSeparator())
@@ -185,6 +193,7 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
             return std::make_unique<LabelPreviewDlg>(
                 session, std::make_unique<LabelSheet>(session, std::vector<int64_t>{board}), std::vector<int64_t>{board, board});
         },
+        [this] { return std::make_unique<PcbsDlg>(session); },
     };
     for (const auto& make : windows) {
         std::unique_ptr<QDialog> w = make();

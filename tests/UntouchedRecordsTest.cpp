@@ -106,19 +106,19 @@ protected:
         ScriptedUi ui;
         switch (e) {
         case Editor::Board: {
-            PcbsDlg list;
+            PcbsDlg list(session);
             ui.OnWindow("Edit PCB", [&](QDialog& w) {
                 auto& dlg = dynamic_cast<PcbDlg&>(w);
                 shown = dlg.D_LastTestDate.text();
                 marked = dlg.D_LastTestDate.ShowsUnreadable();
                 dlg.ok.click();
             });
-            ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value(board)));
-            ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+            ASSERT_TRUE(list.SetCurrentBoard(board));
+            ASSERT_TRUE(list.ChooseMenuItem("Edit"));
             break;
         }
         case Editor::Entry: {
-            PcbDlg dlg(kit::Session::Current());
+            PcbDlg dlg(session);
             ASSERT_TRUE(dlg.PrepareExisting(board));
             ui.OnWindow("Analysis", [&](QDialog& w) {
                 auto& entryDlg = dynamic_cast<ActionDlg&>(w);
@@ -242,14 +242,14 @@ TEST_F(UntouchedRecordsTest, AChangedFieldIsWrittenAloneInTheStandardForm) {
     ASSERT_TRUE(Exec(
         "update PCB set LAST_TEST_DATE = 2455626.5, TAG = 'a' || char(13, 10) || 'b' where ID = ?", {board}));
     ScriptedUi ui;
-    PcbsDlg list;
+    PcbsDlg list(session);
     ui.OnWindow("Edit PCB", [](QDialog& w) {
         auto& dlg = dynamic_cast<PcbDlg&>(w);
         dlg.D_LastTestDate.setText("07/03/2011");
         dlg.ok.click();
     });
-    ASSERT_TRUE(list.TAB_pcbs.FindSetCursor(kit::Value(board)));
-    ASSERT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+    ASSERT_TRUE(list.SetCurrentBoard(board));
+    ASSERT_TRUE(list.ChooseMenuItem("Edit"));
     EXPECT_EQ(Rows("select LAST_TEST_DATE, typeof(LAST_TEST_DATE), hex(TAG) from PCB where ID = ?", {board}),
               (std::vector<std::vector<kit::Value>>{{QDate(2011, 3, 7), "text", "610D0A62"}}));
 

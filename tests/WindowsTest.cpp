@@ -59,8 +59,8 @@ TEST_F(WindowsTest, TheMainWindowIsAFrameAndOwnsTheDialogsItOpens) {
     EXPECT_EQ(Reader(main).role(), QAccessible::Window); // a frame to the desktop's reader
     ScriptedUi ui;
     PcbsDlg* list = nullptr;
-    ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
-        list = static_cast<PcbsDlg*>(&w);
+    ui.OnWindow("Pcbs list", [&](QDialog& w) {
+        list = dynamic_cast<PcbsDlg*>(&w);
         w.show();
         EXPECT_EQ(Reader(w).role(), QAccessible::Dialog);
         EXPECT_EQ(w.parentWidget(), &main);
@@ -113,7 +113,7 @@ TEST_F(WindowsTest, ADialogOpensCentredOnItsOpenerAndIsItsOwnAfterwards) {
 TEST_F(WindowsTest, ReadersHearWhatTheEyeSees) {
     AddBoard(strider, Type("Original"), State("Dead"), shelf, "b1",
              ";" + QString::number(Fault("Sound")) + ":1;");
-    PcbsDlg list;
+    PcbsDlg list(session);
     list.show();
     EXPECT_EQ(Cell(list.TAB_pcbs, 0, 0), "Capcom - Strider, Dead");
 
@@ -126,7 +126,7 @@ TEST_F(WindowsTest, ReadersHearWhatTheEyeSees) {
     const int64_t board = AddBoard(gradius, 0, 0, 0, "b2");
     AddEntry(board, 0, "2011-03-05 10:00:00", "No sound");
     AddEntry(board, 1, "2011-03-05 12:30:00", "Replaced the amplifier", "1");
-    PcbDlg editor(kit::Session::Current());
+    PcbDlg editor(session);
     ASSERT_TRUE(editor.PrepareExisting(board));
     editor.show();
     QTreeView& tree = editor.TC_AnalysisAction;
@@ -144,7 +144,7 @@ TEST_F(WindowsTest, ReadersHearWhatTheEyeSees) {
 // ---- layouts that grow
 
 TEST_F(WindowsTest, ThePcbListGivesItsExtraWidthToTheGridAndTheTagAndLocation) {
-    PcbsDlg dlg;
+    PcbsDlg dlg(session);
     dlg.show();
     const QHeaderView& h = *dlg.TAB_pcbs.horizontalHeader();
     const int game = h.sectionSize(0), type = h.sectionSize(1), tag = h.sectionSize(2),
@@ -199,7 +199,7 @@ TEST_F(WindowsTest, WindowsGrowTheirContentAndKeepTheirButtonsWhole) {
 TEST_F(WindowsTest, TheBoardEditorOpensTallEnoughForEveryFaultAndItsFrameGrows) {
     for (const char* label : {"Colours", "Scrolling", "Sprites", "Music", "Coin-up", "Resets", "Watchdog"})
         ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values(?)", {label}));
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     dlg.PrepareNew();
     dlg.show();
     ASSERT_EQ(dlg.Faults().GetCount(), 13);
@@ -228,7 +228,7 @@ TEST_F(WindowsTest, TheBoardEditorOpensShowingFifteenEntriesOfALongLog) {
     ASSERT_TRUE(Exec("insert into PCB_PICTURE(PCB_ID, PCB_ACTION_ID, CAPTION, IMAGE) values(?, "
                      "(select min(ID) from PCB_ACTION), 'x', x'00')",
                      {board}));
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     dlg.show();
     QApplication::processEvents();
@@ -270,13 +270,13 @@ protected:
     // Runs the PCB list shown, with `script` acting on it before it closes.
     void RunList(const std::function<void(PcbsDlg&)>& script) {
         ScriptedUi ui;
-        ui.OnWindow("Pcbs list", [&](kit::TopWindow& w) {
+        ui.OnWindow("Pcbs list", [&](QDialog& w) {
             w.show();
-            script(static_cast<PcbsDlg&>(w));
-            w.Break(kit::IDCANCEL);
+            script(dynamic_cast<PcbsDlg&>(w));
+            w.reject();
         });
-        PcbsDlg dlg;
-        dlg.Run();
+        PcbsDlg dlg(session);
+        kit::Exec(dlg);
     }
     QString Ini() const { return dir.filePath("DUVO.ini"); }
 };

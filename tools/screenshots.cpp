@@ -18,6 +18,7 @@
 #include "kit/ui/FocusMark.h"
 #include "kit/ui/Seam.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/TopWindow.h"
 #include "kit/ui/WindowPlace.h"
 #include "lists/GameDlg.h"
 #include "lists/LocationsDlg.h"
@@ -374,6 +375,32 @@ void Lists(kit::Session& db) {
     }
 }
 
+// The PCB list: as it opens, filtered, and searched with the optional columns.
+void PcbsLists(kit::Session& db) {
+    {
+        PcbsDlg d(db);
+        d.SetCurrentRow(3);
+        Snap(d, "pcbs-list");
+        if (kit::Option* box = d.Faults().Find(3)) // Graphics
+            box->setChecked(true);
+        Snap(d, "pcbs-list-filtered");
+    }
+    {
+        // Last: the columns chosen here are remembered for every later opening.
+        PcbsDlg d(db);
+        d.ShowColumn(PcbColumns::State, true);
+        d.ShowColumn(PcbColumns::TestedLast, true);
+        d.ShowColumn(PcbColumns::LogEntries, true);
+        d.ColumnWidths(QStringLiteral("240 70 70 80 130 80 80"));
+        d.ES_Search.setText(QStringLiteral("7f"));
+        d.FinishSearch();
+        Snap(d, "pcbs-list-search");
+        d.ShowColumn(PcbColumns::State, false);
+        d.ShowColumn(PcbColumns::TestedLast, false);
+        d.ShowColumn(PcbColumns::LogEntries, false);
+    }
+}
+
 // "Edit PCB" with its log and pictures (then the picture viewer and the entry editors it opens),
 // and "New PCB".
 void BoardEditors(kit::Session& db) {
@@ -395,28 +422,7 @@ void BoardEditors(kit::Session& db) {
 }
 
 void Boards(kit::Session& db) {
-    {
-        PcbsDlg d;
-        d.TAB_pcbs.SetCursor(3);
-        Snap(d, "pcbs-list");
-        if (kit::Option* box = d.Faults().Find(3)) // Graphics
-            box->setChecked(true);
-        Snap(d, "pcbs-list-filtered");
-    }
-    {
-        // Last: the columns chosen here are remembered for every later opening.
-        PcbsDlg d;
-        d.ShowColumn(PcbColumns::State, true);
-        d.ShowColumn(PcbColumns::TestedLast, true);
-        d.ShowColumn(PcbColumns::LogEntries, true);
-        d.TAB_pcbs.ColumnWidths(QStringLiteral("240 70 70 80 130 80 80"));
-        d.ES_Search.setText(QStringLiteral("7f"));
-        d.FinishSearch();
-        Snap(d, "pcbs-list-search");
-        d.ShowColumn(PcbColumns::State, false);
-        d.ShowColumn(PcbColumns::TestedLast, false);
-        d.ShowColumn(PcbColumns::LogEntries, false);
-    }
+    PcbsLists(db);
     BoardEditors(db);
     // A collector's longer fault list: the editor opens tall enough to show all thirteen.
     Exec(db, "insert into PCB_FAULT(ID, LABEL) values (7,'Colours'),(8,'Scrolling'),(9,'Sprites'),(10,'Music'),"
@@ -431,9 +437,9 @@ void Boards(kit::Session& db) {
 }
 
 // The PCB list as a laptop shows it at 150 %: 1024 x 768 pixels, 683 x 512 at that scale.
-void SmallScreen() {
-    PcbsDlg d;
-    d.TAB_pcbs.SetCursor(3);
+void SmallScreen(kit::Session& db) {
+    PcbsDlg d(db);
+    d.SetCurrentRow(3);
     kit::FitOnScreen(d, d.minimumSize());
     Snap(d, "pcbs-list-1.5x-1024x768");
 }
@@ -518,8 +524,8 @@ void Statistics(const QString& folder, const QString& name) {
 }
 
 // The PCB list with every column on paper, as the preview first shows it (landscape).
-void ListPage(const QString& folder) {
-    PcbsDlg d;
+void ListPage(kit::Session& db, const QString& folder) {
+    PcbsDlg d(db);
     for (PcbColumns::Kind kind : PcbColumns::Optional())
         d.ShowColumn(kind, true);
     const BoardReports::List shown = d.ShownList();
@@ -573,7 +579,6 @@ int main(int argc, char** argv) {
     kit::Session session;
     if (!session.Open(dir.filePath(QStringLiteral("DUVO.db"))))
         return 1;
-    kit::Session::SetDefault(&session);
     UpgradeSchema(session);
     InsertDefaultValues(session); // as the start-up does
     SnapshotSeam seam;
@@ -606,23 +611,23 @@ int main(int argc, char** argv) {
             // The lists and their editors too, as a high-density screen shows them.
             suffix = QStringLiteral("-2x");
             Lists(session);
+            PcbsLists(session);
             BoardEditors(session);
             ImportPreview(session, dir.path());
             Labels(session, dir.path());
         } else if (small) {
-            SmallScreen();
+            SmallScreen(session);
         } else {
             Lists(session);
             Boards(session);
             ImportPreview(session, dir.path());
             SheetPage(session, dir.path());
             Labels(session, dir.path());
-            ListPage(dir.path());
+            ListPage(session, dir.path());
             Statistics(dir.path(), QStringLiteral("statistics"));
         }
     }
     kit::SetUiSeam(nullptr);
-    kit::Session::SetDefault(nullptr);
     // The scale is read when the application starts: the small screen needs a run of its own.
     if (!small && !doubled &&
         (QProcess::execute(QCoreApplication::applicationFilePath(), {outDir, QStringLiteral("--small-screen")}) != 0 ||

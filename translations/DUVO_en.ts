@@ -414,6 +414,10 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
         <source>Recently changed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The boards on the bench and the counts show once the repair logs are indexed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImportDlg</name>
@@ -967,6 +971,53 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
     </message>
 </context>
 <context>
+    <name>PcbColumns</name>
+    <message>
+        <source>Game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tested last</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Faults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log entries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PcbDlg</name>
     <message>
         <source>game</source>
@@ -1219,6 +1270,141 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
     <name>PcbsDlg</name>
     <message>
         <source>No boards yet — New… adds one, File, Import boards from CSV… brings a spreadsheet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo removal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print labels…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fault(s): %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 boards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 boards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>. The logs could not be searched: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Searching the repair logs…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log, %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This was put back already.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board could not be put back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the boards to label in the list first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete PCB ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo removal of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PcbsLayout</name>
+    <message>
+        <source>Pcbs list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search boards and repair logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print list…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print labels…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pcbs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fault(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Boards listed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

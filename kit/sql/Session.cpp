@@ -11,9 +11,6 @@
 namespace kit {
 
 namespace {
-// Read by sessions that close on other threads (the search's, the checks').
-std::atomic<Session*> defaultSession{nullptr};
-
 // The files open on any session, with how many sessions have each; sessions open and close on
 // several threads.
 std::mutex openFilesMutex;
@@ -98,8 +95,6 @@ void Session::Closer::operator()(sqlite3* db) const {
 Session::Session() = default;
 
 Session::~Session() {
-    Session* self = this;
-    defaultSession.compare_exchange_strong(self, nullptr);
     Close();
 }
 
@@ -297,21 +292,6 @@ Session::DataStamp Session::GetDataStamp() {
 bool Session::Execute(const QString& sql) {
     Sql cursor(*this);
     return cursor.Execute(sql);
-}
-
-Session* Session::Default() {
-    return defaultSession;
-}
-
-Session& Session::Current() {
-    if (Session* current = defaultSession)
-        return *current;
-    static Session closed; // never opened: every statement on it fails and says why
-    return closed;
-}
-
-void Session::SetDefault(Session* session) {
-    defaultSession = session;
 }
 
 Transaction::Transaction(Session& session, Lock lock) : session_(session) {

@@ -4,6 +4,7 @@
 #include "boards/ActionDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "tests/support/PcbsList.h"
 #include "kit/ui/ArrayModel.h"
 #include "kit/ui/Bar.h"
 #include "kit/ui/ColorPusher.h"
@@ -177,11 +178,6 @@ void EnterThenGiveUp(kit::TableView& grid, QWidget& edit) {
         QTest::keyClick(&edit, Qt::Key_Escape);
 }
 
-// Selects the row whose value `index` is `text`; false when no such row is shown.
-bool Select(kit::ArrayCtrl& grid, const QString& text, int index) {
-    return grid.FindSetCursor(kit::Value(text), index);
-}
-
 int NodeOf(const RepairLogTree& tree, const QString& caption) {
     for (int n = 1; n < tree.GetNodeCount(); ++n)
         if (tree.GetText(n) == caption)
@@ -200,7 +196,7 @@ WriteAttempt LogAttempt(const std::string& name, const QString& caption, const Q
     a.stored = stored;
     a.act = [=](QDialog& w, RecordingUi& ui, bool& attempted) {
         auto& list = As<PcbsDlg>(w);
-        if (!Select(list.TAB_pcbs, "Keep", 3))
+        if (!SelectTag(list, "Keep"))
             return;
         ui.OnWindow("Edit PCB", [&, caption, item, queue](QDialog& w2) {
             auto& pcb = As<PcbDlg>(w2);
@@ -212,7 +208,7 @@ WriteAttempt LogAttempt(const std::string& name, const QString& caption, const Q
             }
             pcb.cancel.click();
         });
-        EXPECT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+        EXPECT_TRUE(list.ChooseMenuItem("Edit"));
     };
     return a;
 }
@@ -475,29 +471,29 @@ std::vector<WriteAttempt> CollectionFixture::Attempts() {
                            });
                        });
                        ui.Answer("Do you want to create an initial analysis ?", "No");
-                       EXPECT_TRUE(As<PcbsDlg>(w).TAB_pcbs.ChooseMenuItem("Create"));
+                       EXPECT_TRUE(As<PcbsDlg>(w).ChooseMenuItem("Create"));
                    },
                    "select count(*) from PCB where TAG = 'New board'"});
     all.push_back({"PCB list: edit", boards, "Pcbs list",
                    [](QDialog& w, RecordingUi& ui, bool& attempted) {
                        auto& list = As<PcbsDlg>(w);
-                       if (!Select(list.TAB_pcbs, "Edit me", 3))
+                       if (!SelectTag(list, "Edit me"))
                            return;
                        ui.OnWindow("Edit PCB", [&](QDialog& e) {
                            TypeInto(As<PcbDlg>(e).ES_Tag, "Edited");
                            attempted = true;
                            OkOrGiveUp(e, ui, [&] { return As<PcbDlg>(e).ES_Tag.text() == "Edited"; });
                        });
-                       EXPECT_TRUE(list.TAB_pcbs.ChooseMenuItem("Edit"));
+                       EXPECT_TRUE(list.ChooseMenuItem("Edit"));
                    },
                    "select count(*) from PCB where TAG = 'Edited'"});
     all.push_back({"PCB list: remove", boards, "Pcbs list",
                    [](QDialog& w, RecordingUi& ui, bool& attempted) {
                        auto& list = As<PcbsDlg>(w);
-                       if (!Select(list.TAB_pcbs, "Doomed", 3))
+                       if (!SelectTag(list, "Doomed"))
                            return;
                        ui.Answer("Delete PCB ?", "Yes");
-                       attempted = list.TAB_pcbs.ChooseMenuItem("Remove");
+                       attempted = list.ChooseMenuItem("Remove");
                    },
                    "select count(*) = 0 from PCB where TAG = 'Doomed'"});
     all.push_back(
