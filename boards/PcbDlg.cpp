@@ -2,6 +2,7 @@
 
 #include "boards/ActionDlg.h"
 #include "boards/BoardReports.h"
+#include "boards/EditUndo.h"
 #include "boards/FaultBoxes.h"
 #include "boards/GameChoices.h"
 #include "boards/StateList.h"
@@ -82,6 +83,7 @@ void PcbDlg::CtrlLayout() {
     W_Pictures.setFixedHeight(kit::Zy(112));
     tree_ = new RepairLogTree(TC_AnalysisAction);
     tree_->SetColumns({tr("Analysis & Actions"), tr("Date")});
+    editUndo_ = std::make_unique<EditUndo>(*this, session_, *form_->BTN_History);
     // Images as tall as a line of text, so that the camera on an entry with pictures reads.
     const int side = std::max(16, TC_AnalysisAction.fontMetrics().height() + 4);
     TC_AnalysisAction.setIconSize(QSize(side, side));
@@ -102,7 +104,7 @@ void PcbDlg::BuildTreeMenu() {
     connect(linkAction_, &QAction::triggered, this, [this] { LinkAction(BoardId()); });
     connect(editEntry_, &QAction::triggered, this, &PcbDlg::EditEntry);
     connect(removeEntry_, &QAction::triggered, this, &PcbDlg::RemoveEntry);
-    tree_->SetMenuActions({addAnalysis_, linkAction_, editEntry_, removeEntry_});
+    tree_->SetMenuActions({addAnalysis_, linkAction_, editEntry_, removeEntry_, &editUndo_->MenuAction()});
     connect(tree_, &RepairLogTree::menuAboutToShow, this, &PcbDlg::ActionTreeMenu);
     connect(tree_, &RepairLogTree::nodeOpened, this, &PcbDlg::EditEntry);
 }
@@ -238,6 +240,7 @@ bool PcbDlg::PrepareExisting(int64_t id) {
     if (!pictures->Show(id))
         TellReadFailure(QStringLiteral("board"));
     BTN_Sheet.setEnabled(true);
+    editUndo_->Start(id);
     store_ = Store::Existing;
     storedId_ = id;
     // The tree has just read every entry of the board: that is the count, without a second pass
@@ -316,6 +319,7 @@ void PcbDlg::SetTabOrder() {
     std::vector<QWidget*> order{&DL_Game, &DL_Type, &DL_State, &DL_Location, &DL_Origin, &ES_Tag, &D_LastTestDate};
     for (int i = 0; i < faults->GetCount(); ++i)
         order.push_back(&faults->BoxAt(i));
+    order.push_back(form_->BTN_History);
     order.push_back(&BTN_Sheet);
     order.push_back(&TC_AnalysisAction);
     for (const char* name : {"LV_Pictures", "BTN_AddPictures", "BTN_RemovePicture"})

@@ -29,6 +29,7 @@ class Session;
 }
 
 class ActionDlg;
+class EditUndo;
 class FaultBoxes;
 class PictureStrip;
 class QAction;
@@ -80,6 +81,8 @@ public:
     bool IsFaultTicked(int64_t faultId) const;
     FaultBoxes& Faults() const { return *faults; }
     PictureStrip& Pictures() const { return *pictures; }
+    // "History…" and Ctrl+Z of the log and the pictures.
+    EditUndo& Undo() const { return *editUndo_; }
 
     // The repair log, and its tree in TC_AnalysisAction.
     RepairLogTree& Tree() const { return *tree_; }
@@ -159,6 +162,7 @@ private:
     FaultBoxes* faults;
     PictureStrip* pictures;
     RepairLogTree* tree_;
+    std::unique_ptr<EditUndo> editUndo_;
     QAction* addAnalysis_;
     QAction* linkAction_;
     QAction* editEntry_;

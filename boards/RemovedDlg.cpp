@@ -32,7 +32,7 @@ QVariant RemovedModel::data(const QModelIndex& index, int role) const {
     case 0:
         return item.removed.isValid() ? kit::FormatDateTime(item.removed) : QString();
     case 1:
-        return item.board ? tr("Board") : tr("Log entry");
+        return item.board ? tr("Board") : item.picture ? tr("Picture") : tr("Log entry");
     default:
         return item.what;
     }

@@ -7,6 +7,7 @@
 #include "kit/sql/Sql.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <map>
 
 namespace RemovedItems {
@@ -208,9 +209,20 @@ kit::WriteOutcome RestoreIn(kit::Session& session, int64_t action, const kit::Ch
             return kit::WriteOutcome::Failed;
         if (number >= 1 && number <= static_cast<int64_t>(order.size()))
             parentOfEntry = order[static_cast<size_t>(number - 1)];
+    } else if (!removed.pictures.empty()) {
+        // A single picture goes back under its board, and its entry when it had one.
+        const Columns& columns = removed.pictures.begin()->second;
+        board = Old(session, columns, QStringLiteral("PCB_ID")).ToInt64();
+        std::vector<kit::Owner> owners{kit::Owner(PCB, ID, kit::Value(board))};
+        const kit::Value entry = Old(session, columns, QStringLiteral("PCB_ACTION_ID"));
+        if (!entry.IsNull())
+            owners.emplace_back(PCB_ACTION, ID, entry, kit::WriteOutcome::ParentRemoved);
+        if (const kit::WriteOutcome o = kit::CheckOwners(session, owners); o != kit::WriteOutcome::Done)
+            return o;
     } else {
         return kit::WriteOutcome::Removed;
     }
+    const bool pictureOnly = removed.boards.empty() && removed.entries.empty();
     // The log's order is its shape: all of it keeps its IDs, or all of it gets new ones in the
     // same order.
     const bool keepEntries = AllFree(session, PCB_ACTION, removed.entryOrder, ok);
@@ -245,8 +257,12 @@ kit::WriteOutcome RestoreIn(kit::Session& session, int64_t action, const kit::Ch
             PutBack(session, PCB_PICTURE, PictureColumns, columns, keepPictures, replace, newId);
         if (o != kit::WriteOutcome::Done)
             return o;
+        if (pictureOnly)
+            id = newId;
     }
-    if (removed.boards.empty()) {
+    if (pictureOnly && id == 0)
+        return kit::WriteOutcome::Removed; // its bytes were let go
+    if (removed.boards.empty() && !pictureOnly) {
         // Untouched since, the log gets back exactly the numbers the removal rewrote.
         bool exact = true;
         kit::Sql sql(session);
@@ -319,6 +335,33 @@ bool List(kit::Session& session, std::vector<Item>& out) {
                                : text.section(QLatin1Char('\n'), 0, 0);
         out.push_back(std::move(item));
     }
+    if (sql.WasError())
+        return false;
+    // Single pictures: removed by an action that removed no board and no entry, and whose bytes
+    // are still kept.
+    sql.Execute(QStringLiteral(
+        "select k.ACTION_ID, k.ROW_ID, k.CHANGED, (select OLD_VALUE from CHANGE_LOG t where t.ACTION_ID = "
+        "k.ACTION_ID and t.TABLE_NAME = k.TABLE_NAME and t.ROW_ID = k.ROW_ID and t.COLUMN_NAME = 'CAPTION'), "
+        "(select GAME_NAME || ' (' || coalesce(PCB.TAG, '') || ')' from PCB left join GAME on GAME.ID = "
+        "PCB.GAME_ID where PCB.ID = (select OLD_VALUE from CHANGE_LOG b where b.ACTION_ID = k.ACTION_ID and "
+        "b.TABLE_NAME = k.TABLE_NAME and b.ROW_ID = k.ROW_ID and b.COLUMN_NAME = 'PCB_ID')) "
+        "from CHANGE_LOG k where k.TABLE_NAME = 'PCB_PICTURE' and k.COLUMN_NAME = 'ID' and k.NEW_VALUE is null "
+        "and not exists (select 1 from CHANGE_LOG b where b.ACTION_ID = k.ACTION_ID and b.TABLE_NAME in ('PCB', "
+        "'PCB_ACTION') and b.COLUMN_NAME = 'ID' and b.NEW_VALUE is null) and exists (select 1 from CHANGE_LOG i "
+        "where i.ACTION_ID = k.ACTION_ID and i.TABLE_NAME = k.TABLE_NAME and i.ROW_ID = k.ROW_ID and "
+        "i.COLUMN_NAME = 'IMAGE') and not exists (select 1 from CHANGE_LOG u where u.TABLE_NAME = 'CHANGE_LOG' "
+        "and u.ROW_ID = k.ACTION_ID and u.COLUMN_NAME in ('UNDONE', 'EMPTIED'))"));
+    while (sql.Fetch()) {
+        Item item;
+        item.action = sql[0].ToInt64();
+        item.picture = true;
+        item.rowId = sql[1].ToInt64();
+        item.removed = sql[2].ToDateTime();
+        const QString caption = sql[3].ToText().section(QLatin1Char('\n'), 0, 0);
+        item.what = caption.isEmpty() ? sql[4].ToText() : QStringLiteral("%1: %2").arg(sql[4].ToText(), caption);
+        out.push_back(std::move(item));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Item& a, const Item& b) { return a.action > b.action; });
     return !sql.WasError();
 }
 

@@ -3,6 +3,7 @@
 #include "ui_ActionLayout.h"
 #include "ui_DUVOLayout.h"
 #include "ui_GamesLayout.h"
+#include "ui_HistoryLayout.h"
 #include "ui_ImportLayout.h"
 #include "ui_LabelPreviewLayout.h"
 #include "ui_LocationLayout.h"

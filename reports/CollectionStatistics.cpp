@@ -2,10 +2,12 @@
 
 #include "db/FaultOptions.h"
 #include "db/StateColors.h"
+#include "kit/sql/ChangeLog.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 
 #include <map>
+#include <set>
 
 namespace CollectionStatistics {
 
@@ -85,6 +87,53 @@ std::vector<MonthCount> EntriesPerMonth(kit::Session& session, const QDate& toda
         if (m.isValid() && m >= first && m <= last)
             out[static_cast<size_t>((m.year() - first.year()) * 12 + m.month() - first.month())].entries +=
                 sql[1].ToInt();
+    }
+    Told(sql, failed);
+    return out;
+}
+
+bool IsWorkingState(const QString& label) {
+    const QString l = label.toCaseFolded().simplified();
+    return l.contains(QLatin1String("working")) && !l.contains(QLatin1String("not working")) &&
+           !l.contains(QLatin1String("non-working")) && !l.contains(QLatin1String("non working"));
+}
+
+std::vector<MonthCount> BroughtBackPerMonth(kit::Session& db, const QDate& today, bool* failed) {
+    const QDate last(today.year(), today.month(), 1);
+    const QDate first = last.addMonths(-23);
+    std::vector<MonthCount> out;
+    for (QDate m = first; m <= last; m = m.addMonths(1))
+        out.push_back({m, 0});
+    if (failed)
+        *failed = false;
+    if (!kit::ChangeLog::IsKept(db))
+        return out;
+    kit::Sql sql(db);
+    std::set<int64_t> working;
+    sql.Execute(QStringLiteral("select ID, LABEL from PCB_STATE"));
+    while (sql.Fetch())
+        if (IsWorkingState(sql[1].ToText()))
+            working.insert(sql[0].ToInt64());
+    if (sql.WasError()) {
+        Told(sql, failed);
+        return out;
+    }
+    // The log dates its rows as DUVO writes them, "yyyy-MM-dd hh:mm:ss".
+    sql.Execute(QStringLiteral("select substr(CHANGED, 1, 7), OLD_VALUE, NEW_VALUE, count(*) from CHANGE_LOG c "
+                               "where TABLE_NAME = 'PCB' and COLUMN_NAME = 'PCB_STATE_ID' and OLD_VALUE is not null "
+                               "and NEW_VALUE is not null and CHANGED >= ? and CHANGED < ? and not exists (select 1 "
+                               "from CHANGE_LOG u where u.TABLE_NAME = 'CHANGE_LOG' and u.COLUMN_NAME = 'UNDONE' and "
+                               "(u.ROW_ID = c.ACTION_ID or u.ACTION_ID = c.ACTION_ID)) group by 1, 2, 3"),
+                {first.toString(QStringLiteral("yyyy-MM-dd")),
+                 last.addMonths(1).toString(QStringLiteral("yyyy-MM-dd"))});
+    while (sql.Fetch()) {
+        if (working.count(sql[1].ToInt64()) || !working.count(sql[2].ToInt64()))
+            continue;
+        const QDate m =
+            QDate::fromString(sql[0].ToText() + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+        if (m.isValid() && m >= first && m <= last)
+            out[static_cast<size_t>((m.year() - first.year()) * 12 + m.month() - first.month())].entries +=
+                sql[3].ToInt();
     }
     Told(sql, failed);
     return out;

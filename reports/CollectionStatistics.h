@@ -38,6 +38,15 @@ struct MonthCount {
 // Repair-log entries per month over the 24 months that end with `today`'s, oldest first.
 std::vector<MonthCount> EntriesPerMonth(kit::Session& session, const QDate& today, bool* failed = nullptr);
 
+// A state the board works in: its label says "working" ("Fully working", "Working with things to
+// be done"), and not "not working" or "non-working".
+bool IsWorkingState(const QString& label);
+// Boards brought back to working per month over the 24 months that end with `today`'s, oldest
+// first: changes of a board's state from one that is not working to one that is, as the change
+// log keeps them (so DUVO's own changes only). A change that was undone, and the undo itself,
+// do not count. `entries` holds the count.
+std::vector<MonthCount> BroughtBackPerMonth(kit::Session& session, const QDate& today, bool* failed = nullptr);
+
 struct Untested {
     int64_t id = 0;
     QString game, tag;

@@ -28,6 +28,7 @@ namespace {
 const char* const Titles[StatisticsDlg::ChartCount] = {
     QT_TRANSLATE_NOOP("StatisticsDlg", "Boards per state"), QT_TRANSLATE_NOOP("StatisticsDlg", "Boards per fault"),
     QT_TRANSLATE_NOOP("StatisticsDlg", "Repairs per month"),
+    QT_TRANSLATE_NOOP("StatisticsDlg", "Boards brought back to working"),
     QT_TRANSLATE_NOOP("StatisticsDlg", "Untested the longest")};
 
 QString TitleOf(int figure) {
@@ -79,6 +80,9 @@ StatisticsDlg::Read ReadFigure(int figure, kit::Session& session, const QDate& t
         break;
     case StatisticsDlg::Untested:
         r.untested = CollectionStatistics::LongestUntested(session, today, 10, &r.failed);
+        break;
+    case StatisticsDlg::BroughtBack:
+        r.months = CollectionStatistics::BroughtBackPerMonth(session, today, &r.failed);
         break;
     default:
         break;
@@ -249,6 +253,8 @@ void StatisticsDlg::Arrived(int serial, Figure figure, const Read& read) {
         ShowFaults(read);
     else if (figure == Months)
         ShowMonths(read);
+    else if (figure == BroughtBack)
+        ShowBroughtBack(read);
     else if (figure == Untested)
         ShowUntested(read);
     Arrange();
@@ -306,6 +312,24 @@ void StatisticsDlg::ShowMonths(const Read& read) {
         return;
     }
     charts_[Months]->SetMonths(std::move(months), tr("Log entries"));
+}
+
+void StatisticsDlg::ShowBroughtBack(const Read& read) {
+    if (boards_ == 0) {
+        charts_[BroughtBack]->SetMessage(tr("No boards yet"));
+        return;
+    }
+    std::vector<Chart::Month> months;
+    int total = 0;
+    for (const auto& m : read.months) {
+        months.push_back({m.month, m.entries});
+        total += m.entries;
+    }
+    if (total == 0) {
+        charts_[BroughtBack]->SetMessage(tr("No board brought back to working in these two years"));
+        return;
+    }
+    charts_[BroughtBack]->SetMonths(std::move(months), tr("Boards"));
 }
 
 void StatisticsDlg::ShowUntested(const Read& read) {

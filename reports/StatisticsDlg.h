@@ -24,7 +24,8 @@ class StatisticsLayout;
 }
 
 // "Statistics": boards per state in the states' colours, boards per fault, repair-log entries per
-// month over two years, and the boards untested the longest. The window shows at once; the
+// month over two years and the boards brought back to working beside them, and the boards untested
+// the longest. The window shows at once; the
 // figures are read on a thread of their own, through a connection of their own, and each chart
 // fills in as its figures arrive. A click on a state's bar (or Enter on it) asks for the boards
 // of that state; each chart's context menu exports it as a PNG picture or a PDF page.
@@ -34,7 +35,7 @@ class StatisticsLayout;
 class StatisticsDlg : public QDialog {
     Q_OBJECT
 public:
-    enum Figure { States, Faults, Months, Untested, ChartCount };
+    enum Figure { States, Faults, Months, BroughtBack, Untested, ChartCount };
 
     explicit StatisticsDlg(kit::Session& session, const QDate& today = QDate::currentDate(),
                            QWidget* parent = nullptr);
@@ -86,6 +87,7 @@ private:
     void ShowStates(const Read& read);
     void ShowFaults(const Read& read);
     void ShowMonths(const Read& read);
+    void ShowBroughtBack(const Read& read);
     void ShowUntested(const Read& read);
     QString Title(Figure figure, bool failed) const;
     void OpenMenu(Figure figure, const QPoint& at, bool fromKeyboard);

@@ -274,7 +274,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheBoardWindows) {
         ScriptedUi ui;
         ui.OnWindow("Edit PCB", [&](QDialog&) {
             const QStringList expected =
-                fields + faults + QStringList{"BTN_Sheet"} + after + QStringList{"ok", "cancel"};
+                fields + faults + QStringList{"BTN_History", "BTN_Sheet"} + after + QStringList{"ok", "cancel"};
             EXPECT_EQ(TabWalk(dlg, dlg.DL_Game), expected);
             dlg.cancel.click();
         });

@@ -343,16 +343,16 @@ TEST_F(RepairTreeTest, TreeShowsAnalysesActionsAndTheirStateAllOpen) {
 
     // The menu: only "Add analysis" without an entry; "Remove" only on an entry without children.
     EXPECT_EQ(dlg.Tree().MenuItems(),
-              (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove"}));
+              (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove", "[x] Undo"}));
     dlg.Tree().SetCursor(0);
     EXPECT_EQ(dlg.Tree().MenuItems(),
-              (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove"}));
+              (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove", "[x] Undo"}));
     dlg.Tree().SetCursor(NodeOf(dlg, "No sound"));
     EXPECT_EQ(dlg.Tree().MenuItems(),
-              (QStringList{"Add analysis", "Link an action", "Edit", "[x] Remove"}));
+              (QStringList{"Add analysis", "Link an action", "Edit", "[x] Remove", "[x] Undo"}));
     dlg.Tree().SetCursor(NodeOf(dlg, "Checked caps"));
     EXPECT_EQ(dlg.Tree().MenuItems(),
-              (QStringList{"Add analysis", "Link an action", "Edit", "Remove"}));
+              (QStringList{"Add analysis", "Link an action", "Edit", "Remove", "[x] Undo"}));
 }
 
 TEST_F(RepairTreeTest, BoardWithoutEntriesStartsWithoutRootAndOffersAddAnalysis) {
@@ -361,7 +361,7 @@ TEST_F(RepairTreeTest, BoardWithoutEntriesStartsWithoutRootAndOffersAddAnalysis)
     EXPECT_TRUE(dlg.Tree().IsNoRoot());
     EXPECT_TRUE(dlg.TC_AnalysisAction.isEnabled());
     EXPECT_EQ(dlg.Tree().MenuItems(),
-              (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove"}));
+              (QStringList{"Add analysis", "[x] Link an action", "[x] Edit", "[x] Remove", "[x] Undo"}));
     ScriptedUi ui;
     ui.OnWindow("Analysis", Type("", "First look"));
     ASSERT_TRUE(dlg.Tree().ChooseMenuItem("Add analysis"));

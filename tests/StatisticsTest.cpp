@@ -76,6 +76,12 @@ protected:
         // Boards the sample never has: without a state, with a state that is gone, never tested.
         ASSERT_TRUE(Exec("insert into PCB(GAME_ID, PCB_STATE_ID, LAST_TEST_DATE) values(1, null, null), "
                          "(2, 99, null)"));
+        // Two years of boards brought back to working, as the change log of earlier use holds them.
+        ASSERT_TRUE(Exec("with recursive N(I) as (select 0 union all select I + 1 from N where I < 95) insert into "
+                         "CHANGE_LOG(CHANGED, ACTION_ID, TABLE_NAME, ROW_ID, COLUMN_NAME, OLD_VALUE, NEW_VALUE) select "
+                         "datetime('2020-03-14', '-' || (I * 7) || ' days'), I + 1, 'PCB', I % 50 + 1, 'PCB_STATE_ID', "
+                         "(select ID from PCB_STATE where LABEL = 'Dead'), (select ID from PCB_STATE where LABEL = "
+                         "'Fully working') from N"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "boards/ActionDlg.h"
 #include "boards/BoardRemoval.h"
 #include "boards/BoardReports.h"
+#include "boards/HistoryDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "boards/RemovedDlg.h"
@@ -155,7 +156,7 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
          },
          okCancel,
          {"DL_Game", "DL_Type", "DL_State", "DL_Location", "DL_Origin", "ES_Tag", "D_LastTestDate", "L_Faults",
-          "TC_AnalysisAction", "W_Pictures", "ok", "cancel"}},
+          "BTN_History", "TC_AnalysisAction", "W_Pictures", "ok", "cancel"}},
         {"Import boards",
          [this] {
              return std::make_unique<ImportDlg>(session, "boards.csv", ReadCsv("Game;Tag\nCapcom - Strider;S1\n"));
@@ -170,6 +171,7 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
                  session, std::make_unique<LabelSheet>(session, std::vector<int64_t>{board}), std::vector<int64_t>{board, board});
          },
          close},
+        {"History", [this, board] { return std::make_unique<HistoryDlg>(session, board); }, close},
     };
     for (const Window& c : windows) {
         SCOPED_TRACE(c.name);

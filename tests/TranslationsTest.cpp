@@ -3,6 +3,7 @@
 #include "boards/ActionDlg.h"
 #include "boards/PcbsDlg.h"
 #include "boards/FaultBoxes.h"
+#include "boards/HistoryDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/RemovedDlg.h"
 #include "boards/RepairLogTree.h"
@@ -193,6 +194,7 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
             return std::make_unique<LabelPreviewDlg>(
                 session, std::make_unique<LabelSheet>(session, std::vector<int64_t>{board}), std::vector<int64_t>{board, board});
         },
+        [this] { return std::make_unique<HistoryDlg>(session, 1); },
         [this] { return std::make_unique<PcbsDlg>(session); },
     };
     for (const auto& make : windows) {

@@ -5,12 +5,15 @@
 #include "app/HomeView.h"
 #include "boards/BoardRemoval.h"
 #include "boards/FaultBoxes.h"
+#include "boards/HistoryDlg.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
 #include "boards/RemovedDlg.h"
 #include "db/DefaultValues.h"
 #include "db/RemovedItems.h"
 #include "db/Schema.h"
+#include "db/Tables.h"
+#include "kit/sql/ChangeLog.h"
 #include "kit/sql/Session.h"
 #include "kit/sql/Sql.h"
 #include "kit/ui/Bar.h"
@@ -436,6 +439,25 @@ void Boards(kit::Session& db) {
     }
 }
 
+// A board's history after a little work on it in DUVO: the pictures added with their captions,
+// then a test that brought it back to working, an analysis, and a picture removed.
+void History(kit::Session& db) {
+    kit::Sql sql(db);
+    sql.Execute(QStringLiteral("select ID from PCB_STATE where LABEL = 'Fully working'"));
+    const kit::Value working = sql.Fetch() ? sql[0] : kit::Value();
+    kit::Write(db, kit::RowWrite::Update(PCB, ID, 4, {PCB_STATE_ID, LAST_TEST_DATE},
+                                         {working, kit::Value(QStringLiteral("2011-03-12"))}));
+    kit::Write(db, kit::RowWrite::Insert(PCB_ACTION, {PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE},
+                                         {4, 0, kit::Value(QStringLiteral("2011-03-12 18:30:00")),
+                                          kit::Value(QStringLiteral("Boots after the reflow; sound still weak")),
+                                          kit::Value(QStringLiteral("0")), 0}));
+    sql.Execute(QStringLiteral("select ID from PCB_PICTURE where PCB_ID = 4 and CAPTION = 'Sound section'"));
+    if (sql.Fetch())
+        PictureStore::Remove(db, 4, 0, sql[0].ToInt64());
+    HistoryDlg d(db, 4);
+    Snap(d, QStringLiteral("history"));
+}
+
 // The PCB list as a laptop shows it at 150 %: 1024 x 768 pixels, 683 x 512 at that scale.
 void SmallScreen(kit::Session& db) {
     PcbsDlg d(db);
@@ -516,11 +538,19 @@ void Statistics(const QString& folder, const QString& name) {
     kit::Session sample;
     if (!sample.Open(path))
         return;
-    // At its opening size, as the screen gives it.
-    StatisticsDlg d(sample, QDate(2020, 3, 15));
-    kit::FitOnScreen(d, d.minimumSize());
-    d.WaitForFigures();
-    Snap(d, name);
+    // Two years of boards brought back to working, as DUVO's change log keeps them.
+    kit::Sql(sample).Execute(QStringLiteral(
+        "with recursive N(I) as (select 0 union all select I + 1 from N where I < 80) insert into CHANGE_LOG(CHANGED, "
+        "ACTION_ID, TABLE_NAME, ROW_ID, COLUMN_NAME, OLD_VALUE, NEW_VALUE) select datetime('2020-03-14', '-' || "
+        "((I * 37) % 720) || ' days'), I + 1, 'PCB', I + 1, 'PCB_STATE_ID', (select ID from PCB_STATE where LABEL = "
+        "'Dead'), (select ID from PCB_STATE where LABEL = 'Fully working') from N"));
+    {
+        // At its opening size, as the screen gives it.
+        StatisticsDlg d(sample, QDate(2020, 3, 15));
+        kit::FitOnScreen(d, d.minimumSize());
+        d.WaitForFigures();
+        Snap(d, name);
+    }
 }
 
 // The PCB list with every column on paper, as the preview first shows it (landscape).
@@ -615,6 +645,7 @@ int main(int argc, char** argv) {
             BoardEditors(session);
             ImportPreview(session, dir.path());
             Labels(session, dir.path());
+            History(session);
         } else if (small) {
             SmallScreen(session);
         } else {
@@ -625,6 +656,7 @@ int main(int argc, char** argv) {
             Labels(session, dir.path());
             ListPage(session, dir.path());
             Statistics(dir.path(), QStringLiteral("statistics"));
+            History(session);
         }
     }
     kit::SetUiSeam(nullptr);
