@@ -62,10 +62,8 @@ void ConnectReports() {
         PrintShownList(ListPrint::OfGrid(*list.view, list.title, list.filters, list.count, list.state),
                        list.title);
     };
-    hooks.repairSheet = [](int64_t pcbId) { ShowRepairSheet(kit::Session::Current(), pcbId); };
-    hooks.printLabels = [](const std::vector<int64_t>& chosen, const std::vector<int64_t>& listed) {
-        ShowLabels(kit::Session::Current(), chosen, listed);
-    };
+    hooks.repairSheet = ShowRepairSheet;
+    hooks.printLabels = ShowLabels;
 }
 } // namespace
 
@@ -88,7 +86,7 @@ DUVO::DUVO(kit::Session& session, HomeReads homeReads) : form_(SetUpForm<Ui::DUV
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] { home_->FocusFind(); });
     // A label scanned anywhere in the main window, the "Find a board" field included, opens its board.
-    new BoardLabelScan(*this, [this](int64_t id) { home_->OpenBoard(id); });
+    new BoardLabelScan(*this, session_, [this](int64_t id) { home_->OpenBoard(id); });
     // The dialogs it opens are owned by it while they run.
     kit::SetMainWindow(this);
 }
@@ -169,7 +167,7 @@ void DUVO::OpenRemoved() {
     RunDialog<RemovedDlg>(session_);
 }
 void DUVO::ExportCsv() {
-    ExportAllBoards();
+    ExportAllBoards(session_);
 }
 void DUVO::ImportCsv() {
     ImportBoards(session_);

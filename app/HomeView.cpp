@@ -418,7 +418,7 @@ void HomeView::FindBoard(const QString& text) {
     if (BoardLabel::Parse(wanted) != 0) {
         // A label's code typed by hand: its board, or why there is none.
         find_->clear();
-        BoardLabelScan(*this, [this](int64_t id) { OpenBoard(id); }).OpenCode(wanted);
+        BoardLabelScan(*this, session_, [this](int64_t id) { OpenBoard(id); }).OpenCode(wanted);
         return;
     }
     if (!wanted.isEmpty()) {

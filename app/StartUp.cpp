@@ -34,8 +34,6 @@ StartUp::StartUp(const QString& path, Clock clock) : path_(path), clock_(std::mo
 
 StartUp::~StartUp() {
     StopChecks();
-    if (kit::Session::Default() == &session_)
-        kit::Session::SetDefault(nullptr);
 }
 
 StartUp* StartUp::Current() {
@@ -49,7 +47,6 @@ bool StartUp::Open() {
     }
     if (!session_.Open(path_))
         return false;
-    kit::Session::SetDefault(&session_);
     return true;
 }
 
@@ -98,7 +95,7 @@ StartUp::Next StartUp::Prepare() {
     laterIndexes_ = AddQuickIndexes(session_); // for speed only: a large file gets them after the window
     if (!failure.isEmpty())
         kit::PromptOK(tr("The collection file could not be brought up to date: ") + failure);
-    InsertDefaultValues();
+    InsertDefaultValues(session_);
     // Removed pictures are kept a month for "Recently removed", then their bytes go.
     if (!session_.IsReadOnly())
         RemovedItems::PurgePictures(session_, clock_().addDays(-30));

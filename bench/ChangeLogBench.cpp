@@ -113,8 +113,6 @@ YearFigures Year(bool logged, int actions, int photoKb) {
     YearFigures f;
     kit::Session db;
     db.Open(Fresh(logged));
-    kit::Session* before = kit::Session::Default();
-    kit::Session::SetDefault(&db);
     QRandomGenerator random(11);
     PreparedPicture photo;
     photo.image = QByteArray(photoKb * 1024, Qt::Uninitialized);
@@ -174,20 +172,20 @@ YearFigures Year(bool logged, int actions, int photoKb) {
                                                  {QStringLiteral("Edited: the fault was a cold joint at %1, now fixed")
                                                       .arg(random.bounded(1000))}));
         } else if (kind < 88) {
-            const int64_t id = PictureStore::Add(board, 0, photo);
+            const int64_t id = PictureStore::Add(db, board, 0, photo);
             if (id)
                 pictures.push_back(id);
         } else if (kind < 92) {
             const int64_t id = pick(pictures);
             kit::Sql sql(db);
             if (id && sql.Execute(QStringLiteral("select PCB_ID from PCB_PICTURE where ID = ?"), {id}) && sql.Fetch())
-                PictureStore::SetCaption(sql[0].ToInt64(), 0, id,
+                PictureStore::SetCaption(db, sql[0].ToInt64(), 0, id,
                                          QStringLiteral("Solder side, %1").arg(random.bounded(1000)));
         } else if (kind < 95) {
             const int64_t id = pick(pictures);
             kit::Sql sql(db);
             if (id && sql.Execute(QStringLiteral("select PCB_ID from PCB_PICTURE where ID = ?"), {id}) && sql.Fetch())
-                PictureStore::Remove(sql[0].ToInt64(), 0, id);
+                PictureStore::Remove(db, sql[0].ToInt64(), 0, id);
             drop(pictures, id);
         } else if (kind < 98) {
             const int64_t id = pick(entries);
@@ -251,7 +249,6 @@ YearFigures Year(bool logged, int actions, int photoKb) {
         f.freedByPurge = sql.Fetch() ? sql[0].ToInt64() : 0;
         f.afterPurge = f.fileBytes - f.freedByPurge;
     }
-    kit::Session::SetDefault(before);
     return f;
 }
 

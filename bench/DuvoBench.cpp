@@ -46,7 +46,7 @@ double Since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// One open collection per size, the program's default connection while it is measured.
+// One open collection per size, on which the windows measured run.
 struct Collection {
     kit::Session session;
     int64_t deadState = 0;
@@ -67,7 +67,6 @@ Collection& Open(const QString& path) {
         c->faultA = sql.Fetch() ? sql[0].ToInt64() : 0;
         c->faultB = sql.Fetch() ? sql[0].ToInt64() : 0;
     }
-    kit::Session::SetDefault(&c->session);
     return *c;
 }
 
@@ -123,7 +122,6 @@ StartTimes StartOn(const QString& path) {
         start.WaitForChecks();
         times.background = Since(t);
     }
-    kit::Session::SetDefault(nullptr);
     return times;
 }
 
@@ -213,10 +211,10 @@ QString HeavyDatabase(int64_t& board) {
 
 void BM_PcbEditor(benchmark::State& state) {
     int64_t board = 0;
-    Open(HeavyDatabase(board));
+    Collection& c = Open(HeavyDatabase(board));
     int nodes = 0, faults = 0;
     Timed(state, [&] {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(c.session);
         dlg.PrepareExisting(board);
         dlg.show();
         QApplication::processEvents();
@@ -240,9 +238,9 @@ QString GamesDatabase() {
 }
 
 void BM_GamesOpen(benchmark::State& state) {
-    Open(GamesDatabase());
+    Collection& c = Open(GamesDatabase());
     Timed(state, [&] {
-        GameDlg dlg(kit::Session::Current());
+        GameDlg dlg(c.session);
         dlg.show();
         QApplication::processEvents();
     });
@@ -256,8 +254,8 @@ void BM_GamesOpen_Raw(benchmark::State& state) {
     }
 }
 void BM_GamesByMaker(benchmark::State& state) {
-    Open(GamesDatabase());
-    GameDlg dlg(kit::Session::Current());
+    Collection& c = Open(GamesDatabase());
+    GameDlg dlg(c.session);
     dlg.show();
     Timed(state, [&] { dlg.SortByColumn(0); });
 }
@@ -405,7 +403,6 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    kit::Session::SetDefault(nullptr);
 
     std::printf("\nRatios, each operation over its reference in this run:\n");
     const char* sizes[] = {"1000", "10000", "100000"};

@@ -75,7 +75,6 @@ void BM_TagFound(benchmark::State& state) {
 
 // The three statements and the home filled and painted.
 void BM_HomeRefreshed(benchmark::State& state) {
-    kit::Session::SetDefault(&Db(state));
     HomeView home(Db(state));
     home.resize(960, 560);
     home.show();
@@ -83,7 +82,6 @@ void BM_HomeRefreshed(benchmark::State& state) {
         home.Refresh();
         home.repaint();
     }
-    kit::Session::SetDefault(nullptr);
 }
 
 // Argument 0: the sample as made; 1: one board in forty on the bench.

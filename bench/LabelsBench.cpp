@@ -18,9 +18,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<int64_t> Boards(int count) {
+// The sample collection the benchmarks read, opened by main().
+kit::Session* collection = nullptr;
+
+std::vector<int64_t> Boards(kit::Session& session, int count) {
     std::vector<int64_t> ids;
-    kit::Sql sql;
+    kit::Sql sql(session);
     sql.Execute(kit::SqlFormat("select ID from PCB order by ID limit %i", {count}));
     while (sql.Fetch())
         ids.push_back(sql[0].ToInt64());
@@ -29,11 +32,11 @@ std::vector<int64_t> Boards(int count) {
 
 void BM_LabelsPreview(benchmark::State& state) {
     const auto kind = static_cast<LabelSheet::Kind>(state.range(0));
-    const std::vector<int64_t> ids = Boards(1000);
+    const std::vector<int64_t> ids = Boards(*collection, 1000);
     int pages = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        LabelPreviewDlg dlg(kit::Session::Current(), std::make_unique<LabelSheet>(ids), {});
+        LabelPreviewDlg dlg(*collection, std::make_unique<LabelSheet>(*collection, ids), {});
         dlg.DL_Sheet.setCurrentIndex(static_cast<int>(kind));
         dlg.show();
         QApplication::processEvents();
@@ -72,12 +75,11 @@ int main(int argc, char** argv) {
     kit::Session session;
     if (!session.Open(SampleDatabase(1000)))
         return 1;
-    kit::Session::SetDefault(&session);
+    collection = &session;
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nLabels for 1,000 boards previewed, slowest sheet kind: %.0f ms   goal <= 2000 ms: %s\n",
                 reporter.worst, reporter.worst <= 2000 ? "met" : "MISSED");
-    kit::Session::SetDefault(nullptr);
     benchmark::Shutdown();
     return 0;
 }

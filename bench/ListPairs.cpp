@@ -185,7 +185,6 @@ void ListOperations(int boards, int reps) {
     kit::Session s;
     s.Open(path);
     UpgradeSchema(s); // the log's index, as the program's start adds it
-    kit::Session::SetDefault(&s);
     FaultOptions::DefineTickedFunction(s); // the fault filter's condition, for the raw fetches
     const Ids ids = Find(s);
     auto name = [&](const char* what) { return Label(what, boards).toStdString(); };
@@ -200,13 +199,13 @@ void ListOperations(int boards, int reps) {
             reps, [&] { dlg.reset(); },
             [&] {
                 return Timed([&] {
-                    dlg = std::make_unique<PcbsDlg>(kit::Session::Current());
+                    dlg = std::make_unique<PcbsDlg>(s);
                     dlg->show();
                 });
             },
             [&] { return TimedRaw(s, {all}); }, batch);
     }
-    PcbsDlg dlg(kit::Session::Current());
+    PcbsDlg dlg(s);
     dlg.show();
     Paint();
     Pair(
@@ -300,7 +299,6 @@ void ListOperations(int boards, int reps) {
                                 : QStringLiteral("MISSED (<= %1 ms)").arg(goal).toUtf8().constData());
     dlg.ES_Search.clear();
     Paint();
-    kit::Session::SetDefault(nullptr);
 }
 
 // The first search of a window reads and folds every log comment.
@@ -308,7 +306,6 @@ void FirstSearch(int boards, int reps) {
     const QString path = SampleDatabase(boards);
     kit::Session s;
     s.Open(path);
-    kit::Session::SetDefault(&s);
     std::unique_ptr<PcbsDlg> dlg;
     Pair(
         {Label("first search (reads the logs)", boards).toStdString(),
@@ -319,7 +316,7 @@ void FirstSearch(int boards, int reps) {
          "raw fetch of every log comment"},
         reps,
         [&] {
-            dlg = std::make_unique<PcbsDlg>(kit::Session::Current());
+            dlg = std::make_unique<PcbsDlg>(s);
             dlg->show();
             Paint();
         },
@@ -334,7 +331,6 @@ void FirstSearch(int boards, int reps) {
             return TimedRaw(s, {{QStringLiteral("select PCB_ID, ID, COMMENTARY from PCB_ACTION"), {}}});
         });
     dlg.reset();
-    kit::Session::SetDefault(nullptr);
 }
 
 // Removing boards from a copy of the collection: the two deletes, then the row out of the list.
@@ -350,10 +346,9 @@ void Removal(int boards, int reps) {
     kit::Session s;
     s.Open(path);
     UpgradeSchema(s);
-    kit::Session::SetDefault(&s);
     YesSeam yes;
     kit::SetUiSeam(&yes);
-    PcbsDlg dlg(kit::Session::Current());
+    PcbsDlg dlg(s);
     dlg.show();
     Paint();
     // The reference deletes boards from the end and reads the list again, as a list that keeps
@@ -375,7 +370,6 @@ void Removal(int boards, int reps) {
             return MsSince(t);
         });
     kit::SetUiSeam(nullptr);
-    kit::Session::SetDefault(nullptr);
     s.Close();
     QFile::remove(path);
 }
@@ -404,14 +398,12 @@ void Editor(int reps) {
     sb.Open(Heavy(100000, big));
     ss.Open(Heavy(10000, small));
     auto open = [](kit::Session& s, int64_t id) {
-        kit::Session::SetDefault(&s);
         const double ms = Timed([&] {
-            PcbDlg dlg(kit::Session::Current());
+            PcbDlg dlg(s);
             dlg.PrepareExisting(id);
             dlg.show();
             Paint();
         });
-        kit::Session::SetDefault(nullptr);
         return ms;
     };
     Pair(
@@ -450,7 +442,6 @@ struct Started {
     std::unique_ptr<DUVO> main;
     explicit Started(const char* path) {
         session.Open(QString::fromLocal8Bit(path));
-        kit::Session::SetDefault(&session);
         UpgradeSchema(session);
         main = std::make_unique<DUVO>(session);
         main->show();
@@ -458,7 +449,6 @@ struct Started {
     }
     ~Started() {
         main.reset();
-        kit::Session::SetDefault(nullptr);
     }
 };
 
@@ -577,7 +567,7 @@ int ListPairsChild(int argc, char** argv) {
         Started started(argv[2]);
         std::unique_ptr<PcbsDlg> dlg;
         const double ms = Timed([&] {
-            dlg = std::make_unique<PcbsDlg>(kit::Session::Current());
+            dlg = std::make_unique<PcbsDlg>(started.session);
             dlg->show();
         });
         std::printf("%f\n", ms); // closing the window is not part of opening it
@@ -590,7 +580,7 @@ int ListPairsChild(int argc, char** argv) {
     }
     if (mode == "--peak-list") {
         Started started(argv[2]);
-        PcbsDlg dlg(kit::Session::Current());
+        PcbsDlg dlg(started.session);
         dlg.show();
         Paint();
         std::printf("%ld\n", PeakKiB());
@@ -598,7 +588,7 @@ int ListPairsChild(int argc, char** argv) {
     }
     if (mode == "--peak-search") {
         Started started(argv[2]);
-        PcbsDlg dlg(kit::Session::Current());
+        PcbsDlg dlg(started.session);
         dlg.show();
         Paint();
         dlg.ES_Search.setText(QStringLiteral("ic23"));
@@ -614,7 +604,7 @@ int ListPairsChild(int argc, char** argv) {
         const QString file = QDir(QFileInfo(QString::fromLocal8Bit(argv[2])).path()).filePath("export.csv");
         QString error;
         const auto t = Clock::now();
-        const bool done = WriteAllBoards(file, error) == AllBoardsWrite::Done;
+        const bool done = WriteAllBoards(started.session, file, error) == AllBoardsWrite::Done;
         const double ms = MsSince(t);
         std::printf("%ld %lld %.0f %d\n", PeakKiB() - before, static_cast<long long>(QFileInfo(file).size()), ms,
                     done ? 1 : 0);

@@ -44,7 +44,6 @@ void MakeDatabase() {
     folder = new QTemporaryDir;
     db = new kit::Session;
     db->Open(folder->filePath(QStringLiteral("DUVO.db")));
-    kit::Session::SetDefault(db);
     UpgradeSchema(*db);
     QRandomGenerator random(20240601);
     Fill("insert into MAKER(MAKER_NAME) values(?)", kRows,
@@ -81,7 +80,7 @@ void RawFetch(benchmark::State& state, const char* select) {
 // Built, loaded and painted once, as the user first sees it.
 template <class Dlg> void Open(benchmark::State& state) {
     for (auto _ : state) {
-        Dlg dlg(kit::Session::Current());
+        Dlg dlg(*db);
         benchmark::DoNotOptimize(dlg.grab());
     }
 }
@@ -119,7 +118,7 @@ void BM_GamesByMaker_RawFetch(benchmark::State& s) {
 
 // A click on "Maker" with every name already cached: no statement at all.
 void BM_GamesByMaker_Sort(benchmark::State& state) {
-    GameDlg dlg(kit::Session::Current());
+    GameDlg dlg(*db);
     dlg.SortByColumn(0);
     for (auto _ : state)
         dlg.SortByColumn(0);
@@ -129,7 +128,7 @@ void BM_GamesByMaker_Sort(benchmark::State& state) {
 void BM_GamesByMaker_SortColdCache(benchmark::State& state) {
     QDateTime now = QDateTime::currentDateTime();
     LookupMAKERIDMAKER_NAME::Instance().SetClock([&] { return now; });
-    GameDlg dlg(kit::Session::Current());
+    GameDlg dlg(*db);
     for (auto _ : state) {
         now = now.addSecs(601);
         dlg.SortByColumn(0);
@@ -159,7 +158,6 @@ int main(int argc, char** argv) {
     MakeDatabase();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    kit::Session::SetDefault(nullptr);
     delete db;
     delete folder;
     return 0;

@@ -96,13 +96,11 @@ PicturesCollection& Collection() {
         const int64_t pictured = AddHeavyBoard(part, 30);
         kit::Session s;
         s.Open(part);
-        kit::Session::SetDefault(&s);
         const PreparedPicture photo = PictureFile::Prepare({QStringLiteral("photo.jpg"), {}, Photo(), {}});
         kit::Transaction t(s);
         for (int i = 0; i < 50; ++i)
-            PictureStore::Add(pictured, 0, photo);
+            PictureStore::Add(s, pictured, 0, photo);
         t.Commit();
-        kit::Session::SetDefault(nullptr);
         s.Close();
         QFile::rename(part, path);
     }
@@ -116,12 +114,11 @@ PicturesCollection& Collection() {
 
 void BM_EditorOpen(benchmark::State& state) {
     PicturesCollection& c = Collection();
-    kit::Session::SetDefault(&c.session);
     const int64_t board = state.range(0) == 0 ? c.bare : c.pictured;
     int shown = 0;
     for (auto _ : state) {
         const auto t = Clock::now();
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(c.session);
         dlg.PrepareExisting(board);
         dlg.show();
         QApplication::processEvents(); // laid out and drawn, thumbnails decoded as they show
@@ -135,7 +132,6 @@ void BM_EditorOpen(benchmark::State& state) {
 // long a key press or a click would have waited.
 void BM_AddTwentyPhotos(benchmark::State& state) {
     PicturesCollection& c = Collection();
-    kit::Session::SetDefault(&c.session);
     const QByteArray photo = Photo();
     std::vector<PictureSource> sources;
     for (int i = 0; i < 20; ++i) {
@@ -147,7 +143,7 @@ void BM_AddTwentyPhotos(benchmark::State& state) {
     }
     double firstTotal = 0, stallMax = 0;
     for (auto _ : state) {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(c.session);
         dlg.PrepareExisting(c.bare);
         dlg.show();
         QApplication::processEvents();
@@ -205,8 +201,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     {
-        kit::Session::SetDefault(&Collection().session);
-        PcbDlg warm(kit::Session::Current()); // the first window of a process pays for fonts and styles
+        PcbDlg warm(Collection().session); // the first window of a process pays for fonts and styles
         warm.show();
         QApplication::processEvents();
     }
@@ -217,7 +212,6 @@ int main(int argc, char** argv) {
     if (bare != reporter.times.end() && pictured != reporter.times.end())
         std::printf("\nEditor open, 50 photos / none: %.2fx   goal <= 2x: %s\n",
                     pictured->second / bare->second, pictured->second <= 2 * bare->second ? "met" : "MISSED");
-    kit::Session::SetDefault(nullptr);
     benchmark::Shutdown();
     return 0;
 }

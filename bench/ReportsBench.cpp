@@ -54,18 +54,18 @@ void ResetPeak() {
         f.write("5");
 }
 
-void Statistics(int boards) {
+void Statistics(kit::Session& session, int boards) {
     // The reads one after the other, as the window did them before it showed.
     auto t = Clock::now();
     const QDate today = QDate::currentDate();
-    CollectionStatistics::BoardsPerState();
-    CollectionStatistics::BoardsPerFault();
-    CollectionStatistics::EntriesPerMonth(today);
-    CollectionStatistics::LongestUntested(today);
+    CollectionStatistics::BoardsPerState(session);
+    CollectionStatistics::BoardsPerFault(session);
+    CollectionStatistics::EntriesPerMonth(session, today);
+    CollectionStatistics::LongestUntested(session, today);
     const double inRow = Ms(t);
 
     t = Clock::now();
-    StatisticsDlg dlg(kit::Session::Current(), today);
+    StatisticsDlg dlg(session, today);
     dlg.show();
     QApplication::processEvents();
     const double shown = Ms(t);
@@ -89,8 +89,8 @@ void Statistics(int boards) {
 
 // Every board of the list to a PDF file, its rows read from the grid page by page, beside the
 // same print made from a copy of the whole list (as the print was made before).
-void ListPrintOf(int boards, bool fromCopy) {
-    PcbsDlg list(kit::Session::Current());
+void ListPrintOf(kit::Session& session, int boards, bool fromCopy) {
+    PcbsDlg list(session);
     for (PcbColumns::Kind kind : {PcbColumns::State, PcbColumns::TestedLast, PcbColumns::Faults})
         list.ShowColumn(kind, true);
     const BoardReports::List shown = list.ShownList();
@@ -148,7 +148,6 @@ void RepairSheetOf(int entries) {
         kit::Session session;
         if (id == 0 || !session.Open(copy))
             return;
-        kit::Session::SetDefault(&session);
         const QString pdf = QDir::temp().filePath(QStringLiteral("duvo-sheet-bench.pdf"));
         ResetPeak();
         const double before = Status("VmRSS:");
@@ -166,7 +165,6 @@ void RepairSheetOf(int entries) {
         if (!keep.isEmpty())
             QFile::rename(pdf, QString::fromLocal8Bit(keep) + QStringLiteral("-%1.pdf").arg(entries));
         QFile::remove(pdf);
-        kit::Session::SetDefault(nullptr);
     }
     QFile::remove(copy);
 }
@@ -191,10 +189,8 @@ int main(int argc, char** argv) {
         kit::Session session;
         if (!session.Open(boards == 1000000 ? MillionBoards() : SampleDatabase(boards)))
             return 1;
-        kit::Session::SetDefault(&session);
-        Statistics(boards);
-        ListPrintOf(boards, boards < 1000000);
-        kit::Session::SetDefault(nullptr);
+        Statistics(session, boards);
+        ListPrintOf(session, boards, boards < 1000000);
     }
     return 0;
 }

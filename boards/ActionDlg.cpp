@@ -11,12 +11,11 @@
 #include <QDateTime>
 #include <vector>
 
-ActionDlg::ActionDlg(int64_t pcbId, int kind, int64_t parentNumber, QWidget* parent)
-    : QDialog(parent), form_(SetUpForm<Ui::ActionLayout>(this)), L_Date(*form_->L_Date),
+ActionDlg::ActionDlg(kit::Session& session, int64_t pcbId, int kind, int64_t parentNumber, QWidget* parent)
+    : QDialog(parent), form_(SetUpForm<Ui::ActionLayout>(this)), session_(session), L_Date(*form_->L_Date),
       E_Time(*form_->E_Time), O_Finished(*form_->O_Finished), L_Comment(*form_->L_Comment),
       DE_Comment(*form_->DE_Comment), E_ActionType(*form_->E_ActionType), E_PcbId(*form_->E_PcbId),
-      E_ParentId(*form_->E_ParentId), W_Pictures(*form_->W_Pictures), ok(*form_->ok),
-      cancel(*form_->cancel) {
+      E_ParentId(*form_->E_ParentId), W_Pictures(*form_->W_Pictures), ok(*form_->ok), cancel(*form_->cancel) {
     CtrlLayout();
     HideKeys();
     BuildForm(kind != Analysis);
@@ -25,12 +24,11 @@ ActionDlg::ActionDlg(int64_t pcbId, int kind, int64_t parentNumber, QWidget* par
     DE_Comment.setFocus();
 }
 
-ActionDlg::ActionDlg(int64_t entryId, QWidget* parent)
-    : QDialog(parent), form_(SetUpForm<Ui::ActionLayout>(this)), L_Date(*form_->L_Date),
+ActionDlg::ActionDlg(kit::Session& session, int64_t entryId, QWidget* parent)
+    : QDialog(parent), form_(SetUpForm<Ui::ActionLayout>(this)), session_(session), L_Date(*form_->L_Date),
       E_Time(*form_->E_Time), O_Finished(*form_->O_Finished), L_Comment(*form_->L_Comment),
       DE_Comment(*form_->DE_Comment), E_ActionType(*form_->E_ActionType), E_PcbId(*form_->E_PcbId),
-      E_ParentId(*form_->E_ParentId), W_Pictures(*form_->W_Pictures), ok(*form_->ok),
-      cancel(*form_->cancel) {
+      E_ParentId(*form_->E_ParentId), W_Pictures(*form_->W_Pictures), ok(*form_->ok), cancel(*form_->cancel) {
     CtrlLayout();
     HideKeys();
     BuildBinding();
@@ -53,7 +51,7 @@ void ActionDlg::CtrlLayout() {
     // Room for the seconds with any font.
     E_Time.setMinimumWidth(E_Time.fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) +
                            E_Time.fontMetrics().averageCharWidth() * 3);
-    pictures = new PictureStrip(W_Pictures, kit::Session::Current());
+    pictures = new PictureStrip(W_Pictures, session_);
     // A row of thumbnails with their captions: a larger window gives its room to the comment.
     W_Pictures.setFixedHeight(kit::Zy(112));
     // The form orders its own controls; the picture strip's go between the comment and OK.
@@ -117,7 +115,7 @@ void ActionDlg::BuildBinding() {
 }
 
 bool ActionDlg::ReadEntry(int64_t entryId) {
-    return binding.Load(kit::Session::Current(), PCB_ACTION, ID, entryId);
+    return binding.Load(session_, PCB_ACTION, ID, entryId);
 }
 
 bool ActionDlg::PicturesChanged() const {

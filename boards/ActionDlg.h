@@ -20,17 +20,19 @@ class ActionLayout;
 
 class PictureStrip;
 
-// One entry of a board's repair log, an analysis or an action. Its opener writes the entry
-// through the operations below, on OK (StoreOnAccept), so that a write that fails keeps the window.
+// One entry of a board's repair log, an analysis or an action, of the collection `session` its
+// opener gives. The opener writes the entry through the operations below, on OK (StoreOnAccept),
+// so that a write that fails keeps the window.
 class ActionDlg : public QDialog {
     Q_OBJECT
 public:
     enum Kind { Analysis = 0, Action = 1 };
 
     // A new entry of the board, dated now; `parentNumber` is kept for an action only.
-    ActionDlg(int64_t pcbId, int kind, int64_t parentNumber, QWidget* parent = nullptr);
+    ActionDlg(kit::Session& session, int64_t pcbId, int kind, int64_t parentNumber,
+              QWidget* parent = nullptr);
     // The stored entry `entryId`; IsFound() tells whether it could be read.
-    explicit ActionDlg(int64_t entryId, QWidget* parent = nullptr);
+    ActionDlg(kit::Session& session, int64_t entryId, QWidget* parent = nullptr);
     ~ActionDlg() override;
 
     bool IsFound() const { return found; }
@@ -57,6 +59,7 @@ public:
 
 private:
     const std::unique_ptr<Ui::ActionLayout> form_;
+    kit::Session& session_;
 
 public:
     QLabel& L_Date;

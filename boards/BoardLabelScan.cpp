@@ -23,16 +23,12 @@ bool IsEnter(const QKeyEvent& key) {
            !(key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
 }
 
-void EditBoard(int64_t id) {
-    PcbDlg::RunExisting(kit::Session::Current(), id);
-}
-
 } // namespace
 
-BoardLabelScan::BoardLabelScan(QWidget& window, std::function<void(int64_t)> open)
-    : QObject(&window), window_(&window), open_(std::move(open)) {
+BoardLabelScan::BoardLabelScan(QWidget& window, kit::Session& session, std::function<void(int64_t)> open)
+    : QObject(&window), window_(&window), session_(session), open_(std::move(open)) {
     if (!open_)
-        open_ = EditBoard;
+        open_ = [this](int64_t id) { PcbDlg::RunExisting(session_, id); };
     clock_.start();
     Now = [this] { return clock_.elapsed(); };
     // Before any control of the window: the keys of a scan are seen whichever has the focus, and
@@ -110,18 +106,18 @@ bool BoardLabelScan::OpenCode(const QString& code) {
     const int64_t id = BoardLabel::Parse(code);
     if (id <= 0)
         return false;
-    kit::Sql sql;
+    kit::Sql sql(session_);
     sql.Execute(QStringLiteral("select count(*) from PCB where ID = ?"), {kit::Value(id)});
     if (!sql.Fetch()) {
-        kit::PromptReadFailure(kit::Session::Current(), QStringLiteral("board"));
+        kit::PromptReadFailure(session_, QStringLiteral("board"));
         return true;
     }
     if (sql[0].ToInt64() == 0) {
         const QString gone = QStringLiteral("No board has the label %1 (removed?)").arg(BoardLabel::Code(id));
         // When DUVO itself removed it, the board can be put back from there.
         std::vector<RemovedItems::Item> removed;
-        RemovedItems::List(kit::Session::Current(), removed);
-        kit::Session::Current().ClearError();
+        RemovedItems::List(session_, removed);
+        session_.ClearError();
         const auto it = std::find_if(removed.begin(), removed.end(), [id](const RemovedItems::Item& item) {
             return item.board && item.rowId == id;
         });
@@ -130,7 +126,7 @@ bool BoardLabelScan::OpenCode(const QString& code) {
         } else if (kit::PromptYesNo(gone +
                                     QStringLiteral("\n\n%1 was removed on %2. Open \"Recently removed…\" ?")
                                         .arg(it->what, kit::FormatDateTime(it->removed)))) {
-            RemovedDlg dlg(kit::Session::Current());
+            RemovedDlg dlg(session_);
             kit::Exec(dlg);
         }
         return true;

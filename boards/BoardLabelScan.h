@@ -8,6 +8,9 @@
 
 class QKeyEvent;
 class QWidget;
+namespace kit {
+class Session;
+}
 
 // A board's label scanned into a window: a USB barcode scanner types the label's code
 // (DUVO-PCB-<ID>) and Enter, faster than anyone types. Installed on a window, it watches the keys
@@ -21,9 +24,9 @@ public:
     // milliseconds, a person seldom two within a tenth of a second, never a whole code.
     static constexpr qint64 LongestGap = 100;
 
-    // `open` opens board `id` (the list's own editor, say); by default the board editor "Edit PCB"
-    // runs on it.
-    explicit BoardLabelScan(QWidget& window, std::function<void(int64_t id)> open = {});
+    // Codes are looked up in the window's collection `session`; `open` opens board `id` (the
+    // list's own editor, say); by default the board editor "Edit PCB" runs on it.
+    BoardLabelScan(QWidget& window, kit::Session& session, std::function<void(int64_t id)> open = {});
     ~BoardLabelScan() override;
 
     // Opens the board that `code` names, or tells that no board has it; false when `code` is not
@@ -43,6 +46,7 @@ private:
     bool Entered(QObject* watched, qint64 at);
 
     QPointer<QWidget> window_;
+    kit::Session& session_;
     std::function<void(int64_t)> open_;
     QElapsedTimer clock_;
     QString keys_;        // the characters typed in one quick run

@@ -6,10 +6,13 @@
 #include <vector>
 
 class QTableView;
+namespace kit {
+class Session;
+}
 
 // Reports on boards (export, printing, the repair sheet) are made beside this folder, not in it:
 // the main window fills these hooks when it starts. A window whose hook is empty does not show
-// the button for it.
+// the button for it; a report on stored boards is read from the collection the window gives.
 struct BoardReports {
     // The PCB list as it is shown: its grid (columns, rows, order), its filters and its count.
     struct List {
@@ -23,10 +26,12 @@ struct BoardReports {
     };
     std::function<void(const List&)> exportList;
     std::function<void(const List&)> printList;
-    std::function<void(int64_t pcbId)> repairSheet;
+    std::function<void(kit::Session& session, int64_t pcbId)> repairSheet;
     // Labels for boards `chosen`, in the list's order; `listed` (every board the list shows) is
     // given when one board is chosen, to offer them all.
-    std::function<void(const std::vector<int64_t>& chosen, const std::vector<int64_t>& listed)> printLabels;
+    std::function<void(kit::Session& session, const std::vector<int64_t>& chosen,
+                       const std::vector<int64_t>& listed)>
+        printLabels;
 
     static BoardReports& Hooks();
 };

@@ -98,8 +98,8 @@ kit::Option* FaultBoxes::Find(int64_t id) const {
     return nullptr;
 }
 
-bool FaultBoxes::AddEveryFault() {
-    kit::Sql sql;
+bool FaultBoxes::AddEveryFault(kit::Session& session) {
+    kit::Sql sql(session);
     sql.Execute(QStringLiteral("select ID,LABEL from PCB_FAULT order by LABEL"));
     while (sql.Fetch())
         Add(sql[0].ToInt64(), sql[1].ToText());

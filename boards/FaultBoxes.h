@@ -8,6 +8,9 @@
 #include <vector>
 
 class QGroupBox;
+namespace kit {
+class Session;
+}
 
 // The fault check boxes of a window: one column inside the "Fault(s)" frame, one box per fault,
 // each a character cell plus 4 pixels high. However many faults there are, every box stays
@@ -23,7 +26,7 @@ public:
     kit::Option& Add(int64_t id, const QString& label);
     // Appends one box per row of PCB_FAULT, in label order, the order in which the board editor
     // stores its entries; false when the read failed (the caller tells the user).
-    bool AddEveryFault();
+    bool AddEveryFault(kit::Session& session);
     int GetCount() const { return static_cast<int>(boxes_.size()); }
     int64_t IdAt(int i) const { return boxes_[i].first; }
     kit::Option& BoxAt(int i) const { return *boxes_[i].second; }

@@ -72,7 +72,7 @@ void PcbDlg::CtrlLayout() {
     BTN_Sheet.setEnabled(false);
     connect(&BTN_Sheet, &QPushButton::clicked, this, [this] {
         if (BoardReports::Hooks().repairSheet && BoardId() != 0)
-            BoardReports::Hooks().repairSheet(BoardId());
+            BoardReports::Hooks().repairSheet(session_, BoardId());
     });
     // The date must show all of "05/03/2011" with any font.
     D_LastTestDate.setMinimumWidth(D_LastTestDate.fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) +
@@ -181,7 +181,7 @@ void PcbDlg::FillChoiceLists() {
     if (!gamesRead)
         TellReadFailure(QStringLiteral("list"));
     fill(DL_Type, "select ID,LABEL from PCB_TYPE", [](const kit::Sql& sql) { return sql[1]; });
-    if (!AddStateEntries(DL_State))
+    if (!AddStateEntries(session_, DL_State))
         TellReadFailure(QStringLiteral("list"));
     fill(DL_Location, "select ID,LABEL from LOCATION", [](const kit::Sql& sql) { return sql[1]; });
     fill(DL_Origin, "select ID,ORIGIN from ORIGIN", [](const kit::Sql& sql) { return sql[1]; });
@@ -332,7 +332,7 @@ void PcbDlg::SetTabOrder() {
 }
 
 void PcbDlg::LoadFaultOptions() {
-    faultsRead = faults->AddEveryFault();
+    faultsRead = faults->AddEveryFault(session_);
     if (!faultsRead)
         TellReadFailure(QStringLiteral("list"));
     for (int i = 0; i < faults->GetCount(); ++i)
@@ -403,7 +403,7 @@ void PcbDlg::LoadActionTree(int64_t pcbId) {
     std::vector<RepairLog::Entry> entries;
     std::vector<Shown> shown;
     std::set<int64_t> withPictures;
-    if (!PictureStore::EntriesWithPictures(pcbId, withPictures))
+    if (!PictureStore::EntriesWithPictures(session_, pcbId, withPictures))
         TellReadFailure(QStringLiteral("board"));
     kit::Sql sql(session_);
     sql.Execute(LogSelect("ID,PARENT_ID,COMMENTARY,FINISHED,ACTION_DATE", pcbId));
@@ -477,7 +477,7 @@ void PcbDlg::ActionTreeMenu() {
 }
 
 void PcbDlg::AddAnalysis(int64_t pcbId) {
-    ActionDlg dlg(pcbId, ActionDlg::Analysis, 0);
+    ActionDlg dlg(session_, pcbId, ActionDlg::Analysis, 0);
     RunNewEntry(pcbId, dlg, 0);
 }
 
@@ -486,7 +486,7 @@ void PcbDlg::LinkAction(int64_t pcbId) {
     if (entry < 0)
         return;
     // The parent is named by its place in the log as the tree shows it now.
-    ActionDlg dlg(pcbId, ActionDlg::Action, entry + 1);
+    ActionDlg dlg(session_, pcbId, ActionDlg::Action, entry + 1);
     RunNewEntry(pcbId, dlg, log.At(entry).id);
 }
 
@@ -528,7 +528,7 @@ void PcbDlg::EditEntry() {
     if (c <= 0)
         return;
     const int64_t id = tree_->Get(c).ToInt64();
-    ActionDlg dlg(id);
+    ActionDlg dlg(session_, id);
     if (!dlg.IsFound()) {
         if (dlg.WasReadError())
             kit::PromptReadFailure(session_, QStringLiteral("entry"));

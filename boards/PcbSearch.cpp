@@ -2,13 +2,13 @@
 
 #include "boards/SearchText.h"
 #include "kit/sql/Session.h"
+#include "kit/sql/Statement.h"
 
 #include <QMetaObject>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <limits>
-#include <sqlite3.h>
 
 namespace {
 
@@ -45,10 +45,20 @@ template <class List, class Get> std::vector<std::string> FoldAll(const List& li
     return out;
 }
 
-// What SQLite says of a failed read, with its extended code.
-QString Why(sqlite3* db, int rc) {
-    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    return QStringLiteral("%1 (%2)").arg(text).arg(db ? sqlite3_extended_errcode(db) : rc);
+// What SQLite said of the session's failed read, with its extended code.
+QString Why(const kit::Session& db) {
+    return QStringLiteral("%1 (%2)").arg(db.GetLastError()).arg(db.GetLastErrorCode());
+}
+
+// Appends the folded text of column `c` of the row `st` is on to `block`, as one entry.
+void AppendEntry(const kit::Statement& st, int c, int32_t board, int64_t id, PcbSearch::Block& block) {
+    block.starts.push_back(static_cast<uint32_t>(block.text.size()));
+    block.boards.push_back(board);
+    block.ids.push_back(id);
+    int n = 0;
+    const char* text = st.Utf8(c, n);
+    SearchText::AppendFoldedUtf8(text, n, block.text);
+    block.text += '\n';
 }
 
 // Where `word` is in each entry of `block`: the entry's board gets the lowest entry ID.
@@ -235,28 +245,19 @@ void PcbSearch::ReadLog(int board) {
     }
     if (!session_->IsOpen())
         return;
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(session_->Handle(),
-                                "select ID, COMMENTARY from PCB_ACTION where PCB_ID = ? order by ID", -1, &st,
-                                nullptr);
+    session_->ClearError();
+    kit::Statement st(*session_,
+                      QStringLiteral("select ID, COMMENTARY from PCB_ACTION where PCB_ID = ? order by ID"));
     auto block = std::make_unique<Block>();
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_int64(st, 1, rows_.At(board).id);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            block->starts.push_back(static_cast<uint32_t>(block->text.size()));
-            block->boards.push_back(board);
-            block->ids.push_back(sqlite3_column_int64(st, 0));
-            SearchText::AppendFoldedUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                                         sqlite3_column_bytes(st, 1), block->text);
-            block->text += '\n';
-        }
-    }
-    if (rc != SQLITE_DONE) {
-        const QString why = Why(session_->Handle(), rc);
+    kit::Statement::Step step = kit::Statement::Step::Failed;
+    if (st.BindInt64(1, rows_.At(board).id))
+        while ((step = st.Next()) == kit::Statement::Step::Row)
+            AppendEntry(st, 1, board, st.Int64(0), *block);
+    if (step == kit::Statement::Step::Failed) {
+        const QString why = Why(*session_);
         std::lock_guard<std::mutex> lock(loadMutex_);
         loadError_ = why;
     }
-    sqlite3_finalize(st);
     if (!block->ids.empty()) {
         std::lock_guard<std::mutex> lock(loadMutex_);
         blocks_.push_back(std::move(block));
@@ -304,23 +305,23 @@ void PcbSearch::StartLoaders() {
     // The log table is cut by ID into a piece for each reader. Each end on its own: SQLite reads
     // a lone min() or max() off the end of the table, but both at once scan all of it.
     int64_t low = 0, high = -1;
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(session_->Handle(),
-                                "select (select min(ID) from PCB_ACTION), (select max(ID) from PCB_ACTION)", -1,
-                                &st, nullptr);
-    bool big = false;
-    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        rc = SQLITE_DONE;
-        if (sqlite3_column_type(st, 0) != SQLITE_NULL) {
-            low = sqlite3_column_int64(st, 0);
-            high = sqlite3_column_int64(st, 1);
-            big = static_cast<uint64_t>(high) - static_cast<uint64_t>(low) > 20000;
+    bool big = false, read = false;
+    {
+        session_->ClearError();
+        kit::Statement st(*session_, QStringLiteral("select (select min(ID) from PCB_ACTION), "
+                                                    "(select max(ID) from PCB_ACTION)"));
+        if (st.Next() == kit::Statement::Step::Row) {
+            read = true;
+            if (!st.IsNull(0)) {
+                low = st.Int64(0);
+                high = st.Int64(1);
+                big = static_cast<uint64_t>(high) - static_cast<uint64_t>(low) > 20000;
+            }
         }
     }
-    if (rc != SQLITE_DONE)
-        loadError_ = Why(session_->Handle(), rc);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE || high < low) {
+    if (!read)
+        loadError_ = Why(*session_);
+    if (!read || high < low) {
         reading_ = false;
         return;
     }
@@ -332,9 +333,10 @@ void PcbSearch::StartLoaders() {
     for (int r = 0; r < readers; ++r) {
         const int64_t from = r == 0 ? std::numeric_limits<int64_t>::min()
                                     : static_cast<int64_t>(static_cast<uint64_t>(low) + span / readers * r);
-        const int64_t to = r + 1 == readers
-                               ? std::numeric_limits<int64_t>::max()
-                               : static_cast<int64_t>(static_cast<uint64_t>(low) + span / readers * (r + 1)) - 1;
+        const int64_t to =
+            r + 1 == readers
+                ? std::numeric_limits<int64_t>::max()
+                : static_cast<int64_t>(static_cast<uint64_t>(low) + span / readers * (r + 1)) - 1;
         loaders_.emplace_back([this, from, to, boards] { Load(from, to, boards); });
     }
 }
@@ -371,31 +373,23 @@ void PcbSearch::Load(int64_t from, int64_t to, std::shared_ptr<const PcbRows::Id
         LoadFailed(db.GetLastError());
     } else {
         db.SetBusyTimeout(5000);
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db.Handle(),
-                                    "select PCB_ID, ID, COMMENTARY from PCB_ACTION where ID between ? and ?", -1,
-                                    &st, nullptr);
+        kit::Statement st(
+            db, QStringLiteral("select PCB_ID, ID, COMMENTARY from PCB_ACTION where ID between ? and ?"));
         auto block = std::make_unique<Block>();
         block->text.reserve(kBlockText + 4096);
-        if (rc == SQLITE_OK) {
-            sqlite3_bind_int64(st, 1, from);
-            sqlite3_bind_int64(st, 2, to);
-            for (int row = 0; (rc = sqlite3_step(st)) == SQLITE_ROW; ++row) {
+        kit::Statement::Step step = kit::Statement::Step::Failed;
+        if (st.BindInt64(1, from) && st.BindInt64(2, to)) {
+            for (int row = 0; (step = st.Next()) == kit::Statement::Step::Row; ++row) {
                 if ((row & 4095) == 0 && stopLoad_) {
-                    rc = SQLITE_DONE;
+                    step = kit::Statement::Step::Done;
                     break;
                 }
-                if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
+                if (!st.IsInteger(0))
                     continue;
-                const int board = boards->Find(sqlite3_column_int64(st, 0));
+                const int board = boards->Find(st.Int64(0));
                 if (board < 0)
                     continue;
-                block->starts.push_back(static_cast<uint32_t>(block->text.size()));
-                block->boards.push_back(board);
-                block->ids.push_back(sqlite3_column_int64(st, 1));
-                SearchText::AppendFoldedUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                                             sqlite3_column_bytes(st, 2), block->text);
-                block->text += '\n';
+                AppendEntry(st, 2, board, st.Int64(1), *block);
                 if (block->text.size() >= kBlockText) {
                     Publish(std::move(block));
                     block = std::make_unique<Block>();
@@ -403,9 +397,8 @@ void PcbSearch::Load(int64_t from, int64_t to, std::shared_ptr<const PcbRows::Id
                 }
             }
         }
-        if (rc != SQLITE_DONE)
-            LoadFailed(Why(db.Handle(), rc));
-        sqlite3_finalize(st);
+        if (step == kit::Statement::Step::Failed)
+            LoadFailed(Why(db));
         if (!block->ids.empty()) {
             block->text.shrink_to_fit();
             Publish(std::move(block));

@@ -154,7 +154,7 @@ PcbsDlg::PcbsDlg(kit::Session& session, QWidget* parent)
     if (std::any_of(model_->Columns().begin(), model_->Columns().end(), PcbColumns::NeedsLogSummary))
         LoadLogSummary();
     SetUpSearch();
-    scan = new BoardLabelScan(*this, [this](int64_t id) { EditPcb(id); });
+    scan = new BoardLabelScan(*this, session_, [this](int64_t id) { EditPcb(id); });
     SetTabOrder();
     ascending = true;
     LoadPcbList(true);
@@ -857,7 +857,7 @@ void PcbsDlg::PrintLabels() {
     if (chosen.size() == 1)
         for (int r = 0; r < model_->rowCount(); ++r)
             listed.push_back(model_->IdAt(r));
-    BoardReports::Hooks().printLabels(chosen, listed);
+    BoardReports::Hooks().printLabels(session_, chosen, listed);
 }
 
 QMenu& PcbsDlg::HeaderMenu() {

@@ -7,13 +7,13 @@ namespace {
 
 // A table is filled only when a read of it worked and found no row: a file we cannot read
 // (damaged, or not a database) is never written to.
-bool IsEmptyTable(const char* select) {
-    kit::Sql sql;
+bool IsEmptyTable(kit::Session& session, const char* select) {
+    kit::Sql sql(session);
     return sql.Execute(QString::fromLatin1(select)) && !sql.Fetch();
 }
 
-template <class Record> void Insert(Record& record) {
-    kit::Sql sql;
+template <class Record> void Insert(kit::Session& session, Record& record) {
+    kit::Sql sql(session);
     sql.Execute(kit::InsertStatement(record));
 }
 
@@ -40,28 +40,28 @@ const std::vector<const char*>& DefaultFaults() {
     return faults;
 }
 
-void InsertDefaultValues() {
-    if (IsEmptyTable("select * from PCB_TYPE;")) {
+void InsertDefaultValues(kit::Session& session) {
+    if (IsEmptyTable(session, "select * from PCB_TYPE;")) {
         S_PCB_TYPE type;
         for (const char* label : DefaultTypes()) {
             type.LABEL_ = kit::Value(label);
-            Insert(type);
+            Insert(session, type);
         }
     }
-    if (IsEmptyTable("select * from PCB_STATE;")) {
+    if (IsEmptyTable(session, "select * from PCB_STATE;")) {
         S_PCB_STATE state;
         for (const DefaultState& s : DefaultStates()) {
             state.LABEL_ = kit::Value(s.label);
             state.INK_ = kit::Value(s.ink);
             state.PAPER_ = kit::Value(s.paper);
-            Insert(state);
+            Insert(session, state);
         }
     }
-    if (IsEmptyTable("select * from PCB_FAULT;")) {
+    if (IsEmptyTable(session, "select * from PCB_FAULT;")) {
         S_PCB_FAULT fault;
         for (const char* label : DefaultFaults()) {
             fault.LABEL_ = kit::Value(label);
-            Insert(fault);
+            Insert(session, fault);
         }
     }
 }

@@ -16,21 +16,22 @@ kit::Value EntryKey(int64_t entryId) {
 // A read that failed because the file has no pictures at all: one from before pictures that this
 // program may not upgrade (it is read-only) has nothing to show, and nothing went wrong.
 bool NoPictureTable(kit::Sql& failed) {
-    kit::Sql sql(*failed.GetSession());
+    kit::Sql sql(failed.GetSession());
     const bool none =
         sql.Execute(QStringLiteral("select count(*) from sqlite_master where type = 'table' and "
                                    "name = 'PCB_PICTURE'")) &&
         sql.Fetch() && sql[0].ToInt() == 0;
     if (none)
-        failed.GetSession()->ClearError();
+        failed.GetSession().ClearError();
     return none;
 }
 
 } // namespace
 
-bool PictureStore::ReadThumbs(int64_t pcbId, int64_t entryId, std::vector<PictureThumb>& out) {
+bool PictureStore::ReadThumbs(kit::Session& session, int64_t pcbId, int64_t entryId,
+                              std::vector<PictureThumb>& out) {
     out.clear();
-    kit::Sql sql;
+    kit::Sql sql(session);
     // Every column named here is in the PCB_ID index, so the pictures themselves are not read.
     const QString columns =
         QStringLiteral("select ID, CAPTION, THUMB, WIDTH, HEIGHT from PCB_PICTURE where PCB_ID = ? ");
@@ -43,8 +44,8 @@ bool PictureStore::ReadThumbs(int64_t pcbId, int64_t entryId, std::vector<Pictur
     return (done && !sql.WasError()) || (!done && NoPictureTable(sql));
 }
 
-QByteArray PictureStore::ReadImage(int64_t id) {
-    kit::Sql sql;
+QByteArray PictureStore::ReadImage(kit::Session& session, int64_t id) {
+    kit::Sql sql(session);
     sql.Execute(QStringLiteral("select IMAGE from PCB_PICTURE where ID = ?"), {id});
     return sql.Fetch() ? sql[0].ToBytes() : QByteArray();
 }
@@ -60,31 +61,32 @@ kit::RowWrite Owned(kit::RowWrite write, int64_t pcbId, int64_t entryId) {
 
 } // namespace
 
-int64_t PictureStore::Add(int64_t pcbId, int64_t entryId, const PreparedPicture& picture,
-                          kit::WriteOutcome* outcome) {
+int64_t PictureStore::Add(kit::Session& session, int64_t pcbId, int64_t entryId,
+                          const PreparedPicture& picture, kit::WriteOutcome* outcome) {
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     kit::WriteSeen seen;
-    const kit::WriteOutcome o =
-        kit::Write(kit::Session::Current(),
-                   Owned(kit::RowWrite::Insert(PCB_PICTURE,
-                                               {PCB_ID, PCB_ACTION_ID, ADDED, CAPTION, IMAGE, THUMB, WIDTH, HEIGHT},
-                                               {pcbId, EntryKey(entryId), now, kit::Value(), kit::Value(picture.image),
-                                                kit::Value(picture.thumb), picture.width, picture.height}),
-                         pcbId, entryId),
-                   &seen);
+    const kit::WriteOutcome o = kit::Write(
+        session,
+        Owned(kit::RowWrite::Insert(PCB_PICTURE,
+                                    {PCB_ID, PCB_ACTION_ID, ADDED, CAPTION, IMAGE, THUMB, WIDTH, HEIGHT},
+                                    {pcbId, EntryKey(entryId), now, kit::Value(), kit::Value(picture.image),
+                                     kit::Value(picture.thumb), picture.width, picture.height}),
+              pcbId, entryId),
+        &seen);
     if (outcome)
         *outcome = o;
     return o == kit::WriteOutcome::Done ? seen.insertedId : 0;
 }
 
-kit::WriteOutcome PictureStore::SetCaption(int64_t pcbId, int64_t entryId, int64_t id, const QString& caption) {
-    return kit::Write(kit::Session::Current(),
-                      Owned(kit::RowWrite::Update(PCB_PICTURE, ID, id, {CAPTION}, {caption}), pcbId, entryId));
+kit::WriteOutcome PictureStore::SetCaption(kit::Session& session, int64_t pcbId, int64_t entryId, int64_t id,
+                                           const QString& caption) {
+    return kit::Write(
+        session, Owned(kit::RowWrite::Update(PCB_PICTURE, ID, id, {CAPTION}, {caption}), pcbId, entryId));
 }
 
-kit::WriteOutcome PictureStore::Remove(int64_t pcbId, int64_t entryId, int64_t id) {
-    return kit::Write(kit::Session::Current(), Owned(kit::RowWrite::Delete(PCB_PICTURE, ID, id), pcbId, entryId));
+kit::WriteOutcome PictureStore::Remove(kit::Session& session, int64_t pcbId, int64_t entryId, int64_t id) {
+    return kit::Write(session, Owned(kit::RowWrite::Delete(PCB_PICTURE, ID, id), pcbId, entryId));
 }
 
 kit::WriteOutcome PictureStore::RemoveOfBoard(kit::Session& session, int64_t pcbId) {
@@ -95,9 +97,9 @@ kit::WriteOutcome PictureStore::RemoveOfEntry(kit::Session& session, int64_t ent
     return kit::Write(session, kit::RowWrite::DeleteAll(PCB_PICTURE, PCB_ACTION_ID, entryId));
 }
 
-bool PictureStore::EntriesWithPictures(int64_t pcbId, std::set<int64_t>& out) {
+bool PictureStore::EntriesWithPictures(kit::Session& session, int64_t pcbId, std::set<int64_t>& out) {
     out.clear();
-    kit::Sql sql;
+    kit::Sql sql(session);
     const bool done = sql.Execute(
         QStringLiteral(
             "select distinct PCB_ACTION_ID from PCB_PICTURE where PCB_ID = ? and PCB_ACTION_ID is not null"),

@@ -145,7 +145,7 @@ bool PictureStrip::Show(int64_t pcbId, int64_t entryId) {
     entryId_ = pcbId == 0 ? 0 : entryId;
     changed_ = false;
     std::vector<PictureThumb> pictures;
-    const bool read = pcbId_ == 0 || PictureStore::ReadThumbs(pcbId_, entryId_, pictures);
+    const bool read = pcbId_ == 0 || PictureStore::ReadThumbs(session_, pcbId_, entryId_, pictures);
     model_->SetPictures(std::move(pictures));
     setEnabled(pcbId_ != 0);
     UpdateButtons();
@@ -291,7 +291,7 @@ void PictureStrip::Store(const PreparedPicture& picture) {
     }
     session_.ClearError();
     kit::WriteOutcome outcome = kit::WriteOutcome::Failed;
-    const int64_t id = PictureStore::Add(pcbId_, entryId_, picture, &outcome);
+    const int64_t id = PictureStore::Add(session_, pcbId_, entryId_, picture, &outcome);
     if (id == 0) {
         const QString why = outcome == kit::WriteOutcome::OwnerRemoved ? tr("the board was removed meanwhile")
                             : outcome == kit::WriteOutcome::Removed    ? tr("the entry was removed meanwhile")
@@ -332,7 +332,7 @@ void PictureStrip::FinishAdding() {
 
 bool PictureStrip::WriteCaption(int64_t id, const QString& caption) {
     session_.ClearError();
-    const kit::WriteOutcome outcome = PictureStore::SetCaption(pcbId_, entryId_, id, caption);
+    const kit::WriteOutcome outcome = PictureStore::SetCaption(session_, pcbId_, entryId_, id, caption);
     return kit::PromptWrite([outcome] { return outcome; }, {}, [this] {
         kit::PromptFailure(tr("The caption could not be changed."), session_);
     });
@@ -343,7 +343,8 @@ void PictureStrip::RemoveCurrent() {
     if (!current.isValid() || !kit::PromptYesNoSafe(tr("Remove picture ?")))
         return;
     session_.ClearError();
-    const kit::WriteOutcome outcome = PictureStore::Remove(pcbId_, entryId_, model_->At(current.row()).id);
+    const kit::WriteOutcome outcome =
+        PictureStore::Remove(session_, pcbId_, entryId_, model_->At(current.row()).id);
     if (outcome != kit::WriteOutcome::Done) {
         kit::PromptWrite([outcome] { return outcome; }, {}, [this] {
             kit::PromptFailure(tr("The picture could not be removed."), session_);
@@ -355,7 +356,7 @@ void PictureStrip::RemoveCurrent() {
     changed_ = true;
     const int row = current.row();
     std::vector<PictureThumb> pictures;
-    PictureStore::ReadThumbs(pcbId_, entryId_, pictures);
+    PictureStore::ReadThumbs(session_, pcbId_, entryId_, pictures);
     model_->SetPictures(std::move(pictures));
     if (model_->Count() > 0)
         view_->setCurrentIndex(model_->index(std::min(row, model_->Count() - 1)));

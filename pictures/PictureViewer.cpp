@@ -72,7 +72,7 @@ void PictureViewer::ShowPicture(int index) {
     index_ = index;
     const Item& item = items_[static_cast<size_t>(index)];
     session_.ClearError();
-    bytes_ = PictureStore::ReadImage(item.id);
+    bytes_ = PictureStore::ReadImage(session_, item.id);
     const QImage image = PictureFile::Decode(bytes_);
     // A picture the file could not give is not one that was removed: the user is told which.
     const QString missing = session_.WasError() ? tr("This picture could not be read from the database.")

@@ -146,7 +146,7 @@ void BoardImport::GuessDateOrder() {
     monthFirst_ = monthAbove12 && !dayAbove12;
 }
 
-bool BoardImport::Resolve() {
+bool BoardImport::Resolve(kit::Session& session) {
     makers_.clear();
     games_.clear();
     gamesByName_.clear();
@@ -154,7 +154,7 @@ bool BoardImport::Resolve() {
     states_.clear();
     locations_.clear();
     origins_.clear();
-    kit::Sql sql;
+    kit::Sql sql(session);
     // The first of two rows with one name is the one matched, as a user picking from a list would.
     sql.Execute(QStringLiteral("select ID, MAKER_NAME from MAKER order by ID"));
     while (sql.Fetch())
@@ -334,8 +334,7 @@ QString BoardImport::ToCreate() const {
     return parts.value(0);
 }
 
-bool BoardImport::Store(const std::function<bool(int done, int total)>& progress) {
-    kit::Session& db = *kit::Session::Default();
+bool BoardImport::Store(kit::Session& db, const std::function<bool(int done, int total)>& progress) {
     db.ClearError();
     const kit::ChangeAction action(db); // the whole import is one thing the user did
     kit::Transaction transaction(db, kit::Transaction::Lock::Immediate);

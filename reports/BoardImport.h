@@ -11,6 +11,10 @@
 #include <map>
 #include <vector>
 
+namespace kit {
+class Session;
+}
+
 // Boards read from a collector's spreadsheet: which column holds which field, each row as it will
 // be stored (or why it cannot be), the makers, games, locations and origins to create, and the
 // store itself, all in one transaction.
@@ -55,19 +59,20 @@ public:
     // Maps each field to the column whose title names it.
     void GuessColumns();
 
-    // Reads the reference lists and sorts every row into a board to store or a problem; false
-    // when the lists could not be read (the session holds why), and then nothing is to store.
-    bool Resolve();
+    // Reads the reference lists of `session` and sorts every row into a board to store or a
+    // problem; false when the lists could not be read (the session holds why), and then nothing
+    // is to store.
+    bool Resolve(kit::Session& session);
     const std::vector<Board>& Boards() const { return boards_; }
     const std::vector<Problem>& Problems() const { return problems_; }
     int RefusedCount() const;
     // "2 makers, 5 games and 1 location": what storing would create; "" when nothing.
     QString ToCreate() const;
 
-    // Stores every board in one transaction; `progress` is told how many are stored and may
-    // stop the whole import by returning false. False when nothing was stored (stopped, or a
-    // statement failed: the session holds why).
-    bool Store(const std::function<bool(int done, int total)>& progress);
+    // Stores every board in one transaction of `session`, the one resolved on; `progress` is told
+    // how many are stored and may stop the whole import by returning false. False when nothing
+    // was stored (stopped, or a statement failed: the session holds why).
+    bool Store(kit::Session& session, const std::function<bool(int done, int total)>& progress);
 
     // Reads a date as a spreadsheet writes it: DD/MM/YYYY (or with "." or "-", one-digit day and
     // month allowed; MM/DD/YYYY when `monthFirst`; a two-digit year 00-29 as 2000-2029, 30-99

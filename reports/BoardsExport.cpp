@@ -82,10 +82,10 @@ const QStringList AllBoardsTitles = {"Game",   "Type",   "Tag",         "Locatio
 
 // Every board's row, in the list's order, each handed to `row` as it is read (a million boards
 // are never all in memory at once). False when the boards could not all be read.
-bool ForEachBoard(const std::function<bool(const QStringList&)>& row) {
+bool ForEachBoard(kit::Session& session, const std::function<bool(const QStringList&)>& row) {
     std::map<int64_t, QString> faults;
     std::vector<int64_t> faultOrder;
-    kit::Sql sql;
+    kit::Sql sql(session);
     sql.Execute(QStringLiteral("select ID, LABEL from PCB_FAULT order by LABEL"));
     while (sql.Fetch()) {
         faults[sql[0].ToInt64()] = sql[1].ToText();
@@ -124,16 +124,16 @@ bool ForEachBoard(const std::function<bool(const QStringList&)>& row) {
 
 } // namespace
 
-bool AllBoardsTable(std::vector<QStringList>& rows) {
+bool AllBoardsTable(kit::Session& session, std::vector<QStringList>& rows) {
     rows.clear();
     rows.push_back(AllBoardsTitles);
-    return ForEachBoard([&](const QStringList& row) {
+    return ForEachBoard(session, [&](const QStringList& row) {
         rows.push_back(row);
         return true;
     });
 }
 
-AllBoardsWrite WriteAllBoards(const QString& path, QString& error, int64_t* boards) {
+AllBoardsWrite WriteAllBoards(kit::Session& session, const QString& path, QString& error, int64_t* boards) {
     int64_t count = 0;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -151,7 +151,7 @@ AllBoardsWrite WriteAllBoards(const QString& path, QString& error, int64_t* boar
         return written;
     };
     csv.Row(AllBoardsTitles);
-    const bool read = ForEachBoard([&](const QStringList& row) {
+    const bool read = ForEachBoard(session, [&](const QStringList& row) {
         csv.Row(row);
         ++count;
         return csv.Bytes().size() < kFlushAt || flush();
@@ -170,20 +170,20 @@ AllBoardsWrite WriteAllBoards(const QString& path, QString& error, int64_t* boar
     return AllBoardsWrite::Done;
 }
 
-void ExportAllBoards() {
+void ExportAllBoards(kit::Session& session) {
     const QString path = ChooseSavePath(QStringLiteral("Export boards as CSV"), Filter,
                                         QStringLiteral("DUVO boards.csv"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     QString error;
     int64_t boards = 0;
-    switch (WriteAllBoards(path, error, &boards)) {
+    switch (WriteAllBoards(session, path, error, &boards)) {
     case AllBoardsWrite::Done:
         TellWritten(boards, path);
         break;
     case AllBoardsWrite::ReadFailed:
         // A file with a part of the collection would pass for the whole of it: none is written.
-        kit::PromptReadFailure(*kit::Session::Default(), kit::Unread::Boards);
+        kit::PromptReadFailure(session, kit::Unread::Boards);
         break;
     case AllBoardsWrite::FileFailed:
         kit::PromptOK(QStringLiteral("The file could not be written.\n\n") + error);

@@ -18,9 +18,9 @@ void Told(const kit::Sql& sql, bool* failed) {
 }
 } // namespace
 
-std::vector<StateCount> BoardsPerState(bool* failed, kit::Session* session) {
+std::vector<StateCount> BoardsPerState(kit::Session& session, bool* failed) {
     std::vector<StateCount> out;
-    kit::Sql sql(session ? *session : kit::Session::Current());
+    kit::Sql sql(session);
     sql.Execute(QStringLiteral("select ID, LABEL, INK, PAPER, (select count(*) from PCB where PCB_STATE_ID = "
                                "PCB_STATE.ID) from PCB_STATE "
                                "union all "
@@ -39,12 +39,12 @@ std::vector<StateCount> BoardsPerState(bool* failed, kit::Session* session) {
     return out;
 }
 
-std::vector<FaultCount> BoardsPerFault(bool* failed, kit::Session* session) {
+std::vector<FaultCount> BoardsPerFault(kit::Session& session, bool* failed) {
     // The faults, then each stored fault text with the number of boards that store it: the
     // texts are read by the editor's own rule, so that odd texts count as the editor shows them.
     std::vector<FaultCount> out;
     std::map<int64_t, size_t> index;
-    kit::Sql sql(session ? *session : kit::Session::Current());
+    kit::Sql sql(session);
     sql.Execute(QStringLiteral("select 0, ID, LABEL from PCB_FAULT "
                                "union all "
                                "select 1, count(*), PCB_FAULT_OPTION from PCB group by PCB_FAULT_OPTION "
@@ -65,13 +65,13 @@ std::vector<FaultCount> BoardsPerFault(bool* failed, kit::Session* session) {
     return out;
 }
 
-std::vector<MonthCount> EntriesPerMonth(const QDate& today, bool* failed, kit::Session* session) {
+std::vector<MonthCount> EntriesPerMonth(kit::Session& session, const QDate& today, bool* failed) {
     const QDate last(today.year(), today.month(), 1);
     const QDate first = last.addMonths(-23);
     std::vector<MonthCount> out;
     for (QDate m = first; m <= last; m = m.addMonths(1))
         out.push_back({m, 0});
-    kit::Sql sql(session ? *session : kit::Session::Current());
+    kit::Sql sql(session);
     // The storage form is compared as it is (and can use the index); any other form is read by the
     // one date rule.
     sql.Execute(QStringLiteral("select substr(D, 1, 7), count(*) from (select case when ACTION_DATE glob "
@@ -98,7 +98,7 @@ bool IsWorkingState(const QString& label) {
            !l.contains(QLatin1String("non-working")) && !l.contains(QLatin1String("non working"));
 }
 
-std::vector<MonthCount> BroughtBackPerMonth(const QDate& today, bool* failed, kit::Session* session) {
+std::vector<MonthCount> BroughtBackPerMonth(kit::Session& db, const QDate& today, bool* failed) {
     const QDate last(today.year(), today.month(), 1);
     const QDate first = last.addMonths(-23);
     std::vector<MonthCount> out;
@@ -106,7 +106,6 @@ std::vector<MonthCount> BroughtBackPerMonth(const QDate& today, bool* failed, ki
         out.push_back({m, 0});
     if (failed)
         *failed = false;
-    kit::Session& db = session ? *session : kit::Session::Current();
     if (!kit::ChangeLog::IsKept(db))
         return out;
     kit::Sql sql(db);
@@ -140,9 +139,9 @@ std::vector<MonthCount> BroughtBackPerMonth(const QDate& today, bool* failed, ki
     return out;
 }
 
-UntestedBoards LongestUntested(const QDate& today, int count, bool* failed, kit::Session* session) {
+UntestedBoards LongestUntested(kit::Session& session, const QDate& today, int count, bool* failed) {
     UntestedBoards out;
-    kit::Sql sql(session ? *session : kit::Session::Current());
+    kit::Sql sql(session);
     sql.Execute(
         QStringLiteral("select B.ID, B.MAKER_NAME, B.GAME_NAME, B.TAG, B.LAST_TEST_DATE, N.NEVER from "
                        "(select count(*) as NEVER from PCB where coalesce(LAST_TEST_DATE, '') = '') as N "

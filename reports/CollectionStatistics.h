@@ -9,10 +9,9 @@ namespace kit {
 class Session;
 }
 
-// The collection at a glance; each figure is read with one statement. When `failed` is given it
-// tells whether that read failed (the session holds why), so that no figure passes a part of the
-// collection for the whole. Each reads through `session`, the program's own when none is given
-// (a worker thread reads through a connection of its own).
+// The collection at a glance; each figure is read with one statement through `session` (a worker
+// thread reads through a connection of its own). When `failed` is given it tells whether that read
+// failed (the session holds why), so that no figure passes a part of the collection for the whole.
 namespace CollectionStatistics {
 
 struct StateCount {
@@ -22,7 +21,7 @@ struct StateCount {
     int boards = 0;
 };
 // Every state in the states' own order, boards or not; then the boards without one, if any.
-std::vector<StateCount> BoardsPerState(bool* failed = nullptr, kit::Session* session = nullptr);
+std::vector<StateCount> BoardsPerState(kit::Session& session, bool* failed = nullptr);
 
 struct FaultCount {
     int64_t id = 0;
@@ -30,15 +29,14 @@ struct FaultCount {
     int boards = 0;
 };
 // Every fault by label, with the boards on which it is ticked as the board editor reads them.
-std::vector<FaultCount> BoardsPerFault(bool* failed = nullptr, kit::Session* session = nullptr);
+std::vector<FaultCount> BoardsPerFault(kit::Session& session, bool* failed = nullptr);
 
 struct MonthCount {
     QDate month; // its first day
     int entries = 0;
 };
 // Repair-log entries per month over the 24 months that end with `today`'s, oldest first.
-std::vector<MonthCount> EntriesPerMonth(const QDate& today, bool* failed = nullptr,
-                                       kit::Session* session = nullptr);
+std::vector<MonthCount> EntriesPerMonth(kit::Session& session, const QDate& today, bool* failed = nullptr);
 
 // A state the board works in: its label says "working" ("Fully working", "Working with things to
 // be done"), and not "not working" or "non-working".
@@ -47,8 +45,7 @@ bool IsWorkingState(const QString& label);
 // first: changes of a board's state from one that is not working to one that is, as the change
 // log keeps them (so DUVO's own changes only). A change that was undone, and the undo itself,
 // do not count. `entries` holds the count.
-std::vector<MonthCount> BroughtBackPerMonth(const QDate& today, bool* failed = nullptr,
-                                           kit::Session* session = nullptr);
+std::vector<MonthCount> BroughtBackPerMonth(kit::Session& session, const QDate& today, bool* failed = nullptr);
 
 struct Untested {
     int64_t id = 0;
@@ -60,7 +57,7 @@ struct UntestedBoards {
     std::vector<Untested> boards; // the ten tested longest ago, oldest first
     int neverTested = 0;          // boards with no test date at all
 };
-UntestedBoards LongestUntested(const QDate& today, int count = 10, bool* failed = nullptr,
-                               kit::Session* session = nullptr);
+UntestedBoards LongestUntested(kit::Session& session, const QDate& today, int count = 10,
+                               bool* failed = nullptr);
 
 } // namespace CollectionStatistics

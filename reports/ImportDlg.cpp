@@ -198,7 +198,7 @@ void ImportDlg::ArrangeColumns() {
 
 void ImportDlg::Refresh() {
     // Without the lists, no row can be told apart from a new name: nothing is offered to store.
-    if (!plan.Resolve() && !readFailureTold) {
+    if (!plan.Resolve(session_) && !readFailureTold) {
         readFailureTold = true;
         kit::PromptReadFailure(session_, kit::Unread::Lists);
     }
@@ -277,7 +277,7 @@ void ImportDlg::Import() {
     PB_Progress.setValue(0);
     PB_Progress.show();
     // The window keeps answering while the rows go in, so that Cancel can still stop it all.
-    const bool stored = plan.Store([this](int done, int) {
+    const bool stored = plan.Store(session_, [this](int done, int) {
         PB_Progress.setValue(done);
         QCoreApplication::processEvents();
         return !ended;

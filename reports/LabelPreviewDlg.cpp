@@ -87,7 +87,7 @@ const LabelSheet& LabelPreviewDlg::Sheet() const {
 
 void LabelPreviewDlg::AllToggled() {
     if (O_All.isChecked() && !all) {
-        auto sheet = std::make_unique<LabelSheet>(listed);
+        auto sheet = std::make_unique<LabelSheet>(session_, listed);
         if (sheet->ReadFailed()) {
             kit::PromptReadFailure(session_, kit::Unread::Labels);
             O_All.setChecked(false);
@@ -149,7 +149,7 @@ void LabelPreviewDlg::SavePdf() {
 }
 
 void ShowLabels(kit::Session& session, const std::vector<int64_t>& chosen, const std::vector<int64_t>& listed) {
-    auto sheet = std::make_unique<LabelSheet>(chosen);
+    auto sheet = std::make_unique<LabelSheet>(session, chosen);
     if (sheet->ReadFailed()) {
         kit::PromptReadFailure(session, kit::Unread::Labels);
         return;

@@ -73,15 +73,15 @@ QPageLayout LabelSheet::PageLayout(Kind kind) {
     return QPageLayout(f.page, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-LabelSheet::LabelSheet(const std::vector<int64_t>& ids) {
-    Read(ids);
+LabelSheet::LabelSheet(kit::Session& session, const std::vector<int64_t>& ids) {
+    Read(session, ids);
 }
 
 LabelSheet::LabelSheet(std::vector<Label> labels_) : labels(std::move(labels_)) {}
 
-void LabelSheet::Read(const std::vector<int64_t>& ids) {
+void LabelSheet::Read(kit::Session& session, const std::vector<int64_t>& ids) {
     std::unordered_map<int64_t, Label> byId;
-    kit::Sql sql;
+    kit::Sql sql(session);
     for (size_t from = 0; from < ids.size() && !readFailed; from += ReadChunk) {
         // The keys are the program's own integers, written as decimals.
         QStringList keys;

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace kit {
+class Session;
+}
+
 class QPagedPaintDevice;
 class QPainter;
 
@@ -39,8 +43,8 @@ public:
     // The page of `kind`, without margins: the labels are placed from the paper's edges.
     static QPageLayout PageLayout(Kind kind);
 
-    // Reads boards `ids`, in that order; a board removed meanwhile gets no label.
-    explicit LabelSheet(const std::vector<int64_t>& ids);
+    // Reads boards `ids` from `session`, in that order; a board removed meanwhile gets no label.
+    LabelSheet(kit::Session& session, const std::vector<int64_t>& ids);
     explicit LabelSheet(std::vector<Label> labels);
 
     // Whether a read failed (the session holds why): the sheet would pass a part for the whole.
@@ -64,7 +68,7 @@ public:
     static void PaintLabel(QPainter& p, const QRectF& rect, qreal mm, const Label& label);
 
 private:
-    void Read(const std::vector<int64_t>& ids);
+    void Read(kit::Session& session, const std::vector<int64_t>& ids);
 
     std::vector<Label> labels;
     bool readFailed = false;

@@ -70,19 +70,19 @@ StatisticsDlg::Read ReadFigure(int figure, kit::Session& session, const QDate& t
     StatisticsDlg::Read r;
     switch (figure) {
     case StatisticsDlg::States:
-        r.states = CollectionStatistics::BoardsPerState(&r.failed, &session);
+        r.states = CollectionStatistics::BoardsPerState(session, &r.failed);
         break;
     case StatisticsDlg::Faults:
-        r.faults = CollectionStatistics::BoardsPerFault(&r.failed, &session);
+        r.faults = CollectionStatistics::BoardsPerFault(session, &r.failed);
         break;
     case StatisticsDlg::Months:
-        r.months = CollectionStatistics::EntriesPerMonth(today, &r.failed, &session);
+        r.months = CollectionStatistics::EntriesPerMonth(session, today, &r.failed);
         break;
     case StatisticsDlg::Untested:
-        r.untested = CollectionStatistics::LongestUntested(today, 10, &r.failed, &session);
+        r.untested = CollectionStatistics::LongestUntested(session, today, 10, &r.failed);
         break;
     case StatisticsDlg::BroughtBack:
-        r.months = CollectionStatistics::BroughtBackPerMonth(today, &r.failed, &session);
+        r.months = CollectionStatistics::BroughtBackPerMonth(session, today, &r.failed);
         break;
     default:
         break;

@@ -28,7 +28,7 @@ protected:
         return kit::Exec(dlg);
     }
     void Store(const kit::SqlStatement& st) {
-        kit::Sql sql;
+        kit::Sql sql(session);
         ASSERT_TRUE(sql.Execute(st)) << session.GetLastError().toStdString();
     }
     std::vector<kit::Value> Stored(int64_t id) {
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(ActionDlgTest, NewAnalysisIsDatedNowAndStoredAsAnAnalysis) {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    ActionDlg dlg(7, ActionDlg::Analysis, 4);
+    ActionDlg dlg(session, 7, ActionDlg::Analysis, 4);
     EXPECT_EQ(dlg.windowTitle(), "Analysis");
     EXPECT_TRUE(dlg.O_Finished.isHidden());
     EXPECT_TRUE(dlg.E_PcbId.isHidden() && dlg.E_ParentId.isHidden() && dlg.E_ActionType.isHidden());
@@ -64,7 +64,7 @@ TEST_F(ActionDlgTest, NewAnalysisIsDatedNowAndStoredAsAnAnalysis) {
 }
 
 TEST_F(ActionDlgTest, NewActionKeepsItsParentAndFinishedMark) {
-    ActionDlg dlg(7, ActionDlg::Action, 3);
+    ActionDlg dlg(session, 7, ActionDlg::Action, 3);
     EXPECT_EQ(dlg.windowTitle(), "Action");
     EXPECT_FALSE(dlg.O_Finished.isHidden());
     EXPECT_FALSE(dlg.O_Finished.isChecked());
@@ -96,7 +96,7 @@ TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesOnlyWhatChanged) {
                  " values(9, ?, '2011-03-05 14:30:00', 'old', ?, ?)",
                  {c.parent, c.finished ? kit::Value(c.finished) : kit::Value(), c.type}));
         const int64_t id = session.GetInsertedId();
-        ActionDlg dlg(id);
+        ActionDlg dlg(session, id);
         ASSERT_TRUE(dlg.IsFound());
         EXPECT_EQ(dlg.windowTitle(), c.title) << c.type;
         EXPECT_EQ(dlg.O_Finished.isHidden(), c.type == 0);
@@ -121,13 +121,13 @@ TEST_F(ActionDlgTest, ExistingEntryOpensByItsKindAndWritesOnlyWhatChanged) {
         EXPECT_EQ(row[4], c.finished ? kit::Value(c.finished) : kit::Value());
         EXPECT_EQ(row[5], kit::Value(c.type));
     }
-    EXPECT_FALSE(ActionDlg(12345).IsFound());
+    EXPECT_FALSE(ActionDlg(session, 12345).IsFound());
 }
 
 TEST_F(ActionDlgTest, InvalidOrEmptyDateIsRefusedAndTheDialogStaysOpen) {
     for (const char* bad :
          {"31/02/2020 10:00", "00/01/2020", "5/3/11", "lundi", "05/03/2011 25:00", "", "   "}) {
-        ActionDlg dlg(1, ActionDlg::Analysis, 0);
+        ActionDlg dlg(session, 1, ActionDlg::Analysis, 0);
         ScriptedUi ui;
         ui.OnWindow("Analysis", [&](QDialog&) {
             dlg.E_Time.setText(bad);
@@ -144,7 +144,7 @@ TEST_F(ActionDlgTest, InvalidOrEmptyDateIsRefusedAndTheDialogStaysOpen) {
 }
 
 TEST_F(ActionDlgTest, CancelAndEscapeAbandon) {
-    ActionDlg dlg(1, ActionDlg::Action, 1);
+    ActionDlg dlg(session, 1, ActionDlg::Action, 1);
     ScriptedUi ui;
     ui.OnWindow("Action", [&](QDialog&) { QTest::keyClick(&dlg, Qt::Key_Escape); });
     EXPECT_EQ(kit::Exec(dlg), QDialog::Rejected);

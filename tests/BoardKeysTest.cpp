@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(BoardKeysTest, GameIsFoundByAnyWordWhateverItsCaseOrAccents) {
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     dlg.PrepareNew();
     ScriptedUi ui;
     ui.OnWindow("New PCB", [&](QDialog&) {
@@ -93,7 +93,7 @@ TEST_F(BoardKeysTest, GameIsFoundByAnyWordWhateverItsCaseOrAccents) {
 }
 
 TEST_F(BoardKeysTest, ATypedGameIsStoredAsItsKey) {
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     dlg.PrepareNew();
     ScriptedUi ui;
     ui.OnWindow("New PCB", [&](QDialog&) {
@@ -107,7 +107,7 @@ TEST_F(BoardKeysTest, ATypedGameIsStoredAsItsKey) {
 
 TEST_F(BoardKeysTest, ArrowKeysMoveBetweenTheFaultBoxesAndStayInside) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ScriptedUi ui;
     ui.OnWindow("Edit PCB", [&](QDialog&) {
@@ -135,7 +135,7 @@ TEST_F(BoardKeysTest, ArrowKeysMoveBetweenTheFaultBoxesAndStayInside) {
 TEST_F(BoardKeysTest, CtrlLLinksAnActionInTheRepairLog) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
     AddEntry(id, 0, "2011-03-05 10:00:00", "Black screen");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(id));
     for (int n = 0; n < dlg.Tree().GetNodeCount(); ++n)
         if (dlg.Tree().GetText(n) == "Black screen")
@@ -205,7 +205,7 @@ TEST_F(BoardKeysTest, ThePrintPreviewShowsItsTwoButtonsAtAnyWidth) {
 TEST_F(BoardKeysTest, TheFocusedControlIsFramed) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
     AddEntry(id, 0, "2011-03-05 10:00:00", "Black screen");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ScriptedUi ui;
     ui.OnWindow("Edit PCB", [&](QDialog&) {
@@ -269,7 +269,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheBoardWindows) {
     const QStringList after{"TC_AnalysisAction", "LV_Pictures", "BTN_AddPictures"};
     {
         DUVO main(session); // the repair sheet's button comes with the main window
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(id));
         ScriptedUi ui;
         ui.OnWindow("Edit PCB", [&](QDialog&) {
@@ -281,7 +281,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheBoardWindows) {
         kit::Exec(dlg);
     }
     {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         dlg.PrepareNew();
         ScriptedUi ui;
         ui.OnWindow("New PCB", [&](QDialog&) {
@@ -313,7 +313,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
         kit::Exec(dlg);
     }
     {
-        ActionDlg dlg(id, ActionDlg::Analysis, 0);
+        ActionDlg dlg(session, id, ActionDlg::Analysis, 0);
         ScriptedUi ui;
         ui.OnWindow("Analysis", [&](QDialog&) {
             // The finished mark is an action's only: an analysis has none.
@@ -324,7 +324,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
     }
     {
         // A stored action: Tab passes through the pictures it can take, between the comment and OK.
-        ActionDlg dlg(AddEntry(id, 0, "2011-03-05 10:00:00", "fixed", "0", 1));
+        ActionDlg dlg(session, AddEntry(id, 0, "2011-03-05 10:00:00", "fixed", "0", 1));
         ScriptedUi ui;
         ui.OnWindow("Action", [&](QDialog&) {
             EXPECT_EQ(TabWalk(dlg, dlg.E_Time),
@@ -339,7 +339,7 @@ TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheListAndTheEntryEditor) {
 // The labels' window: its choices in reading order, then the pages, Close last.
 TEST_F(BoardKeysTest, TabFollowsReadingOrderInTheLabelsWindow) {
     const int64_t id = AddBoard(strider, 0, 0, 0, "S1");
-    LabelPreviewDlg dlg(session, std::make_unique<LabelSheet>(std::vector<int64_t>{id}), {id, id});
+    LabelPreviewDlg dlg(session, std::make_unique<LabelSheet>(session, std::vector<int64_t>{id}), {id, id});
     ScriptedUi ui;
     ui.OnWindow("Labels", [&](QDialog&) {
         const QStringList walk = TabWalk(dlg, dlg.DL_Sheet);

@@ -126,7 +126,7 @@ TEST_F(BoardLabelScanTest, ACodeOfABoardRemovedHereOffersRecentlyRemoved) {
     ASSERT_EQ(BoardRemoval::Remove(session, outrun1), kit::WriteOutcome::Done);
     QDialog window;
     QLineEdit field(&window);
-    new BoardLabelScan(window);
+    new BoardLabelScan(window, session);
     window.show();
     field.setFocus();
     ScriptedUi ui;
@@ -147,7 +147,7 @@ TEST_F(BoardLabelScanTest, OnAnyWindowAScanOpensTheBoardEditor) {
     QDialog window;
     QLineEdit field(&window);
     QLabel caption(&window);
-    new BoardLabelScan(window);
+    new BoardLabelScan(window, session);
     window.show();
     field.setFocus();
     ScriptedUi ui;

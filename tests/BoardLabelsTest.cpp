@@ -158,7 +158,7 @@ TEST_F(BoardLabelsTest, EveryCodeDecodesToItsBoardAndEveryTextStaysInItsLabel) {
         SCOPED_TRACE(f.name.toStdString());
         const int startAt = f.PerPage() > 1 ? 3 : 1;
         const int count = f.PerPage() > 1 ? f.PerPage() : 2; // over two pages
-        const LabelSheet sheet(Boards(count));
+        const LabelSheet sheet(session, Boards(count));
         ASSERT_EQ(static_cast<int>(sheet.Labels().size()), count);
         EXPECT_GE(LabelSheet::ModuleSize(kind, BoardLabel::Code(123456789012)), 0.5);
         const QString path = Pdf(QString("sheet%1.pdf").arg(k));
@@ -201,7 +201,7 @@ TEST_F(BoardLabelsTest, EveryCodeDecodesToItsBoardAndEveryTextStaysInItsLabel) {
 // Long texts are shortened by whole characters; short ones are shown whole.
 TEST_F(BoardLabelsTest, LongTextsAreShortenedByWholeCharactersShortOnesShownWhole) {
     const std::vector<int64_t> ids = Boards(2); // a plain board, then a hostile one
-    const LabelSheet sheet(ids);
+    const LabelSheet sheet(session, ids);
     for (int k = 0; k < LabelSheet::KindCount; ++k) {
         const auto kind = static_cast<LabelSheet::Kind>(k);
         SCOPED_TRACE(LabelSheet::FormatOf(kind).name.toStdString());

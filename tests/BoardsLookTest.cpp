@@ -105,17 +105,17 @@ TEST_F(BoardsLookTest, PcbsList) {
 }
 
 TEST_F(BoardsLookTest, PcbEditorWithItsRepairLog) {
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     ExpectTidy(dlg);
     Render(dlg, "pcb-editor");
 }
 
 TEST_F(BoardsLookTest, EntryEditors) {
-    ActionDlg action(Scalar("select max(ID) from PCB_ACTION").ToInt64());
+    ActionDlg action(session, Scalar("select max(ID) from PCB_ACTION").ToInt64());
     ExpectTidy(action);
     Render(action, "entry-action");
-    ActionDlg analysis(board, ActionDlg::Analysis, 0);
+    ActionDlg analysis(session, board, ActionDlg::Analysis, 0);
     ExpectTidy(analysis);
     Render(analysis, "entry-analysis");
 }

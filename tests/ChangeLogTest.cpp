@@ -127,11 +127,11 @@ TEST_F(ChangeLogTest, AnImportIsOneActionWithEveryRowItAdded) {
                                "New game,New maker,Original,Dead,IMP-1,New place\n"
                                "Strider,Capcom,Original,Dead,IMP-2,\n"));
     import.GuessColumns();
-    ASSERT_TRUE(import.Resolve());
+    ASSERT_TRUE(import.Resolve(session));
     ASSERT_EQ(import.Boards().size(), 2u);
     const Cells before = Snapshot();
     const int64_t last = LastAction();
-    ASSERT_TRUE(import.Store({}));
+    ASSERT_TRUE(import.Store(session, {}));
     ExpectLoggedExactly("import", before, last);
     // The log keeps each value's type: a key as an integer, a tag as a text.
     EXPECT_EQ(Scalar("select typeof(NEW_VALUE) || typeof(ROW_ID) from CHANGE_LOG where ACTION_ID > ? and "

@@ -171,9 +171,8 @@ TEST(CrashSafetyChild, DISABLED_WritesUntilKilled) {
     // Opened as the program opens it at every start.
     kit::Session session;
     ASSERT_TRUE(session.Open(path));
-    kit::Session::SetDefault(&session);
     UpgradeSchema(session);
-    InsertDefaultValues();
+    InsertDefaultValues(session);
     session.ClearError();
     const Backups backups(path);
     {
@@ -213,7 +212,6 @@ TEST(CrashSafetyChild, DISABLED_WritesUntilKilled) {
     }
     if (HasFailure())
         Report("failed");
-    kit::Session::SetDefault(nullptr);
 }
 
 // ---- the parent
@@ -230,7 +228,6 @@ protected:
         ASSERT_TRUE(Exec("insert into MAKER(MAKER_NAME) values('Mk 0')"));
         renamed = session.GetInsertedId();
         makers = Scalar("select count(*) from MAKER").ToInt64();
-        kit::Session::SetDefault(nullptr);
         session.Close(); // from here on only the child and the checks open the file
     }
 

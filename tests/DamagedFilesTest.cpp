@@ -30,7 +30,6 @@ protected:
                      QString(200, QChar('a' + i % 26)));
         makerRoot = Scalar("select rootpage from sqlite_master where name = 'MAKER'").ToInt();
         pageSize = Scalar("pragma page_size").ToInt();
-        kit::Session::SetDefault(nullptr);
         session.Close();
         sample = FileBytes();
     }
@@ -79,11 +78,10 @@ TEST_F(DamagedFilesTest, EveryWindowOpensAndEveryFailedWriteIsReported) {
             // As the program starts: the schema and the default rows, failures ignored.
             kit::Session program;
             ASSERT_TRUE(program.Open(Path()));
-            kit::Session::SetDefault(&program);
             UpgradeSchema(program);
-            InsertDefaultValues();
+            InsertDefaultValues(program);
             program.ClearError();
-            DUVO main(session);
+            DUVO main(program);
             RecordingUi ui;
             // A window whose list cannot be read says so; it reports nothing else.
             for (const WindowView& view : Views()) {
@@ -109,7 +107,6 @@ TEST_F(DamagedFilesTest, EveryWindowOpensAndEveryFailedWriteIsReported) {
                     << " was stored but reported as failed: " << ReportText(writes.value(0)).toStdString();
                 EXPECT_FALSE(stored && file.foreign) << a.name;
             }
-            kit::Session::SetDefault(nullptr);
         }
         if (file.foreign) {
             EXPECT_TRUE(FileBytes() == file.bytes) << "the foreign file was changed";

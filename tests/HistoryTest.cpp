@@ -136,12 +136,12 @@ TEST_F(HistoryTest, EachKindOfActionIsUndoneExactly) {
              ui.Answer("Delete entry ?", "Yes");
              ASSERT_TRUE(Menu(dlg, "Recap", "Remove"));
          }},
-        {"picture added", [&](PcbDlg&) { ASSERT_NE(PictureStore::Add(board, 0, Bytes('a')), 0); }},
+        {"picture added", [&](PcbDlg&) { ASSERT_NE(PictureStore::Add(session, board, 0, Bytes('a')), 0); }},
         {"picture removed",
-         [&](PcbDlg&) { ASSERT_EQ(PictureStore::Remove(board, 0, picture), kit::WriteOutcome::Done); }},
+         [&](PcbDlg&) { ASSERT_EQ(PictureStore::Remove(session, board, 0, picture), kit::WriteOutcome::Done); }},
         {"caption",
          [&](PcbDlg&) {
-             ASSERT_EQ(PictureStore::SetCaption(board, 0, picture, "Under the lamp"), kit::WriteOutcome::Done);
+             ASSERT_EQ(PictureStore::SetCaption(session, board, 0, picture, "Under the lamp"), kit::WriteOutcome::Done);
          }},
     };
     for (const Case& c : cases) {
@@ -260,9 +260,9 @@ TEST_F(HistoryTest, TheHistorySaysEachChangeInWords) {
         ui.Answer("Delete entry ?", "Yes");
         ASSERT_TRUE(Menu(dlg, "Recap", "Remove"));
     }
-    ASSERT_EQ(PictureStore::SetCaption(board, 0, picture, "Under the lamp"), kit::WriteOutcome::Done);
-    ASSERT_EQ(PictureStore::Remove(board, 0, picture), kit::WriteOutcome::Done);
-    ASSERT_NE(PictureStore::Add(board, 0, Bytes('b')), 0);
+    ASSERT_EQ(PictureStore::SetCaption(session, board, 0, picture, "Under the lamp"), kit::WriteOutcome::Done);
+    ASSERT_EQ(PictureStore::Remove(session, board, 0, picture), kit::WriteOutcome::Done);
+    ASSERT_NE(PictureStore::Add(session, board, 0, Bytes('b')), 0);
     const std::vector<BoardHistory::Action> actions = History();
     std::vector<QStringList> said;
     for (auto it = actions.rbegin(); it != actions.rend(); ++it)
@@ -330,7 +330,7 @@ TEST_F(HistoryTest, CtrlZInTheBoardEditorUndoesItsLastLogChange) {
 // One picture removed is in "Recently removed", with its board, and comes back whole.
 TEST_F(HistoryTest, ARemovedPictureIsListedAndRestored) {
     const QStringList before = Dump();
-    ASSERT_EQ(PictureStore::Remove(board, 0, picture), kit::WriteOutcome::Done);
+    ASSERT_EQ(PictureStore::Remove(session, board, 0, picture), kit::WriteOutcome::Done);
     std::vector<RemovedItems::Item> items;
     ASSERT_TRUE(RemovedItems::List(session, items));
     ASSERT_EQ(items.size(), 1u);
@@ -345,7 +345,7 @@ TEST_F(HistoryTest, ARemovedPictureIsListedAndRestored) {
     ASSERT_TRUE(RemovedItems::List(session, items));
     EXPECT_TRUE(items.empty());
     // Of a board removed since, it stays removed.
-    ASSERT_EQ(PictureStore::Remove(board, 0, picture), kit::WriteOutcome::Done);
+    ASSERT_EQ(PictureStore::Remove(session, board, 0, picture), kit::WriteOutcome::Done);
     ASSERT_TRUE(RemovedItems::List(session, items));
     ASSERT_EQ(items.size(), 1u);
     ASSERT_TRUE(Exec("delete from PCB where ID = ?", {board}));
@@ -382,7 +382,7 @@ TEST_F(HistoryTest, BoardsBroughtBackToWorkingPerMonth) {
     logged(today.addMonths(-23), "Dead", "Fully working");
     logged(today.addMonths(-30), "Dead", "Fully working"); // older than the chart
     bool failed = true;
-    const auto months = CollectionStatistics::BroughtBackPerMonth(today, &failed);
+    const auto months = CollectionStatistics::BroughtBackPerMonth(session, today, &failed);
     EXPECT_FALSE(failed);
     ASSERT_EQ(months.size(), 24u);
     std::map<int, int> counts; // months back -> boards

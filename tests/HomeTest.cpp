@@ -303,5 +303,5 @@ TEST_F(HomeTest, ADamagedFileIsToldInTheWindow) {
               "The collection could not be read: database disk image is malformed");
     EXPECT_EQ(main.Home().Bench().rowCount(), 0);
     EXPECT_FALSE(main.Home().IsWelcome());
-    EXPECT_FALSE(kit::Session::Default()->WasError());
+    EXPECT_FALSE(session.WasError());
 }

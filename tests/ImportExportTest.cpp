@@ -505,7 +505,7 @@ TEST_F(ImportExportTest, ExportedBoardsImportBackTheSame) {
     std::vector<QStringList> before = StoredBoards();
     QString error;
     std::vector<QStringList> table;
-    ASSERT_TRUE(AllBoardsTable(table));
+    ASSERT_TRUE(AllBoardsTable(session, table));
     ASSERT_TRUE(WriteCsvFile(FilePath("all.csv"), table, error)) << error.toStdString();
     ASSERT_TRUE(Exec("delete from PCB"));
     Import(FilePath("all.csv"), [&](QDialog& w) {
@@ -572,10 +572,11 @@ TEST_F(ImportExportTest, AnExportWrittenAsItIsReadIsTheWholeTable) {
                  {i % 2 ? strider : gradius, shelf, QString("%1 ").arg(i) + QString(200, QChar(0x00E9))}));
     ASSERT_TRUE(Exec("commit"));
     std::vector<QStringList> table;
-    ASSERT_TRUE(AllBoardsTable(table));
+    ASSERT_TRUE(AllBoardsTable(session, table));
     QString error;
     ASSERT_TRUE(WriteCsvFile(FilePath("whole.csv"), table, error)) << error.toStdString();
-    ASSERT_EQ(WriteAllBoards(FilePath("streamed.csv"), error), AllBoardsWrite::Done) << error.toStdString();
+    ASSERT_EQ(WriteAllBoards(session, FilePath("streamed.csv"), error), AllBoardsWrite::Done)
+        << error.toStdString();
     const QByteArray whole = ReadFile(FilePath("whole.csv"));
     EXPECT_GT(whole.size(), 2 << 20); // more than one buffer
     EXPECT_TRUE(ReadFile(FilePath("streamed.csv")) == whole);
@@ -589,7 +590,7 @@ TEST_F(ImportExportTest, FormulaTagsAreExportedAsTextAndImportBackTheSame) {
     for (const QString& tag : tags)
         AddBoard(strider, Type("Original"), State("Dead"), shelf, tag);
     std::vector<QStringList> table;
-    ASSERT_TRUE(AllBoardsTable(table));
+    ASSERT_TRUE(AllBoardsTable(session, table));
     QString error;
     ASSERT_TRUE(WriteCsvFile(FilePath("all.csv"), table, error)) << error.toStdString();
     const QByteArray bytes = ReadFile(FilePath("all.csv"));

@@ -29,7 +29,6 @@ protected:
     void SetUp() override {
         FaultyVfs::Install();
         CollectionFixture::SetUp();
-        kit::Session::SetDefault(nullptr);
         session.Close();
         pristine = FileBytes();
         Reopen();
@@ -41,7 +40,6 @@ protected:
 
     // The collection as SetUp made it, opened anew.
     void Reopen() {
-        kit::Session::SetDefault(nullptr);
         session.Close();
         QFile::remove(Path() + "-journal");
         QFile f(Path());
@@ -49,7 +47,6 @@ protected:
         ASSERT_EQ(f.write(pristine), pristine.size());
         f.close();
         ASSERT_TRUE(session.Open(Path()));
-        kit::Session::SetDefault(&session);
     }
 
     // The check a next start makes, on a connection of its own (which plays back a journal left).
@@ -166,7 +163,7 @@ TEST_F(IoFaultsTest, EachFailedPictureAddIsReportedAndNothingIsLost) {
         "picture add",
         [&] {
             ui.Reset();
-            PcbDlg dlg(kit::Session::Current());
+            PcbDlg dlg(session);
             read = dlg.PrepareExisting(board);
             if (!read)
                 return; // the board could not be read, and said so: there is nothing to add to
@@ -233,7 +230,6 @@ TEST_F(IoFaultsTest, EachFailedRestoreIsReportedAndLeavesTheCollectionWhole) {
         "restore",
         [&] {
             QDir(dir.filePath("backups")).removeRecursively();
-            kit::Session::SetDefault(nullptr);
             session.Close(); // the program closes the collection before it restores
             error.clear();
             restored = RestoreCollection(Path(), backup, when, nullptr, &error);
@@ -266,8 +262,8 @@ TEST_F(IoFaultsTest, EachFailedImportStoresNothingAndIsReported) {
         [&] {
             BoardImport plan(ReadCsv(csv));
             plan.GuessColumns();
-            resolved = plan.Resolve();
-            stored = resolved && plan.Store({});
+            resolved = plan.Resolve(session);
+            stored = resolved && plan.Store(session, {});
             if (!stored) {
                 EXPECT_TRUE(session.WasError()) << "failed without a reason";
             }

@@ -102,7 +102,7 @@ struct Editor {
     std::vector<const char*> multiLine;
 };
 
-std::vector<Editor> Editors() {
+std::vector<Editor> Editors(kit::Session& session) {
     return {
         {"Location",
          [] {
@@ -117,8 +117,8 @@ std::vector<Editor> Editors() {
          },
          {"LE_Name", "LE_Origin", "DE_Comment"}},
         {"Analysis",
-         [] {
-             ActionDlg dlg(1, ActionDlg::Analysis, 0);
+         [&session] {
+             ActionDlg dlg(session, 1, ActionDlg::Analysis, 0);
              return kit::Exec(dlg) == QDialog::Accepted;
          },
          {"DE_Comment"}},
@@ -132,7 +132,7 @@ std::vector<Editor> Editors() {
 }
 
 TEST_F(KeysTest, AFocusedCancelTakesEnterAndSpaceItself) {
-    for (const Editor& e : Editors()) {
+    for (const Editor& e : Editors(session)) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
             ScriptedUi ui;
             ui.OnWindow(e.title, [&](QDialog& w) {
@@ -151,7 +151,7 @@ TEST_F(KeysTest, AFocusedCancelTakesEnterAndSpaceItself) {
 }
 
 TEST_F(KeysTest, MultiLineFieldsAreLeftWithCtrlTabAndConfirmedWithCtrlEnter) {
-    for (const Editor& e : Editors()) {
+    for (const Editor& e : Editors(session)) {
         for (const char* name : e.multiLine) {
             ScriptedUi ui;
             ui.OnWindow(e.title, [&](QDialog& w) {
@@ -238,7 +238,7 @@ protected:
         KeysTest::SetUp();
         pcb = AddBoard(strider, 0, 0, 0, "b");
         AddEntry(pcb, 0, "2011-03-05 10:00:00", "No sound");
-        dlg = std::make_unique<PcbDlg>(kit::Session::Current()); // over the open database
+        dlg = std::make_unique<PcbDlg>(session); // over the open database
         ASSERT_TRUE(dlg->PrepareExisting(pcb));
         dlg->show();
     }
@@ -354,7 +354,7 @@ TEST_F(KeysTest, EnterOnADestructiveQuestionKeepsTheData) {
          }},
         {"Delete entry ?",
          [&] {
-             PcbDlg dlg(kit::Session::Current());
+             PcbDlg dlg(session);
              ASSERT_TRUE(dlg.PrepareExisting(board));
              dlg.Tree().SetCursor(1);
              dlg.RemoveEntry();

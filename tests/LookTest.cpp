@@ -203,26 +203,27 @@ TEST_F(LookChild, EveryWindowFitsAndShowsEveryControlWhole) {
         Run(d, "pcbs-list");
     }
     {
-        PcbDlg d(kit::Session::Current());
+        PcbDlg d(session);
         d.PrepareNew();
         Run(d, "pcb-new");
     }
     {
-        PcbDlg d(kit::Session::Current());
+        PcbDlg d(session);
         ASSERT_TRUE(d.PrepareExisting(board));
         Run(d, "pcb-editor");
     }
     {
-        ActionDlg d(board, ActionDlg::Analysis, 0);
+        ActionDlg d(session, board, ActionDlg::Analysis, 0);
         Run(d, "analysis-editor");
     }
     {
-        ActionDlg d(board, ActionDlg::Action, 1);
+        ActionDlg d(session, board, ActionDlg::Action, 1);
         Run(d, "action-editor");
     }
     {
         // One board chosen among two listed: the offer of all of them shows too.
-        LabelPreviewDlg d(session, std::make_unique<LabelSheet>(std::vector<int64_t>{board}), {board, board});
+        LabelPreviewDlg d(session, std::make_unique<LabelSheet>(session, std::vector<int64_t>{board}),
+                          {board, board});
         Run(d, "labels");
     }
     {
@@ -282,7 +283,7 @@ TEST_F(LookChild, KeptPlacesFromAnotherScaleComeBackInside) {
         run(d, "list");
     }
     {
-        PcbDlg d(kit::Session::Current());
+        PcbDlg d(session);
         ASSERT_TRUE(d.PrepareExisting(board));
         run(d, "editor");
     }

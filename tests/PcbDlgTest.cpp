@@ -33,7 +33,7 @@ class PcbDlgTest : public BoardsFixture {
 protected:
     // Opens board `id` as the list does and runs `script` on the editor.
     bool RunExisting(int64_t id, const std::function<void(PcbDlg&)>& script) {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         if (!dlg.PrepareExisting(id))
             return false;
         ScriptedUi ui;
@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(PcbDlgTest, ChoiceListsComeFromTheirTables) {
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     EXPECT_EQ(dlg.windowTitle(), "Pcb");
     EXPECT_EQ(Entries(dlg.DL_Game), (QStringList{"Capcom - Ghosts'n Goblins", "Capcom - Strider",
                                                  "Konami - Gradius", "Sega - Out Run"}));
@@ -68,13 +68,13 @@ TEST_F(PcbDlgTest, ChoiceListsComeFromTheirTables) {
 // The game list is read once while nothing changes, and anew after any change to the file,
 // whichever connection made it.
 TEST_F(PcbDlgTest, GameListFollowsEveryChangeToTheFile) {
-    auto games = [] {
-        PcbDlg dlg(kit::Session::Current());
+    auto games = [this] {
+        PcbDlg dlg(session);
         return Entries(dlg.DL_Game);
     };
     const QStringList before = games();
     EXPECT_EQ(games(), before);
-    kit::Sql own; // the program's connection
+    kit::Sql own(session); // the program's connection
     ASSERT_TRUE(own.Execute("update GAME set GAME_NAME = 'Strider 2' where ID = ?", {strider}));
     EXPECT_TRUE(games().contains("Capcom - Strider 2"));
     kit::Session other;
@@ -86,7 +86,7 @@ TEST_F(PcbDlgTest, GameListFollowsEveryChangeToTheFile) {
 }
 
 TEST_F(PcbDlgTest, NewBoardStoresEveryFieldAndEveryFaultInLabelOrder) {
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     dlg.PrepareNew();
     EXPECT_EQ(dlg.windowTitle(), "New PCB");
     EXPECT_FALSE(dlg.TC_AnalysisAction.isEnabled());
@@ -140,7 +140,7 @@ TEST_F(PcbDlgTest, NewBoardStoresEveryFieldAndEveryFaultInLabelOrder) {
 
 TEST_F(PcbDlgTest, NothingChosenIsStoredAsNulls) {
     ASSERT_TRUE(Exec("delete from PCB_FAULT"));
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     dlg.PrepareNew();
     EXPECT_EQ(dlg.Faults().GetCount(), 0);
     ScriptedUi ui;
@@ -155,7 +155,7 @@ TEST_F(PcbDlgTest, NothingChosenIsStoredAsNulls) {
 
 TEST_F(PcbDlgTest, InvalidTestDateIsRefusedAndNothingIsWritten) {
     for (const char* bad : {"31/02/2020", "00/01/2020", "5/3/11", "yesterday", "05/13/2011"}) {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         dlg.PrepareNew();
         ScriptedUi ui;
         ui.OnWindow("New PCB", [&](QDialog&) {
@@ -236,7 +236,7 @@ TEST_F(PcbDlgTest, MalformedStoredFaultsTickWhatTheReaderSays) {
     };
     for (const auto& c : cases) {
         const int64_t id = AddBoard(0, 0, 0, 0, {}, c.stored);
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(id));
         QStringList ticked;
         for (const QString& label : BoxLabels(dlg))
@@ -250,7 +250,7 @@ TEST_F(PcbDlgTest, EveryFaultBoxIsReachableWithManyFaults) {
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values(?)",
                          {QString("Zz fault %1").arg(i, 2, 10, QChar('0'))}));
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     dlg.PrepareNew();
     dlg.show();
     ASSERT_EQ(dlg.Faults().GetCount(), 46);
@@ -329,7 +329,7 @@ TEST_F(RepairTreeTest, TreeShowsAnalysesActionsAndTheirStateAllOpen) {
     AddEntry(pcb, 0, "2011-03-08 10:00:00", "Garbled sprites");
     AddEntry(pcb, 4, "2011-03-09 10:00:00", "Reflow", "");
     AddEntry(pcb + 1, 0, "2011-03-05 09:00:00", "another board");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     EXPECT_EQ(Shape(dlg.Tree()),
               (QStringList{"Analysis & Actions", "-No sound [A]", "--Replaced amp [d]", "---Checked caps [a]",
@@ -356,7 +356,7 @@ TEST_F(RepairTreeTest, TreeShowsAnalysesActionsAndTheirStateAllOpen) {
 }
 
 TEST_F(RepairTreeTest, BoardWithoutEntriesStartsWithoutRootAndOffersAddAnalysis) {
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     EXPECT_TRUE(dlg.Tree().IsNoRoot());
     EXPECT_TRUE(dlg.TC_AnalysisAction.isEnabled());
@@ -370,7 +370,7 @@ TEST_F(RepairTreeTest, BoardWithoutEntriesStartsWithoutRootAndOffersAddAnalysis)
 }
 
 TEST_F(RepairTreeTest, LinkFinishEditAndRemoveThroughTheMenu) {
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     ScriptedUi ui;
     ui.OnWindow("Analysis", Type("05/03/2011 10:00", "Black screen"));
@@ -419,7 +419,7 @@ TEST_F(RepairTreeTest, ShiftedNumbersAreRewrittenSoEveryActionKeepsItsParent) {
     AddEntry(pcb, 0, "2011-03-05 10:00:00", "A");
     AddEntry(pcb, 0, "2011-03-06 10:00:00", "B");
     AddEntry(pcb, 2, "2011-03-07 10:00:00", "B1");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     const QStringList shape{"Analysis & Actions", "-A [A]", "-B [A]", "--B1 [a]"};
     ASSERT_EQ(Shape(dlg.Tree()), shape);
@@ -454,7 +454,7 @@ TEST_F(RepairTreeTest, ShiftedNumbersAreRewrittenSoEveryActionKeepsItsParent) {
     EXPECT_EQ(Stored(), (std::vector<std::vector<kit::Value>>{{"B0", 3}, {"B1", 3}, {"B", 0}}));
 
     // A new editor on the same board shows the same shape.
-    PcbDlg again(kit::Session::Current());
+    PcbDlg again(session);
     ASSERT_TRUE(again.PrepareExisting(pcb));
     EXPECT_EQ(Shape(again.Tree()), Shape(dlg.Tree()));
 }
@@ -466,7 +466,7 @@ TEST_F(RepairTreeTest, UntidyStoredLogsLoseNoEntry) {
     AddEntry(pcb, 5, "2011-03-08 10:00:00", "loop one");
     AddEntry(pcb, 4, "2011-03-09 10:00:00", "loop two");
     AddEntry(pcb, 6, "2011-03-10 10:00:00", "itself");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     EXPECT_EQ(Shape(dlg.Tree()), (QStringList{"Analysis & Actions", "-names no entry [a]",
                                                          "-later parent [A]", "--child of a later entry [a]",
@@ -479,7 +479,7 @@ TEST_F(RepairTreeTest, EditingAnAnalysisStoredWithAParentMovesItUnderTheRoot) {
     AddEntry(pcb, 0, "2011-03-05 10:00:00", "A");
     AddEntry(pcb, 0, "2011-03-06 10:00:00", "B");
     ASSERT_TRUE(Exec("update PCB_ACTION set PARENT_ID = 1 where COMMENTARY = 'B'"));
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     EXPECT_EQ(Shape(dlg.Tree()), (QStringList{"Analysis & Actions", "-A [A]", "--B [a]"}));
     ScriptedUi ui;
@@ -493,7 +493,7 @@ TEST_F(RepairTreeTest, EditingAnAnalysisStoredWithAParentMovesItUnderTheRoot) {
 TEST_F(RepairTreeTest, EqualDatesAreOrderedByTheirId) {
     for (const char* c : {"first", "second", "third"})
         AddEntry(pcb, 0, "2011-03-05 10:00:00", c);
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     ScriptedUi ui;
     ui.OnWindow("Action", Type("05/03/2011 10:00", "under second"));
@@ -504,7 +504,7 @@ TEST_F(RepairTreeTest, EqualDatesAreOrderedByTheirId) {
 
 TEST_F(RepairTreeTest, WritesThatFailAreShownAndLeaveTheLogAsItWas) {
     AddEntry(pcb, 0, "2011-03-05 10:00:00", "kept");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     ReopenReadOnly();
     ScriptedUi ui;
@@ -527,7 +527,7 @@ TEST_F(RepairTreeTest, LongAndOddCommentsAreStoredExactlyAndShownOnOneLine) {
     const QString odd = "it's \"fine\" 100% _;:1;\n\u202eRTL\u202c \U0001F527";
     AddEntry(pcb, 0, "2011-03-05 10:00:00", huge);
     AddEntry(pcb, 0, "2011-03-06 10:00:00", odd);
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     EXPECT_LE(dlg.Tree().GetText(1).size(), 301);
     EXPECT_FALSE(dlg.Tree().GetText(2).contains('\n'));
@@ -562,7 +562,7 @@ TEST_F(PcbDlgTest, LongTagAndLongFaultTextComeBackWhole) {
 // The tree's own context menu, from a click on a node and a right click, as the user opens it.
 TEST_F(RepairTreeTest, TheTreesMenuRunsItsItemsFromARightClick) {
     AddEntry(pcb, 0, "2011-03-05 10:00:00", "No sound");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     dlg.show();
     QTreeView& tree = dlg.TC_AnalysisAction;
@@ -600,7 +600,7 @@ TEST_F(PcbDlgTest, AFaultListThatCannotBeReadLeavesTheStoredFaultsAlone) {
         dlg.ES_Tag.setText("changed");
         dlg.ok.click();
     });
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ASSERT_EQ(kit::Exec(dlg), QDialog::Accepted); // OK closes the editor only once it is stored
     EXPECT_FALSE(ui.Pending());
@@ -621,7 +621,7 @@ TEST_F(RepairTreeTest, ALogThatCannotBeReadWholeIsNotChanged) {
     DamageMiddlePage("PCB_ACTION");
     ScriptedUi ui;
     ui.Answer("The board could not be read: database disk image is malformed", "OK");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(pcb));
     EXPECT_EQ(dlg.Tree().GetNodeCount(), 1); // nothing of a part of the log
     ui.OnWindow("Analysis", Type("", "new"));

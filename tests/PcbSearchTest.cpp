@@ -306,7 +306,7 @@ TEST_F(PcbSearchTest, FiltersInMemoryListWhatTheStatementLists) {
         const char* how = "filters";
         for (int step = 0; step < 2; ++step) {
             std::vector<int64_t> expected;
-            kit::Sql sql;
+            kit::Sql sql(session);
             ASSERT_TRUE(sql.Execute(PcbListStatement(state, ticked, dlg.IsAscending())));
             while (sql.Fetch())
                 expected.push_back(sql[0].ToInt64());
@@ -374,6 +374,22 @@ TEST_F(PcbSearchTest, LogsThatCannotBeReadAreToldAndTheBoardsOwnFindsStay) {
     EXPECT_TRUE(later.L_Count.text().contains("The logs could not be searched")); // never "0 of 4" alone
     Search(later, "");
     EXPECT_EQ(later.L_Count.text(), "4 of 4 boards");
+}
+
+// A log page damaged on the disk fails the readers in the middle of their scan, not at its start:
+// told as such, with SQLite's own code, and the boards found by their own texts stay listed.
+TEST_F(PcbSearchTest, ALogDamagedMidScanIsToldAndTheBoardsOwnFindsStay) {
+    ASSERT_TRUE(Exec("begin"));
+    for (int i = 0; i < 300; ++i)
+        AddEntry(strider1, 0, "2012-01-01 10:00:00", QString(200, QChar('a' + i % 26)));
+    ASSERT_TRUE(Exec("commit"));
+    DamageMiddlePage("PCB_ACTION");
+    PcbsDlg dlg(session);
+    Search(dlg, "dead");
+    EXPECT_EQ(Tags(dlg), (QStringList{"Épée 50%", "O_1"}));
+    const QString count = dlg.L_Count.text();
+    EXPECT_TRUE(count.startsWith("2 of 4 boards. The logs could not be searched: ")) << count.toStdString();
+    EXPECT_TRUE(count.contains("(11)")) << count.toStdString(); // SQLITE_CORRUPT
 }
 
 // The search reads the rows on its own thread: a change while it holds them stops the program

@@ -116,7 +116,7 @@ TEST_F(PicturesTest, AddedPicturesAreStoredByteForByteAndSavedBackTheSame) {
     const QByteArray webp = Encoded(Drawn(200, 150), "webp");
     const QStringList paths = {Write("photo.jpg", jpeg), Write("chip.png", png), Write("label.webp", webp)};
 
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     PictureStrip& strip = dlg.Pictures();
     EXPECT_TRUE(strip.isEnabled());
@@ -186,7 +186,7 @@ TEST_F(PicturesTest, AddedPicturesAreStoredByteForByteAndSavedBackTheSame) {
     EXPECT_TRUE(ReadAll(saved) == webp);
 
     // Opened again, the editor shows them from the file.
-    PcbDlg again(kit::Session::Current());
+    PcbDlg again(session);
     ASSERT_TRUE(again.PrepareExisting(board));
     EXPECT_EQ(again.Pictures().Model().Count(), 3);
     EXPECT_EQ(again.Pictures().Model().At(0).width, 480);
@@ -237,7 +237,7 @@ TEST_F(PicturesTest, BadInputIsToldAndNothingIsStoredForItTheOthersAre) {
     }
     chosen << Write("good.png", png) << Write("largest.png", largestPng);
 
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     ScriptedUi ui;
     // One file was there when it was chosen and is gone when it is read.
@@ -286,7 +286,7 @@ TEST_F(PicturesTest, JpegCompletenessComesFromItsMarkers) {
 
 TEST_F(PicturesTest, PastedAndDroppedPicturesAreStored) {
     ScriptedUi ui;
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     PictureStrip& strip = dlg.Pictures();
 
@@ -331,7 +331,7 @@ TEST_F(PicturesTest, PastedAndDroppedPicturesAreStored) {
 
 TEST_F(PicturesTest, CaptionIsEditedInPlaceAndAFailedWriteKeepsTheOld) {
     const int64_t id = AddPicture(board, 0, "before");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     QListView& view = dlg.Pictures().View();
     const auto typeCaption = [&](const QString& text) {
@@ -359,7 +359,7 @@ TEST_F(PicturesTest, CaptionIsEditedInPlaceAndAFailedWriteKeepsTheOld) {
 TEST_F(PicturesTest, RemovePictureAsksWithNoAsTheDefault) {
     AddPicture(board, 0, "first");
     const int64_t second = AddPicture(board, 0, "second");
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     PictureStrip& strip = dlg.Pictures();
     EXPECT_FALSE(strip.RemoveButton().isEnabled()); // nothing chosen yet
@@ -384,7 +384,7 @@ TEST_F(PicturesTest, EntriesHaveTheirOwnPicturesAndTheTreeMarksThem) {
     AddPicture(board, 0, "the board");
     const QString photo = Write("amp.jpg", Encoded(Drawn(120, 90), "JPEG"));
 
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     RepairLogTree& tree = dlg.Tree();
     EXPECT_EQ(tree.GetImage(1).cacheKey(), MyImages::analysis().cacheKey());
@@ -407,9 +407,9 @@ TEST_F(PicturesTest, EntriesHaveTheirOwnPicturesAndTheTreeMarksThem) {
     EXPECT_EQ(dlg.Pictures().Model().Count(), 1);
 
     // A new entry is not stored yet: its strip takes nothing, like a new board's.
-    ActionDlg fresh(board, ActionDlg::Analysis, 0);
+    ActionDlg fresh(session, board, ActionDlg::Analysis, 0);
     EXPECT_FALSE(fresh.Pictures().isEnabled());
-    PcbDlg newBoard(kit::Session::Current());
+    PcbDlg newBoard(session);
     newBoard.PrepareNew();
     EXPECT_FALSE(newBoard.Pictures().isEnabled());
     newBoard.Pictures().Add({{"x.png", photo, {}, {}}});
@@ -424,7 +424,7 @@ TEST_F(PicturesTest, RemovingABoardOrAnEntryTakesTheirPicturesOnly) {
     AddPicture(board, doomed, "doomed entry");
     AddPicture(other, 0, "other board");
     {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(board));
         ScriptedUi ui;
         ui.Answer("Delete entry ?", "Yes");
@@ -463,7 +463,7 @@ TEST_F(PicturesTest, RemovalThatFailsAfterThePicturesKeepsThem) {
          }},
         {"entry", "before delete on PCB_ACTION",
          [&](ScriptedUi& ui) {
-             PcbDlg dlg(kit::Session::Current());
+             PcbDlg dlg(session);
              ASSERT_TRUE(dlg.PrepareExisting(board));
              ui.Answer("Delete entry ?", "Yes");
              ui.AnswerContaining("refused", "OK");
@@ -490,11 +490,11 @@ TEST_F(PicturesTest, ReadOnlyFileWithoutPicturesOpensQuietly) {
     ASSERT_TRUE(Exec("drop table PCB_PICTURE"));
     ReopenReadOnly();
     ScriptedUi ui;
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     EXPECT_EQ(dlg.Pictures().Model().Count(), 0);
     EXPECT_EQ(dlg.Tree().GetNodeCount(), 2);
-    ActionDlg entryDlg(entry);
+    ActionDlg entryDlg(session, entry);
     EXPECT_FALSE(entryDlg.PicturesReadError());
     EXPECT_FALSE(session.WasError());
 }
@@ -529,9 +529,9 @@ TEST_F(PicturesTest, EditorsReadThePictureTableThroughItsIndexAlone) {
     QStringList statements;
     sqlite3_trace_v2(session.Handle(), SQLITE_TRACE_STMT, Traced, &statements);
     {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(board));
-        ActionDlg entryDlg(entry);
+        ActionDlg entryDlg(session, entry);
         EXPECT_EQ(dlg.Pictures().Model().Count(), 1);
         EXPECT_EQ(entryDlg.Pictures().Model().Count(), 1);
     }
@@ -560,7 +560,7 @@ TEST_F(PicturesTest, ViewerKeepsTheArrowKeysAfterSaveAs) {
     std::vector<PictureViewer::Item> items;
     for (const auto& row : rows)
         items.push_back({row[0].ToInt64(), QString("Photo %1").arg(items.size() + 1), 40, 30});
-    PictureViewer viewer(kit::Session::Current(), items, 0);
+    PictureViewer viewer(session, items, 0);
     const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
     EXPECT_GE(viewer.width(), std::min(screen.width() * 3 / 4, 640));
     EXPECT_GE(viewer.height(), std::min(screen.height() * 3 / 4, 480));

@@ -262,11 +262,11 @@ TEST_F(PrintTest, RepairSheetButtonPreviewsAndSavesAsPdf) {
     DUVO main(session); // connects the reports
     const int64_t id = Board();
     {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         dlg.PrepareNew();
         EXPECT_FALSE(dlg.BTN_Sheet.isEnabled()); // nothing stored yet
     }
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ASSERT_TRUE(dlg.BTN_Sheet.isEnabled());
     ScriptedUi ui;
@@ -300,7 +300,7 @@ TEST_F(PrintTest, ThePreviewOfALongSheetShowsItsFirstPagesAndSavesThemAll) {
                  QString("Entry %1, with words enough to take a line or more of the sheet.").arg(e));
     const int before = PreviewPageLimit();
     SetPreviewPageLimit(2);
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(id));
     ScriptedUi ui;
     ui.OnDialog("Repair sheet", [&](QDialog& preview) {

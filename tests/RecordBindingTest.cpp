@@ -14,16 +14,39 @@ const kit::SqlId ID("ID");
 const kit::SqlId NOTE("NOTE");
 const kit::SqlId COUNT("COUNT");
 
-// A table of our own with a text and an integer column, bound to a text editor and an integer field.
+// A table of our own with a text and an integer column, bound to a text editor and an integer field,
+// and a column bound to nothing. WRITTEN counts, per column, the updates that named it.
 class RecordBindingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(db.Open(dir.filePath("binding.db")));
-        ASSERT_TRUE(
-            db.Execute("create table T(ID integer primary key, NOTE text, COUNT integer, OTHER text)"));
+        ASSERT_TRUE(db.Execute("create table T(ID integer primary key, NOTE text, COUNT integer, OTHER text "
+                               "default 'unbound')"));
+        ASSERT_TRUE(db.Execute("create table WRITTEN(NAME text)"));
+        for (const char* column : {"NOTE", "COUNT", "OTHER"})
+            ASSERT_TRUE(db.Execute(QStringLiteral("create trigger WROTE_%1 after update of %1 on T begin "
+                                                  "insert into WRITTEN values('%1'); end")
+                                       .arg(QLatin1String(column))));
         binding.Add(NOTE, note);
         binding.Add(COUNT, count);
+    }
+
+    // The columns the updates so far named, each once per update, in order; then forgotten.
+    QStringList Written() {
+        QStringList out;
+        kit::Sql sql(db);
+        EXPECT_TRUE(sql.Execute("select NAME from WRITTEN order by rowid"));
+        while (sql.Fetch())
+            out << sql[0].ToText();
+        EXPECT_TRUE(db.Execute("delete from WRITTEN"));
+        return out;
+    }
+
+    kit::Value Scalar(const QString& select) {
+        kit::Sql sql(db);
+        EXPECT_TRUE(sql.Execute(select));
+        return sql.Fetch() ? sql[0] : kit::Value();
     }
 
     std::vector<kit::Value> Row(int64_t id) {
@@ -40,21 +63,26 @@ protected:
     kit::SqlCtrls binding;
 };
 
-TEST_F(RecordBindingTest, InsertWritesEveryBoundColumnInOrderAndEmptyAsNull) {
-    const auto st = binding.InsertStatement(T);
-    EXPECT_EQ(st.text, "insert into T(NOTE,COUNT) values(?,?)");
-
+// Each bound control's value goes to its own column, an empty one as NULL; a column bound to
+// nothing keeps its default. Both as the statement and through the checked insert.
+TEST_F(RecordBindingTest, InsertWritesEveryBoundColumnToItsOwnAndEmptyAsNull) {
     const QString tricky = QString::fromUtf8("it's \"quoted\"; -- %_ \n\tשלום 🎉");
     note.SetData(tricky);
     count.SetData(7);
     kit::Sql sql(db);
     ASSERT_TRUE(sql.Execute(binding.InsertStatement(T)));
-    EXPECT_EQ(Row(db.GetInsertedId()), (std::vector<kit::Value>{tricky, 7, {}}));
+    EXPECT_EQ(Row(db.GetInsertedId()), (std::vector<kit::Value>{tricky, 7, "unbound"}));
 
     note.SetData({});
     count.SetData({});
     ASSERT_TRUE(sql.Execute(binding.InsertStatement(T)));
-    EXPECT_EQ(Row(db.GetInsertedId()), (std::vector<kit::Value>{{}, {}, {}}));
+    EXPECT_EQ(Row(db.GetInsertedId()), (std::vector<kit::Value>{{}, {}, "unbound"}));
+
+    note.SetData("checked");
+    count.SetData(-3);
+    ASSERT_EQ(binding.Insert(db, T), kit::WriteOutcome::Done);
+    EXPECT_EQ(Row(db.GetInsertedId()), (std::vector<kit::Value>{"checked", -3, "unbound"}));
+    EXPECT_EQ(Scalar("select count(*) from T"), kit::Value(3));
 }
 
 TEST_F(RecordBindingTest, LoadTellsWhetherTheRowWasFound) {
@@ -77,13 +105,24 @@ TEST_F(RecordBindingTest, UpdateWritesOnlyTheChangedColumnsOfTheKeyedRow) {
     ASSERT_TRUE(binding.Load(db, T, ID, 1));
     EXPECT_FALSE(binding.IsChanged());
     EXPECT_EQ(binding.Update(db, T, ID, 1), kit::WriteOutcome::Done);
+    EXPECT_EQ(Written(), QStringList()); // nothing changed: nothing written
     note.SetData({});
     // Changed behind the editor's back: the count the user did not touch keeps that value.
     ASSERT_TRUE(db.Execute("update T set COUNT = 99 where ID = 1"));
+    Written();
 
-    EXPECT_EQ(binding.UpdateStatement(T, ID, 1).text, "update T set NOTE = ? where ID = ?");
     EXPECT_EQ(binding.Update(db, T, ID, 1), kit::WriteOutcome::Done);
+    EXPECT_EQ(Written(), QStringList{"NOTE"});
     EXPECT_EQ(Row(1), (std::vector<kit::Value>{{}, 99, "kept"}));
+    EXPECT_EQ(Row(2), (std::vector<kit::Value>{"two", 2, "kept"}));
+
+    // The statement alone does the same: it names the changed column of the keyed row only.
+    note.SetData("by statement");
+    kit::Sql sql(db);
+    ASSERT_TRUE(sql.Execute(binding.UpdateStatement(T, ID, 1)));
+    EXPECT_EQ(db.GetChanges(), 1);
+    EXPECT_EQ(Written(), QStringList{"NOTE"});
+    EXPECT_EQ(Row(1), (std::vector<kit::Value>{"by statement", 99, "kept"}));
     EXPECT_EQ(Row(2), (std::vector<kit::Value>{"two", 2, "kept"}));
 }
 

@@ -151,7 +151,7 @@ TEST_F(RemovedItemsTest, ARestoreWhoseIdsWereTakenMeanwhileGivesNewIdsAndKeepsTh
 TEST_F(RemovedItemsTest, ARemovedEntryComesBackInItsPlaceInTheLog) {
     const QStringList before = Dump();
     {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(board));
         int node = -1;
         for (int n = 1; n < dlg.Tree().GetNodeCount(); ++n)
@@ -176,7 +176,7 @@ TEST_F(RemovedItemsTest, ARemovedEntryComesBackInItsPlaceInTheLog) {
 // An entry whose board is gone meanwhile does not come back as a row no window reaches.
 TEST_F(RemovedItemsTest, AnEntryOfABoardRemovedSinceStaysRemoved) {
     {
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(board));
         dlg.Tree().SetCursor(dlg.Tree().GetNodeCount() - 1);
         ui.Answer("Delete entry ?", "Yes");

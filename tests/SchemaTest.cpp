@@ -147,9 +147,13 @@ TEST_F(SchemaTest, OlderFileGainsTheLogIndex) {
     ASSERT_TRUE(Exec("drop index IDX_PCB_ACTION$PCB_ID"));
     ASSERT_TRUE(Exec("insert into PCB_ACTION(PCB_ID, COMMENTARY) values(3, 'kept')"));
     OpenDatabase(false);
-    EXPECT_EQ(Scalar("select sql from sqlite_master where name = 'IDX_PCB_ACTION$PCB_ID'").ToText(),
-              "CREATE INDEX IDX_PCB_ACTION$PCB_ID on PCB_ACTION(PCB_ID)");
-    EXPECT_EQ(Scalar("select COMMENTARY from PCB_ACTION where PCB_ID = 3").ToText(), "kept");
+    // On the log's board column alone, and not unique: a board has many entries.
+    EXPECT_EQ(Rows("select tbl_name from sqlite_master where name = 'IDX_PCB_ACTION$PCB_ID'"),
+              Table{{"PCB_ACTION"}});
+    EXPECT_EQ(Rows("select name from pragma_index_info('IDX_PCB_ACTION$PCB_ID')"), Table{{"PCB_ID"}});
+    ASSERT_TRUE(Exec("insert into PCB_ACTION(PCB_ID, COMMENTARY) values(3, 'second')"));
+    EXPECT_EQ(Rows("select COMMENTARY from PCB_ACTION where PCB_ID = 3 order by ID"),
+              (Table{{"kept"}, {"second"}}));
     const QString plan = Rows("explain query plan select ID, PARENT_ID from PCB_ACTION where PCB_ID = 3")
                              .at(0)
                              .back()
@@ -201,12 +205,12 @@ TEST_F(SchemaTest, DefaultsFillOnlyEmptyTables) {
     OpenDatabase(false);
     ASSERT_TRUE(Exec("insert into PCB_STATE(LABEL, INK, PAPER) values('Mine', -1, -1)"));
     ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values('Gone')"));
-    InsertDefaultValues();
+    InsertDefaultValues(session);
     EXPECT_EQ(Scalar("select count(*) from PCB_STATE").ToInt(), 1);
     EXPECT_EQ(Scalar("select count(*) from PCB_TYPE").ToInt(), 3);
     ASSERT_TRUE(Exec("delete from PCB_FAULT"));
-    InsertDefaultValues();
-    InsertDefaultValues();
+    InsertDefaultValues(session);
+    InsertDefaultValues(session);
     EXPECT_EQ(Scalar("select count(*) from PCB_FAULT").ToInt(), 6);
     EXPECT_EQ(Scalar("select min(ID) || '-' || max(ID) from PCB_FAULT").ToText(), "1-6");
 }
@@ -259,10 +263,8 @@ TEST_F(SchemaTest, ForeignAndDamagedFilesStayByteForByte) {
         {
             kit::Session s;
             ASSERT_TRUE(s.Open(p)) << name;
-            kit::Session::SetDefault(&s);
             UpgradeSchema(s);
-            InsertDefaultValues();
-            kit::Session::SetDefault(nullptr);
+            InsertDefaultValues(s);
         }
         QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -6,7 +6,9 @@
 #include "tests/support/TestDb.h"
 
 #include <QElapsedTimer>
+#include <set>
 #include <sqlite3.h>
+#include <thread>
 
 class SessionTest : public TestDb {
 protected:
@@ -180,15 +182,47 @@ TEST_F(SessionTest, AStepThatFailsMidResultIsAnErrorNotTheEnd) {
     EXPECT_EQ(session.GetLastErrorCode(), SQLITE_ERROR);
 }
 
-// With no session set, statements fail and say so; nothing dereferences a missing session.
-TEST_F(SessionTest, NoDefaultSessionFailsEveryStatementWithItsReason) {
-    kit::Session::SetDefault(nullptr);
-    kit::Sql sql;
-    EXPECT_FALSE(sql.Execute("select 1"));
-    EXPECT_TRUE(sql.WasError());
-    EXPECT_EQ(kit::Session::Current().GetLastError(), "database is not open");
-    EXPECT_FALSE(kit::Session::Current().IsOpen());
-    kit::Session::Current().ClearError();
+// A session never opened, or closed, fails every statement and says why.
+TEST_F(SessionTest, AClosedSessionFailsEveryStatementWithItsReason) {
+    kit::Session never;
+    for (kit::Session* s : {&never, &session}) {
+        s->Close();
+        kit::Sql sql(*s);
+        EXPECT_FALSE(sql.Execute("select 1"));
+        EXPECT_TRUE(sql.WasError());
+        EXPECT_FALSE(sql.Fetch());
+        EXPECT_EQ(s->GetLastError(), "database is not open");
+        EXPECT_EQ(s->GetLastErrorCode(), SQLITE_MISUSE);
+        kit::Statement st(*s, "select 1");
+        EXPECT_FALSE(st.IsValid());
+        EXPECT_EQ(st.Next(), kit::Statement::Step::Failed);
+        EXPECT_FALSE(s->Execute("create table T(N)"));
+    }
+}
+
+// The window's thread, the search's readers and the start's checks open sessions at the same time:
+// every opening still gets a serial of its own, so that what one connection read is never taken for
+// what another would read.
+TEST_F(SessionTest, EveryOpeningHasItsOwnSerialWhateverThreadOpensIt) {
+    constexpr int Threads = 8, Openings = 40;
+    std::vector<std::vector<uint64_t>> serials(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            kit::Session s;
+            for (int i = 0; i < Openings; ++i)
+                if (s.Open(QStringLiteral(":memory:")))
+                    serials[t].push_back(s.OpenSerial());
+        });
+    for (std::thread& t : threads)
+        t.join();
+    std::set<uint64_t> distinct;
+    for (const auto& one : serials) {
+        EXPECT_EQ(one.size(), size_t(Openings));
+        distinct.insert(one.begin(), one.end());
+    }
+    EXPECT_EQ(distinct.size(), size_t(Threads * Openings));
+    EXPECT_EQ(distinct.count(session.OpenSerial()), 0u);
 }
 
 // A statement is prepared once and reused; the reuse must never mix up two cursors of the same

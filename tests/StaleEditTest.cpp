@@ -78,7 +78,7 @@ protected:
              board},
             {"entry editor", "PCB_ACTION", "COMMENTARY", "FINISHED", "'1'",
              [=](const QString& text, const Inside& inside) {
-                 PcbDlg dlg(kit::Session::Current());
+                 PcbDlg dlg(session);
                  ASSERT_TRUE(dlg.PrepareExisting(board));
                  ui.OnWindow("Analysis", [&](QDialog& w) {
                      auto& e = dynamic_cast<ActionDlg&>(w);
@@ -349,7 +349,7 @@ TEST_F(StaleEditTest, AnEntryWhoseLogCouldNotBeRenumberedIsWrittenAgainOnTheNext
     AddEntry(board, 1, "2011-03-06 10:00:00", "action");
     ASSERT_TRUE(Exec(other, "create trigger stuck before update of PARENT_ID on PCB_ACTION "
                             "begin select raise(abort, 'stuck'); end"));
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     ui.OnWindow("Analysis", [&](QDialog& w) {
         auto& e = dynamic_cast<ActionDlg&>(w);
@@ -439,7 +439,7 @@ TEST_F(StaleEditTest, AWriteUnderABoardRemovedMeanwhileIsRefusedAndStoresNothing
         ASSERT_TRUE(Exec("insert into PCB_PICTURE(PCB_ID, ADDED, CAPTION, IMAGE, THUMB, WIDTH, HEIGHT) "
                          "values(?, '2024-01-02 03:04:05', 'old caption', ?, ?, 24, 16)",
                          {b, kit::Value(png), kit::Value(png)}));
-        PcbDlg dlg(kit::Session::Current());
+        PcbDlg dlg(session);
         ASSERT_TRUE(dlg.PrepareExisting(b));
         ASSERT_TRUE(Exec(other, c.removal.arg(b).arg(e))) << c.name;
         const auto before = Rows(everything);

@@ -76,7 +76,6 @@ protected:
     }
 
     void CloseFixture() {
-        kit::Session::SetDefault(nullptr);
         session.Close();
     }
 
@@ -385,7 +384,7 @@ TEST_F(StartUpTest, ADamagedFileIsReportedNeverBackedUpAndTheNewestSoundBackupIs
               "OK");
     QStringList reopened;
     ExpectMainWindow(
-        [&](DUVO&) { reopened = Texts(kit::Session::Default()->FileName(), "select TAG from PCB"); });
+        [&](DUVO& main) { reopened = Texts(main.Session().FileName(), "select TAG from PCB"); });
     Start(Day2);
     EXPECT_EQ(reopened, QStringList{"Mine"});
     EXPECT_EQ(Integrity(Path()), "ok");
@@ -719,7 +718,7 @@ TEST_F(StartUpTest, TheLogsIndexOfALargeFileIsBuiltAfterTheWindowIsUp) {
     const QStringList tagsBefore = Tags(Path());
     ui.OnMainWindow("DUVO 1.0", [&](QMainWindow& w) {
         EXPECT_EQ(Texts(Path(), index), QStringList()); // not before the window
-        kit::Sql sql(kit::Session::Current());
+        kit::Sql sql(dynamic_cast<DUVO&>(w).Session());
         EXPECT_TRUE(sql.Execute("select count(*) from PCB_ACTION") && sql.Fetch()); // the file is read
         EXPECT_EQ(sql[0].ToInt64(), 301);
         // Without the index the bench would be read for minutes: the home waits for it.

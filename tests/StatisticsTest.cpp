@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(StatisticsTest, BoardsPerStateMatchTheTable) {
-    const auto states = CollectionStatistics::BoardsPerState();
+    const auto states = CollectionStatistics::BoardsPerState(session);
     const auto rows = Rows("select ID, LABEL, (select count(*) from PCB where PCB_STATE_ID = PCB_STATE.ID) "
                            "from PCB_STATE order by ID");
     ASSERT_EQ(states.size(), rows.size() + 1);
@@ -104,7 +104,7 @@ TEST_F(StatisticsTest, BoardsPerStateMatchTheTable) {
 }
 
 TEST_F(StatisticsTest, BoardsPerFaultMatchTheStoredTicks) {
-    const auto faults = CollectionStatistics::BoardsPerFault();
+    const auto faults = CollectionStatistics::BoardsPerFault(session);
     const auto rows = Rows("select ID, LABEL, (select count(*) from PCB where ';' || PCB_FAULT_OPTION like "
                            "'%;' || PCB_FAULT.ID || ':1;%') from PCB_FAULT order by LABEL");
     ASSERT_EQ(faults.size(), rows.size());
@@ -117,11 +117,11 @@ TEST_F(StatisticsTest, BoardsPerFaultMatchTheStoredTicks) {
     const int before = faults.front().boards;
     const int64_t first = faults.front().id;
     ASSERT_TRUE(Exec("insert into PCB(PCB_FAULT_OPTION) values(?)", {QString("%1:0;%1:1;").arg(first)}));
-    EXPECT_EQ(CollectionStatistics::BoardsPerFault().front().boards, before);
+    EXPECT_EQ(CollectionStatistics::BoardsPerFault(session).front().boards, before);
 }
 
 TEST_F(StatisticsTest, EntriesPerMonthOverTwoYears) {
-    const auto months = CollectionStatistics::EntriesPerMonth(Today);
+    const auto months = CollectionStatistics::EntriesPerMonth(session, Today);
     ASSERT_EQ(months.size(), 24u);
     EXPECT_EQ(months.front().month, QDate(2018, 4, 1));
     EXPECT_EQ(months.back().month, QDate(2020, 3, 1));
@@ -141,7 +141,7 @@ TEST_F(StatisticsTest, EntriesPerMonthOverTwoYears) {
 }
 
 TEST_F(StatisticsTest, TheTenBoardsUntestedLongest) {
-    const auto untested = CollectionStatistics::LongestUntested(Today);
+    const auto untested = CollectionStatistics::LongestUntested(session, Today);
     const auto rows = Rows("select ID, cast(julianday('2020-03-15') - julianday(LAST_TEST_DATE) as integer) "
                            "from PCB where LAST_TEST_DATE is not null order by LAST_TEST_DATE, ID limit 10");
     ASSERT_EQ(untested.boards.size(), 10u);
@@ -163,7 +163,7 @@ TEST_F(StatisticsTest, WindowFromThePcbMenu) {
         auto& dlg = static_cast<StatisticsDlg&>(w);
         dlg.WaitForFigures();
         Chart& chart = dlg.View(StatisticsDlg::States);
-        const auto states = CollectionStatistics::BoardsPerState();
+        const auto states = CollectionStatistics::BoardsPerState(session);
         ASSERT_EQ(chart.Bars().size(), states.size());
         int at = -1;
         for (size_t i = 0; i < states.size(); ++i) {
@@ -214,7 +214,7 @@ TEST_F(StatisticsTest, WindowFromThePcbMenu) {
         ASSERT_TRUE(text.waitForFinished(60000));
         const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
         EXPECT_TRUE(words.contains("Boards per fault")) << words.toStdString();
-        for (const auto& fault : CollectionStatistics::BoardsPerFault())
+        for (const auto& fault : CollectionStatistics::BoardsPerFault(session))
             EXPECT_TRUE(words.contains(fault.label)) << fault.label.toStdString();
         dlg.BTN_Close.click();
     });
@@ -239,7 +239,7 @@ TEST_F(StatisticsTest, TheWindowAnswersWhileTheFiguresAreRead) {
     ASSERT_TRUE(writer.Execute("rollback"));
     dlg.WaitForFigures();
     EXPECT_FALSE(dlg.IsReading());
-    EXPECT_EQ(dlg.View(StatisticsDlg::States).Bars().size(), CollectionStatistics::BoardsPerState().size());
+    EXPECT_EQ(dlg.View(StatisticsDlg::States).Bars().size(), CollectionStatistics::BoardsPerState(session).size());
     EXPECT_EQ(dlg.View(StatisticsDlg::Months).Months().size(), 24u);
     EXPECT_EQ(dlg.View(StatisticsDlg::Untested).Bars().size(), 10u);
 }

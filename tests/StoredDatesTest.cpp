@@ -65,7 +65,7 @@ protected:
 TEST_F(StoredDatesTest, EveryStoredFormShowsAsTheSameDateEverywhere) {
     DUVO main(session);
     for (size_t i = 0; i < boards.size(); ++i) {
-        PcbDlg editor(kit::Session::Current());
+        PcbDlg editor(session);
         ASSERT_TRUE(editor.PrepareExisting(boards[i]));
         EXPECT_EQ(editor.D_LastTestDate.text(), Shown) << Forms[i].what;
 
@@ -98,7 +98,7 @@ TEST_F(StoredDatesTest, EveryStoredFormShowsAsTheSameDateEverywhere) {
     list.BTN_Print.click();
     EXPECT_EQ(PdfText(dir.filePath("list.pdf")).count(Shown), static_cast<int>(boards.size()));
 
-    const auto untested = CollectionStatistics::LongestUntested(QDate(2026, 1, 1), 20);
+    const auto untested = CollectionStatistics::LongestUntested(session, QDate(2026, 1, 1), 20);
     ASSERT_EQ(untested.boards.size(), boards.size());
     for (const auto& u : untested.boards)
         EXPECT_EQ(u.tested, QDate(2011, 3, 5)) << u.tag.toStdString();
@@ -107,7 +107,7 @@ TEST_F(StoredDatesTest, EveryStoredFormShowsAsTheSameDateEverywhere) {
 // The export writes every form as a date the import reads back: nothing is lost on the way.
 TEST_F(StoredDatesTest, ExportThenImportKeepsEveryDate) {
     std::vector<QStringList> table;
-    ASSERT_TRUE(AllBoardsTable(table));
+    ASSERT_TRUE(AllBoardsTable(session, table));
     const int tested = Column(table, "Tested last");
     const QString exported = table.at(1).at(tested);
     EXPECT_FALSE(exported.isEmpty());
@@ -146,7 +146,7 @@ TEST_F(StoredDatesTest, LogEntryDatesInOtherFormsShowInTheTreeAndCountInTheirMon
         const int64_t id = AddEntry(pcb, 0, "2000-01-01", "entry");
         ASSERT_TRUE(Exec("update PCB_ACTION set ACTION_DATE = ? where ID = ?", {e.stored, id}));
     }
-    PcbDlg editor(kit::Session::Current());
+    PcbDlg editor(session);
     ASSERT_TRUE(editor.PrepareExisting(pcb));
     QStringList shown;
     for (int n = 1; n < editor.Tree().GetNodeCount(); ++n)
@@ -159,7 +159,7 @@ TEST_F(StoredDatesTest, LogEntryDatesInOtherFormsShowInTheTreeAndCountInTheirMon
     EXPECT_EQ(shown, expected);
 
     int may = 0;
-    for (const auto& m : CollectionStatistics::EntriesPerMonth(QDate(2021, 12, 1)))
+    for (const auto& m : CollectionStatistics::EntriesPerMonth(session, QDate(2021, 12, 1)))
         if (m.month == QDate(2021, 5, 1))
             may = m.entries;
     EXPECT_EQ(may, 5);

@@ -144,9 +144,9 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
         {"Recently removed", [&] { return std::make_unique<RemovedDlg>(session); }, close},
         {"Location", [] { return std::make_unique<LocationDlg>(); }, okCancel},
         {"Origin", [] { return std::make_unique<OriginDlg>(); }, okCancel},
-        {"Analysis", [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); }, okCancel},
+        {"Analysis", [this] { return std::make_unique<ActionDlg>(session, 1, ActionDlg::Analysis, 0); }, okCancel},
         // A stored entry: its picture strip takes pictures, and Tab passes through it.
-        {"Action", [entry] { return std::make_unique<ActionDlg>(entry); }, okCancel},
+        {"Action", [this, entry] { return std::make_unique<ActionDlg>(session, entry); }, okCancel},
         // The fields, then the faults framed beside them, the log and its pictures, OK and Cancel.
         {"Edit PCB",
          [this, board] {
@@ -168,7 +168,7 @@ TEST_F(TabOrderTest, TabFollowsReadingOrderInEveryWindowMadeFromAForm) {
         {"Labels",
          [this, board] {
              return std::make_unique<LabelPreviewDlg>(
-                 session, std::make_unique<LabelSheet>(std::vector<int64_t>{board}), std::vector<int64_t>{board, board});
+                 session, std::make_unique<LabelSheet>(session, std::vector<int64_t>{board}), std::vector<int64_t>{board, board});
          },
          close},
         {"History", [this, board] { return std::make_unique<HistoryDlg>(session, board); }, close},

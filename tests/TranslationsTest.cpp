@@ -159,8 +159,8 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
         [&] { return std::make_unique<PcbFaultDlg>(session); },
         [&] { return std::make_unique<PcbStateDlg>(session); },
         [&] { return std::make_unique<RemovedDlg>(session); },
-        [] { return std::make_unique<ActionDlg>(1, ActionDlg::Analysis, 0); },
-        [] { return std::make_unique<ActionDlg>(1, ActionDlg::Action, 1); },
+        [&] { return std::make_unique<ActionDlg>(session, 1, ActionDlg::Analysis, 0); },
+        [&] { return std::make_unique<ActionDlg>(session, 1, ActionDlg::Action, 1); },
         [this] {
             auto pcb = std::make_unique<PcbDlg>(session);
             pcb->PrepareNew();
@@ -185,7 +185,7 @@ TEST_F(TranslationsTest, EveryTextOfTheFormWindowsIsInTheTranslationFile) {
         [this] {
             const int64_t board = AddBoard(strider, 0, 0, 0, "S1");
             return std::make_unique<LabelPreviewDlg>(
-                session, std::make_unique<LabelSheet>(std::vector<int64_t>{board}), std::vector<int64_t>{board, board});
+                session, std::make_unique<LabelSheet>(session, std::vector<int64_t>{board}), std::vector<int64_t>{board, board});
         },
         [this] { return std::make_unique<HistoryDlg>(session, 1); },
         [this] { return std::make_unique<PcbsDlg>(session); },

@@ -117,7 +117,7 @@ protected:
             break;
         }
         case Editor::Entry: {
-            PcbDlg dlg(kit::Session::Current());
+            PcbDlg dlg(session);
             ASSERT_TRUE(dlg.PrepareExisting(board));
             ui.OnWindow("Analysis", [&](QDialog& w) {
                 auto& entryDlg = dynamic_cast<ActionDlg&>(w);
@@ -288,7 +288,7 @@ TEST_F(UntouchedRecordsTest, ADateTimeThatLocalTimeSkipsIsRefusedWithAClearMessa
     qputenv("TZ", "Europe/Paris");
     tzset();
     ScriptedUi ui;
-    ActionDlg dlg(board, ActionDlg::Analysis, 0);
+    ActionDlg dlg(session, board, ActionDlg::Analysis, 0);
     ui.OnWindow("Analysis", [&](QDialog&) {
         dlg.E_Time.setText("29/03/2020 02:30:00");
         dlg.ok.click();

@@ -125,7 +125,7 @@ TEST_F(WindowsTest, ReadersHearWhatTheEyeSees) {
     const int64_t board = AddBoard(gradius, 0, 0, 0, "b2");
     AddEntry(board, 0, "2011-03-05 10:00:00", "No sound");
     AddEntry(board, 1, "2011-03-05 12:30:00", "Replaced the amplifier", "1");
-    PcbDlg editor(kit::Session::Current());
+    PcbDlg editor(session);
     ASSERT_TRUE(editor.PrepareExisting(board));
     editor.show();
     QTreeView& tree = editor.TC_AnalysisAction;
@@ -198,7 +198,7 @@ TEST_F(WindowsTest, WindowsGrowTheirContentAndKeepTheirButtonsWhole) {
 TEST_F(WindowsTest, TheBoardEditorOpensTallEnoughForEveryFaultAndItsFrameGrows) {
     for (const char* label : {"Colours", "Scrolling", "Sprites", "Music", "Coin-up", "Resets", "Watchdog"})
         ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values(?)", {label}));
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     dlg.PrepareNew();
     dlg.show();
     ASSERT_EQ(dlg.Faults().GetCount(), 13);
@@ -227,7 +227,7 @@ TEST_F(WindowsTest, TheBoardEditorOpensShowingFifteenEntriesOfALongLog) {
     ASSERT_TRUE(Exec("insert into PCB_PICTURE(PCB_ID, PCB_ACTION_ID, CAPTION, IMAGE) values(?, "
                      "(select min(ID) from PCB_ACTION), 'x', x'00')",
                      {board}));
-    PcbDlg dlg(kit::Session::Current());
+    PcbDlg dlg(session);
     ASSERT_TRUE(dlg.PrepareExisting(board));
     dlg.show();
     QApplication::processEvents();

@@ -182,28 +182,28 @@ void GridWithMenu(QWidget& window, kit::TableView& grid, const QString& name) {
     Save(Framed(out, window.windowTitle()), name);
 }
 
-void Exec(const char* sql) {
-    kit::Sql cursor;
+void Exec(kit::Session& db, const char* sql) {
+    kit::Sql cursor(db);
     if (!cursor.Execute(QString::fromUtf8(sql)))
         std::fprintf(stderr, "sample: %s\n", sql);
 }
 
 // A small collection of the kind a collector keeps.
-void FillSample() {
-    Exec("insert into MAKER(ID, MAKER_NAME) values "
+void FillSample(kit::Session& db) {
+    Exec(db, "insert into MAKER(ID, MAKER_NAME) values "
          "(1,'Capcom'),(2,'Irem'),(3,'Konami'),(4,'Namco'),(5,'Sega'),"
          "(6,'SNK'),(7,'Taito'),(8,'Data East')");
-    Exec("insert into GAME(ID, MAKER_ID, GAME_NAME) values (1,1,'Street Fighter II'),(2,1,'Final Fight'),"
+    Exec(db, "insert into GAME(ID, MAKER_ID, GAME_NAME) values (1,1,'Street Fighter II'),(2,1,'Final Fight'),"
          "(3,2,'R-Type'),(4,3,'Gradius'),(5,3,'Salamander'),(6,4,'Galaga'),(7,4,'Pac-Man'),(8,5,'Out Run'),"
          "(9,5,'Shinobi'),(10,6,'Metal Slug'),(11,7,'Bubble Bobble'),(12,7,'Arkanoid'),(13,8,'Karnov'),"
          "(14,5,'Space Harrier')");
-    Exec("insert into LOCATION(ID, LABEL) values (1,'Shelf A'),(2,'Shelf B'),(3,'Workbench'),(4,'Loft box "
+    Exec(db, "insert into LOCATION(ID, LABEL) values (1,'Shelf A'),(2,'Shelf B'),(3,'Workbench'),(4,'Loft box "
          "3')");
-    Exec("insert into ORIGIN(ID, NAME, ORIGIN, COMMENTARY) values "
+    Exec(db, "insert into ORIGIN(ID, NAME, ORIGIN, COMMENTARY) values "
          "(1,'Marc','Flea market','Came with its loom and a spare ROM set.'),"
          "(2,'Arcade-Exchange','Online auction','Shipped well packed; seller''s notes in the box.'),"
          "(3,'Old operator','Warehouse clearance','Twelve boards bought as a lot, most untested.')");
-    Exec("insert into PCB(ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
+    Exec(db, "insert into PCB(ID, GAME_ID, PCB_TYPE_ID, PCB_STATE_ID, PCB_FAULT_OPTION, TAG, LOCATION_ID, "
          "ORIGIN_ID, "
          "LAST_TEST_DATE) values "
          "(1,1,1,1,'2:0;5:0;3:0;4:0;1:0;6:0;','CPS1-01',1,1,'2024-11-02'),"
@@ -216,7 +216,7 @@ void FillSample() {
          "(8,10,1,3,'2:1;5:0;3:0;4:0;1:0;6:0;','MVS-1',2,2,'2024-08-30'),"
          "(9,11,1,8,'2:0;5:0;3:0;4:0;1:0;6:0;','BB-88',2,3,NULL),"
          "(10,13,1,4,'2:0;5:0;3:1;4:0;1:0;6:1;','KRN',3,3,'2025-03-01')");
-    Exec("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) values "
+    Exec(db, "insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED, ACTION_TYPE) values "
          "(4,0,'2024-11-20 19:05:00','No picture, sound works. Checked the 5 V line: 4.6 V at the "
          "edge.','0',0),"
          "(4,1,'2024-11-21 20:10:00','Adjusted the power supply to 5.05 V at the board.','1',1),"
@@ -289,7 +289,7 @@ QImage BoardPhoto(quint32 seed, double zoom, QPointF at) {
 }
 
 // The board in the editor's picture, with photos on it and on one of its actions.
-void AddSamplePictures() {
+void AddSamplePictures(kit::Session& db) {
     struct Sample {
         int64_t pcb, entry;
         quint32 seed;
@@ -310,31 +310,31 @@ void AddSamplePictures() {
         buffer.open(QIODevice::WriteOnly);
         BoardPhoto(s.seed, s.zoom, s.at).save(&buffer, "JPEG", 88);
         const PreparedPicture picture = PictureFile::Prepare({QStringLiteral("photo.jpg"), {}, bytes, {}});
-        const int64_t id = PictureStore::Add(s.pcb, s.entry, picture);
-        PictureStore::SetCaption(s.pcb, s.entry, id, QString::fromUtf8(s.caption));
+        const int64_t id = PictureStore::Add(db, s.pcb, s.entry, picture);
+        PictureStore::SetCaption(db, s.pcb, s.entry, id, QString::fromUtf8(s.caption));
     }
 }
 
-void Lists() {
+void Lists(kit::Session& db) {
     {
-        MakerDlg d(kit::Session::Current());
+        MakerDlg d(db);
         Snap(d, "makers");
     }
     {
-        GameDlg d(kit::Session::Current());
+        GameDlg d(db);
         d.SortByColumn(0);
         Snap(d, "games");
     }
     {
-        PcbTypeDlg d(kit::Session::Current());
+        PcbTypeDlg d(db);
         Snap(d, "pcb-types");
     }
     {
-        PcbFaultDlg d(kit::Session::Current());
+        PcbFaultDlg d(db);
         Snap(d, "pcb-faults");
     }
     {
-        LocationsDlg d(kit::Session::Current());
+        LocationsDlg d(db);
         d.TAB_locations.SetCurrentRow(2);
         Snap(d, "locations");
         if (suffix.isEmpty()) // the menu is composed at the first scale only
@@ -342,18 +342,17 @@ void Lists() {
         d.EditLocation();
     }
     {
-        OriginsDlg d(kit::Session::Current());
+        OriginsDlg d(db);
         d.TAB_origins.SetCurrentRow(0);
         Snap(d, "origins");
         d.EditOrigin();
     }
     {
-        PcbStateDlg d(kit::Session::Current());
+        PcbStateDlg d(db);
         Snap(d, "pcb-states");
     }
     {
         // One board removed for the picture, then put back as "Restore" does.
-        kit::Session& db = kit::Session::Current();
         int64_t action = 0;
         kit::Sql last(db);
         if (last.Execute(QStringLiteral("select max(ID) from PCB")) && last.Fetch())
@@ -371,9 +370,9 @@ void Lists() {
 }
 
 // The PCB list: as it opens, filtered, and searched with the optional columns.
-void PcbsLists() {
+void PcbsLists(kit::Session& db) {
     {
-        PcbsDlg d(kit::Session::Current());
+        PcbsDlg d(db);
         d.SetCurrentRow(3);
         Snap(d, "pcbs-list");
         if (kit::Option* box = d.Faults().Find(3)) // Graphics
@@ -382,7 +381,7 @@ void PcbsLists() {
     }
     {
         // Last: the columns chosen here are remembered for every later opening.
-        PcbsDlg d(kit::Session::Current());
+        PcbsDlg d(db);
         d.ShowColumn(PcbColumns::State, true);
         d.ShowColumn(PcbColumns::TestedLast, true);
         d.ShowColumn(PcbColumns::LogEntries, true);
@@ -398,9 +397,9 @@ void PcbsLists() {
 
 // "Edit PCB" with its log and pictures (then the picture viewer and the entry editors it opens),
 // and "New PCB".
-void BoardEditors() {
+void BoardEditors(kit::Session& db) {
     {
-        PcbDlg d(kit::Session::Current());
+        PcbDlg d(db);
         d.PrepareExisting(4);
         Snap(d, "pcb-editor");
         d.Pictures().OpenViewer(1);
@@ -410,22 +409,22 @@ void BoardEditors() {
         d.EditEntry();
     }
     {
-        PcbDlg d(kit::Session::Current());
+        PcbDlg d(db);
         d.PrepareNew();
         Snap(d, "pcb-new");
     }
 }
 
-void Boards() {
-    PcbsLists();
-    BoardEditors();
+void Boards(kit::Session& db) {
+    PcbsLists(db);
+    BoardEditors(db);
     // A collector's longer fault list: the editor opens tall enough to show all thirteen.
-    Exec("insert into PCB_FAULT(ID, LABEL) values (7,'Colours'),(8,'Scrolling'),(9,'Sprites'),(10,'Music'),"
+    Exec(db, "insert into PCB_FAULT(ID, LABEL) values (7,'Colours'),(8,'Scrolling'),(9,'Sprites'),(10,'Music'),"
          "(11,'Coin-up'),(12,'Resets'),(13,'Watchdog')");
-    Exec("update PCB set PCB_FAULT_OPTION = PCB_FAULT_OPTION || '7:0;8:1;9:1;10:0;11:0;12:1;13:0;' where ID "
+    Exec(db, "update PCB set PCB_FAULT_OPTION = PCB_FAULT_OPTION || '7:0;8:1;9:1;10:0;11:0;12:1;13:0;' where ID "
          "= 4");
     {
-        PcbDlg d(kit::Session::Current());
+        PcbDlg d(db);
         d.PrepareExisting(4);
         Snap(d, "pcb-editor-13-faults");
     }
@@ -433,8 +432,7 @@ void Boards() {
 
 // A board's history after a little work on it in DUVO: the pictures added with their captions,
 // then a test that brought it back to working, an analysis, and a picture removed.
-void History() {
-    kit::Session& db = kit::Session::Current();
+void History(kit::Session& db) {
     kit::Sql sql(db);
     sql.Execute(QStringLiteral("select ID from PCB_STATE where LABEL = 'Fully working'"));
     const kit::Value working = sql.Fetch() ? sql[0] : kit::Value();
@@ -446,21 +444,21 @@ void History() {
                                           kit::Value(QStringLiteral("0")), 0}));
     sql.Execute(QStringLiteral("select ID from PCB_PICTURE where PCB_ID = 4 and CAPTION = 'Sound section'"));
     if (sql.Fetch())
-        PictureStore::Remove(4, 0, sql[0].ToInt64());
+        PictureStore::Remove(db, 4, 0, sql[0].ToInt64());
     HistoryDlg d(db, 4);
     Snap(d, QStringLiteral("history"));
 }
 
 // The PCB list as a laptop shows it at 150 %: 1024 x 768 pixels, 683 x 512 at that scale.
-void SmallScreen() {
-    PcbsDlg d(kit::Session::Current());
+void SmallScreen(kit::Session& db) {
+    PcbsDlg d(db);
     d.SetCurrentRow(3);
     kit::FitOnScreen(d, d.minimumSize());
     Snap(d, "pcbs-list-1.5x-1024x768");
 }
 
 // A spreadsheet as a collector keeps it, with a few rows that cannot be read.
-void ImportPreview(const QString& folder) {
+void ImportPreview(kit::Session& db, const QString& folder) {
     const QByteArray csv =
         "Game;Type;State;Tag;Location;Origin;Last test;Notes\r\n"
         "Capcom - Street Fighter II;Original;Fully working;CPS1-02;Shelf A;Flea market;12/01/25;\r\n"
@@ -470,13 +468,13 @@ void ImportPreview(const QString& folder) {
         "Taito - Arkanoid;Original;Untested;ARK-1;Shelf B;Warehouse clearance;03/05/2023;\r\n"
         "Data East - Karnov;Original;Difficulties;KRN-2;Workbench;Old operator;;Resets after a minute\r\n"
         "Bootleg board, no label;;;;;;;\r\n";
-    ImportDlg d(kit::Session::Current(), QDir(folder).filePath(QStringLiteral("my boards.csv")), ReadCsv(csv));
+    ImportDlg d(db, QDir(folder).filePath(QStringLiteral("my boards.csv")), ReadCsv(csv));
     Snap(d, "import-preview");
 }
 
 // The first page of a board's repair sheet, as the PDF it saves.
-void SheetPage(const QString& folder) {
-    const RepairSheet sheet(kit::Session::Current(), 4);
+void SheetPage(kit::Session& db, const QString& folder) {
+    const RepairSheet sheet(db, 4);
     const QString pdf = QDir(folder).filePath(QStringLiteral("sheet.pdf"));
     QString error;
     if (!WritePdf(
@@ -492,13 +490,13 @@ void SheetPage(const QString& folder) {
 }
 
 // A sheet of labels for every sample board, as the PDF it saves, and the window that previews it.
-void Labels(const QString& folder) {
+void Labels(kit::Session& db, const QString& folder) {
     std::vector<int64_t> ids;
-    kit::Sql sql;
+    kit::Sql sql(db);
     sql.Execute(QStringLiteral("select ID from PCB order by ID"));
     while (sql.Fetch())
         ids.push_back(sql[0].ToInt64());
-    const LabelSheet sheet(ids);
+    const LabelSheet sheet(db, ids);
     const QString pdf = QDir(folder).filePath(QStringLiteral("labels.pdf"));
     QString error;
     if (!WritePdf(
@@ -512,7 +510,7 @@ void Labels(const QString& folder) {
                           {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
                            QStringLiteral("-singlefile"), pdf, base}) == 0)
         std::printf("%s.png\n", qPrintable(base));
-    LabelPreviewDlg d(kit::Session::Current(), std::make_unique<LabelSheet>(std::vector<int64_t>{ids.front()}), ids);
+    LabelPreviewDlg d(db, std::make_unique<LabelSheet>(db, std::vector<int64_t>{ids.front()}), ids);
     d.O_All.setChecked(true);
     d.resize(kit::Zx(900), kit::Zy(620));
     d.show();
@@ -528,11 +526,9 @@ void Statistics(const QString& folder, const QString& name) {
     sizes.faults = 8;
     if (!MakeSampleCollection(path, sizes))
         return;
-    kit::Session* before = kit::Session::Default();
     kit::Session sample;
     if (!sample.Open(path))
         return;
-    kit::Session::SetDefault(&sample);
     // Two years of boards brought back to working, as DUVO's change log keeps them.
     kit::Sql(sample).Execute(QStringLiteral(
         "with recursive N(I) as (select 0 union all select I + 1 from N where I < 80) insert into CHANGE_LOG(CHANGED, "
@@ -546,12 +542,11 @@ void Statistics(const QString& folder, const QString& name) {
         d.WaitForFigures();
         Snap(d, name);
     }
-    kit::Session::SetDefault(before);
 }
 
 // The PCB list with every column on paper, as the preview first shows it (landscape).
-void ListPage(const QString& folder) {
-    PcbsDlg d(kit::Session::Current());
+void ListPage(kit::Session& db, const QString& folder) {
+    PcbsDlg d(db);
     for (PcbColumns::Kind kind : PcbColumns::Optional())
         d.ShowColumn(kind, true);
     const BoardReports::List shown = d.ShownList();
@@ -605,9 +600,8 @@ int main(int argc, char** argv) {
     kit::Session session;
     if (!session.Open(dir.filePath(QStringLiteral("DUVO.db"))))
         return 1;
-    kit::Session::SetDefault(&session);
     UpgradeSchema(session);
-    InsertDefaultValues(); // as the start-up does
+    InsertDefaultValues(session); // as the start-up does
     SnapshotSeam seam;
     seam.names = {{QStringLiteral("Edit location"), QStringLiteral("location-editor")},
                   {QStringLiteral("Edit origin"), QStringLiteral("origin-editor")},
@@ -621,8 +615,8 @@ int main(int argc, char** argv) {
         const QString mainSuffix = doubled ? QStringLiteral("-2x") : QString();
         if (!small)
             MainWindowShot(w, QStringLiteral("home-empty") + mainSuffix);
-        FillSample();
-        AddSamplePictures();
+        FillSample(session);
+        AddSamplePictures(session);
         w.Home().Refresh();
         if (doubled)
             MainWindowShot(w, QStringLiteral("home") + mainSuffix);
@@ -637,27 +631,26 @@ int main(int argc, char** argv) {
             Statistics(dir.path(), QStringLiteral("statistics-2x-1920x1080"));
             // The lists and their editors too, as a high-density screen shows them.
             suffix = QStringLiteral("-2x");
-            Lists();
-            PcbsLists();
-            BoardEditors();
-            ImportPreview(dir.path());
-            Labels(dir.path());
-            History();
+            Lists(session);
+            PcbsLists(session);
+            BoardEditors(session);
+            ImportPreview(session, dir.path());
+            Labels(session, dir.path());
+            History(session);
         } else if (small) {
-            SmallScreen();
+            SmallScreen(session);
         } else {
-            Lists();
-            Boards();
-            ImportPreview(dir.path());
-            SheetPage(dir.path());
-            Labels(dir.path());
-            ListPage(dir.path());
+            Lists(session);
+            Boards(session);
+            ImportPreview(session, dir.path());
+            SheetPage(session, dir.path());
+            Labels(session, dir.path());
+            ListPage(session, dir.path());
             Statistics(dir.path(), QStringLiteral("statistics"));
-            History();
+            History(session);
         }
     }
     kit::SetUiSeam(nullptr);
-    kit::Session::SetDefault(nullptr);
     // The scale is read when the application starts: the small screen needs a run of its own.
     if (!small && !doubled &&
         (QProcess::execute(QCoreApplication::applicationFilePath(), {outDir, QStringLiteral("--small-screen")}) != 0 ||

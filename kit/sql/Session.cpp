@@ -4,13 +4,20 @@
 #include "kit/sql/Sql.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace kit {
 
 namespace {
-// Read by sessions that close on other threads (the search's, the checks').
-std::atomic<Session*> defaultSession{nullptr};
+// The files open on any session, with how many sessions have each; sessions open and close on
+// several threads.
+std::mutex openFilesMutex;
+std::map<QString, int>& OpenFileCounts() {
+    static std::map<QString, int> counts;
+    return counts;
+}
 
 Value FromSql(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
@@ -88,8 +95,6 @@ void Session::Closer::operator()(sqlite3* db) const {
 Session::Session() = default;
 
 Session::~Session() {
-    Session* self = this;
-    defaultSession.compare_exchange_strong(self, nullptr);
     Close();
 }
 
@@ -123,6 +128,11 @@ bool Session::OpenWith(const QString& path, int flags) {
     SetBusyTimeout(3000);
     sqlite3_create_function_v2(raw, "STORED_DATE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, StoredDateFunction, nullptr, nullptr, nullptr);
+    fileName_ = FileName();
+    if (!fileName_.isEmpty()) {
+        const std::lock_guard<std::mutex> lock(openFilesMutex);
+        ++OpenFileCounts()[fileName_];
+    }
     return true;
 }
 
@@ -131,6 +141,14 @@ void Session::Close() {
         sqlite3_finalize(st);
     idle_.clear();
     db_.reset();
+    if (!fileName_.isEmpty()) {
+        const std::lock_guard<std::mutex> lock(openFilesMutex);
+        auto& counts = OpenFileCounts();
+        const auto it = counts.find(fileName_);
+        if (it != counts.end() && --it->second == 0)
+            counts.erase(it);
+        fileName_.clear();
+    }
     progress_.reset();
     functions_.clear();
 }
@@ -189,6 +207,14 @@ bool Session::DefineFunction(const QString& name, int args, Function fn) {
 QString Session::FileName() const {
     const char* name = db_ ? sqlite3_db_filename(db_.get(), "main") : nullptr;
     return name ? QString::fromUtf8(name) : QString();
+}
+
+QStringList Session::OpenFiles() {
+    const std::lock_guard<std::mutex> lock(openFilesMutex);
+    QStringList out;
+    for (const auto& [name, count] : OpenFileCounts())
+        out << name;
+    return out;
 }
 
 bool Session::IsReadOnly() const {
@@ -266,21 +292,6 @@ Session::DataStamp Session::GetDataStamp() {
 bool Session::Execute(const QString& sql) {
     Sql cursor(*this);
     return cursor.Execute(sql);
-}
-
-Session* Session::Default() {
-    return defaultSession;
-}
-
-Session& Session::Current() {
-    if (Session* current = defaultSession)
-        return *current;
-    static Session closed; // never opened: every statement on it fails and says why
-    return closed;
-}
-
-void Session::SetDefault(Session* session) {
-    defaultSession = session;
 }
 
 Transaction::Transaction(Session& session, Lock lock) : session_(session) {

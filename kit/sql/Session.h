@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -17,8 +18,8 @@ struct sqlite3_stmt;
 namespace kit {
 
 // One SQLite connection. Never throws: every failure is kept as the last error (text, SQLite's
-// extended result code and statement) until ClearError(). One session can be made the
-// process-wide default, on which cursors run.
+// extended result code and statement) until ClearError(). There is no process-wide session: the
+// program opens the collection once and hands it to every window and rule it opens.
 class Session {
 public:
     Session();
@@ -42,6 +43,9 @@ public:
     uint64_t OpenSerial() const { return openSerial_; }
     // The full path of the open file; empty when closed.
     QString FileName() const;
+    // The files any session of the process has open (full paths, each once), so that nothing is
+    // ever saved over one of them.
+    static QStringList OpenFiles();
 
     // What tells whether the file may have changed since something was read from it: this
     // opening, the rows this connection changed, and the file's data version as other connections
@@ -105,17 +109,10 @@ public:
     bool Commit() { return Execute(QStringLiteral("COMMIT;")); }
     bool Rollback() { return Execute(QStringLiteral("ROLLBACK;")); }
 
-    // The process-wide session, or nullptr when none is set.
     // The prepared statements behind Statement: a text is prepared once and its statement
     // reused; one still in use is never handed out twice. nullptr (the error kept) on failure.
     sqlite3_stmt* TakeStatement(const QString& text);
     void GiveBackStatement(const QString& text, sqlite3_stmt* st);
-
-    static Session* Default();
-    // The process-wide session; when none is set, a closed one on which every statement fails
-    // with "database is not open", so that a caller never dereferences a null session.
-    static Session& Current();
-    static void SetDefault(Session* session);
 
 private:
     bool OpenWith(const QString& path, int flags);
@@ -130,6 +127,7 @@ private:
     int lastErrorCode_ = 0;
     QString errorStatement_;
     uint64_t openSerial_ = 0;
+    QString fileName_; // as counted in OpenFiles()
     int64_t actionId_ = 0;
     int actionDepth_ = 0;
 };

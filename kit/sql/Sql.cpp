@@ -6,9 +6,7 @@
 
 namespace kit {
 
-Sql::Sql() : session_(&Session::Current()) {}
-
-Sql::Sql(Session& session) : session_(&session) {}
+Sql::Sql(Session& session) : session_(session) {}
 
 Sql::~Sql() = default;
 
@@ -42,12 +40,11 @@ bool Sql::Execute(const QString& sql, const std::vector<Value>& params) {
     pending_ = false;
     failed_ = true; // until the first step has gone through
     text_ = sql;
-    if (!session_ || !session_->IsOpen()) {
-        if (session_)
-            session_->SetError(QStringLiteral("database is not open"), sql, SQLITE_MISUSE);
+    if (!session_.IsOpen()) {
+        session_.SetError(QStringLiteral("database is not open"), sql, SQLITE_MISUSE);
         return false;
     }
-    stmt_ = Statement(*session_, sql);
+    stmt_ = Statement(session_, sql);
     if (!stmt_.IsValid())
         return false;
     for (size_t i = 0; i < params.size(); ++i)

@@ -19,7 +19,7 @@ struct SqlStatement {
     std::vector<Value> params;
 };
 
-// A cursor on a session (the process-wide one unless named). Execute() prepares, binds and runs
+// A cursor on a session. Execute() prepares, binds and runs
 // the statement; Fetch() steps through the result rows. Failures go to the session's last error.
 // A step that fails in the middle of a result ends the rows as the end would, but WasError()
 // then tells the two apart: a reader checks it after its last Fetch(), so that a damaged page
@@ -28,7 +28,6 @@ struct SqlStatement {
 // "blob" the bytes as stored.
 class Sql {
 public:
-    Sql();
     explicit Sql(Session& session);
     ~Sql();
     Sql(const Sql&) = delete;
@@ -46,7 +45,7 @@ public:
     Value operator[](int i) const;
     const std::vector<Value>& GetRow() const { return row_; }
 
-    Session* GetSession() const { return session_; }
+    Session& GetSession() const { return session_; }
 
 private:
     enum class TypeHint { Plain, Date, DateTime, Blob };
@@ -54,7 +53,7 @@ private:
     void ReadRow();
     bool Step();
 
-    Session* session_;
+    Session& session_;
     Statement stmt_;
     QString text_;
     std::vector<QString> names_;

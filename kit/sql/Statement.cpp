@@ -130,6 +130,10 @@ bool Statement::IsNull(int c) const {
     return Type(c) == SQLITE_NULL;
 }
 
+bool Statement::IsInteger(int c) const {
+    return Type(c) == SQLITE_INTEGER;
+}
+
 int64_t Statement::Int64(int c) const {
     return st_ ? sqlite3_column_int64(st_, c) : 0;
 }

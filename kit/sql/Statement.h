@@ -49,6 +49,7 @@ public:
     // SQLite's storage class of the current row's column: SQLITE_INTEGER ... SQLITE_NULL.
     int Type(int c) const;
     bool IsNull(int c) const;
+    bool IsInteger(int c) const;
     int64_t Int64(int c) const;
     double Double(int c) const;
     // The column's text as stored, without a copy: valid until the next step; n gets its length.

@@ -138,20 +138,18 @@ QString SelectFileOpen(const QString& title, const QString& folder, const QStrin
 }
 
 namespace {
-// The open collection, or one of the files SQLite keeps beside it while it writes.
+// An open collection, or one of the files SQLite keeps beside it while it writes.
 bool IsCollectionFile(const QString& path) {
-    const Session* session = Session::Default();
-    const QString collection = session ? session->FileName() : QString();
-    if (collection.isEmpty())
-        return false;
     const QFileInfo chosen(path);
     const QString target = chosen.exists() ? chosen.canonicalFilePath() : chosen.absoluteFilePath();
-    const QFileInfo db(collection);
-    const QString base = db.exists() ? db.canonicalFilePath() : db.absoluteFilePath();
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        if (target == base + suffix)
-            return true;
+    for (const QString& collection : Session::OpenFiles()) {
+        const QFileInfo db(collection);
+        const QString base = db.exists() ? db.canonicalFilePath() : db.absoluteFilePath();
+        for (const QString& suffix :
+             {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (target == base + suffix)
+                return true;
+    }
     return false;
 }
 } // namespace

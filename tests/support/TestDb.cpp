@@ -14,16 +14,14 @@ void TestDb::SetUp() {
 }
 
 void TestDb::TearDown() {
-    kit::Session::SetDefault(nullptr);
     session.Close();
 }
 
 void TestDb::OpenDatabase(bool withDefaults) {
     ASSERT_TRUE(session.Open(Path()));
-    kit::Session::SetDefault(&session);
     UpgradeSchema(session);
     if (withDefaults)
-        InsertDefaultValues();
+        InsertDefaultValues(session);
     session.ClearError();
 }
 
@@ -51,7 +49,6 @@ kit::Value TestDb::Scalar(const QString& sql, const std::vector<kit::Value>& par
 void TestDb::ReopenReadOnly() {
     session.Close();
     ASSERT_TRUE(session.OpenReadOnly(Path()));
-    kit::Session::SetDefault(&session);
 }
 
 void TestDb::DamageMiddlePage(const QString& name) {
@@ -60,7 +57,6 @@ void TestDb::DamageMiddlePage(const QString& name) {
     ASSERT_GT(pages.size(), 2u) << name.toStdString() << " is too small to damage in the middle";
     const int64_t page = pages[pages.size() / 2][0].ToInt64();
     const int64_t size = Scalar("pragma page_size").ToInt64();
-    kit::Session::SetDefault(nullptr);
     session.Close();
     QFile f(Path());
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -68,5 +64,4 @@ void TestDb::DamageMiddlePage(const QString& name) {
     ASSERT_EQ(f.write(QByteArray(static_cast<int>(size), '\0')), size);
     f.close();
     ASSERT_TRUE(session.Open(Path()));
-    kit::Session::SetDefault(&session);
 }

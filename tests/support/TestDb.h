@@ -14,8 +14,9 @@ inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-// A fresh DUVO.db in its own temporary folder, opened as the default session with the schema
-// and, when asked, the default rows; plain SQL helpers to check what a window stored.
+// A fresh DUVO.db in its own temporary folder, opened as `session` (which the windows under test
+// are handed) with the schema and, when asked, the default rows; plain SQL helpers to check what a
+// window stored.
 class TestDb : public ::testing::Test {
 protected:
     void SetUp() override;
