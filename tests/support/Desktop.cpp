@@ -1,7 +1,9 @@
 #include "tests/support/Desktop.h"
 
+#include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QThread>
 
 Desktop::Desktop(bool withWindowManager, const QString& screen) {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
@@ -22,8 +24,15 @@ Desktop::Desktop(bool withWindowManager, const QString& screen) {
         env.insert("DISPLAY", name);
         manager_.setProcessEnvironment(env);
         manager_.start("openbox", {"--sm-disable"});
-        if (!manager_.waitForStarted(5000))
+        if (!manager_.waitForStarted(5000)) {
             name.clear();
+            return;
+        }
+        // A window mapped while the manager is still taking over the screen can be left unmapped
+        // for good: wait until it has set up its desktops, its last step.
+        QDeadlineTimer ready(30000);
+        while (Tool({"get_num_desktops"}).toInt() <= 0 && !ready.hasExpired())
+            QThread::msleep(50);
     }
 }
 
