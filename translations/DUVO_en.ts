@@ -2004,6 +2004,25 @@ It is the backup of %2 (%3).</source>
     </message>
 </context>
 <context>
+    <name>kit::ColorPusher</name>
+    <message>
+        <source>Colour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No colour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kit::DropList</name>
     <message>
         <source>There is no %1 &quot;%2&quot; in the list. Choose one of the list&apos;s entries, or empty the field.</source>

@@ -25,9 +25,9 @@ namespace {
 class ColorChooser : public QDialog {
 public:
     explicit ColorChooser(int color) {
-        setWindowTitle(QStringLiteral("Colour"));
+        setWindowTitle(kit::ColorPusher::tr("Colour"));
         picker.setObjectName(QStringLiteral("colors"));
-        picker.setAccessibleName(QStringLiteral("Colour"));
+        picker.setAccessibleName(kit::ColorPusher::tr("Colour"));
         picker.setWindowFlags(Qt::Widget);
         picker.setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
         picker.setCurrentColor(IsColor(color) ? ToQColor(color) : QColor(Qt::white));
@@ -64,11 +64,11 @@ private:
     };
 
     void SetUpButtons() {
-        noColor.setText(QStringLiteral("No colour"));
+        noColor.setText(kit::ColorPusher::tr("No colour"));
         noColor.setObjectName(QStringLiteral("BTN_NoColor"));
-        ok.setText(QStringLiteral("OK"));
+        ok.setText(kit::ColorPusher::tr("OK"));
         ok.setObjectName(QStringLiteral("ok"));
-        cancel.setText(QStringLiteral("Cancel"));
+        cancel.setText(kit::ColorPusher::tr("Cancel"));
         cancel.setObjectName(QStringLiteral("cancel"));
         ok.setDefault(true); // a focused button takes Enter itself, as in every dialog
         KeepDialogKeys(*this);
@@ -89,7 +89,7 @@ private:
 };
 
 QString Describe(int color) {
-    return IsColor(color) ? ToQColor(color).name() : QStringLiteral("No colour");
+    return IsColor(color) ? ToQColor(color).name() : ColorPusher::tr("No colour");
 }
 
 } // namespace
@@ -144,7 +144,7 @@ void ColorPusher::paintEvent(QPaintEvent*) {
 }
 
 QSize ColorPusher::sizeHint() const {
-    return QSize(fontMetrics().horizontalAdvance(QStringLiteral("No colour")) + 8,
+    return QSize(fontMetrics().horizontalAdvance(tr("No colour")) + 8,
                  fontMetrics().height() + 4);
 }
 
