@@ -205,8 +205,6 @@ public:
     }
 
 private:
-    static constexpr int MaxDepth = 4;
-
     void Note(const QString& what) {
         last_ = what;
         if (trace_)
