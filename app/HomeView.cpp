@@ -9,6 +9,9 @@
 #include "kit/ui/Seam.h"
 #include "reports/ImportDlg.h"
 
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,33 +22,26 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <chrono>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
-constexpr int IdRole = Qt::UserRole;
 constexpr int RecentCount = 10;
 
 QString Number(int64_t n) {
     return QLocale(QLocale::English).toString(static_cast<qlonglong>(n));
 }
 
-// A comment of several lines shown on one, and not so long that drawing it takes time.
-QString OneLine(const QString& text) {
-    constexpr int Longest = 200;
-    QString line = text.left(Longest + 1).simplified();
-    if (line.size() > Longest)
-        line = line.left(Longest) + QChar(0x2026);
-    return line;
-}
-
-QTableWidget* MakeTable(const QStringList& titles, const QString& name, const QString& shownName) {
-    auto* table = new QTableWidget(0, static_cast<int>(titles.size()));
+QTableView* MakeTable(QAbstractItemModel* model, const QString& name, const QString& shownName) {
+    auto* table = new QTableView;
+    model->setParent(table);
+    table->setModel(model);
     table->setObjectName(name);
     table->setAccessibleName(shownName);
-    table->setHorizontalHeaderLabels(titles);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -56,22 +52,6 @@ QTableWidget* MakeTable(const QStringList& titles, const QString& name, const QS
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setHighlightSections(false);
     return table;
-}
-
-QTableWidgetItem* Item(const QString& text, int64_t id = 0) {
-    auto* item = new QTableWidgetItem(text);
-    if (id != 0)
-        item->setData(IdRole, static_cast<qlonglong>(id));
-    return item;
-}
-
-QTableWidgetItem* StateItem(const QString& label, const Glance::Colours& colours) {
-    QTableWidgetItem* item = Item(label);
-    if (kit::IsColor(colours.ink))
-        item->setForeground(kit::ToQColor(colours.ink));
-    if (kit::IsColor(colours.paper))
-        item->setBackground(kit::ToQColor(colours.paper));
-    return item;
 }
 
 QString StateButtonStyle(const Glance::Colours& colours) {
@@ -99,7 +79,7 @@ QLabel* Title(const QString& text, QWidget* buddy) {
 // once (the view's own "activated" comes on a single click in some styles).
 class OpensRows : public QObject {
 public:
-    OpensRows(QTableWidget& table, std::function<void()> open)
+    OpensRows(QTableView& table, std::function<void()> open)
         : QObject(&table), table_(&table), viewport_(table.viewport()), open_(std::move(open)) {
         table.installEventFilter(this);
         table.viewport()->installEventFilter(this);
@@ -119,7 +99,7 @@ protected:
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const QModelIndex at = table_->indexAt(mouse->position().toPoint());
             if (mouse->button() == Qt::LeftButton && at.isValid()) {
-                table_->setCurrentCell(at.row(), at.column());
+                table_->setCurrentIndex(at);
                 open_();
                 return true;
             }
@@ -128,7 +108,7 @@ protected:
     }
 
 private:
-    QTableWidget* table_;
+    QTableView* table_;
     QObject* viewport_;
     std::function<void()> open_;
 };
@@ -172,7 +152,138 @@ private:
     int code_;
 };
 
+// Waits for a lock another connection holds, as a busy timeout does, but gives up at once when the
+// read is no longer wanted.
+int WaitUnlessStopped(void* stop, int tries) {
+    if (*static_cast<std::atomic<bool>*>(stop) || tries >= 1000)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return 1;
+}
+
 } // namespace
+
+// What one read of the home gave: every part, or why none is shown.
+struct HomeView::Read {
+    Glance::Counts counts;
+    std::shared_ptr<Glance::BenchRows> bench = std::make_shared<Glance::BenchRows>();
+    std::vector<Glance::ChangedBoard> recent;
+    QString failure;
+    int code = 0;
+
+    void From(kit::Session& db) {
+        db.ClearError();
+        bool read = Glance::ReadCounts(db, counts);
+        read = read && (counts.boards == 0 || Glance::ReadBench(db, *bench));
+        read = read && (counts.boards == 0 || Glance::ReadRecentlyChanged(db, RecentCount, recent));
+        if (!read)
+            Failed(db.GetLastError(), db.GetLastErrorCode());
+    }
+    // A part of the collection is not the collection: nothing of it is shown.
+    void Failed(const QString& why, int sqliteCode) {
+        failure = why.isEmpty() ? HomeView::tr("unknown error") : why;
+        code = sqliteCode;
+        counts = Glance::Counts();
+        bench->Clear();
+        recent.clear();
+    }
+};
+
+// The boards on the bench, as the table asks for them.
+class HomeView::BenchModel : public QAbstractTableModel {
+public:
+    explicit BenchModel(std::function<QString(int64_t)> wholeComment)
+        : rows_(std::make_shared<Glance::BenchRows>()), wholeComment_(std::move(wholeComment)) {}
+
+    void Set(std::shared_ptr<const Glance::BenchRows> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    const Glance::BenchRows& Rows() const { return *rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_->Size(); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 5; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        const QString titles[] = {HomeView::tr("Game"), HomeView::tr("Tag"), HomeView::tr("State"),
+                                  HomeView::tr("Since"), HomeView::tr("Open action")};
+        return section >= 0 && section < 5 ? titles[section] : QString();
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rows_->Size())
+            return {};
+        const int r = index.row();
+        const int column = index.column();
+        if (role == BoardRole)
+            return static_cast<qlonglong>(rows_->Id(r));
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            switch (column) {
+            case 0: return rows_->Game(r);
+            case 1: return rows_->Tag(r);
+            case 2: return rows_->StateOf(r).label;
+            case 3: return rows_->Since(r);
+            case 4: return rows_->Comment(r);
+            default: return {};
+            }
+        }
+        if (column == 2 && role == Qt::ForegroundRole && kit::IsColor(rows_->StateOf(r).colours.ink))
+            return QBrush(kit::ToQColor(rows_->StateOf(r).colours.ink));
+        if (column == 2 && role == Qt::BackgroundRole && kit::IsColor(rows_->StateOf(r).colours.paper))
+            return QBrush(kit::ToQColor(rows_->StateOf(r).colours.paper));
+        // The whole comment, up to what a tooltip can show, read for the one row pointed at.
+        if (column == 4 && role == Qt::ToolTipRole) {
+            if (rows_->CommentIsWhole(r))
+                return rows_->Comment(r);
+            return wholeComment_(rows_->Action(r)).left(2000);
+        }
+        return {};
+    }
+
+private:
+    std::shared_ptr<const Glance::BenchRows> rows_;
+    std::function<QString(int64_t)> wholeComment_;
+};
+
+// The boards changed last.
+class HomeView::RecentModel : public QAbstractTableModel {
+public:
+    void Set(std::vector<Glance::ChangedBoard> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        const QString titles[] = {HomeView::tr("Game"), HomeView::tr("Tag"), HomeView::tr("Changed")};
+        return section >= 0 && section < 3 ? titles[section] : QString();
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= static_cast<int>(rows_.size()))
+            return {};
+        const Glance::ChangedBoard& b = rows_[static_cast<size_t>(index.row())];
+        if (role == BoardRole)
+            return static_cast<qlonglong>(b.id);
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        switch (index.column()) {
+        case 0: return b.game;
+        case 1: return b.tag;
+        case 2: return Glance::ShownDate(b.changed);
+        default: return {};
+        }
+    }
+
+private:
+    std::vector<Glance::ChangedBoard> rows_;
+};
 
 HomeView::HomeView(kit::Session& session, QWidget* parent) : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("home"));
@@ -201,8 +312,11 @@ QWidget* HomeView::MakeHome() {
     findRow->addWidget(Title(tr("&Find a board"), find_));
     findRow->addWidget(find_, 1);
 
-    bench_ = MakeTable({tr("Game"), tr("Tag"), tr("State"), tr("Since"), tr("Open action")},
-                       QStringLiteral("On the bench"), tr("On the bench"));
+    benchRows_ = new BenchModel([this](int64_t action) {
+        const KeepError keep(session_);
+        return Glance::ActionComment(session_, action);
+    });
+    bench_ = MakeTable(benchRows_, QStringLiteral("On the bench"), tr("On the bench"));
     const auto room = [this](const char* sample) {
         return bench_->fontMetrics().horizontalAdvance(QString::fromLatin1(sample)) + 16;
     };
@@ -211,11 +325,11 @@ QWidget* HomeView::MakeHome() {
     bench_->setColumnWidth(2, room("Work in progress"));
     bench_->setColumnWidth(3, room("00/00/0000"));
     benchTitle_ = Title(tr("On the &bench"), bench_);
-    recent_ = MakeTable({tr("Game"), tr("Tag"), tr("Changed")}, QStringLiteral("Recently changed"),
-                        tr("Recently changed"));
+    recentRows_ = new RecentModel;
+    recent_ = MakeTable(recentRows_, QStringLiteral("Recently changed"), tr("Recently changed"));
     recent_->setColumnWidth(0, room("Capcom - Street Fighter II"));
     recent_->setColumnWidth(1, room("CPS1-01-b"));
-    for (QTableWidget* table : {bench_, recent_})
+    for (QTableView* table : {bench_, recent_})
         new OpensRows(*table, [this, table] { OpenCurrent(*table); });
 
     auto* left = new QVBoxLayout;
@@ -293,6 +407,10 @@ bool HomeView::IsWelcome() const {
     return pages_->currentIndex() == 1;
 }
 
+HomeView::~HomeView() {
+    StopReading();
+}
+
 void HomeView::HoldUntilIndexed() {
     held_ = true;
     Refresh();
@@ -302,7 +420,7 @@ void HomeView::Indexed() {
     if (!held_)
         return;
     held_ = false;
-    problem_->hide();
+    // The word on the index stays until what is read shows.
     Refresh();
 }
 
@@ -312,77 +430,111 @@ void HomeView::Refresh() {
         problem_->show();
         return;
     }
-    kit::Session& db = session_;
-    const KeepError keep(db);
-    Glance::Counts counts;
-    std::vector<Glance::BenchBoard> bench;
-    std::vector<Glance::ChangedBoard> recent;
-    QString failure;
-    db.ClearError();
-    if (!Glance::ReadCounts(db, counts))
-        failure = db.GetLastError();
-    db.ClearError();
-    if (failure.isEmpty() && counts.boards > 0 && !Glance::ReadBench(db, bench))
-        failure = db.GetLastError();
-    db.ClearError();
-    if (failure.isEmpty() && counts.boards > 0 && !Glance::ReadRecentlyChanged(db, RecentCount, recent))
-        failure = db.GetLastError();
-    // A part of the collection is not the collection: nothing of it is shown.
-    problem_->setVisible(!failure.isEmpty());
-    if (!failure.isEmpty()) {
-        problem_->setText(tr("The collection could not be read: ") + failure);
-        counts = Glance::Counts();
-        bench.clear();
-        recent.clear();
+    StopReading();
+    ++serial_;
+    const KeepError keep(session_);
+    const QString path = session_.FileName();
+    // What another connection cannot see is read through the window's own; so is a collection
+    // without boards, at once, so that its welcome is there when the window shows.
+    if (!path.isEmpty() && path != QLatin1String(":memory:") && !session_.InTransaction() &&
+        Glance::HasBoards(session_)) {
+        StartReading(path);
+        return;
     }
-    const bool welcome = failure.isEmpty() && counts.boards == 0;
+    Read read;
+    read.From(session_);
+    Show(read);
+}
+
+void HomeView::StartReading(const QString& path) {
+    if (!shown_)
+        ShowReading();
+    reading_ = serial_;
+    stop_ = std::make_shared<std::atomic<bool>>(false);
+    worker_ = std::thread([this, path, serial = serial_, stop = stop_] {
+        auto read = std::make_shared<Read>();
+        {
+            kit::Session db;
+            if (db.OpenReadOnly(path)) {
+                // A read no longer wanted ends at once, even while it waits for a lock.
+                sqlite3_busy_handler(db.Handle(), WaitUnlessStopped, stop.get());
+                db.SetProgressHandler(1000, [stop] { return !*stop; });
+                read->From(db);
+            } else {
+                read->Failed(db.GetLastError(), db.GetLastErrorCode());
+            }
+        }
+        if (!*stop)
+            QMetaObject::invokeMethod(this, [this, serial, read] { Arrived(serial, read); }, Qt::QueuedConnection);
+    });
+}
+
+void HomeView::StopReading() {
+    if (stop_)
+        *stop_ = true;
+    if (worker_.joinable())
+        worker_.join();
+    reading_ = 0;
+}
+
+void HomeView::FinishReading() {
+    if (worker_.joinable())
+        worker_.join();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void HomeView::Arrived(int serial, std::shared_ptr<Read> read) {
+    if (serial != serial_)
+        return; // a read that was replaced
+    if (worker_.joinable())
+        worker_.join(); // it has handed over what it read
+    reading_ = 0;
+    Show(*read);
+}
+
+// The first read of a large collection takes a moment: the parts say so meanwhile, rather than
+// that nothing is on the bench.
+void HomeView::ShowReading() {
+    benchTitle_->setText(tr("On the &bench: reading…"));
+    total_->setText(tr("Reading the collection…"));
+    neverTested_->clear();
+}
+
+void HomeView::Show(Read& read) {
+    shown_ = true;
+    problemCode_ = read.code;
+    problem_->setVisible(!read.failure.isEmpty());
+    if (!read.failure.isEmpty())
+        problem_->setText(tr("The collection could not be read: ") + read.failure);
+    const bool welcome = read.failure.isEmpty() && read.counts.boards == 0;
     const bool wasWelcome = IsWelcome();
     pages_->setCurrentIndex(welcome ? 1 : 0);
     if (welcome != wasWelcome && isVisible())
         (welcome ? static_cast<QWidget*>(welcome_[AddABoard]) : static_cast<QWidget*>(find_))->setFocus();
-    ShowCounts(counts);
-    ShowBench(bench);
-    ShowRecent(recent);
+    ShowCounts(read.counts);
+    ShowBench(std::move(read.bench));
+    recentRows_->Set(std::move(read.recent));
 }
 
-void HomeView::ShowBench(const std::vector<Glance::BenchBoard>& boards) {
-    const int64_t current = bench_->currentRow() >= 0 && bench_->item(bench_->currentRow(), 0)
-                                ? bench_->item(bench_->currentRow(), 0)->data(IdRole).toLongLong()
-                                : 0;
-    bench_->setUpdatesEnabled(false);
-    bench_->clearContents();
-    bench_->setRowCount(static_cast<int>(boards.size()));
-    for (int r = 0; r < static_cast<int>(boards.size()); ++r) {
-        const Glance::BenchBoard& b = boards[r];
-        bench_->setItem(r, 0, Item(b.game, b.id));
-        bench_->setItem(r, 1, Item(b.tag));
-        bench_->setItem(r, 2, StateItem(b.state, b.colours));
-        bench_->setItem(r, 3, Item(Glance::ShownDate(b.actionDate)));
-        bench_->setItem(r, 4, Item(OneLine(b.comment)));
-        bench_->item(r, 4)->setToolTip(b.comment.left(2000));
-        if (b.id == current)
-            bench_->setCurrentCell(r, 0);
-    }
-    bench_->setUpdatesEnabled(true);
-    benchTitle_->setText(
-        boards.empty() ? tr("On the &bench: no action waiting")
-                       : tr("On the &bench: %1 with an action not finished")
-                             .arg(boards.size() == 1
-                                      ? tr("1 board")
-                                      : tr("%1 boards").arg(Number(static_cast<int64_t>(boards.size())))));
-}
-
-void HomeView::ShowRecent(const std::vector<Glance::ChangedBoard>& boards) {
-    recent_->clearContents();
-    recent_->setRowCount(static_cast<int>(boards.size()));
-    for (int r = 0; r < static_cast<int>(boards.size()); ++r) {
-        recent_->setItem(r, 0, Item(boards[r].game, boards[r].id));
-        recent_->setItem(r, 1, Item(boards[r].tag));
-        recent_->setItem(r, 2, Item(Glance::ShownDate(boards[r].changed)));
-    }
+void HomeView::ShowBench(std::shared_ptr<const Glance::BenchRows> rows) {
+    const QModelIndex was = bench_->currentIndex();
+    const int64_t current = was.isValid() ? was.data(BoardRole).toLongLong() : 0;
+    const int count = rows->Size();
+    benchRows_->Set(std::move(rows));
+    const int row = current != 0 ? benchRows_->Rows().Find(current) : -1;
+    if (row >= 0)
+        bench_->setCurrentIndex(benchRows_->index(row, 0));
+    benchTitle_->setText(count == 0 ? tr("On the &bench: no action waiting")
+                                    : tr("On the &bench: %1 with an action not finished")
+                                          .arg(count == 1 ? tr("1 board") : tr("%1 boards").arg(Number(count))));
 }
 
 void HomeView::ShowCounts(const Glance::Counts& counts) {
+    // A state's button that had the focus gives it to the same state's new one.
+    QString focused;
+    for (QPushButton* b : stateButtons_)
+        if (b->hasFocus())
+            focused = b->objectName();
     for (QPushButton* b : stateButtons_)
         delete b;
     stateButtons_.clear();
@@ -400,17 +552,18 @@ void HomeView::ShowCounts(const Glance::Counts& counts) {
                                       : tr("Opens the PCB list of the boards in this state"));
         statesBox_->addWidget(button);
         stateButtons_.push_back(button);
+        if (button->objectName() == focused)
+            button->setFocus();
     }
     neverTested_->setText(counts.neverTested == 1
                               ? tr("1 board never tested")
                               : tr("%1 boards never tested").arg(Number(counts.neverTested)));
 }
 
-void HomeView::OpenCurrent(QTableWidget& table) {
-    const int row = table.currentRow();
-    if (row < 0 || !table.item(row, 0))
-        return;
-    OpenBoard(table.item(row, 0)->data(IdRole).toLongLong());
+void HomeView::OpenCurrent(QTableView& table) {
+    const QModelIndex current = table.currentIndex();
+    if (current.isValid())
+        OpenBoard(current.data(BoardRole).toLongLong());
 }
 
 void HomeView::FindBoard(const QString& text) {

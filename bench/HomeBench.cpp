@@ -50,10 +50,10 @@ kit::Session& Db(const benchmark::State& state) {
 }
 
 void BM_Bench(benchmark::State& state) {
-    std::vector<Glance::BenchBoard> out;
+    Glance::BenchRows out;
     for (auto _ : state)
         Glance::ReadBench(Db(state), out);
-    state.counters["boards"] = static_cast<double>(out.size());
+    state.counters["boards"] = static_cast<double>(out.Size());
 }
 
 void BM_RecentlyChanged(benchmark::State& state) {
@@ -73,14 +73,31 @@ void BM_TagFound(benchmark::State& state) {
         benchmark::DoNotOptimize(Glance::BoardWithTag(Db(state), QStringLiteral("T54321")));
 }
 
-// The three statements and the home filled and painted.
+// The three statements, read on the home's own connection, and the home filled and painted.
 void BM_HomeRefreshed(benchmark::State& state) {
     HomeView home(Db(state));
     home.resize(960, 560);
     home.show();
     for (auto _ : state) {
         home.Refresh();
+        home.FinishReading();
         home.repaint();
+    }
+}
+
+// What the window waits for: the read started, the home as it stands painted.
+void BM_HomeRefreshReturns(benchmark::State& state) {
+    HomeView home(Db(state));
+    home.resize(960, 560);
+    home.show();
+    home.Refresh();
+    home.FinishReading();
+    for (auto _ : state) {
+        home.Refresh();
+        home.repaint();
+        state.PauseTiming();
+        home.FinishReading();
+        state.ResumeTiming();
     }
 }
 
@@ -90,6 +107,7 @@ BENCHMARK(BM_RecentlyChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Counts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TagFound)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeRefreshed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeRefreshReturns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

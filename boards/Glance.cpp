@@ -34,24 +34,101 @@ QString ShownDate(const kit::Value& stored, bool withTime) {
                                                               : kit::FormatDate(date);
 }
 
-bool ReadBench(kit::Session& db, std::vector<BenchBoard>& out) {
-    out.clear();
+QString OneLine(const QString& text) {
+    constexpr int Longest = 200;
+    QString line = text.left(Longest + 1).simplified();
+    if (line.size() > Longest)
+        line = line.left(Longest) + QChar(0x2026);
+    return line;
+}
+
+QString BenchRows::Text(uint64_t from, uint32_t size) const {
+    return text_.mid(static_cast<qsizetype>(from), static_cast<qsizetype>(size));
+}
+
+QString BenchRows::Tag(int row) const {
+    const Row& r = rows_[row];
+    return Text(r.start, r.tag);
+}
+
+QString BenchRows::Since(int row) const {
+    const Row& r = rows_[row];
+    return Text(r.start + r.tag, r.since);
+}
+
+QString BenchRows::Comment(int row) const {
+    const Row& r = rows_[row];
+    return Text(r.start + r.tag + r.since, r.comment);
+}
+
+int BenchRows::Find(int64_t id) const {
+    for (int r = 0; r < Size(); ++r)
+        if (rows_[r].id == id)
+            return r;
+    return -1;
+}
+
+void BenchRows::Add(const BenchBoard& board) {
+    Row row{};
+    row.id = board.id;
+    row.action = board.action;
+    row.start = static_cast<uint64_t>(text_.size());
+    const auto game = gameIndex_.constFind(board.game);
+    if (game != gameIndex_.cend()) {
+        row.game = *game;
+    } else {
+        row.game = static_cast<uint32_t>(games_.size());
+        games_.push_back(board.game);
+        gameIndex_.insert(board.game, row.game);
+    }
+    const auto key = std::make_tuple(board.state, board.colours.ink, board.colours.paper);
+    const auto state = stateIndex_.find(key);
+    if (state != stateIndex_.end()) {
+        row.state = state->second;
+    } else {
+        row.state = static_cast<uint32_t>(states_.size());
+        states_.push_back({board.state, board.colours});
+        stateIndex_.emplace(key, row.state);
+    }
+    const QString since = ShownDate(board.actionDate);
+    const QString comment = OneLine(board.comment);
+    row.tag = static_cast<uint32_t>(board.tag.size());
+    row.since = static_cast<uint32_t>(since.size());
+    row.comment = static_cast<uint32_t>(comment.size());
+    row.whole = comment == board.comment;
+    text_ += board.tag;
+    text_ += since;
+    text_ += comment;
+    rows_.push_back(row);
+}
+
+void BenchRows::Clear() {
+    *this = BenchRows();
+}
+
+void BenchRows::Squeeze() {
+    rows_.shrink_to_fit();
+    text_.squeeze();
+}
+
+bool ReadBench(kit::Session& db, BenchRows& out) {
+    out.Clear();
     kit::Sql sql(db);
     // SQLite takes the bare columns of a max() group from the row holding the maximum: the
-    // comment is that of the newest open action.
+    // comment and the action are those of the newest open action.
     sql.Execute(QStringLiteral(
                     "select PCB.ID, MAKER.MAKER_NAME, GAME.GAME_NAME, PCB.TAG, PCB_STATE.LABEL, PCB_STATE.INK, "
-                    "PCB_STATE.PAPER, OPEN.WHEN_, OPEN.COMMENTARY, "
+                    "PCB_STATE.PAPER, OPEN.WHEN_, OPEN.COMMENTARY, OPEN.ACTION, "
                     "(select max(ACTION_DATE) from PCB_ACTION as LOG where LOG.PCB_ID = OPEN.PCB_ID) as LATEST "
-                    "from (select PCB_ID, max(ACTION_DATE) as WHEN_, COMMENTARY from PCB_ACTION where %1 "
-                    "group by PCB_ID) as OPEN "
+                    "from (select PCB_ID, max(ACTION_DATE) as WHEN_, COMMENTARY, ID as ACTION from PCB_ACTION "
+                    "where %1 group by PCB_ID) as OPEN "
                     "join PCB on PCB.ID = OPEN.PCB_ID "
                     "left join GAME on GAME.ID = PCB.GAME_ID left join MAKER on MAKER.ID = GAME.MAKER_ID "
                     "left join PCB_STATE on PCB_STATE.ID = PCB.PCB_STATE_ID "
                     "order by LATEST desc, PCB.ID desc")
                     .arg(QLatin1String(OpenActions)));
+    BenchBoard b;
     while (sql.Fetch()) {
-        BenchBoard b;
         b.id = sql[0].ToInt64();
         b.game = GameText(sql[1].ToText(), sql[2].ToText());
         b.tag = sql[3].ToText();
@@ -59,10 +136,18 @@ bool ReadBench(kit::Session& db, std::vector<BenchBoard>& out) {
         b.colours = ColoursOf(sql[5], sql[6]);
         b.actionDate = sql[7];
         b.comment = sql[8].ToText();
-        b.latest = sql[9];
-        out.push_back(std::move(b));
+        b.action = sql[9].ToInt64();
+        out.Add(b);
     }
+    out.Squeeze();
     return !sql.WasError();
+}
+
+QString ActionComment(kit::Session& db, int64_t action) {
+    kit::Sql sql(db);
+    if (!sql.Execute(QStringLiteral("select COMMENTARY from PCB_ACTION where ID = ?"), {action}) || !sql.Fetch())
+        return {};
+    return sql[0].ToText();
 }
 
 bool ReadRecentlyChanged(kit::Session& db, int count, std::vector<ChangedBoard>& out) {
@@ -114,6 +199,11 @@ bool ReadCounts(kit::Session& db, Counts& out) {
         out.states.push_back(std::move(s));
     }
     return !sql.WasError();
+}
+
+bool HasBoards(kit::Session& db) {
+    kit::Sql sql(db);
+    return !sql.Execute(QStringLiteral("select exists (select 1 from PCB)")) || !sql.Fetch() || sql[0].ToInt64() != 0;
 }
 
 int64_t BoardWithTag(kit::Session& db, const QString& tag) {

@@ -2,8 +2,11 @@
 
 #include "kit/sql/Value.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace kit {
@@ -26,12 +29,61 @@ struct BenchBoard {
     QString tag;
     QString state;
     Colours colours;
-    kit::Value actionDate; // the open action's ACTION_DATE as stored
+    int64_t action = 0;    // the open action shown
+    kit::Value actionDate; // its ACTION_DATE as stored
     QString comment;
-    kit::Value latest; // the newest entry of the whole log, as stored
+};
+
+// The bench as the main window keeps it: what each row shows and no more, its texts in one
+// buffer and each game and state once, so that a bench of a hundred thousand boards takes a few
+// megabytes. A comment is kept as the row shows it, on one line and cut; CommentIsWhole() says
+// whether that is all of it (else ActionComment() reads it for the one row that wants it).
+class BenchRows {
+public:
+    struct State {
+        QString label;
+        Colours colours;
+    };
+    int Size() const { return static_cast<int>(rows_.size()); }
+    int64_t Id(int row) const { return rows_[row].id; }
+    const QString& Game(int row) const { return games_[rows_[row].game]; }
+    QString Tag(int row) const;
+    const State& StateOf(int row) const { return states_[rows_[row].state]; }
+    QString Since(int row) const; // the open action's date as the user reads dates
+    QString Comment(int row) const;
+    bool CommentIsWhole(int row) const { return rows_[row].whole; }
+    int64_t Action(int row) const { return rows_[row].action; }
+    // The row of board `id`; -1 when it is not on the bench.
+    int Find(int64_t id) const;
+
+    void Add(const BenchBoard& board);
+    void Clear();
+    // Gives back the room kept for further rows.
+    void Squeeze();
+
+private:
+    struct Row {
+        int64_t id, action;
+        uint64_t start; // of its texts in text_: tag, date, comment
+        uint32_t game, state;
+        uint32_t tag, since, comment; // lengths
+        bool whole;
+    };
+    QString Text(uint64_t from, uint32_t size) const;
+
+    std::vector<Row> rows_;
+    QString text_;
+    std::vector<QString> games_;
+    QHash<QString, uint32_t> gameIndex_;
+    std::vector<State> states_;
+    std::map<std::tuple<QString, int, int>, uint32_t> stateIndex_;
 };
 // Every board on the bench, the one whose log moved last first.
-bool ReadBench(kit::Session& db, std::vector<BenchBoard>& out);
+bool ReadBench(kit::Session& db, BenchRows& out);
+// The whole comment of the log entry `action`; "" when it has none or is gone.
+QString ActionComment(kit::Session& db, int64_t action);
+// A comment of several lines shown on one, and not so long that drawing it takes time.
+QString OneLine(const QString& text);
 
 // A board whose record or log changed lately. What the file keeps of a change: the dates of the
 // log entries, the board's last test date and the dates pictures were added. The newest of them
@@ -59,6 +111,9 @@ struct Counts {
     std::vector<StateCount> states; // states with boards, in the states' order; no state last
 };
 bool ReadCounts(kit::Session& db, Counts& out);
+
+// Whether the collection has a board; true too when that could not be read (the parts will say why).
+bool HasBoards(kit::Session& db);
 
 // The board whose tag is exactly `tag`; 0 when none has it or more than one does.
 int64_t BoardWithTag(kit::Session& db, const QString& tag);

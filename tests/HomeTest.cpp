@@ -2,6 +2,7 @@
 #include "app/HomeView.h"
 #include "boards/PcbDlg.h"
 #include "boards/PcbsDlg.h"
+#include "db/Schema.h"
 #include "kit/sql/Dates.h"
 #include "kit/ui/Colors.h"
 #include "sample/SampleCollection.h"
@@ -11,23 +12,33 @@
 #include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
-int64_t RowBoard(const QTableWidget& table, int row) {
-    return table.item(row, 0)->data(Qt::UserRole).toLongLong();
+int64_t RowBoard(const QTableView& table, int row) {
+    return table.model()->index(row, 0).data(HomeView::BoardRole).toLongLong();
 }
 
-std::vector<int64_t> Boards(const QTableWidget& table) {
+std::vector<int64_t> Boards(const QTableView& table) {
     std::vector<int64_t> ids;
-    for (int r = 0; r < table.rowCount(); ++r)
+    for (int r = 0; r < table.model()->rowCount(); ++r)
         ids.push_back(RowBoard(table, r));
     return ids;
+}
+
+QVariant Cell(const QTableView& table, int row, int column, int role = Qt::DisplayRole) {
+    return table.model()->index(row, column).data(role);
+}
+
+QString Text(const QTableView& table, int row, int column) {
+    return Cell(table, row, column).toString();
 }
 
 std::vector<int64_t> Ids(const std::vector<std::vector<kit::Value>>& rows) {
@@ -68,6 +79,8 @@ protected:
 
 TEST_F(HomeSampleTest, TheBenchIsEveryBoardWithAnOpenAction) {
     DUVO main(session);
+    main.Home().FinishReading();
+    main.Home().FinishReading(); // what the home read shows
     const HomeView& home = main.Home();
     EXPECT_FALSE(home.IsWelcome());
     EXPECT_FALSE(home.Problem().isVisible());
@@ -79,25 +92,26 @@ TEST_F(HomeSampleTest, TheBenchIsEveryBoardWithAnOpenAction) {
     EXPECT_EQ(Boards(home.Bench()), Ids(expected));
     // The first row is the board just made: its newest open action, its state in its colours.
     ASSERT_EQ(RowBoard(home.Bench(), 0), 5003);
-    EXPECT_EQ(home.Bench().item(0, 3)->text(), "03/02/2029");
-    EXPECT_EQ(home.Bench().item(0, 4)->text(), "open, newer");
+    EXPECT_EQ(Text(home.Bench(), 0, 3), "03/02/2029");
+    EXPECT_EQ(Text(home.Bench(), 0, 4), "open, newer");
     const auto state = Rows("select LABEL, INK, PAPER from PCB_STATE where ID = 1").at(0);
-    EXPECT_EQ(home.Bench().item(0, 2)->text(), state[0].ToText());
-    EXPECT_EQ(home.Bench().item(0, 2)->foreground().color(), kit::ToQColor(state[1].ToInt()));
-    EXPECT_EQ(home.Bench().item(0, 2)->background().color(), kit::ToQColor(state[2].ToInt()));
+    EXPECT_EQ(Text(home.Bench(), 0, 2), state[0].ToText());
+    EXPECT_EQ(Cell(home.Bench(), 0, 2, Qt::ForegroundRole).value<QBrush>().color(), kit::ToQColor(state[1].ToInt()));
+    EXPECT_EQ(Cell(home.Bench(), 0, 2, Qt::BackgroundRole).value<QBrush>().color(), kit::ToQColor(state[2].ToInt()));
     // Every row's date and comment are those of the board's newest open action.
-    for (int r = 0; r < home.Bench().rowCount(); r += 97) {
+    for (int r = 0; r < home.Bench().model()->rowCount(); r += 97) {
         const auto open = Rows("select ACTION_DATE, COMMENTARY from PCB_ACTION where PCB_ID = ? and "
                                "PARENT_ID != 0 and FINISHED = '0' order by ACTION_DATE desc limit 1",
                                {RowBoard(home.Bench(), r)})
                               .at(0);
-        EXPECT_EQ(home.Bench().item(r, 3)->text(), kit::FormatDate(open[0].ToDateTime().date())) << r;
-        EXPECT_EQ(home.Bench().item(r, 4)->text(), open[1].ToText()) << r;
+        EXPECT_EQ(Text(home.Bench(), r, 3), kit::FormatDate(open[0].ToDateTime().date())) << r;
+        EXPECT_EQ(Text(home.Bench(), r, 4), open[1].ToText()) << r;
     }
 }
 
 TEST_F(HomeSampleTest, RecentlyChangedAndCountsMatchTheTables) {
     DUVO main(session);
+    main.Home().FinishReading();
     const HomeView& home = main.Home();
     // A board's change date: the newest of its log entries, its test date and its pictures.
     const auto expected = Rows(
@@ -105,11 +119,11 @@ TEST_F(HomeSampleTest, RecentlyChangedAndCountsMatchTheTables) {
         "coalesce(LAST_TEST_DATE, ''), coalesce((select max(ADDED) from PCB_PICTURE where PCB_ID = PCB.ID), "
         "'')) as CHANGED from PCB order by CHANGED desc, ID desc limit 10");
     EXPECT_EQ(Boards(home.Recent()), Ids(expected));
-    ASSERT_EQ(home.Recent().rowCount(), 10);
+    ASSERT_EQ(home.Recent().model()->rowCount(), 10);
     EXPECT_EQ(RowBoard(home.Recent(), 0), 5001); // by its picture
-    EXPECT_EQ(home.Recent().item(0, 2)->text(), "05/05/2031");
+    EXPECT_EQ(Text(home.Recent(), 0, 2), "05/05/2031");
     EXPECT_EQ(RowBoard(home.Recent(), 1), 5002); // by its test date
-    EXPECT_EQ(home.Recent().item(1, 2)->text(), "01/06/2029");
+    EXPECT_EQ(Text(home.Recent(), 1, 2), "01/06/2029");
 
     const int64_t boards = Scalar("select count(*) from PCB").ToInt64();
     EXPECT_EQ(home.Total().text(), QLocale(QLocale::English).toString(boards) + " boards in all");
@@ -134,6 +148,7 @@ class HomeTest : public BoardsFixture {};
 
 TEST_F(HomeTest, AnEmptyCollectionIsWelcomedAndItsButtonsStart) {
     DUVO main(session);
+    main.Home().FinishReading();
     HomeView& home = main.Home();
     ASSERT_TRUE(home.IsWelcome());
     EXPECT_EQ(home.WelcomeButton(HomeView::AddABoard).text(), "&Add a board");
@@ -150,6 +165,7 @@ TEST_F(HomeTest, AnEmptyCollectionIsWelcomedAndItsButtonsStart) {
     home.WelcomeButton(HomeView::OpenPcbList).click();
     ui.ChooseFile("Import boards from CSV", "");
     home.WelcomeButton(HomeView::ImportCsv).click();
+    home.FinishReading();
     EXPECT_TRUE(home.IsWelcome());
 
     ui.OnWindow("New PCB", [](QDialog& w) {
@@ -160,6 +176,7 @@ TEST_F(HomeTest, AnEmptyCollectionIsWelcomedAndItsButtonsStart) {
     ui.Answer("Do you want to create an initial analysis ?", "No");
     home.WelcomeButton(HomeView::AddABoard).click();
     EXPECT_FALSE(ui.Pending());
+    home.FinishReading();
     // The window closed: the home shows the collection.
     EXPECT_FALSE(home.IsWelcome());
     EXPECT_EQ(home.Total().text(), "1 board in all");
@@ -176,8 +193,9 @@ TEST_F(HomeTest, TheBenchOpensItsBoardsAndFollowsTheirChanges) {
     AddEntry(b, 0, "2024-02-01 10:00:00", "dead");
     AddEntry(b, 1, "2024-02-02 10:00:00", "check the 5 V");
     DUVO main(session);
+    main.Home().FinishReading();
     main.show();
-    QTableWidget& bench = main.Home().Bench();
+    QTableView& bench = main.Home().Bench();
     ASSERT_EQ(Boards(bench), (std::vector<int64_t>{b, a}));
 
     ScriptedUi ui;
@@ -185,9 +203,10 @@ TEST_F(HomeTest, TheBenchOpensItsBoardsAndFollowsTheirChanges) {
         EXPECT_EQ(static_cast<PcbDlg&>(w).ES_Tag.text(), "G1");
         static_cast<PcbDlg&>(w).cancel.click();
     });
-    const QRect cell = bench.visualItemRect(bench.item(0, 1));
+    const QRect cell = bench.visualRect(bench.model()->index(0, 1));
     QTest::mouseDClick(bench.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_FALSE(ui.Pending());
+    main.Home().FinishReading();
 
     ui.OnWindow("Edit PCB", [&](QDialog& w) {
         EXPECT_EQ(static_cast<PcbDlg&>(w).ES_Tag.text(), "S1");
@@ -196,10 +215,99 @@ TEST_F(HomeTest, TheBenchOpensItsBoardsAndFollowsTheirChanges) {
         static_cast<PcbDlg&>(w).cancel.click();
     });
     bench.setFocus();
-    bench.setCurrentCell(1, 0);
+    bench.setCurrentIndex(bench.model()->index(1, 0));
     QTest::keyClick(&bench, Qt::Key_Return);
     EXPECT_FALSE(ui.Pending());
+    main.Home().FinishReading();
     EXPECT_EQ(Boards(bench), (std::vector<int64_t>{b}));
+}
+
+// The home is read on a connection of its own and shown when read: the window never waits for it.
+// A refresh asked for meanwhile replaces the read under way; what only the window's connection
+// sees (a transaction open on it) is read through it at once.
+TEST_F(HomeTest, TheHomeIsReadBesideTheWindowAndShownWhenRead) {
+    const int64_t a = AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
+    AddEntry(a, 1, "2024-01-02 10:00:00", "replace the amp");
+    DUVO main(session);
+    HomeView& home = main.Home();
+    // Until the read arrives the parts say so, and nothing claims the bench is empty.
+    EXPECT_TRUE(home.IsReading());
+    EXPECT_FALSE(home.IsWelcome());
+    EXPECT_EQ(home.BenchTitle().text(), "On the &bench: reading…");
+    EXPECT_EQ(home.Total().text(), "Reading the collection…");
+    home.FinishReading();
+    EXPECT_FALSE(home.IsReading());
+    EXPECT_EQ(home.BenchTitle().text(), "On the &bench: 1 board with an action not finished");
+    EXPECT_EQ(home.Total().text(), "1 board in all");
+    home.Bench().setCurrentIndex(home.Bench().model()->index(0, 1));
+
+    // Two refreshes, each after a change: what the second read shows, and it stays. The current
+    // board stays current though it moved down.
+    const int64_t b = AddBoard(gradius, Type("Bootleg"), State("Dead"), attic, "G1");
+    AddEntry(b, 1, "2024-02-02 10:00:00", "check the 5 V");
+    home.Refresh();
+    EXPECT_EQ(home.Total().text(), "1 board in all"); // what was read shows meanwhile
+    const int64_t c = AddBoard(outrun, Type("Bootleg"), State("Dead"), attic, "O1");
+    AddEntry(c, 1, "2024-03-02 10:00:00", "new caps");
+    home.Refresh();
+    home.FinishReading();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Boards(home.Bench()), (std::vector<int64_t>{c, b, a}));
+    EXPECT_EQ(home.Total().text(), "3 boards in all");
+    EXPECT_EQ(RowBoard(home.Bench(), home.Bench().currentIndex().row()), a);
+    EXPECT_EQ(home.Bench().currentIndex().column(), 0);
+
+    // Inside a transaction the window's connection is read, at once.
+    ASSERT_TRUE(session.Begin());
+    const int64_t d = AddBoard(outrun, Type("Bootleg"), State("Dead"), attic, "O2");
+    AddEntry(d, 1, "2024-04-02 10:00:00", "not yet committed");
+    home.Refresh();
+    EXPECT_FALSE(home.IsReading());
+    EXPECT_EQ(Boards(home.Bench()), (std::vector<int64_t>{d, c, b, a}));
+    ASSERT_TRUE(session.Rollback());
+    home.Refresh();
+    home.FinishReading();
+    EXPECT_EQ(Boards(home.Bench()), (std::vector<int64_t>{c, b, a}));
+    EXPECT_FALSE(session.WasError());
+}
+
+// A collection in memory has no file another connection could read: the home reads it at once.
+TEST(HomeInMemoryTest, ACollectionInMemoryIsReadThroughItsOwnConnection) {
+    kit::Session memory;
+    ASSERT_TRUE(memory.Open(":memory:"));
+    ASSERT_EQ(UpgradeSchema(memory), "");
+    ASSERT_TRUE(memory.Execute("insert into PCB(ID, TAG) values(7, 'M1')"));
+    ASSERT_TRUE(memory.Execute("insert into PCB_ACTION(PCB_ID, PARENT_ID, ACTION_DATE, COMMENTARY, FINISHED) "
+                               "values(7, 1, '2024-01-01 10:00:00', 'reflow', '0')"));
+    DUVO main(memory);
+    EXPECT_FALSE(main.Home().IsReading());
+    EXPECT_EQ(Boards(main.Home().Bench()), std::vector<int64_t>{7});
+    EXPECT_EQ(main.Home().Total().text(), "1 board in all");
+}
+
+// A comment shows on one line and cut; its tooltip gives it whole (up to 2,000 characters), read
+// for the row pointed at.
+TEST_F(HomeTest, TheOpenActionsTooltipIsItsWholeComment) {
+    const QString longer = "first line\nsecond line " + QString(2500, 'x');
+    const std::vector<QString> comments = {"short", "two\nlines", longer, ""};
+    std::vector<int64_t> boards;
+    for (size_t i = 0; i < comments.size(); ++i) {
+        boards.push_back(AddBoard(strider, Type("Original"), State("Dead"), shelf, QString("T%1").arg(i)));
+        AddEntry(boards.back(), 1, QString("2024-01-0%1 10:00:00").arg(i + 1), comments[i]);
+    }
+    DUVO main(session);
+    main.Home().FinishReading();
+    const QTableView& bench = main.Home().Bench();
+    ASSERT_EQ(bench.model()->rowCount(), 4);
+    for (int r = 0; r < 4; ++r) {
+        const QString& comment = comments[3 - static_cast<size_t>(r)]; // the newest first
+        SCOPED_TRACE(r);
+        EXPECT_EQ(RowBoard(bench, r), boards[3 - static_cast<size_t>(r)]);
+        EXPECT_EQ(Cell(bench, r, 4, Qt::ToolTipRole).toString(), comment.left(2000));
+    }
+    EXPECT_EQ(Text(bench, 2, 4), "two lines");
+    EXPECT_EQ(Text(bench, 1, 4), ("first line second line " + QString(2500, 'x')).left(200) + QChar(0x2026));
+    EXPECT_FALSE(session.WasError());
 }
 
 TEST_F(HomeTest, FindABoardOpensTheTaggedBoardOrSearchesTheList) {
@@ -208,6 +316,7 @@ TEST_F(HomeTest, FindABoardOpensTheTaggedBoardOrSearchesTheList) {
     AddBoard(outrun, Type("Bootleg"), State("Dead"), attic, "twice");
     const int64_t scanned = AddBoard(outrun, Type("Original"), State("Fully working"), attic, "OR-1");
     DUVO main(session);
+    main.Home().FinishReading();
     main.show();
     main.activateWindow();
     HomeView& home = main.Home();
@@ -249,6 +358,7 @@ TEST_F(HomeTest, AStatesCountOpensTheListFilteredToIt) {
     AddBoard(outrun, Type("Bootleg"), State("Fully working"), attic, "O1");
     AddBoard(outrun, Type("Bootleg"), 0, attic, "O2");
     DUVO main(session);
+    main.Home().FinishReading();
     QStringList shown;
     for (const QPushButton* b : main.Home().StateButtons())
         shown << b->text();
@@ -268,6 +378,7 @@ TEST_F(HomeTest, AStatesCountOpensTheListFilteredToIt) {
 TEST_F(HomeTest, TheHomeShowsWhatAMenusWindowChanged) {
     AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
     DUVO main(session);
+    main.Home().FinishReading();
     ASSERT_EQ(main.Home().StateButtons().size(), 1u);
     EXPECT_EQ(main.Home().StateButtons()[0]->text(), "Dead: 1");
     ScriptedUi ui;
@@ -277,6 +388,7 @@ TEST_F(HomeTest, TheHomeShowsWhatAMenusWindowChanged) {
     });
     ASSERT_TRUE(ChooseMenuItem(main.Menu(), {"Options", "Default values", "PCB States"}));
     EXPECT_FALSE(ui.Pending());
+    main.Home().FinishReading();
     ASSERT_EQ(main.Home().StateButtons().size(), 1u);
     EXPECT_EQ(main.Home().StateButtons()[0]->text(), "Beyond repair: 1");
 }
@@ -285,6 +397,7 @@ TEST_F(HomeTest, TheHomeShowsWhatAMenusWindowChanged) {
 TEST_F(HomeTest, CtrlFGoesToFindABoard) {
     AddBoard(strider, Type("Original"), State("Dead"), shelf, "S1");
     DUVO main(session);
+    main.Home().FinishReading();
     main.show();
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -298,10 +411,12 @@ TEST_F(HomeTest, CtrlFGoesToFindABoard) {
 TEST_F(HomeTest, ADamagedFileIsToldInTheWindow) {
     AddBoardsAndDamageThem();
     DUVO main(session);
+    main.Home().FinishReading();
     EXPECT_FALSE(main.Home().Problem().isHidden());
     EXPECT_EQ(main.Home().Problem().text(),
               "The collection could not be read: database disk image is malformed");
-    EXPECT_EQ(main.Home().Bench().rowCount(), 0);
+    EXPECT_EQ(main.Home().ProblemCode(), SQLITE_CORRUPT);
+    EXPECT_EQ(main.Home().Bench().model()->rowCount(), 0);
     EXPECT_FALSE(main.Home().IsWelcome());
     EXPECT_FALSE(session.WasError());
 }

@@ -116,6 +116,7 @@ TEST_F(MainWindowTest, WorksOnTheCollectionItIsGiven) {
     ASSERT_EQ(UpgradeSchema(given), "");
     ASSERT_TRUE(given.Execute("insert into PCB(TAG) values('Theirs')"));
     DUVO w(given); // the default collection has no board
+    w.Home().FinishReading();
     EXPECT_FALSE(w.Home().IsWelcome());
     EXPECT_EQ(w.Home().Total().text(), "1 board in all");
     ScriptedUi ui;
