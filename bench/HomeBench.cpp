@@ -107,7 +107,8 @@ BENCHMARK(BM_RecentlyChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Counts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TagFound)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeRefreshed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HomeRefreshReturns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// A few reads: each waited for untimed takes as long as the whole home.
+BENCHMARK(BM_HomeRefreshReturns)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

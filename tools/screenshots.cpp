@@ -618,6 +618,7 @@ int main(int argc, char** argv) {
         FillSample(session);
         AddSamplePictures(session);
         w.Home().Refresh();
+        w.Home().FinishReading();
         if (doubled)
             MainWindowShot(w, QStringLiteral("home") + mainSuffix);
         if (!small && !doubled) {

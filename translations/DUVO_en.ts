@@ -546,6 +546,18 @@ The current file is kept in the backups folder as DUVO-before-restore-….db.</s
         <source>The boards on the bench and the counts show once the repair logs are indexed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the &amp;bench: reading…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading the collection…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImportDlg</name>
