@@ -112,14 +112,8 @@ void PcbDlg::BuildTreeMenu() {
 void PcbDlg::accept() {
     // A field the user left unreadable (a date, a game that is no entry) is never stored: the
     // user is told and taken there.
-    for (QWidget* w : findChildren<QWidget*>()) {
-        auto* ctrl = dynamic_cast<kit::DataCtrl*>(w);
-        if (!ctrl || ctrl->Accept())
-            continue;
-        kit::PromptOK(ctrl->Error());
-        w->setFocus();
+    if (!kit::FieldsAccepted(*this))
         return;
-    }
     if (store_ == Store::New) {
         newId_ = StoreNew();
         if (newId_ == 0)
@@ -379,18 +373,6 @@ QString PcbDlg::LogSelect(const char* columns, int64_t pcbId) {
            QLatin1String(RepairLog::OrderClause);
 }
 
-bool PcbDlg::ReadLog(int64_t pcbId, RepairLog& out) {
-    std::vector<RepairLog::Entry> entries;
-    kit::Sql sql(session_);
-    sql.Execute(LogSelect("ID,PARENT_ID", pcbId));
-    while (sql.Fetch())
-        entries.push_back({sql[0].ToInt64(), sql[1].ToInt64()});
-    if (sql.WasError())
-        return false;
-    out = RepairLog(std::move(entries));
-    return true;
-}
-
 void PcbDlg::LoadActionTree(int64_t pcbId) {
     RepairLogTree& tree = *tree_;
     tree.Clear();
@@ -594,7 +576,7 @@ kit::WriteOutcome PcbDlg::WriteLog(int64_t pcbId, const std::function<kit::Write
         owners.emplace_back(PCB_ACTION, ID, kit::Value(newParentId), kit::WriteOutcome::ParentRemoved);
     if (const kit::WriteOutcome o = kit::CheckOwners(db, owners); o != kit::WriteOutcome::Done)
         return o;
-    if (!ReadLog(pcbId, before))
+    if (!RepairLog::Read(session_, pcbId, before))
         return kit::WriteOutcome::Failed;
     if (newParentId != 0 && before.IndexOf(newParentId) < 0)
         return kit::WriteOutcome::ParentRemoved; // moved to another board: not this one's entry
@@ -604,7 +586,7 @@ kit::WriteOutcome PcbDlg::WriteLog(int64_t pcbId, const std::function<kit::Write
     std::map<int64_t, int64_t> parentOfNew;
     if (newParentId != 0)
         parentOfNew[db.GetInsertedId()] = newParentId;
-    if (!ReadLog(pcbId, after))
+    if (!RepairLog::Read(session_, pcbId, after))
         return kit::WriteOutcome::Failed;
     for (const auto& [id, parent] : RepairLog::Renumber(before, after, parentOfNew)) {
         if (kit::Write(db, kit::RowWrite::Update(PCB_ACTION, ID, id, {PARENT_ID}, {parent})) !=
