@@ -138,16 +138,30 @@ void PcbDlg::OpeningSize() {
     sized = true;
     layout()->activate(); // the controls at their places for the form's size
     const QTreeView& tree = TC_AnalysisAction;
-    const int row = tree.model()->rowCount() > 0
-                        ? tree.sizeHintForRow(0)
-                        : std::max(tree.iconSize().height(), tree.fontMetrics().height()) + 4;
-    const int logShortfall = 15 * row + 2 * tree.frameWidth() - tree.height();
+    // A tree that has not laid its rows out yet (a new board's) knows no row height: the rows are
+    // as tall as the root is made.
+    const int hinted = tree.model()->rowCount() > 0 ? tree.sizeHintForRow(0) : 0;
+    const int row = hinted > 0 ? hinted : std::max(tree.iconSize().height(), tree.fontMetrics().height()) + 4;
     // On a small screen the log keeps a few entries in sight; the fault boxes scroll first.
     TC_AnalysisAction.setMinimumHeight(6 * row + 2 * tree.frameWidth());
-    // The frame and the log each get half of any extra height.
-    const int grow = 2 * std::max({0, faults->Shortfall(), logShortfall});
     const QSize screen = kit::ScreenShare(*this, 1.0);
-    resize(std::max(width(), std::min(screen.width() * 45 / 100, kit::Zx(760))), height() + grow);
+    resize(std::max(width(), std::min(screen.width() * 45 / 100, kit::Zx(760))), height());
+    // The layout gives extra height to the fault frame until every box shows (or it reaches the
+    // most a scrolling frame asks for), the rest to the log: grow until both have what they need.
+    int frame = -1;
+    for (int round = 0; round < 8; ++round) {
+        // A window not shown yet lays itself out again only when asked to.
+        layout()->invalidate();
+        layout()->activate();
+        L_Faults.layout()->invalidate();
+        const bool frameGrows = L_Faults.height() != frame;
+        frame = L_Faults.height();
+        const int grow = std::max({0, frameGrows ? faults->Shortfall() : 0,
+                                   15 * row + 2 * tree.frameWidth() - tree.height()});
+        if (grow == 0)
+            break;
+        resize(width(), height() + grow);
+    }
     kit::FitOnScreen(*this, minimumSize());
 }
 
