@@ -6,6 +6,7 @@
 #include "boards/PcbDlg.h"
 #include "boards/PcbListQuery.h"
 #include "boards/PcbsDlg.h"
+#include "boards/PcbListModel.h"
 #include "db/FaultOptions.h"
 #include "db/Schema.h"
 #include "kit/sql/Session.h"
@@ -595,6 +596,29 @@ int ListPairsChild(int argc, char** argv) {
         dlg.FinishSearch();
         Paint();
         std::printf("%ld\n", PeakKiB());
+        return 0;
+    }
+    if (mode == "--typing") {
+        // Each keystroke of a word typed once the logs are read: to the painted list.
+        Started started(argv[2]);
+        PcbsDlg dlg(started.session);
+        dlg.show();
+        Paint();
+        const double first = Timed([&] {
+            dlg.ES_Search.setText(QStringLiteral("x"));
+            dlg.FinishSearch();
+        });
+        std::printf("first search, typed as the list painted: %.1f ms\n", first);
+        dlg.ES_Search.clear();
+        Paint();
+        for (QChar c : QStringLiteral("ic23")) {
+            const double ms = Timed([&] {
+                Type(dlg.ES_Search, c);
+                dlg.FinishSearch();
+            });
+            std::printf("%c %.1f ms, %d listed\n", c.toLatin1(), ms, dlg.List().rowCount());
+        }
+        std::printf("peak %ld KiB\n", PeakKiB());
         return 0;
     }
     if (mode == "--peak-export") {

@@ -82,14 +82,8 @@ void ActionDlg::BuildForm(bool action) {
 
 void ActionDlg::accept() {
     // A date the field cannot read, or none, is never stored: the user is told and taken there.
-    for (QWidget* w : findChildren<QWidget*>()) {
-        auto* ctrl = dynamic_cast<kit::DataCtrl*>(w);
-        if (!ctrl || ctrl->Accept())
-            continue;
-        kit::PromptOK(ctrl->Error());
-        w->setFocus();
+    if (!kit::FieldsAccepted(*this))
         return;
-    }
     if (store_ && !store_())
         return;
     QDialog::accept();

@@ -59,10 +59,10 @@ Kind FromId(const QString& id, bool* ok) {
     return Game;
 }
 
-kit::Value Cell(const PcbRows& rows, int board, Kind kind) {
+namespace {
+// The columns that show a text as it is, the same in the cell and in its text.
+QString Plain(const PcbRows& rows, int board, Kind kind) {
     switch (kind) {
-    case Game:
-        return rows.GameCell(board);
     case Type:
         return rows.TypeLabel(board);
     case Tag:
@@ -73,18 +73,28 @@ kit::Value Cell(const PcbRows& rows, int board, Kind kind) {
         return rows.StateLabel(board);
     case Maker:
         return rows.MakerName(board);
-    case TestedLast:
-        return rows.At(board).tested.isValid() ? kit::Value(rows.At(board).tested) : kit::Value();
     case Faults:
         return rows.FaultLabels(board);
     case Origin:
         return rows.OriginPlace(board);
+    default:
+        return {};
+    }
+}
+} // namespace
+
+kit::Value Cell(const PcbRows& rows, int board, Kind kind) {
+    switch (kind) {
+    case Game:
+        return rows.GameCell(board);
+    case TestedLast:
+        return rows.At(board).tested.isValid() ? kit::Value(rows.At(board).tested) : kit::Value();
     case LogEntries:
         return rows.LogCount(board);
     case LastEntry:
         return rows.LastEntry(board).isValid() ? kit::Value(rows.LastEntry(board)) : kit::Value();
     default:
-        return {};
+        return Plain(rows, board, kind);
     }
 }
 
@@ -92,28 +102,14 @@ QString Text(const PcbRows& rows, int board, Kind kind) {
     switch (kind) {
     case Game:
         return rows.GameCell(board).text;
-    case Type:
-        return rows.TypeLabel(board);
-    case Tag:
-        return rows.At(board).tag;
-    case Location:
-        return rows.LocationLabel(board);
-    case State:
-        return rows.StateLabel(board);
-    case Maker:
-        return rows.MakerName(board);
     case TestedLast:
         return rows.At(board).tested.isValid() ? kit::FormatDate(rows.At(board).tested) : QString();
-    case Faults:
-        return rows.FaultLabels(board);
-    case Origin:
-        return rows.OriginPlace(board);
     case LogEntries:
         return QString::number(rows.LogCount(board));
     case LastEntry:
         return rows.LastEntry(board).isValid() ? kit::FormatDate(rows.LastEntry(board)) : QString();
     default:
-        return {};
+        return Plain(rows, board, kind);
     }
 }
 

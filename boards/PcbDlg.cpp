@@ -112,14 +112,8 @@ void PcbDlg::BuildTreeMenu() {
 void PcbDlg::accept() {
     // A field the user left unreadable (a date, a game that is no entry) is never stored: the
     // user is told and taken there.
-    for (QWidget* w : findChildren<QWidget*>()) {
-        auto* ctrl = dynamic_cast<kit::DataCtrl*>(w);
-        if (!ctrl || ctrl->Accept())
-            continue;
-        kit::PromptOK(ctrl->Error());
-        w->setFocus();
+    if (!kit::FieldsAccepted(*this))
         return;
-    }
     if (store_ == Store::New) {
         newId_ = StoreNew();
         if (newId_ == 0)
@@ -144,16 +138,30 @@ void PcbDlg::OpeningSize() {
     sized = true;
     layout()->activate(); // the controls at their places for the form's size
     const QTreeView& tree = TC_AnalysisAction;
-    const int row = tree.model()->rowCount() > 0
-                        ? tree.sizeHintForRow(0)
-                        : std::max(tree.iconSize().height(), tree.fontMetrics().height()) + 4;
-    const int logShortfall = 15 * row + 2 * tree.frameWidth() - tree.height();
+    // A tree that has not laid its rows out yet (a new board's) knows no row height: the rows are
+    // as tall as the root is made.
+    const int hinted = tree.model()->rowCount() > 0 ? tree.sizeHintForRow(0) : 0;
+    const int row = hinted > 0 ? hinted : std::max(tree.iconSize().height(), tree.fontMetrics().height()) + 4;
     // On a small screen the log keeps a few entries in sight; the fault boxes scroll first.
     TC_AnalysisAction.setMinimumHeight(6 * row + 2 * tree.frameWidth());
-    // The frame and the log each get half of any extra height.
-    const int grow = 2 * std::max({0, faults->Shortfall(), logShortfall});
     const QSize screen = kit::ScreenShare(*this, 1.0);
-    resize(std::max(width(), std::min(screen.width() * 45 / 100, kit::Zx(760))), height() + grow);
+    resize(std::max(width(), std::min(screen.width() * 45 / 100, kit::Zx(760))), height());
+    // The layout gives extra height to the fault frame until every box shows (or it reaches the
+    // most a scrolling frame asks for), the rest to the log: grow until both have what they need.
+    int frame = -1;
+    for (int round = 0; round < 8; ++round) {
+        // A window not shown yet lays itself out again only when asked to.
+        layout()->invalidate();
+        layout()->activate();
+        L_Faults.layout()->invalidate();
+        const bool frameGrows = L_Faults.height() != frame;
+        frame = L_Faults.height();
+        const int grow = std::max({0, frameGrows ? faults->Shortfall() : 0,
+                                   15 * row + 2 * tree.frameWidth() - tree.height()});
+        if (grow == 0)
+            break;
+        resize(width(), height() + grow);
+    }
     kit::FitOnScreen(*this, minimumSize());
 }
 
@@ -379,18 +387,6 @@ QString PcbDlg::LogSelect(const char* columns, int64_t pcbId) {
            QLatin1String(RepairLog::OrderClause);
 }
 
-bool PcbDlg::ReadLog(int64_t pcbId, RepairLog& out) {
-    std::vector<RepairLog::Entry> entries;
-    kit::Sql sql(session_);
-    sql.Execute(LogSelect("ID,PARENT_ID", pcbId));
-    while (sql.Fetch())
-        entries.push_back({sql[0].ToInt64(), sql[1].ToInt64()});
-    if (sql.WasError())
-        return false;
-    out = RepairLog(std::move(entries));
-    return true;
-}
-
 void PcbDlg::LoadActionTree(int64_t pcbId) {
     RepairLogTree& tree = *tree_;
     tree.Clear();
@@ -594,7 +590,7 @@ kit::WriteOutcome PcbDlg::WriteLog(int64_t pcbId, const std::function<kit::Write
         owners.emplace_back(PCB_ACTION, ID, kit::Value(newParentId), kit::WriteOutcome::ParentRemoved);
     if (const kit::WriteOutcome o = kit::CheckOwners(db, owners); o != kit::WriteOutcome::Done)
         return o;
-    if (!ReadLog(pcbId, before))
+    if (!RepairLog::Read(session_, pcbId, before))
         return kit::WriteOutcome::Failed;
     if (newParentId != 0 && before.IndexOf(newParentId) < 0)
         return kit::WriteOutcome::ParentRemoved; // moved to another board: not this one's entry
@@ -604,7 +600,7 @@ kit::WriteOutcome PcbDlg::WriteLog(int64_t pcbId, const std::function<kit::Write
     std::map<int64_t, int64_t> parentOfNew;
     if (newParentId != 0)
         parentOfNew[db.GetInsertedId()] = newParentId;
-    if (!ReadLog(pcbId, after))
+    if (!RepairLog::Read(session_, pcbId, after))
         return kit::WriteOutcome::Failed;
     for (const auto& [id, parent] : RepairLog::Renumber(before, after, parentOfNew)) {
         if (kit::Write(db, kit::RowWrite::Update(PCB_ACTION, ID, id, {PARENT_ID}, {parent})) !=

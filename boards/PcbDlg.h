@@ -151,8 +151,6 @@ private:
                                int64_t newParentId = 0);
     std::vector<bool> FaultTicks() const;
     static QString LogSelect(const char* columns, int64_t pcbId);
-    // The whole log of the board; false when it could not be read.
-    bool ReadLog(int64_t pcbId, RepairLog& out);
 
     kit::SqlCtrls binding;
     enum class Store { Nothing, New, Existing };

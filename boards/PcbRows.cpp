@@ -472,26 +472,32 @@ bool PcbRows::HasFault(int board, int box) const {
     return (FaultWords(board)[box / 64] >> (box % 64)) & 1;
 }
 
-std::vector<int> PcbRows::Filtered(int64_t stateFilter, const std::vector<int>& tickedBoxes,
-                                   bool ascending) const {
+std::vector<int> PcbRows::Filtered(int64_t stateFilter, const std::vector<int>& tickedBoxes, bool ascending,
+                                   const std::vector<bool>* only) const {
     std::vector<uint64_t> need(words_, 0);
     for (int box : tickedBoxes)
         need[box / 64] |= uint64_t(1) << (box % 64);
-    auto passes = [&](int i) {
+    // Decided in the boards' own order, which reads them front to back; the maker/game order
+    // then only looks at the answers, a few bits per board instead of a board each.
+    const size_t n = boards_.size();
+    std::vector<bool> passes(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (only && (i >= only->size() || !(*only)[i]))
+            continue;
         const Board& b = boards_[i];
         if (b.removed || (stateFilter != 0 && (b.stateNull || b.stateId != stateFilter)))
-            return false;
-        const uint64_t* bits = FaultWords(i);
-        for (size_t w = 0; w < words_; ++w)
-            if ((bits[w] & need[w]) != need[w])
-                return false;
-        return true;
-    };
+            continue;
+        const uint64_t* bits = FaultWords(static_cast<int>(i));
+        bool all = true;
+        for (size_t w = 0; w < words_ && all; ++w)
+            all = (bits[w] & need[w]) == need[w];
+        passes[i] = all;
+    }
     std::vector<int> out;
-    out.reserve(boards_.size());
+    out.reserve(n);
     if (ascending) {
         for (int i : ascending_)
-            if (passes(i))
+            if (passes[i])
                 out.push_back(i);
         return out;
     }
@@ -503,7 +509,7 @@ std::vector<int> PcbRows::Filtered(int64_t stateFilter, const std::vector<int>& 
         while (begin > 0 && rank(ascending_[begin - 1]) == rank(ascending_[end - 1]))
             --begin;
         for (size_t k = begin; k < end; ++k)
-            if (passes(ascending_[k]))
+            if (passes[ascending_[k]])
                 out.push_back(ascending_[k]);
         end = begin;
     }

@@ -91,8 +91,10 @@ public:
 
     // The boards that pass the state filter (0: every state) and have every ticked box (box
     // indexes) stored as ticked, as the board editor reads the stored faults, in the maker/game order,
-    // ascending or descending; boards with the same maker and game stay in ID order.
-    std::vector<int> Filtered(int64_t stateFilter, const std::vector<int>& tickedBoxes, bool ascending) const;
+    // ascending or descending; boards with the same maker and game stay in ID order. With
+    // `only`, a board must also be set in it (a search's boards found).
+    std::vector<int> Filtered(int64_t stateFilter, const std::vector<int>& tickedBoxes, bool ascending,
+                              const std::vector<bool>* only = nullptr) const;
     bool HasFault(int board, int box) const;
     // The board's place in the maker/game order; boards of one maker and game share it.
     int Rank(int board) const;

@@ -266,6 +266,9 @@ void PcbSearch::ReadLog(int board) {
 
 void PcbSearch::PrepareIndex() {
     prepared_ = true;
+    reread_.clear();
+    // The logs are read while the boards' own texts are folded here.
+    StartLoaders();
     tables_ = std::make_unique<PcbSearchTables>();
     tables_->makers = FoldAll(rows_.Makers(), [](const PcbRows::Named& n) { return n.text; });
     tables_->games = FoldAll(rows_.Games(), [](const PcbRows::Game& g) { return g.name; });
@@ -280,8 +283,6 @@ void PcbSearch::PrepareIndex() {
     for (int i = 0; i < n; ++i)
         FoldTag(i);
     tagText_.shrink_to_fit();
-    reread_.clear();
-    StartLoaders();
 }
 
 void PcbSearch::StartLoaders() {
@@ -553,6 +554,6 @@ std::optional<PcbSearch::Result> PcbSearch::Find(const QString& text, uint64_t s
     result.found.assign(found.begin(), found.end());
     for (int i = 0; i < n; ++i)
         if (found[i] && entryOf[i] != kNoEntry)
-            result.byEntry.emplace(i, entryOf[i]);
+            result.byEntry.emplace_back(i, entryOf[i]);
     return result;
 }

@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,7 +38,7 @@ public:
         uint64_t serial = 0;
         QString text;
         std::vector<bool> found;                  // per board of the rows
-        std::unordered_map<int, int64_t> byEntry; // board -> log entry that found it
+        std::vector<std::pair<int, int64_t>> byEntry; // board -> log entry that found it, by board
         // Why the logs could not be searched; `found` then holds the boards found by their own
         // texts only.
         QString logError;

@@ -628,11 +628,7 @@ void PcbsDlg::LoadPcbList(bool asc) {
     for (int i = 0; i < faultOptions->GetCount(); ++i)
         if (faultOptions->BoxAt(i).isChecked())
             ticked.push_back(i);
-    std::vector<int> boards = rows.Filtered(stateFilter, ticked, asc);
-    if (searching)
-        boards.erase(std::remove_if(boards.begin(), boards.end(),
-                                    [&](int b) { return b >= static_cast<int>(found.size()) || !found[b]; }),
-                     boards.end());
+    std::vector<int> boards = rows.Filtered(stateFilter, ticked, asc, searching ? &found : nullptr);
     model_->SetBoards(std::move(boards));
     gridSorted = false;
     QHeaderView* header = TAB_pcbs.horizontalHeader();
@@ -695,8 +691,10 @@ void PcbsDlg::FinishSearch() {
 QString PcbsDlg::LogToolTip(int row, int column) const {
     if (column != 0 || !searching)
         return {};
-    const auto it = foundByEntry.find(model_->BoardAt(row));
-    if (it == foundByEntry.end())
+    const int board = model_->BoardAt(row);
+    const auto it = std::lower_bound(foundByEntry.begin(), foundByEntry.end(), board,
+                                     [](const std::pair<int, int64_t>& e, int b) { return e.first < b; });
+    if (it == foundByEntry.end() || it->first != board)
         return {};
     kit::Statement st(session_, QStringLiteral("select ACTION_DATE, COMMENTARY from PCB_ACTION where ID = ?"));
     if (!st.BindInt64(1, it->second) || st.Next() != kit::Statement::Step::Row)

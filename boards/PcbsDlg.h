@@ -17,7 +17,6 @@
 #include <memory>
 #include <thread>
 #include <utility>
-#include <unordered_map>
 #include <vector>
 
 class BoardLabelScan;
@@ -176,7 +175,7 @@ private:
     BoardLabelScan* scan = nullptr; // a board's label scanned into the window opens it
     bool searching = false;         // words are typed: only boards found are listed
     std::vector<bool> found;        // per board, from the newest search
-    std::unordered_map<int, int64_t> foundByEntry;
+    std::vector<std::pair<int, int64_t>> foundByEntry; // board -> entry, by board
     int64_t lastRemoval = 0; // the change log's action of the last removal here
     QPersistentModelIndex anchor_; // where a choice with Shift starts
     bool movingFromAnchor_ = false;

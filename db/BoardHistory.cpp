@@ -434,20 +434,6 @@ bool TouchesLog(const Action& action) {
     return false;
 }
 
-bool ReadLog(kit::Session& session, int64_t pcbId, RepairLog& out) {
-    std::vector<RepairLog::Entry> entries;
-    kit::Sql sql(session);
-    sql.Execute(QStringLiteral("select ID, PARENT_ID from PCB_ACTION where PCB_ID = ?") +
-                    QLatin1String(RepairLog::OrderClause),
-                {pcbId});
-    while (sql.Fetch())
-        entries.push_back({sql[0].ToInt64(), sql[1].ToInt64()});
-    if (sql.WasError())
-        return false;
-    out = RepairLog(std::move(entries));
-    return true;
-}
-
 // Whether the row still holds what `row` gave it (the log's numbers aside); Removed when it is
 // gone.
 kit::WriteOutcome StillAsWritten(kit::Session& session, const RowChanges& row) {
@@ -484,7 +470,7 @@ kit::WriteOutcome UndoIn(kit::Session& session, int64_t pcbId, const Action& act
     const std::vector<RowChanges> rows = Rows(action);
     const bool logTouched = TouchesLog(action);
     RepairLog before;
-    if (logTouched && !ReadLog(session, pcbId, before))
+    if (logTouched && !RepairLog::Read(session, pcbId, before))
         return kit::WriteOutcome::Failed;
     std::set<int64_t> relinked; // entries whose number is set back here, not by the renumbering
     const kit::Owner board(PCB, ID, kit::Value(pcbId));
@@ -567,7 +553,7 @@ kit::WriteOutcome UndoIn(kit::Session& session, int64_t pcbId, const Action& act
     if (logTouched) {
         // The other entries keep the parents they have now.
         RepairLog after;
-        if (!ReadLog(session, pcbId, after))
+        if (!RepairLog::Read(session, pcbId, after))
             return kit::WriteOutcome::Failed;
         for (const auto& [entry, parent] : RepairLog::Renumber(before, after)) {
             if (relinked.count(entry))

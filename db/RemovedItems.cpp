@@ -132,20 +132,6 @@ const std::vector<kit::SqlId> EntryColumns = {ID, PCB_ID, PARENT_ID, ACTION_DATE
 const std::vector<kit::SqlId> PictureColumns = {ID,      PCB_ID, PCB_ACTION_ID, ADDED, CAPTION,
                                                 IMAGE, THUMB,  WIDTH,         HEIGHT};
 
-bool ReadLog(kit::Session& session, int64_t pcbId, RepairLog& out) {
-    std::vector<RepairLog::Entry> entries;
-    kit::Sql sql(session);
-    sql.Execute(QStringLiteral("select ID, PARENT_ID from PCB_ACTION where PCB_ID = ?") +
-                    QLatin1String(RepairLog::OrderClause),
-                {pcbId});
-    while (sql.Fetch())
-        entries.push_back({sql[0].ToInt64(), sql[1].ToInt64()});
-    if (sql.WasError())
-        return false;
-    out = RepairLog(std::move(entries));
-    return true;
-}
-
 kit::Value Old(kit::Session& session, const Columns& logged, const QString& column) {
     const auto it = logged.find(column);
     if (it == logged.end())
@@ -191,7 +177,7 @@ kit::WriteOutcome RestoreIn(kit::Session& session, int64_t action, const kit::Ch
         if (const kit::WriteOutcome o = kit::CheckOwners(session, {kit::Owner(PCB, ID, kit::Value(board))});
             o != kit::WriteOutcome::Done)
             return o;
-        if (!ReadLog(session, board, before))
+        if (!RepairLog::Read(session, board, before))
             return kit::WriteOutcome::Failed;
         const int64_t oldId = removed.entries.begin()->first;
         const int64_t number = Old(session, columns, QStringLiteral("PARENT_ID")).ToInt64();
@@ -294,7 +280,7 @@ kit::WriteOutcome RestoreIn(kit::Session& session, int64_t action, const kit::Ch
         }
         // Else the other actions keep the parents they have; the entry hangs under its own again.
         RepairLog after;
-        if (!ReadLog(session, board, after))
+        if (!RepairLog::Read(session, board, after))
             return kit::WriteOutcome::Failed;
         std::map<int64_t, int64_t> parentOfNew;
         if (parentOfEntry != 0)

@@ -1,5 +1,8 @@
 #include "db/RepairLog.h"
 
+#include "kit/sql/Sql.h"
+
+#include <QString>
 #include <algorithm>
 
 RepairLog::RepairLog(std::vector<Entry> entries) : entries_(std::move(entries)) {
@@ -8,6 +11,19 @@ RepairLog::RepairLog(std::vector<Entry> entries) : entries_(std::move(entries)) 
     LinkParents();
     BreakLoops();
     MakeAddOrder();
+}
+
+bool RepairLog::Read(kit::Session& session, int64_t pcbId, RepairLog& out) {
+    std::vector<Entry> entries;
+    kit::Sql sql(session);
+    sql.Execute(QStringLiteral("select ID, PARENT_ID from PCB_ACTION where PCB_ID = ?") + QLatin1String(OrderClause),
+                {pcbId});
+    while (sql.Fetch())
+        entries.push_back({sql[0].ToInt64(), sql[1].ToInt64()});
+    if (sql.WasError())
+        return false;
+    out = RepairLog(std::move(entries));
+    return true;
 }
 
 void RepairLog::LinkParents() {

@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+namespace kit {
+class Session;
+}
+
 // The shape of a board's repair log. Entries come in log order (ACTION_DATE, then ID); an
 // action's stored PARENT_ID is the 1-based position, in that order, of the entry it was linked
 // to; an analysis stores 0. Stored logs are not always tidy (an entry re-dated before its parent,
@@ -27,6 +31,8 @@ public:
 
     RepairLog() = default;
     explicit RepairLog(std::vector<Entry> entries);
+    // Board `pcbId`'s log as stored; false, leaving `out` as it was, when it cannot be read.
+    static bool Read(kit::Session& session, int64_t pcbId, RepairLog& out);
 
     int Count() const { return static_cast<int>(entries_.size()); }
     const Entry& At(int index) const { return entries_[index]; }

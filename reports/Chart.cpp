@@ -39,16 +39,25 @@ struct Wrapped {
     int lines = 0;    // needed for the whole text (may be more than shown)
 };
 
+// A line is measured at most this long: far wider than any chart, and a name of a hundred
+// thousand characters is not shaped whole each time the chart is laid out.
+constexpr qsizetype LongestLine = 1000;
+
 // `text` in lines of at most `width`, by words; beyond `maxLines` the last line shown is
-// shortened by words and ends with "…".
+// shortened by words and ends with "…". The lines are counted up to maxLines + 1: past the
+// lines shown, only that there are more matters.
 Wrapped Wrap(const QString& text, double width, int maxLines, const QFontMetricsF& fm) {
     const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QStringList lines;
     for (const QString& word : words) {
-        if (!lines.isEmpty() && fm.horizontalAdvance(lines.back() + QLatin1Char(' ') + word) <= width)
-            lines.back() += QLatin1Char(' ') + word;
+        const QString shown = word.size() > LongestLine ? word.left(LongestLine - 1) + Ellipsis : word;
+        if (!lines.isEmpty() && lines.back().size() + 1 + shown.size() <= LongestLine &&
+            fm.horizontalAdvance(lines.back() + QLatin1Char(' ') + shown) <= width)
+            lines.back() += QLatin1Char(' ') + shown;
+        else if (lines.size() > maxLines)
+            break;
         else
-            lines << word;
+            lines << shown;
     }
     Wrapped out;
     out.lines = static_cast<int>(lines.size());
@@ -176,7 +185,7 @@ Chart::Layout Chart::Lay(QSizeF size) const {
         for (const Bar& b : bars_) {
             most = std::max(most, b.value);
             valueW = std::max(valueW, fm.horizontalAdvance(Number(b.value)));
-            naturalW = std::max(naturalW, fm.horizontalAdvance(b.name.simplified()));
+            naturalW = std::max(naturalW, fm.horizontalAdvance(b.name.simplified().left(LongestLine)));
         }
         const double bottom = H - pad - L - (valueTitle_.isEmpty() ? 0 : L);
         const double rowH = std::max(1.0, (bottom - y) / n);

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -81,6 +82,25 @@ double LongestWord(const QString& text, const QFontMetricsF& fm) {
     return most;
 }
 
+// What a column's texts already measured gave: a list repeats its games, types, states and
+// locations row after row, and finding a text again costs far less than laying it out. Kept to
+// a bounded number of texts, so a million different tags cost no more memory than a few pages.
+template <class T> class Measured {
+public:
+    const T* Find(const QString& text) const {
+        const auto it = known_.constFind(text);
+        return it == known_.constEnd() ? nullptr : &*it;
+    }
+    void Keep(const QString& text, T value) {
+        if (known_.size() < kKept)
+            known_.insert(text, value);
+    }
+
+private:
+    static constexpr int kKept = 20000;
+    QHash<QString, T> known_;
+};
+
 // The columns' natural widths (every text on one line) and least widths (the longest word).
 struct Needs {
     std::vector<double> natural, least;
@@ -97,9 +117,14 @@ Needs Measure(const ListPrint::Rows& rows, QPaintDevice* device, double pad, dou
         n.natural[c] = bold.horizontalAdvance(t);
         n.least[c] = LongestWord(t, bold);
     }
+    // A text seen before in its column can raise neither of the column's widths.
+    std::vector<Measured<bool>> seen(columns);
     for (size_t r = 0; r < rows.count; ++r) {
         const std::vector<ShownTable::Cell> row = rows.at(r);
         for (size_t c = 0; c < row.size() && c < columns; ++c) {
+            if (seen[c].Find(row[c].text))
+                continue;
+            seen[c].Keep(row[c].text, true);
             const QString text = OneLine(row[c].text);
             const double w = fm.horizontalAdvance(text);
             if (w > n.natural[c])
@@ -240,14 +265,20 @@ ListPrint::Metrics ListPrint::Measure(QPagedPaintDevice& printer) const {
 
     // Each row as tall as its longest cell; pages cut between rows.
     m.heights.reserve(rows.count);
+    std::vector<Measured<int>> linesOf(columns);
     for (size_t r = 0; r < rows.count; ++r) {
         const std::vector<ShownTable::Cell> row = rows.at(r);
         int lines = 1;
         for (size_t c = 0; c < row.size() && c < columns; ++c) {
+            if (const int* known = linesOf[c].Find(row[c].text)) {
+                lines = std::max(lines, *known);
+                continue;
+            }
             const QString text = OneLine(row[c].text);
             const double inner = m.widths[c] - 2 * m.pad;
-            if (fm.horizontalAdvance(text) > inner)
-                lines = std::max(lines, LineCount(text, font, &printer, inner));
+            const int cell = fm.horizontalAdvance(text) > inner ? LineCount(text, font, &printer, inner) : 1;
+            linesOf[c].Keep(row[c].text, cell);
+            lines = std::max(lines, cell);
         }
         m.heights.push_back(lines * m.line + 2 * m.pad);
     }

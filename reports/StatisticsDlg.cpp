@@ -252,9 +252,9 @@ void StatisticsDlg::Arrived(int serial, Figure figure, const Read& read) {
     else if (figure == Faults)
         ShowFaults(read);
     else if (figure == Months)
-        ShowMonths(read);
+        ShowMonthly(Months, read, tr("No repair-log entries in these two years"), tr("Log entries"));
     else if (figure == BroughtBack)
-        ShowBroughtBack(read);
+        ShowMonthly(BroughtBack, read, tr("No board brought back to working in these two years"), tr("Boards"));
     else if (figure == Untested)
         ShowUntested(read);
     Arrange();
@@ -296,9 +296,11 @@ void StatisticsDlg::ShowFaults(const Read& read) {
     charts_[Faults]->SetBars(std::move(bars), tr("Boards"));
 }
 
-void StatisticsDlg::ShowMonths(const Read& read) {
+// A month-by-month figure: `none` when nothing happened in the months read, else the months in
+// `unit`.
+void StatisticsDlg::ShowMonthly(Figure figure, const Read& read, const QString& none, const QString& unit) {
     if (boards_ == 0) {
-        charts_[Months]->SetMessage(tr("No boards yet"));
+        charts_[figure]->SetMessage(tr("No boards yet"));
         return;
     }
     std::vector<Chart::Month> months;
@@ -308,28 +310,10 @@ void StatisticsDlg::ShowMonths(const Read& read) {
         total += m.entries;
     }
     if (total == 0) {
-        charts_[Months]->SetMessage(tr("No repair-log entries in these two years"));
+        charts_[figure]->SetMessage(none);
         return;
     }
-    charts_[Months]->SetMonths(std::move(months), tr("Log entries"));
-}
-
-void StatisticsDlg::ShowBroughtBack(const Read& read) {
-    if (boards_ == 0) {
-        charts_[BroughtBack]->SetMessage(tr("No boards yet"));
-        return;
-    }
-    std::vector<Chart::Month> months;
-    int total = 0;
-    for (const auto& m : read.months) {
-        months.push_back({m.month, m.entries});
-        total += m.entries;
-    }
-    if (total == 0) {
-        charts_[BroughtBack]->SetMessage(tr("No board brought back to working in these two years"));
-        return;
-    }
-    charts_[BroughtBack]->SetMonths(std::move(months), tr("Boards"));
+    charts_[figure]->SetMonths(std::move(months), unit);
 }
 
 void StatisticsDlg::ShowUntested(const Read& read) {

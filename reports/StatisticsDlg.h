@@ -86,8 +86,7 @@ private:
     void Arrived(int serial, Figure figure, const Read& read);
     void ShowStates(const Read& read);
     void ShowFaults(const Read& read);
-    void ShowMonths(const Read& read);
-    void ShowBroughtBack(const Read& read);
+    void ShowMonthly(Figure figure, const Read& read, const QString& none, const QString& unit);
     void ShowUntested(const Read& read);
     QString Title(Figure figure, bool failed) const;
     void OpenMenu(Figure figure, const QPoint& at, bool fromKeyboard);

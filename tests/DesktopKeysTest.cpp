@@ -29,7 +29,8 @@ protected:
     }
     QString Db() const { return root.filePath("DUVO.db"); }
 
-    void Start(QProcess& p, const Desktop& desktop) {
+    // Starts DUVO on `desktop` and gives its main window the focus.
+    void Start(QProcess& p, Desktop& desktop) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("DISPLAY", desktop.name);
@@ -42,6 +43,14 @@ protected:
         p.setProcessEnvironment(env);
         p.start(root.filePath("DUVO"), QStringList{});
         ASSERT_TRUE(p.waitForStarted());
+        // A loaded machine (the whole suite in parallel) may take long to bring the window up.
+        const QString main = desktop.WaitForWindow("^DUVO 1.0$", 90000);
+        ASSERT_FALSE(main.isEmpty()) << "no main window; shown: "
+                                     << desktop.Tool({"search", "--onlyvisible", "--name", "."}).toStdString()
+                                     << "; DUVO " << (p.state() == QProcess::Running ? "running" : "ended") << ": "
+                                     << p.readAllStandardOutput().toStdString()
+                                     << p.readAllStandardError().toStdString();
+        desktop.Tool({"windowactivate", "--sync", main});
     }
 
     std::vector<std::vector<kit::Value>> Boards() {
@@ -64,15 +73,7 @@ TEST_F(DesktopKeysTest, ANewBoardFromTheKeyboardAlone) {
     if (desktop.name.isEmpty())
         GTEST_SKIP() << "needs Xvfb, openbox and xdotool";
     QProcess duvo;
-    Start(duvo, desktop);
-    // A loaded machine (the whole suite in parallel) may take long to bring the window up.
-    const QString main = desktop.WaitForWindow("^DUVO 1.0$", 90000);
-    ASSERT_FALSE(main.isEmpty()) << "no main window; shown: "
-                                 << desktop.Tool({"search", "--onlyvisible", "--name", "."}).toStdString()
-                                 << "; DUVO " << (duvo.state() == QProcess::Running ? "running" : "ended")
-                                 << ": " << duvo.readAllStandardOutput().toStdString()
-                                 << duvo.readAllStandardError().toStdString();
-    desktop.Tool({"windowactivate", "--sync", main});
+    ASSERT_NO_FATAL_FAILURE(Start(duvo, desktop));
     desktop.Tool({"key", "--delay", "150", "alt+p", "l"});
     ASSERT_FALSE(desktop.WaitForWindow("^Pcbs list$").isEmpty());
     desktop.Tool({"key", "Insert"});
@@ -124,10 +125,7 @@ TEST_F(DesktopKeysTest, FileExitEndsTheProgram) {
     if (desktop.name.isEmpty())
         GTEST_SKIP() << "needs Xvfb, openbox and xdotool";
     QProcess duvo;
-    Start(duvo, desktop);
-    const QString main = desktop.WaitForWindow("^DUVO 1.0$", 90000);
-    ASSERT_FALSE(main.isEmpty()) << "no main window";
-    desktop.Tool({"windowactivate", "--sync", main});
+    ASSERT_NO_FATAL_FAILURE(Start(duvo, desktop));
     desktop.Tool({"key", "--delay", "150", "alt+f", "x"});
     const QString question = desktop.WaitForWindow("^DUVO$", 20000);
     ASSERT_FALSE(question.isEmpty()) << "no question";

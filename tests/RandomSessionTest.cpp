@@ -199,12 +199,48 @@ public:
         return one.isEmpty() ? QStringList() : QStringList{one};
     }
 
+    // DUVO's own windows get random steps until they close, as long as the user has patience;
+    // Qt's printing windows (the print dialog, the print preview) are cancelled: nothing is printed.
     int RunDialog(QDialog& dialog) override {
-        ++seen_[QStringLiteral("dialog: ") + dialog.windowTitle()];
-        return QDialog::Rejected;
+        const QString title = dialog.windowTitle();
+        if (dialog.inherits("QAbstractPrintDialog") || dialog.inherits("QPrintPreviewDialog")) {
+            ++seen_[QStringLiteral("dialog: ") + title];
+            return QDialog::Rejected;
+        }
+        ++seen_[QStringLiteral("window: ") + title];
+        Note(QStringLiteral("opens ") + title);
+        if (stack_.size() >= MaxDepth || left_ <= 0 || kit::IsEnding()) {
+            dialog.reject();
+            Check(title);
+            return QDialog::Rejected;
+        }
+        stack_ << title;
+        // A run closes the window with accept(), reject() or done(); until then it is shown.
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        Settle();
+        const int patience = 3 + dice_.Below(40);
+        for (int i = 0; i < patience && left_ > 0 && dialog.isVisible() && !::testing::Test::HasFailure(); ++i) {
+            QApplication::setActiveWindow(&dialog); // again after a window it opened has closed
+            Step(dialog);
+        }
+        // Out of patience: Escape, as a user leaving would, answering what it asks; then the close box.
+        for (int i = 0; i < 3 && dialog.isVisible(); ++i) {
+            Note(QStringLiteral("leaves ") + title);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            Settle();
+        }
+        if (dialog.isVisible())
+            dialog.reject();
+        stack_.removeLast();
+        Check(title);
+        return dialog.result();
     }
 
 private:
+    static constexpr int MaxDepth = 4;
+
     void Note(const QString& what) {
         last_ = what;
         if (trace_)

@@ -290,6 +290,37 @@ TEST_F(StatisticsEmpty, NoBoardsYet) {
     }
 }
 
+// Names and messages far longer than any chart: each is cut to its lines with "…", and is still
+// drawn inside the chart (a long message once went to the middle of a rectangle as tall as its
+// whole text, below the chart).
+TEST(ChartTexts, VeryLongOnesAreCutInsideTheChart) {
+    const auto repeat = [](const QString& piece, int times) { return piece.repeated(times); };
+    const QString wordy = repeat(QStringLiteral("a very long text "), 4000);
+    const QString oneWord = repeat(QStringLiteral("x"), 70000);
+    const QSizeF size(640, 420);
+    for (const QString& text : {wordy, oneWord}) {
+        Chart bars;
+        bars.SetTitle(text);
+        bars.SetBars({{QStringLiteral("Capcom"), 3, {}}, {text, 7, {}}}, QStringLiteral("Boards"));
+        Chart message;
+        message.SetTitle(QStringLiteral("Faults"));
+        message.SetMessage(text);
+        for (const Chart* chart : {&bars, &message}) {
+            const std::string where = chart == &bars ? "bars" : "message";
+            const std::vector<Chart::Text> texts = chart->Texts(size);
+            ASSERT_FALSE(texts.empty()) << where;
+            for (const Chart::Text& t : texts) {
+                EXPECT_TRUE(QRectF(QPointF(0, 0), size).intersects(t.rect)) << where;
+                EXPECT_LE(t.rect.bottom(), size.height() + 0.5) << where << " " << t.shown.left(20).toStdString();
+                if (t.whole.size() > 1000) {
+                    EXPECT_TRUE(t.shown.endsWith(QChar(0x2026))) << where;
+                    EXPECT_LE(t.shown.count('\n'), 3) << where;
+                }
+            }
+        }
+    }
+}
+
 // At the opening size on a 1920 x 1080 screen at scale 1 and at scale 2 (which leaves it
 // 960 x 540 to lay out on), and on a 1366 x 768 one, every chart shows every name, value and month whole, and so does
 // its PNG export. Each scale needs a process of its own: the test starts itself.

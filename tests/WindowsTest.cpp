@@ -195,18 +195,40 @@ TEST_F(WindowsTest, WindowsGrowTheirContentAndKeepTheirButtonsWhole) {
     }
 }
 
-TEST_F(WindowsTest, TheBoardEditorOpensTallEnoughForEveryFaultAndItsFrameGrows) {
+// The board editor opens tall enough for every fault. A taller window gives its height to the
+// repair log: the fault frame grows only until every box shows, and scrolls when the window is
+// short. At every height nothing is cut off and nothing overlaps.
+TEST_F(WindowsTest, TheBoardEditorShowsEveryFaultAndGivesTheRestOfItsHeightToTheLog) {
     for (const char* label : {"Colours", "Scrolling", "Sprites", "Music", "Coin-up", "Resets", "Watchdog"})
         ASSERT_TRUE(Exec("insert into PCB_FAULT(LABEL) values(?)", {label}));
     PcbDlg dlg(session);
     dlg.PrepareNew();
     dlg.show();
+    const QScrollBar& scroll = *dlg.Faults().verticalScrollBar();
+    const auto apart = [&](const char* when) {
+        const QRect frame = dlg.L_Faults.geometry(), log = dlg.TC_AnalysisAction.geometry();
+        EXPECT_LT(frame.bottom(), log.top()) << when << ": the fault frame runs into the log";
+        EXPECT_TRUE(dlg.rect().contains(frame)) << when << ": the fault frame is cut off";
+        EXPECT_TRUE(dlg.rect().contains(log)) << when << ": the log is cut off";
+        EXPECT_TRUE(dlg.L_Faults.contentsRect().contains(dlg.Faults().geometry())) << when;
+    };
     ASSERT_EQ(dlg.Faults().GetCount(), 13);
-    EXPECT_EQ(dlg.Faults().verticalScrollBar()->maximum(), 0) << "not every fault shows";
-    const int frame = dlg.L_Faults.height(), log = dlg.TC_AnalysisAction.height();
-    dlg.resize(dlg.width(), dlg.height() + 100);
-    EXPECT_EQ(dlg.L_Faults.height(), frame + 50);
-    EXPECT_EQ(dlg.TC_AnalysisAction.height(), log + 50);
+    EXPECT_EQ(scroll.maximum(), 0) << "not every fault shows";
+    apart("opened");
+    const int opened = dlg.height(), frame = dlg.L_Faults.height(), log = dlg.TC_AnalysisAction.height();
+    dlg.resize(dlg.width(), opened + 100);
+    EXPECT_EQ(dlg.L_Faults.height(), frame) << "the frame grew past its faults";
+    EXPECT_EQ(dlg.TC_AnalysisAction.height(), log + 100);
+    apart("taller");
+    dlg.resize(dlg.width(), dlg.minimumHeight());
+    EXPECT_GT(scroll.maximum(), 0) << "the faults do not scroll in a short window";
+    EXPECT_LT(dlg.L_Faults.height(), frame);
+    apart("short");
+    // The room given back goes to the frame until every fault shows again.
+    dlg.resize(dlg.width(), opened);
+    EXPECT_EQ(dlg.L_Faults.height(), frame);
+    EXPECT_EQ(scroll.maximum(), 0);
+    apart("opened again");
 }
 
 // A long log shows fifteen entries at the editor's opening size, or as many as a window as tall as

@@ -1,10 +1,12 @@
 #include "kit/ui/Prompts.h"
 
+#include "kit/sql/DataCtrl.h"
 #include "kit/sql/Session.h"
 #include "kit/ui/Seam.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace kit {
 
@@ -199,6 +201,18 @@ bool PromptWrite(const std::function<WriteOutcome()>& write, const std::function
             return false;
         }
     }
+}
+
+bool FieldsAccepted(QWidget& window) {
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        auto* ctrl = dynamic_cast<DataCtrl*>(w);
+        if (!ctrl || ctrl->Accept())
+            continue;
+        PromptOK(ctrl->Error());
+        w->setFocus();
+        return false;
+    }
+    return true;
 }
 
 } // namespace kit

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace kit {
 
 class Session;
@@ -47,6 +49,11 @@ QString ReadFailureText(Unread what, const QString& error);
 // The "Database error" window: what failed, the database's message and the failing statement.
 void ShowDatabaseError(const QString& what, const QString& error, const QString& statement);
 void ShowDatabaseError(const QString& what, const Session& session);
+
+// Whether every value control in `window` accepts what it holds (see DataCtrl::Accept()); when one
+// does not, its message is shown and it takes the focus, so that an unreadable field is never
+// stored unnoticed. For a window's accept() before it stores anything.
+bool FieldsAccepted(QWidget& window);
 
 // A file dialog through the seam: the chosen path, or empty when cancelled.
 QString SelectFileOpen(const QString& title, const QString& folder, const QString& filter);
