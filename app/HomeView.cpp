@@ -220,9 +220,10 @@ public:
             return static_cast<qlonglong>(rows_->Id(r));
         if (role == Qt::DisplayRole || role == Qt::EditRole) {
             switch (column) {
-            case 0: return rows_->Game(r);
-            case 1: return rows_->Tag(r);
-            case 2: return rows_->StateOf(r).label;
+            // A name thousands of characters long would be laid out whole at every paint.
+            case 0: return Glance::OneLine(rows_->Game(r));
+            case 1: return Glance::OneLine(rows_->Tag(r));
+            case 2: return Glance::OneLine(rows_->StateOf(r).label);
             case 3: return rows_->Since(r);
             case 4: return rows_->Comment(r);
             default: return {};
@@ -274,8 +275,8 @@ public:
         if (role != Qt::DisplayRole && role != Qt::EditRole)
             return {};
         switch (index.column()) {
-        case 0: return b.game;
-        case 1: return b.tag;
+        case 0: return Glance::OneLine(b.game);
+        case 1: return Glance::OneLine(b.tag);
         case 2: return Glance::ShownDate(b.changed);
         default: return {};
         }
@@ -542,7 +543,7 @@ void HomeView::ShowCounts(const Glance::Counts& counts) {
                                        : tr("%1 boards in all").arg(Number(counts.boards)));
     for (const Glance::StateCount& s : counts.states) {
         const QString label = s.stateId == 0 || s.label.isEmpty() ? tr("No state") : s.label;
-        auto* button = new QPushButton(QStringLiteral("%1: %2").arg(label, Number(s.boards)));
+        auto* button = new QPushButton(QStringLiteral("%1: %2").arg(Glance::OneLine(label), Number(s.boards)));
         button->setObjectName(QStringLiteral("state%1").arg(s.stateId));
         button->setStyleSheet(StateButtonStyle(s.colours));
         // The list filters by a state it knows; boards without one are found there unfiltered.
