@@ -85,6 +85,12 @@ bool FaultBoxes::eventFilter(QObject* watched, QEvent* event) {
     return true; // also at either end: the keys stay inside the frame
 }
 
+QSize FaultBoxes::sizeHint() const {
+    const QSize column = column_->sizeHint();
+    const QMargins m = contentsMargins();
+    return {QScrollArea::sizeHint().width(), column.height() + m.top() + m.bottom()};
+}
+
 int FaultBoxes::Shortfall() const {
     if (QLayout* frame = parentWidget() ? parentWidget()->layout() : nullptr)
         frame->activate(); // the size the frame gives, even before the window shows

@@ -36,6 +36,10 @@ public:
     // How much taller the column would have to be to show every box without scrolling.
     int Shortfall() const;
 
+    // As tall as every box: a window that has the room shows them all; one that has not makes the
+    // column scroll (a scroll area on its own asks for about 24 lines at most).
+    QSize sizeHint() const override;
+
 protected:
     // The arrow keys move between the boxes, in their order, and never out of the frame.
     bool eventFilter(QObject* watched, QEvent* event) override;
