@@ -24,9 +24,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <chrono>
 #include <functional>
-#include <sqlite3.h>
 
 namespace {
 
@@ -151,15 +149,6 @@ private:
     QString text_, statement_;
     int code_;
 };
-
-// Waits for a lock another connection holds, as a busy timeout does, but gives up at once when the
-// read is no longer wanted.
-int WaitUnlessStopped(void* stop, int tries) {
-    if (*static_cast<std::atomic<bool>*>(stop) || tries >= 1000)
-        return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return 1;
-}
 
 } // namespace
 
@@ -458,7 +447,7 @@ void HomeView::StartReading(const QString& path) {
             kit::Session db;
             if (db.OpenReadOnly(path)) {
                 // A read no longer wanted ends at once, even while it waits for a lock.
-                sqlite3_busy_handler(db.Handle(), WaitUnlessStopped, stop.get());
+                db.SetBusyWait(10000, [stop] { return !*stop; });
                 db.SetProgressHandler(1000, [stop] { return !*stop; });
                 read->From(db);
             } else {

@@ -3,10 +3,13 @@
 #include "kit/sql/Dates.h"
 #include "kit/sql/Sql.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 namespace kit {
 
@@ -238,6 +241,25 @@ void Session::SetProgressHandler(int steps, std::function<bool()> goOn) {
 void Session::SetBusyTimeout(int ms) {
     if (db_)
         sqlite3_busy_timeout(db_.get(), ms);
+}
+
+// How often a wait for another connection's lock looks again.
+constexpr int kBusyStepMs = 10;
+
+void Session::SetBusyWait(int ms, std::function<bool()> goOn) {
+    if (!db_)
+        return;
+    busy_ = std::make_unique<BusyWait>(BusyWait{std::max(1, ms / kBusyStepMs), std::move(goOn)});
+    sqlite3_busy_handler(
+        db_.get(),
+        [](void* wait, int tries) {
+            const BusyWait& w = *static_cast<const BusyWait*>(wait);
+            if (tries >= w.tries || !w.goOn())
+                return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kBusyStepMs));
+            return 1;
+        },
+        busy_.get());
 }
 
 int64_t Session::GetInsertedId() const {

@@ -63,6 +63,9 @@ public:
     DataStamp GetDataStamp();
 
     void SetBusyTimeout(int ms);
+    // Waits up to `ms` for a lock another connection holds, as the busy timeout does, but gives
+    // up as soon as `goOn` returns false (a read no longer wanted).
+    void SetBusyWait(int ms, std::function<bool()> goOn);
 
     // The change log's current action on this connection (see ChangeAction); 0 when none is
     // open or none was numbered yet.
@@ -123,6 +126,11 @@ private:
     std::set<QString> functions_;        // defined on the open connection
     QHash<QString, sqlite3_stmt*> idle_; // prepared, not in use: one per text
     std::unique_ptr<std::function<bool()>> progress_;
+    struct BusyWait {
+        int tries;
+        std::function<bool()> goOn;
+    };
+    std::unique_ptr<BusyWait> busy_;
     QString lastError_;
     int lastErrorCode_ = 0;
     QString errorStatement_;
