@@ -88,7 +88,9 @@ bool FaultBoxes::eventFilter(QObject* watched, QEvent* event) {
 QSize FaultBoxes::sizeHint() const {
     const QSize column = column_->sizeHint();
     const QMargins m = contentsMargins();
-    return {QScrollArea::sizeHint().width(), column.height() + m.top() + m.bottom()};
+    // Room for the scroll bar too: when the boxes scroll, it must not cover the longest name.
+    const int width = column.width() + verticalScrollBar()->sizeHint().width() + m.left() + m.right();
+    return {std::max(QScrollArea::sizeHint().width(), width), column.height() + m.top() + m.bottom()};
 }
 
 int FaultBoxes::Shortfall() const {
