@@ -88,9 +88,11 @@ bool FaultBoxes::eventFilter(QObject* watched, QEvent* event) {
 QSize FaultBoxes::sizeHint() const {
     const QSize column = column_->sizeHint();
     const QMargins m = contentsMargins();
-    // Room for the scroll bar too: when the boxes scroll, it must not cover the longest name.
+    // As tall as a scroll area asks (about 24 lines at most), so that the log keeps its room in a
+    // window the screen limits; as wide as the longest name beside the scroll bar, which must
+    // not cover it when the boxes scroll.
     const int width = column.width() + verticalScrollBar()->sizeHint().width() + m.left() + m.right();
-    return {std::max(QScrollArea::sizeHint().width(), width), column.height() + m.top() + m.bottom()};
+    return {std::max(QScrollArea::sizeHint().width(), width), QScrollArea::sizeHint().height()};
 }
 
 int FaultBoxes::Shortfall() const {

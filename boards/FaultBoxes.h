@@ -36,8 +36,7 @@ public:
     // How much taller the column would have to be to show every box without scrolling.
     int Shortfall() const;
 
-    // As tall as every box: a window that has the room shows them all; one that has not makes the
-    // column scroll (a scroll area on its own asks for about 24 lines at most).
+    // Wide enough for the longest name beside the scroll bar.
     QSize sizeHint() const override;
 
 protected:
